@@ -1,0 +1,35 @@
+# Every outside library the system uses, found once and named by an imported target,
+# so a library's CMakeLists only says which of them it links.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+find_package(Boost REQUIRED)
+
+pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
+pkg_check_modules(GLIB REQUIRED IMPORTED_TARGET glib-2.0)
+pkg_check_modules(GSF REQUIRED IMPORTED_TARGET libgsf-1)
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
+pkg_check_modules(MDB REQUIRED IMPORTED_TARGET libmdb)
+
+# Packages without a pkg-config file.
+find_library(HPDF_LIBRARY NAMES hpdf REQUIRED)
+find_path(HPDF_INCLUDE_DIR hpdf.h REQUIRED)
+add_library(Kerrin::hpdf INTERFACE IMPORTED)
+target_link_libraries(Kerrin::hpdf INTERFACE ${HPDF_LIBRARY})
+target_include_directories(Kerrin::hpdf INTERFACE ${HPDF_INCLUDE_DIR})
+
+find_library(EMF2SVG_LIBRARY NAMES emf2svg REQUIRED)
+find_path(EMF2SVG_INCLUDE_DIR emf2svg.h REQUIRED)
+add_library(Kerrin::emf2svg INTERFACE IMPORTED)
+target_link_libraries(Kerrin::emf2svg INTERFACE ${EMF2SVG_LIBRARY})
+target_include_directories(Kerrin::emf2svg INTERFACE ${EMF2SVG_INCLUDE_DIR})
+
+find_package(Cups REQUIRED)
+
+find_package(benchmark QUIET)

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the dependencies, builds everything and runs every test:
+#  1. the normal build (build/), all tests;
+#  2. a sanitizer build of the libraries and their tests (build-asan/), AddressSanitizer
+#     (leaks included) and UndefinedBehaviorSanitizer.
+# ccache keeps repeated builds fast; CCACHE_BASEDIR lets a fresh clone reuse the cache.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+bash scripts/install-deps.sh
+
+export CCACHE_BASEDIR="$root"
+jobs=$(nproc)
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$jobs"
+(cd build && ctest --output-on-failure -j "$jobs")
+
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKERRIN_SANITIZE=ON \
+  -DKERRIN_BUILD_APP=OFF -DKERRIN_BUILD_BENCH=OFF
+cmake --build build-asan -j "$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd build-asan && ctest --output-on-failure -j "$jobs")

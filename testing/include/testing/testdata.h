@@ -1,0 +1,43 @@
+#pragma once
+// Where tests find data. Outside data made by other programs lies in ../shared/testdata
+// beside the checkout (KERRIN_TESTDATA overrides it) and is never copied into the project;
+// a test that needs it skips, saying why, when it is absent.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+inline std::filesystem::path source_dir() { return KERRIN_SOURCE_DIR; }
+
+inline std::filesystem::path testdata_dir()
+{
+  if (const char* env = std::getenv("KERRIN_TESTDATA"))
+    return env;
+  return source_dir().parent_path() / "shared" / "testdata";
+}
+
+// A path under the outside test data ("excel/datasets.xls").
+inline std::filesystem::path testdata(const std::string& relative) { return testdata_dir() / relative; }
+
+// A scratch folder of its own for one test, emptied first.
+inline std::filesystem::path scratch_dir(const std::string& name)
+{
+  auto dir = std::filesystem::path(KERRIN_BINARY_DIR) / "test-scratch" / name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+}  // namespace testing_support
+
+// Skips the calling test when an outside data file is missing.
+#define KERRIN_REQUIRE_TESTDATA(path)                                                        \
+  do {                                                                                       \
+    if (!std::filesystem::exists(path))                                                      \
+      GTEST_SKIP() << "outside test data not found: " << (path).string()                     \
+                   << " (set KERRIN_TESTDATA to the shared testdata folder)";               \
+  } while (0)
