@@ -1,0 +1,172 @@
+#include <emf/picture.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include <emf2svg.h>
+#include <librsvg/rsvg.h>
+
+namespace emf {
+
+namespace {
+
+constexpr std::uint32_t kHeader = 1;
+constexpr std::uint32_t kEof = 14;
+constexpr std::uint32_t kCreatePen = 38;
+constexpr std::uint32_t kSignature = 0x464D4520;  // " EMF"
+constexpr std::uint32_t kGeometricPen = 0x00010000;
+constexpr std::size_t kHeaderSize = 88;
+constexpr std::size_t kEofSize = 20;
+constexpr std::size_t kCreatePenSize = 28;
+
+std::uint32_t u32(unsigned char const* p)
+{
+  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+         std::uint32_t(p[3]) << 24;
+}
+std::int32_t i32(unsigned char const* p)
+{
+  return static_cast<std::int32_t>(u32(p));
+}
+void put32(unsigned char* p, std::uint32_t v)
+{
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+// Checks everything the players read without checking; returns the length up to and
+// including the end record.
+std::size_t checked_length(unsigned char const* data, std::size_t size, Frame& frame)
+{
+  if (!data || size < kHeaderSize) throw Error("too short for a metafile header");
+  if (u32(data) != kHeader) throw Error("no metafile header");
+  std::uint32_t const header_size = u32(data + 4);
+  if (header_size < kHeaderSize || header_size % 4 != 0 || header_size > size)
+    throw Error("damaged metafile header");
+  if (u32(data + 40) != kSignature) throw Error("no metafile signature");
+  frame = {i32(data + 24), i32(data + 28), i32(data + 32), i32(data + 36)};
+  if (std::int64_t(frame.right) <= frame.left || std::int64_t(frame.bottom) <= frame.top)
+    throw Error("empty metafile frame");
+  if (i32(data + 72) <= 0 || i32(data + 76) <= 0 || i32(data + 80) <= 0 || i32(data + 84) <= 0)
+    throw Error("no reference device in the metafile header");
+
+  std::size_t offset = 0;
+  for (;;) {
+    if (size - offset < 8) throw Error("metafile cut short");
+    std::uint32_t const type = u32(data + offset);
+    std::uint32_t const length = u32(data + offset + 4);
+    if (length < 8 || length % 4 != 0 || length > size - offset)
+      throw Error("damaged metafile record");
+    if (type == kEof) {
+      if (length < kEofSize) throw Error("damaged metafile end record");
+      return offset + length;
+    }
+    offset += length;
+  }
+}
+
+// The copy the converter reads: cut at the end record, bounds taken from the frame (the
+// converter maps the bounds), and wide pens marked geometric (else it draws them one unit
+// wide).
+std::vector<unsigned char> prepared(unsigned char const* data, std::size_t length,
+                                    Frame const& frame)
+{
+  std::vector<unsigned char> copy(data, data + length);
+  unsigned char* h = copy.data();
+  double const px_per_mm_x = double(i32(h + 72)) / i32(h + 80);
+  double const px_per_mm_y = double(i32(h + 76)) / i32(h + 84);
+  auto device = [](double hundredths_mm, double px_per_mm) {
+    double const v = std::round(hundredths_mm / 100.0 * px_per_mm);
+    double const limit = std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::uint32_t>(
+        static_cast<std::int32_t>(std::fmax(-limit, std::fmin(limit, v))));
+  };
+  put32(h + 8, device(frame.left, px_per_mm_x));
+  put32(h + 12, device(frame.top, px_per_mm_y));
+  put32(h + 16, device(frame.right, px_per_mm_x));
+  put32(h + 20, device(frame.bottom, px_per_mm_y));
+  put32(h + 48, static_cast<std::uint32_t>(length));
+
+  for (std::size_t offset = 0; offset < length;) {
+    unsigned char* r = h + offset;
+    std::uint32_t const size = u32(r + 4);
+    if (u32(r) == kCreatePen && size >= kCreatePenSize && i32(r + 16) > 1)
+      put32(r + 12, u32(r + 12) | kGeometricPen);
+    offset += size;
+  }
+  return copy;
+}
+
+struct MallocText {
+  char* text = nullptr;
+  ~MallocText() { std::free(text); }
+};
+
+}  // namespace
+
+Frame check(unsigned char const* data, std::size_t size)
+{
+  Frame frame;
+  checked_length(data, size, frame);
+  return frame;
+}
+
+struct Picture::Svg {
+  RsvgHandle* handle = nullptr;
+  double width = 0;
+  double height = 0;
+  ~Svg()
+  {
+    if (handle) g_object_unref(handle);
+  }
+};
+
+Picture::Picture(unsigned char const* data, std::size_t size) : m_svg(std::make_unique<Svg>())
+{
+  std::size_t const length = checked_length(data, size, m_frame);
+  std::vector<unsigned char> copy = prepared(data, length, m_frame);
+
+  generatorOptions options{};
+  char name_space[] = "svg";
+  options.nameSpace = name_space;
+  options.svgDelimiter = true;
+  options.emfplus = false;  // as the Windows player: EMF+ comments are not drawn
+  MallocText svg;
+  std::size_t svg_length = 0;
+  if (emf2svg(reinterpret_cast<char*>(copy.data()), copy.size(), &svg.text, &svg_length,
+              &options) == 0 ||
+      !svg.text)
+    throw Error("the metafile cannot be converted");
+
+  GError* error = nullptr;
+  m_svg->handle =
+      rsvg_handle_new_from_data(reinterpret_cast<guint8 const*>(svg.text), svg_length, &error);
+  if (!m_svg->handle) {
+    std::string why = error ? error->message : "unknown error";
+    if (error) g_error_free(error);
+    throw Error("the converted metafile cannot be read: " + why);
+  }
+  gdouble w = 0, h = 0;
+  if (!rsvg_handle_get_intrinsic_size_in_pixels(m_svg->handle, &w, &h) || !(w > 0) || !(h > 0))
+    throw Error("the converted metafile has no size");
+  m_svg->width = w;
+  m_svg->height = h;
+}
+
+Picture::~Picture() = default;
+
+void Picture::play(cairo_t* cr, double x, double y, double w, double h) const
+{
+  if (!cr || w == 0 || h == 0 || !std::isfinite(w) || !std::isfinite(h)) return;
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, w / m_svg->width, h / m_svg->height);
+  RsvgRectangle const viewport{0, 0, m_svg->width, m_svg->height};
+  GError* error = nullptr;
+  if (!rsvg_handle_render_document(m_svg->handle, cr, &viewport, &error) && error)
+    g_error_free(error);
+  cairo_restore(cr);
+}
+
+}  // namespace emf

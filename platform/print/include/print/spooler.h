@@ -1,0 +1,89 @@
+#pragma once
+// Printers and print jobs. A job receives a PDF document as a byte stream; nothing is
+// printed until finish() succeeds, and cancel() drops everything sent so far. Names and
+// texts are UTF-8.
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace print {
+
+// A printer or job step that failed; the text says which and why.
+class Error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Printer settings as name/value options ("media", "orientation-requested", ...).
+using Options = std::vector<std::pair<std::string, std::string>>;
+
+struct Paper {
+  std::string name;  // the media name, e.g. "iso_a4_210x297mm"
+  double width_mm = 0;
+  double height_mm = 0;
+  double left_mm = 0;  // margins: paper edge to printable area
+  double top_mm = 0;
+  double right_mm = 0;
+  double bottom_mm = 0;
+};
+
+struct Capabilities {
+  Paper paper;
+  double dpi_x = 600;
+  double dpi_y = 600;
+};
+
+class Job {
+ public:
+  virtual ~Job();  // an unfinished job is cancelled
+  // Appends bytes of the PDF document; throws Error when they cannot be sent.
+  virtual void write(void const* data, std::size_t size) = 0;
+  // Hands the document over for printing; throws Error when the printer refuses it.
+  virtual void finish() = 0;
+  virtual void cancel() noexcept = 0;
+};
+
+class Spooler {
+ public:
+  virtual ~Spooler();
+  // The printers' names, as the spooler lists them.
+  virtual std::vector<std::string> printers() = 0;
+  // The default printer's name, empty when there is none.
+  virtual std::string default_printer() = 0;
+  // Paper and resolution of the printer under the options; throws Error for an unknown printer.
+  virtual Capabilities capabilities(std::string const& printer, Options const& options) = 0;
+  virtual std::unique_ptr<Job> start_job(std::string const& printer, std::string const& title,
+                                         Options const& options) = 0;
+};
+
+// The system's printers through CUPS.
+std::unique_ptr<Spooler> make_cups_spooler();
+
+// One printer whose jobs become files job-1.pdf, job-2.pdf ... in a folder; a job is
+// written to a temporary file first and renamed only when it finishes, so a cancelled job
+// leaves no file.
+class FileSpooler : public Spooler {
+ public:
+  static constexpr char const* printer_name = "File printer";
+
+  FileSpooler(std::filesystem::path folder, Capabilities capabilities);
+
+  std::vector<std::string> printers() override;
+  std::string default_printer() override;
+  Capabilities capabilities(std::string const& printer, Options const& options) override;
+  std::unique_ptr<Job> start_job(std::string const& printer, std::string const& title,
+                                 Options const& options) override;
+
+  std::filesystem::path const& folder() const { return m_folder; }
+
+ private:
+  std::filesystem::path m_folder;
+  Capabilities m_capabilities;
+};
+
+}  // namespace print

@@ -1,0 +1,182 @@
+#include <print/spooler.h>
+
+#include <cups/cups.h>
+
+#include "buffered_job.h"
+
+namespace print {
+
+namespace {
+
+constexpr double kDefaultDpi = 600;
+
+struct Dests {
+  cups_dest_t* dests = nullptr;
+  int count = 0;
+  Dests() { count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests); }
+  ~Dests() { cupsFreeDests(count, dests); }
+  Dests(Dests const&) = delete;
+  Dests& operator=(Dests const&) = delete;
+};
+
+// One destination by its listed name ("queue" or "queue/instance").
+struct Dest {
+  cups_dest_t* dest = nullptr;
+  explicit Dest(std::string const& name)
+  {
+    std::string queue = name, instance;
+    if (auto slash = name.find('/'); slash != std::string::npos) {
+      queue = name.substr(0, slash);
+      instance = name.substr(slash + 1);
+    }
+    dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(),
+                            instance.empty() ? nullptr : instance.c_str());
+    if (!dest) throw Error("no printer named " + name);
+  }
+  ~Dest() { cupsFreeDests(1, dest); }
+  Dest(Dest const&) = delete;
+  Dest& operator=(Dest const&) = delete;
+};
+
+struct DestInfo {
+  cups_dinfo_t* info;
+  explicit DestInfo(cups_dest_t* dest) : info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {}
+  ~DestInfo() { cupsFreeDestInfo(info); }
+  DestInfo(DestInfo const&) = delete;
+  DestInfo& operator=(DestInfo const&) = delete;
+};
+
+struct CupsOptions {
+  cups_option_t* options = nullptr;
+  int count = 0;
+  explicit CupsOptions(Options const& from)
+  {
+    for (auto const& [name, value] : from)
+      count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
+  }
+  ~CupsOptions() { cupsFreeOptions(count, options); }
+  CupsOptions(CupsOptions const&) = delete;
+  CupsOptions& operator=(CupsOptions const&) = delete;
+};
+
+std::string last_error()
+{
+  return cupsLastErrorString() ? cupsLastErrorString() : "unknown error";
+}
+
+class CupsJob : public BufferedJob {
+ public:
+  CupsJob(std::string printer, std::string title, Options options)
+      : m_printer(std::move(printer)), m_title(std::move(title)), m_options(std::move(options))
+  {
+  }
+
+ private:
+  void send(std::vector<unsigned char> const& bytes) override
+  {
+    Dest dest(m_printer);
+    CupsOptions options(m_options);
+    int const id = cupsCreateJob(CUPS_HTTP_DEFAULT, dest.dest->name, m_title.c_str(), options.count,
+                                 options.options);
+    if (id == 0) throw Error("cannot create the print job: " + last_error());
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, dest.dest->name, id, m_title.c_str(), CUPS_FORMAT_PDF,
+                          1) != HTTP_STATUS_CONTINUE) {
+      std::string const why = last_error();
+      cupsCancelJob2(CUPS_HTTP_DEFAULT, dest.dest->name, id, 0);
+      throw Error("cannot send the print job: " + why);
+    }
+    bool const sent =
+        bytes.empty() ||
+        cupsWriteRequestData(CUPS_HTTP_DEFAULT, reinterpret_cast<char const*>(bytes.data()),
+                             bytes.size()) == HTTP_STATUS_CONTINUE;
+    ipp_status_t const status = cupsFinishDocument(CUPS_HTTP_DEFAULT, dest.dest->name);
+    if (!sent || status > IPP_STATUS_OK_CONFLICTING) {
+      std::string const why = last_error();
+      cupsCancelJob2(CUPS_HTTP_DEFAULT, dest.dest->name, id, 0);
+      throw Error("the printer refused the print job: " + why);
+    }
+  }
+
+  std::string m_printer;
+  std::string m_title;
+  Options m_options;
+};
+
+class CupsSpooler : public Spooler {
+ public:
+  std::vector<std::string> printers() override
+  {
+    Dests dests;
+    std::vector<std::string> names;
+    for (int i = 0; i < dests.count; ++i) {
+      std::string name = dests.dests[i].name;
+      if (dests.dests[i].instance) name += std::string("/") + dests.dests[i].instance;
+      names.push_back(name);
+    }
+    return names;
+  }
+
+  std::string default_printer() override
+  {
+    Dests dests;
+    for (int i = 0; i < dests.count; ++i) {
+      if (!dests.dests[i].is_default) continue;
+      std::string name = dests.dests[i].name;
+      if (dests.dests[i].instance) name += std::string("/") + dests.dests[i].instance;
+      return name;
+    }
+    return {};
+  }
+
+  Capabilities capabilities(std::string const& printer, Options const& options) override
+  {
+    Dest dest(printer);
+    DestInfo info(dest.dest);
+    if (!info.info) throw Error("cannot read the settings of " + printer + ": " + last_error());
+
+    cups_size_t size{};
+    std::string media;
+    for (auto const& [name, value] : options)
+      if (name == "media") media = value;
+    int const found = media.empty()
+                          ? cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest.dest, info.info,
+                                                    CUPS_MEDIA_FLAGS_DEFAULT, &size)
+                          : cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest.dest, info.info,
+                                                   media.c_str(), CUPS_MEDIA_FLAGS_DEFAULT, &size);
+    if (!found || size.width <= 0 || size.length <= 0)
+      throw Error("cannot read the paper of " + printer + ": " + last_error());
+
+    Capabilities caps;
+    caps.paper = {size.media,       size.width / 100.0, size.length / 100.0, size.left / 100.0,
+                  size.top / 100.0, size.right / 100.0, size.bottom / 100.0};
+    caps.dpi_x = caps.dpi_y = kDefaultDpi;
+    if (ipp_attribute_t* res =
+            cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.dest, info.info, "printer-resolution")) {
+      int y = 0;
+      ipp_res_t units = IPP_RES_PER_INCH;
+      int const x = ippGetResolution(res, 0, &y, &units);
+      double const k = units == IPP_RES_PER_CM ? 2.54 : 1.0;
+      if (x > 0 && y > 0) {
+        caps.dpi_x = x * k;
+        caps.dpi_y = y * k;
+      }
+    }
+    return caps;
+  }
+
+  std::unique_ptr<Job> start_job(std::string const& printer, std::string const& title,
+                                 Options const& options) override
+  {
+    Dest dest(printer);  // an unknown printer fails now, not after the pages are drawn
+    return std::make_unique<CupsJob>(printer, title, options);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<Spooler> make_cups_spooler()
+{
+  return std::make_unique<CupsSpooler>();
+}
+
+}  // namespace print

@@ -1,0 +1,73 @@
+#include <print/spooler.h>
+
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include <testing/testdata.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string content(fs::path const& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(FileSpooler, WritesEachFinishedJobToItsOwnFile)
+{
+  auto const dir = testing_support::scratch_dir("file_spooler_jobs");
+  print::FileSpooler spooler(dir, {});
+  EXPECT_EQ(spooler.printers(), std::vector<std::string>{print::FileSpooler::printer_name});
+  EXPECT_EQ(spooler.default_printer(), print::FileSpooler::printer_name);
+
+  for (std::string text : {"first", "second"}) {
+    auto job = spooler.start_job(print::FileSpooler::printer_name, "title", {});
+    job->write(text.data(), 3);
+    job->write(text.data() + 3, text.size() - 3);
+    EXPECT_TRUE(fs::is_empty(dir) || text == "second");  // nothing appears before finish
+    job->finish();
+  }
+  EXPECT_EQ(content(dir / "job-1.pdf"), "first");
+  EXPECT_EQ(content(dir / "job-2.pdf"), "second");
+}
+
+TEST(FileSpooler, CancelledOrAbandonedJobsLeaveNoFile)
+{
+  auto const dir = testing_support::scratch_dir("file_spooler_cancel");
+  print::FileSpooler spooler(dir, {});
+  {
+    auto job = spooler.start_job(print::FileSpooler::printer_name, "t", {});
+    job->write("abc", 3);
+    job->cancel();
+    EXPECT_THROW(job->finish(), print::Error);
+  }
+  {
+    auto job = spooler.start_job(print::FileSpooler::printer_name, "t", {});
+    job->write("abc", 3);
+  }
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST(FileSpooler, RefusesUnknownPrintersAndMissingFolders)
+{
+  auto const dir = testing_support::scratch_dir("file_spooler_errors");
+  print::FileSpooler spooler(dir, {});
+  EXPECT_THROW(spooler.capabilities("other", {}), print::Error);
+  EXPECT_THROW(spooler.start_job("other", "t", {}), print::Error);
+  print::FileSpooler gone(dir / "missing", {});
+  EXPECT_THROW(gone.start_job(print::FileSpooler::printer_name, "t", {}), print::Error);
+}
+
+TEST(CupsSpooler, UnknownPrinterIsAnError)
+{
+  auto spooler = print::make_cups_spooler();
+  for (auto const& name : spooler->printers()) EXPECT_FALSE(name.empty());
+  EXPECT_THROW(spooler->capabilities("kerrin-no-such-printer", {}), print::Error);
+  EXPECT_THROW(spooler->start_job("kerrin-no-such-printer", "t", {}), print::Error);
+}
+
+}  // namespace
