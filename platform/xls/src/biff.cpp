@@ -1,0 +1,492 @@
+// BIFF5/BIFF8 records of the workbook stream: the globals and the cells of one sheet.
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "text.h"
+#include "xls/workbook.h"
+
+namespace xls {
+namespace {
+
+[[noreturn]] void damaged(const char* what)
+{
+  throw Error(Error::Reason::damaged, what);
+}
+
+std::uint16_t u16(const std::uint8_t* p)
+{
+  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+std::uint32_t u32(const std::uint8_t* p)
+{
+  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+         std::uint32_t(p[3]) << 24;
+}
+
+double f64_from_bits(std::uint64_t bits)
+{
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+double f64(const std::uint8_t* p)
+{
+  return f64_from_bits(std::uint64_t(u32(p + 4)) << 32 | u32(p));
+}
+
+// An RK number: a 30-bit integer or the high 30 bits of a double, possibly times 100.
+double rk(std::uint32_t value)
+{
+  double number = (value & 2) ? double(static_cast<std::int32_t>(value) >> 2)
+                              : f64_from_bits(std::uint64_t(value & 0xFFFFFFFCu) << 32);
+  return (value & 1) ? number / 100 : number;
+}
+
+struct Record {
+  std::uint16_t id = 0;
+  const std::uint8_t* data = nullptr;
+  std::uint16_t size = 0;
+};
+
+// Walks the records of the stream from a position; a header or body that runs past
+// the end of the stream is damage.
+class Records {
+ public:
+  Records(const std::vector<std::uint8_t>& stream, std::size_t position)
+      : stream_(stream), position_(position)
+  {
+  }
+
+  bool at_end() const { return position_ >= stream_.size(); }
+
+  Record next()
+  {
+    Record record = peek();
+    position_ += 4 + record.size;
+    return record;
+  }
+
+  Record peek() const
+  {
+    if (stream_.size() - position_ < 4) damaged("record header cut off");
+    const std::uint8_t* p = stream_.data() + position_;
+    Record record{u16(p), p + 4, u16(p + 2)};
+    if (record.size > stream_.size() - position_ - 4) damaged("record runs past the stream");
+    return record;
+  }
+
+  bool next_is(std::uint16_t id) const
+  {
+    return stream_.size() - position_ >= 4 && u16(stream_.data() + position_) == id;
+  }
+
+ private:
+  const std::vector<std::uint8_t>& stream_;
+  std::size_t position_;
+};
+
+// A record with the CONTINUE records after it, read as one: plain bytes run on across
+// the records, characters of a string start each continuation with a new flags byte.
+class Chain {
+ public:
+  explicit Chain(Record first) { parts_.push_back(first); }
+
+  // Takes the CONTINUE records that follow.
+  void extend(Records& records)
+  {
+    while (records.next_is(CONTINUE)) parts_.push_back(records.next());
+  }
+
+  bool at_end()
+  {
+    settle();
+    return part_ == parts_.size();
+  }
+
+  std::uint8_t u8()
+  {
+    settle();
+    if (part_ == parts_.size()) damaged("record too short");
+    return parts_[part_].data[offset_++];
+  }
+
+  // Operands of | are unsequenced: each byte is read in its own statement.
+  std::uint16_t u16()
+  {
+    std::uint16_t low = u8();
+    return static_cast<std::uint16_t>(low | u8() << 8);
+  }
+  std::uint32_t u32()
+  {
+    std::uint32_t low = u16();
+    return low | std::uint32_t(u16()) << 16;
+  }
+
+  void skip(std::size_t count)
+  {
+    while (count > 0) {
+      settle();
+      if (part_ == parts_.size()) damaged("record too short");
+      std::size_t step = std::min<std::size_t>(count, parts_[part_].size - offset_);
+      offset_ += step;
+      count -= step;
+    }
+  }
+
+  // Characters of a BIFF8 string, compressed (one byte each) or UTF-16.
+  void chars(std::size_t count, bool wide, std::string& out)
+  {
+    Utf16Sink sink(out);
+    while (count > 0) {
+      if (part_ == parts_.size() || offset_ == parts_[part_].size) {
+        // The characters go on in the next CONTINUE record, behind a flags byte of its own.
+        if (part_ + 1 >= parts_.size()) damaged("string runs past its record");
+        ++part_;
+        offset_ = 0;
+        if (parts_[part_].size == 0) damaged("empty continuation");
+        wide = parts_[part_].data[offset_++] & 1;
+      }
+      const Record& part = parts_[part_];
+      std::size_t take = std::min(count, (part.size - offset_) / (wide ? 2 : 1));
+      const std::uint8_t* p = part.data + offset_;
+      if (wide) {
+        for (std::size_t i = 0; i < take; ++i) sink.put(xls::u16(p + 2 * i));
+      } else {
+        for (std::size_t i = 0; i < take; ++i) sink.put(p[i]);
+      }
+      offset_ += take * (wide ? 2 : 1);
+      count -= take;
+      if (count > 0 && offset_ != part.size) damaged("character cut by a record boundary");
+    }
+  }
+
+  // Bytes that stay in one record (8-bit texts of BIFF5).
+  const std::uint8_t* bytes(std::size_t count)
+  {
+    settle();
+    if (part_ == parts_.size() || parts_[part_].size - offset_ < count)
+      damaged("string runs past its record");
+    const std::uint8_t* p = parts_[part_].data + offset_;
+    offset_ += count;
+    return p;
+  }
+
+  std::size_t size_left() const
+  {
+    std::size_t left = 0;
+    for (std::size_t i = part_; i < parts_.size(); ++i)
+      left += parts_[i].size - (i == part_ ? offset_ : 0);
+    return left;
+  }
+
+ private:
+  // Steps over finished records so that reads start in one with bytes left.
+  void settle()
+  {
+    while (part_ < parts_.size() && offset_ == parts_[part_].size) {
+      ++part_;
+      offset_ = 0;
+    }
+  }
+
+  std::vector<Record> parts_;
+  std::size_t part_ = 0;
+  std::size_t offset_ = 0;
+};
+
+// How strings are stored: BIFF8 as (possibly compressed) UTF-16 with a flags byte,
+// BIFF5 as 8-bit characters of the code page.
+struct Strings {
+  int biff;
+  const Codepage& codepage;
+
+  // A string with its length in one (length_bytes 1) or two bytes.
+  std::string read(Chain& chain, int length_bytes) const
+  {
+    std::size_t length = length_bytes == 1 ? chain.u8() : chain.u16();
+    std::string out;
+    if (biff >= 8) {
+      std::uint8_t flags = chain.u8();
+      std::size_t runs = (flags & 0x08) ? chain.u16() : 0;
+      std::size_t phonetic = (flags & 0x04) ? chain.u32() : 0;
+      chain.chars(length, flags & 0x01, out);
+      chain.skip(runs * 4);
+      chain.skip(phonetic);
+    } else {
+      codepage.append(out, chain.bytes(length), length);
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
+Workbook Workbook::from_stream(std::vector<std::uint8_t> stream)
+{
+  Workbook book;
+  book.stream_ = std::move(stream);
+  book.parse_globals();
+  return book;
+}
+
+void Workbook::parse_globals()
+{
+  Records records(stream_, 0);
+  if (!records.next_is(BOF)) throw Error(Error::Reason::not_excel, "no BIFF5/BIFF8 workbook");
+  Record bof = records.next();
+  if (bof.size < 4) damaged("BOF too short");
+  biff_ = u16(bof.data) == 0x0500 ? 5 : 8;
+  if (u16(bof.data + 2) != 0x0005) throw Error(Error::Reason::not_excel, "no workbook globals");
+
+  std::vector<Record> boundsheets;
+  for (;;) {
+    if (records.at_end()) damaged("workbook globals without EOF");
+    Record record = records.next();
+    switch (record.id) {
+      case EOF_RECORD:
+        break;
+      case FILEPASS:
+        throw Error(Error::Reason::encrypted, "the workbook is encrypted");
+      case CODEPAGE:
+        if (record.size >= 2) codepage_ = u16(record.data);
+        continue;
+      case DATEMODE:
+        if (record.size >= 2) date1904_ = u16(record.data) == 1;
+        continue;
+      case BOUNDSHEET:
+        boundsheets.push_back(record);
+        continue;
+      case SST:
+        if (biff_ >= 8) {
+          Chain chain(record);
+          chain.extend(records);
+          Codepage none(codepage_);
+          Strings strings{biff_, none};
+          chain.u32();  // total count of uses
+          std::uint32_t unique = chain.u32();
+          // Not trusted for reserving: each string takes at least three bytes.
+          sst_.reserve(std::min<std::size_t>(unique, chain.size_left() / 3));
+          for (std::uint32_t i = 0; i < unique && !chain.at_end(); ++i)
+            sst_.push_back(strings.read(chain, 2));
+        }
+        continue;
+      default:
+        continue;
+    }
+    break;
+  }
+
+  // Names are read after the code page, which BIFF5 names depend on, whatever the order.
+  Codepage codepage(codepage_);
+  Strings strings{biff_, codepage};
+  for (const Record& record : boundsheets) {
+    Chain chain(record);
+    SheetInfo info;
+    info.offset = chain.u32();
+    info.visibility = chain.u8();
+    info.type = chain.u8();
+    info.name = strings.read(chain, 1);
+    sheets_.push_back(std::move(info));
+  }
+}
+
+Sheet Workbook::read_sheet(std::size_t index) const
+{
+  const SheetInfo& info = sheets_.at(index);
+  if (info.offset >= stream_.size()) damaged("sheet offset past the stream");
+  Records records(stream_, info.offset);
+  if (!records.next_is(BOF)) damaged("no BOF at the sheet's offset");
+  records.next();
+
+  Codepage codepage(codepage_);
+  Strings strings{biff_, codepage};
+  Sheet sheet;
+  bool dimensions_seen = false;
+  // Index of a formula cell whose string result comes in the next STRING record.
+  std::size_t pending_string = std::numeric_limits<std::size_t>::max();
+  int depth = 0;  // charts and other substreams inside the sheet have BOF..EOF of their own
+
+  auto add = [&](const Record& record, std::uint16_t column, std::uint16_t xf) -> Cell& {
+    Cell cell;
+    cell.id = record.id;
+    cell.row = u16(record.data);
+    cell.column = column;
+    cell.xf = xf;
+    sheet.cells.push_back(std::move(cell));
+    return sheet.cells.back();
+  };
+  auto need = [](const Record& record, std::size_t size) {
+    if (record.size < size) damaged("cell record too short");
+  };
+
+  for (;;) {
+    if (records.at_end()) damaged("sheet without EOF");
+    Record record = records.next();
+    if (record.id == BOF) {
+      ++depth;
+      continue;
+    }
+    if (record.id == EOF_RECORD) {
+      if (depth == 0) break;
+      --depth;
+      continue;
+    }
+    if (depth > 0) continue;
+    switch (record.id) {
+      case NUMBER: {
+        need(record, 14);
+        Cell& cell = add(record, u16(record.data + 2), u16(record.data + 4));
+        cell.value = Value::number;
+        cell.number = f64(record.data + 6);
+        break;
+      }
+      case RK: {
+        need(record, 10);
+        Cell& cell = add(record, u16(record.data + 2), u16(record.data + 4));
+        cell.value = Value::number;
+        cell.number = rk(u32(record.data + 6));
+        break;
+      }
+      case MULRK: {
+        need(record, 6);
+        if ((record.size - 6) % 6 != 0) damaged("MULRK of a wrong size");
+        std::size_t count = (record.size - 6) / 6;
+        std::uint16_t first = u16(record.data + 2);
+        if (first + count > 0x10000) damaged("MULRK past the last column");
+        for (std::size_t i = 0; i < count; ++i) {
+          const std::uint8_t* item = record.data + 4 + 6 * i;
+          Cell& cell = add(record, static_cast<std::uint16_t>(first + i), u16(item));
+          cell.value = Value::number;
+          cell.number = rk(u32(item + 2));
+        }
+        break;
+      }
+      case BLANK:
+        need(record, 6);
+        add(record, u16(record.data + 2), u16(record.data + 4));
+        break;
+      case MULBLANK: {
+        need(record, 6);
+        if ((record.size - 6) % 2 != 0) damaged("MULBLANK of a wrong size");
+        std::size_t count = (record.size - 6) / 2;
+        std::uint16_t first = u16(record.data + 2);
+        if (first + count > 0x10000) damaged("MULBLANK past the last column");
+        for (std::size_t i = 0; i < count; ++i)
+          add(record, static_cast<std::uint16_t>(first + i), u16(record.data + 4 + 2 * i));
+        break;
+      }
+      case LABELSST: {
+        need(record, 10);
+        Cell& cell = add(record, u16(record.data + 2), u16(record.data + 4));
+        cell.value = Value::text;
+        std::uint32_t index = u32(record.data + 6);
+        // An index past the table gives an empty text.
+        if (index < sst_.size()) cell.text = sst_[index];
+        break;
+      }
+      case LABEL:
+      case RSTRING: {
+        need(record, 6);
+        Chain chain(record);
+        chain.extend(records);
+        chain.skip(6);
+        std::string text = strings.read(chain, 2);
+        Cell& cell = add(record, u16(record.data + 2), u16(record.data + 4));
+        cell.value = Value::text;
+        cell.text = std::move(text);
+        break;
+      }
+      case BOOLERR: {
+        need(record, 8);
+        Cell& cell = add(record, u16(record.data + 2), u16(record.data + 4));
+        cell.value = record.data[7] ? Value::error : Value::boolean;
+        cell.number = record.data[6];
+        break;
+      }
+      case FORMULA:
+      case FORMULA_OLD: {
+        need(record, 14);
+        Cell& cell = add(record, u16(record.data + 2), u16(record.data + 4));
+        const std::uint8_t* result = record.data + 6;
+        if (u16(result + 6) != 0xFFFF) {
+          cell.value = Value::number;
+          cell.number = f64(result);
+        } else {
+          switch (result[0]) {
+            case 0:  // a string, in the STRING record that follows
+              pending_string = sheet.cells.size() - 1;
+              continue;
+            case 1:
+              cell.value = Value::boolean;
+              cell.number = result[2];
+              break;
+            case 2:
+              cell.value = Value::error;
+              cell.number = result[2];
+              break;
+            case 3:
+              cell.value = Value::text;
+              break;
+            default:
+              break;
+          }
+        }
+        break;
+      }
+      case STRING: {
+        if (pending_string == std::numeric_limits<std::size_t>::max()) continue;
+        Chain chain(record);
+        chain.extend(records);
+        Cell& cell = sheet.cells[pending_string];
+        cell.text = strings.read(chain, 2);
+        cell.value = Value::text;
+        break;
+      }
+      case DIMENSIONS:
+        if (dimensions_seen) continue;
+        if (biff_ >= 8 && record.size >= 12) {
+          sheet.dimensions = {u32(record.data), u32(record.data + 4), u16(record.data + 8),
+                              u16(record.data + 10)};
+          dimensions_seen = true;
+        } else if (biff_ < 8 && record.size >= 8) {
+          sheet.dimensions = {u16(record.data), u16(record.data + 2), u16(record.data + 4),
+                              u16(record.data + 6)};
+          dimensions_seen = true;
+        }
+        continue;
+      default:
+        // SHRFMLA, ARRAY and TABLE may stand between a formula and its STRING.
+        continue;
+    }
+    pending_string = std::numeric_limits<std::size_t>::max();
+  }
+
+  auto key = [](const Cell& cell) { return std::uint32_t(cell.row) << 16 | cell.column; };
+  auto& cells = sheet.cells;
+  bool ordered = std::adjacent_find(cells.begin(), cells.end(), [&](const Cell& a, const Cell& b) {
+                   return key(a) >= key(b);
+                 }) == cells.end();
+  if (!ordered) {
+    std::stable_sort(cells.begin(), cells.end(),
+                     [&](const Cell& a, const Cell& b) { return key(a) < key(b); });
+    // The later of two records for one cell wins, as in a grid filled in file order.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (kept > 0 && key(cells[kept - 1]) == key(cells[i]))
+        cells[kept - 1] = std::move(cells[i]);
+      else if (kept != i)
+        cells[kept++] = std::move(cells[i]);
+      else
+        ++kept;
+    }
+    cells.resize(kept);
+  }
+  return sheet;
+}
+
+}  // namespace xls
