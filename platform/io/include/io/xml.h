@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+namespace io {
+
+class Stream;
+
+// XML documents over pugixml (UTF-8 inside; wide text at this edge). Malformed XML
+// throws io::Error naming the file or the source given.
+class Xml {
+ public:
+  static void load(pugi::xml_document& doc, const std::wstring& path);
+  // Writes with an XML declaration, UTF-8, replacing the file.
+  static void save(const pugi::xml_document& doc, const std::wstring& path);
+
+  static void read(pugi::xml_document& doc, const std::vector<unsigned char>& bytes,
+                   std::wstring_view source = {});
+  static void read(pugi::xml_document& doc, const Stream& stream);
+  static void read(pugi::xml_document& doc, std::wstring_view text, std::wstring_view source = {});
+  // Replaces bytes / the stream's bytes with the document as UTF-8.
+  static void write(const pugi::xml_document& doc, std::vector<unsigned char>& bytes);
+  static void write(const pugi::xml_document& doc, Stream& stream);
+  // The document (or node) as text, without a declaration.
+  static std::wstring to_str(const pugi::xml_node& node);
+
+  // The attribute's number; fallback when the node or the attribute is missing or its
+  // text is not a number; an empty text is NaN (the form of an unset number).
+  static double read_attr(const pugi::xml_node& node, const char* name, double fallback);
+  static double read_attr(const pugi::xml_node& node, const char* name, int fallback)
+  {
+    return read_attr(node, name, double(fallback));
+  }
+  // The attribute's text; fallback when the node or the attribute is missing.
+  static std::wstring read_attr(const pugi::xml_node& node, const char* name,
+                                const std::wstring& fallback);
+  static std::wstring read_attr(const pugi::xml_node& node, const char* name,
+                                const wchar_t* fallback);
+
+  // Sets (or adds) the attribute; a number is written so read_attr gives it back
+  // exactly (NaN as the empty text).
+  static void write_attr(pugi::xml_node node, const char* name, double value);
+  static void write_attr(pugi::xml_node node, const char* name, int value)
+  {
+    write_attr(node, name, double(value));
+  }
+  static void write_attr(pugi::xml_node node, const char* name, std::wstring_view text);
+  static void write_attr(pugi::xml_node node, const char* name, const wchar_t* text)
+  {
+    write_attr(node, name, std::wstring_view(text ? text : L""));
+  }
+  static void write_attr(pugi::xml_node node, const char* name, const std::wstring& text)
+  {
+    write_attr(node, name, std::wstring_view(text));
+  }
+
+  // The text of the first child element called name; empty when absent.
+  static std::wstring read_text(const pugi::xml_node& node, const char* name);
+  // Appends a child element called name holding text; returns it.
+  static pugi::xml_node write_text(pugi::xml_node node, const char* name, std::wstring_view text);
+
+  // A node's own text content as wide text.
+  static std::wstring text(const pugi::xml_node& node);
+};
+
+}  // namespace io

@@ -1,0 +1,114 @@
+#include <io/error.h>
+#include <io/file.h>
+#include <io/path.h>
+#include <io/translator.h>
+
+#include <sys/stat.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace io {
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+FilePtr open_file(const std::wstring& path, const char* mode)
+{
+  FilePtr f(std::fopen(Path::to_native(path).c_str(), mode));
+  if (!f) throw Error(Translator::tr("Can't open file '%s'"), path);
+  return f;
+}
+
+bool stat_path(const std::wstring& path, struct stat& st)
+{
+  return ::stat(Path::to_native(path).c_str(), &st) == 0;
+}
+
+std::wstring decode_text(const std::vector<unsigned char>& bytes, const Encoding* encoding)
+{
+  std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") return Encoding::utf8_to_wide(text.substr(3));
+  if (!encoding) encoding = Encoding::is_utf8(text) ? &Encoding::utf8 : &Encoding::Ansi();
+  return Encoding::narrow_to_wide(text, *encoding);
+}
+
+}  // namespace
+
+bool File::exists(const std::wstring& path)
+{
+  struct stat st;
+  return stat_path(path, st) && S_ISREG(st.st_mode);
+}
+
+std::uint64_t File::size(const std::wstring& path)
+{
+  struct stat st;
+  if (!stat_path(path, st) || !S_ISREG(st.st_mode))
+    throw Error(Translator::tr("Can't open file '%s'"), path);
+  return std::uint64_t(st.st_size);
+}
+
+std::vector<unsigned char> File::read(const std::wstring& path)
+{
+  FilePtr f = open_file(path, "rb");
+  std::vector<unsigned char> bytes;
+  unsigned char buf[65536];
+  while (true) {
+    std::size_t n = std::fread(buf, 1, sizeof buf, f.get());
+    bytes.insert(bytes.end(), buf, buf + n);
+    if (n < sizeof buf) break;
+  }
+  if (std::ferror(f.get())) throw Error(Translator::tr("Can't read file '%s'"), path);
+  return bytes;
+}
+
+void File::read(const std::wstring& path, void* buffer, std::size_t size)
+{
+  FilePtr f = open_file(path, "rb");
+  if (size && std::fread(buffer, 1, size, f.get()) != size)
+    throw Error(Translator::tr("Can't read file '%s'"), path);
+}
+
+void File::write(const std::wstring& path, const void* data, std::size_t size)
+{
+  FilePtr f(std::fopen(Path::to_native(path).c_str(), "wb"));
+  if (!f) throw Error(Translator::tr("Can't write file '%s'"), path);
+  bool ok = size == 0 || std::fwrite(data, 1, size, f.get()) == size;
+  ok = std::fclose(f.release()) == 0 && ok;
+  if (!ok) throw Error(Translator::tr("Can't write file '%s'"), path);
+}
+
+void File::write(const std::wstring& path, const std::vector<unsigned char>& data)
+{
+  write(path, data.data(), data.size());
+}
+
+std::wstring File::read_string(const std::wstring& path, const Encoding& encoding)
+{
+  return decode_text(read(path), &encoding);
+}
+
+std::wstring File::read_string(const std::wstring& path)
+{
+  return decode_text(read(path), nullptr);
+}
+
+void File::write_string(const std::wstring& path, std::wstring_view text, const Encoding& encoding)
+{
+  std::string bytes = Encoding::wide_to_narrow(text, encoding);
+  write(path, bytes.data(), bytes.size());
+}
+
+bool Dir::exists(const std::wstring& path)
+{
+  struct stat st;
+  return stat_path(path, st) && S_ISDIR(st.st_mode);
+}
+
+}  // namespace io

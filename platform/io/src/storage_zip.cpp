@@ -1,0 +1,159 @@
+// The zip form of io::Storage, through libzip. Archives are read from and built in
+// memory; entry names are only ever stream names.
+#include <io/encoding.h>
+#include <io/error.h>
+#include <io/file.h>
+#include <io/storage.h>
+#include <io/translator.h>
+
+#include <zip.h>
+#include <memory>
+
+namespace io {
+
+namespace {
+
+struct ZipDiscard {
+  void operator()(zip_t* z) const { zip_discard(z); }
+};
+using ZipPtr = std::unique_ptr<zip_t, ZipDiscard>;
+
+struct ZipFileClose {
+  void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+using ZipFilePtr = std::unique_ptr<zip_file_t, ZipFileClose>;
+
+struct ZipSourceFree {
+  void operator()(zip_source_t* s) const { zip_source_free(s); }
+};
+using ZipSourcePtr = std::unique_ptr<zip_source_t, ZipSourceFree>;
+
+[[noreturn]] void damaged(std::wstring_view source)
+{
+  if (source.empty()) throw Error(Translator::tr("Damaged zip package"));
+  throw Error(Translator::tr("Damaged zip package '%s'"), source);
+}
+
+void read_zip(Storage& into, const std::vector<unsigned char>& bytes, std::wstring_view source)
+{
+  // Under 22 bytes there is no end record; libzip would take it as an empty archive.
+  if (bytes.size() < 22) damaged(source);
+  zip_error_t error;
+  zip_error_init(&error);
+  ZipSourcePtr src(zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error));
+  zip_error_fini(&error);
+  if (!src) damaged(source);
+  zip_error_init(&error);
+  ZipPtr zip(zip_open_from_source(src.get(), ZIP_RDONLY, &error));
+  zip_error_fini(&error);
+  if (!zip) damaged(source);
+  src.release();  // the archive owns its source now
+
+  Storage result(into.name());
+  zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+  std::size_t total = 0;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(zip.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+        !(st.valid & ZIP_STAT_SIZE))
+      damaged(source);
+    const char* raw = zip_get_name(zip.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+    if (!raw) damaged(source);
+    std::wstring name = Encoding::utf8_to_wide(raw);
+    if (!name.empty() && name.back() == L'/') {
+      if (name.find_first_not_of(L'/') != std::wstring::npos) result.add_storage(name);
+      continue;
+    }
+    if (st.size > Storage::MaxLoadBytes - total)
+      throw Error(Translator::tr("Zip package '%s' is too large"), source);
+    total += std::size_t(st.size);
+    ZipFilePtr file(zip_fopen_index(zip.get(), zip_uint64_t(i), 0));
+    if (!file) damaged(source);
+    std::vector<unsigned char> data(static_cast<std::size_t>(st.size));
+    zip_int64_t got = data.empty() ? 0 : zip_fread(file.get(), data.data(), data.size());
+    // One more read reaches the end, where libzip checks the CRC.
+    unsigned char extra;
+    if (got != zip_int64_t(data.size()) || zip_fread(file.get(), &extra, 1) != 0) damaged(source);
+    if (name.find_first_not_of(L'/') == std::wstring::npos) damaged(source);
+    result.add_stream(name, std::move(data));
+  }
+  into = std::move(result);
+}
+
+void add_entries(zip_t* zip, const Storage& storage, const std::string& prefix)
+{
+  for (auto& stream : storage.streams()) {
+    std::string name = prefix + Encoding::wide_to_utf8(stream->name());
+    zip_source_t* src = zip_source_buffer(zip, stream->data(), stream->size(), 0);
+    if (!src) throw Error(Translator::tr("Can't write zip stream '%s'"), stream->name());
+    if (zip_file_add(zip, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+      zip_source_free(src);
+      throw Error(Translator::tr("Can't write zip stream '%s'"), stream->name());
+    }
+  }
+  for (auto& sub : storage.storages()) {
+    std::string name = prefix + Encoding::wide_to_utf8(sub->name()) + "/";
+    // Folders are implied by their entries; only an empty one needs its own.
+    if (sub->empty() && zip_dir_add(zip, name.c_str(), ZIP_FL_ENC_UTF_8) < 0)
+      throw Error(Translator::tr("Can't write zip stream '%s'"), sub->name());
+    add_entries(zip, *sub, name);
+  }
+}
+
+}  // namespace
+
+void Storage::load_zip(const std::wstring& path)
+{
+  std::vector<unsigned char> bytes = File::read(path);
+  read_zip(*this, bytes, path);
+  m_name = path;
+}
+
+void Storage::load_zip_data(const std::vector<unsigned char>& bytes)
+{
+  read_zip(*this, bytes, m_name);
+}
+
+std::vector<unsigned char> Storage::save_zip_data() const
+{
+  // libzip writes nothing at all for an archive without entries; an empty package
+  // is the bare end record.
+  if (empty()) {
+    std::vector<unsigned char> bytes(22, 0);
+    bytes[0] = 'P', bytes[1] = 'K', bytes[2] = 5, bytes[3] = 6;
+    return bytes;
+  }
+  zip_error_t error;
+  zip_error_init(&error);
+  ZipSourcePtr out(zip_source_buffer_create(nullptr, 0, 0, &error));
+  zip_error_fini(&error);
+  if (!out) throw Error(Translator::tr("Can't create zip package"));
+  zip_error_init(&error);
+  ZipPtr zip(zip_open_from_source(out.get(), ZIP_TRUNCATE, &error));
+  zip_error_fini(&error);
+  if (!zip) throw Error(Translator::tr("Can't create zip package"));
+  zip_source_keep(out.get());  // keep the bytes after zip_close
+  add_entries(zip.get(), *this, {});
+  if (zip_close(zip.get()) != 0) throw Error(Translator::tr("Can't create zip package"));
+  zip.release();
+
+  std::vector<unsigned char> bytes;
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_source_stat(out.get(), &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+      zip_source_open(out.get()) != 0)
+    throw Error(Translator::tr("Can't create zip package"));
+  bytes.resize(std::size_t(st.size));
+  zip_int64_t got = bytes.empty() ? 0 : zip_source_read(out.get(), bytes.data(), bytes.size());
+  zip_source_close(out.get());
+  if (got != zip_int64_t(bytes.size())) throw Error(Translator::tr("Can't create zip package"));
+  return bytes;
+}
+
+void Storage::save_zip(const std::wstring& path) const
+{
+  File::write(path, save_zip_data());
+}
+
+}  // namespace io

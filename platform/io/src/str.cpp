@@ -1,0 +1,768 @@
+#include <io/encoding.h>
+#include <io/error.h>
+#include <io/str.h>
+#include <io/translator.h>
+
+#include <locale.h>
+#include <algorithm>
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cwctype>
+#include <limits>
+
+namespace io {
+
+namespace {
+
+constexpr std::wstring_view Blanks = L" \t\r\n\v\f\u00A0";
+
+std::wstring widen_ascii(const char* first, const char* last)
+{
+  return std::wstring(first, last);
+}
+
+// Locale-free double to text through std::to_chars.
+std::string chars_of(double x, std::chars_format fmt, int precision)
+{
+  precision = std::clamp(precision, 0, 1000);
+  std::string buf(std::size_t(precision) + 400, '\0');
+  auto r = std::to_chars(buf.data(), buf.data() + buf.size(), x, fmt, precision);
+  buf.resize(std::size_t(r.ptr - buf.data()));
+  return buf;
+}
+
+std::string chars_of(double x, std::chars_format fmt)
+{
+  char buf[400];
+  auto r = std::to_chars(buf, buf + sizeof buf, x, fmt);
+  return std::string(buf, r.ptr);
+}
+
+// The text with its blanks cut off, as ASCII; false when a non-ASCII character remains.
+bool ascii_number_text(std::wstring_view text, std::string& out)
+{
+  auto first = text.find_first_not_of(Blanks);
+  if (first == std::wstring_view::npos) {
+    out.clear();
+    return true;
+  }
+  auto last = text.find_last_not_of(Blanks);
+  text = text.substr(first, last - first + 1);
+  out.resize(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] >= 0x80 || text[i] <= 0) return false;
+    out[i] = char(text[i]);
+  }
+  return true;
+}
+
+// Parses a whole finite or infinite number ("nan" is not taken as one).
+bool parse_double(std::wstring_view text, double& value, bool& empty)
+{
+  std::string s;
+  empty = false;
+  if (!ascii_number_text(text, s)) return false;
+  if (s.empty()) {
+    empty = true;
+    value = std::numeric_limits<double>::quiet_NaN();
+    return true;
+  }
+  const char* first = s.data();
+  const char* last = s.data() + s.size();
+  bool plus = false;
+  if (*first == '+') {
+    plus = true;
+    ++first;
+    if (first == last || *first == '-') return false;
+  }
+  (void)plus;
+  double v = 0;
+  auto r = std::from_chars(first, last, v, std::chars_format::general);
+  if (r.ec != std::errc() || r.ptr != last || std::isnan(v)) return false;
+  value = v;
+  return true;
+}
+
+bool parse_int(std::wstring_view text, int& value)
+{
+  std::string s;
+  if (!ascii_number_text(text, s) || s.empty()) return false;
+  const char* first = s.data();
+  const char* last = s.data() + s.size();
+  if (*first == '+') {
+    ++first;
+    if (first == last || *first == '-') return false;
+  }
+  long long v = 0;
+  auto r = std::from_chars(first, last, v);
+  if (r.ec != std::errc() || r.ptr != last || v < std::numeric_limits<int>::min() ||
+      v > std::numeric_limits<int>::max())
+    return false;
+  value = int(v);
+  return true;
+}
+
+// Case mapping: a fixed table for Latin and Cyrillic (so results never depend on what
+// locales the machine has), the C.UTF-8 rules for the rest.
+locale_t utf8_ctype()
+{
+  static const locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+  return loc;
+}
+
+wchar_t lower_of(wchar_t c)
+{
+  if (c < 0x80) return (c >= L'A' && c <= L'Z') ? wchar_t(c + 32) : c;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return wchar_t(c + 0x20);
+  if (c >= 0x410 && c <= 0x42F) return wchar_t(c + 0x20);
+  if (c >= 0x400 && c <= 0x40F) return wchar_t(c + 0x50);
+  if (c >= 0x430 && c <= 0x45F) return c;
+  if (locale_t loc = utf8_ctype()) return wchar_t(towlower_l(wint_t(c), loc));
+  return c;
+}
+
+wchar_t upper_of(wchar_t c)
+{
+  if (c < 0x80) return (c >= L'a' && c <= L'z') ? wchar_t(c - 32) : c;
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return wchar_t(c - 0x20);
+  if (c >= 0x430 && c <= 0x44F) return wchar_t(c - 0x20);
+  if (c >= 0x450 && c <= 0x45F) return wchar_t(c - 0x50);
+  if (c >= 0x400 && c <= 0x42F) return c;
+  if (locale_t loc = utf8_ctype()) return wchar_t(towupper_l(wint_t(c), loc));
+  return c;
+}
+
+// ---- printf-style formatting ----
+
+struct Spec {
+  bool left = false, plus = false, space = false, alt = false, zero = false;
+  int width = -1;
+  int precision = -1;
+  wchar_t conv = 0;
+};
+
+void pad(std::wstring& out, const Spec& spec, std::wstring_view prefix, std::wstring_view body,
+         bool numeric)
+{
+  std::size_t len = prefix.size() + body.size();
+  std::size_t width = spec.width > 0 ? std::size_t(spec.width) : 0;
+  std::size_t fill = width > len ? width - len : 0;
+  if (spec.left) {
+    out.append(prefix).append(body).append(fill, L' ');
+  } else if (spec.zero && numeric) {
+    out.append(prefix).append(fill, L'0').append(body);
+  } else {
+    out.append(fill, L' ').append(prefix).append(body);
+  }
+}
+
+long long as_int(const FormatArg& a)
+{
+  switch (a.kind) {
+    case FormatArg::Kind::Int:
+      return a.i;
+    case FormatArg::Kind::Uint:
+    case FormatArg::Kind::Char:
+      return static_cast<long long>(a.u);
+    case FormatArg::Kind::Double:
+      if (!std::isfinite(a.d)) return 0;
+      if (a.d >= 9.2e18 || a.d <= -9.2e18)
+        return a.d < 0 ? std::numeric_limits<long long>::min()
+                       : std::numeric_limits<long long>::max();
+      return static_cast<long long>(a.d);
+    case FormatArg::Kind::Text:
+      return 0;
+  }
+  return 0;
+}
+
+double as_double(const FormatArg& a)
+{
+  switch (a.kind) {
+    case FormatArg::Kind::Int:
+      return double(a.i);
+    case FormatArg::Kind::Uint:
+    case FormatArg::Kind::Char:
+      return double(a.u);
+    case FormatArg::Kind::Double:
+      return a.d;
+    case FormatArg::Kind::Text:
+      return std::numeric_limits<double>::quiet_NaN();
+  }
+  return 0;
+}
+
+void format_integer(std::wstring& out, const Spec& spec, const FormatArg& a)
+{
+  bool is_signed = spec.conv == L'd' || spec.conv == L'i';
+  unsigned long long magnitude;
+  bool negative = false;
+  if (is_signed) {
+    long long v = as_int(a);
+    negative = v < 0;
+    magnitude =
+        negative ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  } else {
+    magnitude = (a.kind == FormatArg::Kind::Uint || a.kind == FormatArg::Kind::Char)
+                    ? a.u
+                    : static_cast<unsigned long long>(as_int(a));
+  }
+  int base = 10;
+  if (spec.conv == L'x' || spec.conv == L'X')
+    base = 16;
+  else if (spec.conv == L'o')
+    base = 8;
+  char buf[72];
+  auto r = std::to_chars(buf, buf + sizeof buf, magnitude, base);
+  std::wstring digits = widen_ascii(buf, r.ptr);
+  if (spec.conv == L'X')
+    std::transform(digits.begin(), digits.end(), digits.begin(),
+                   [](wchar_t c) { return upper_of(c); });
+  if (spec.precision >= 0) {
+    if (spec.precision == 0 && magnitude == 0)
+      digits.clear();
+    else if (digits.size() < std::size_t(spec.precision))
+      digits.insert(0, std::size_t(spec.precision) - digits.size(), L'0');
+  }
+  std::wstring prefix;
+  if (negative)
+    prefix = L"-";
+  else if (is_signed && spec.plus)
+    prefix = L"+";
+  else if (is_signed && spec.space)
+    prefix = L" ";
+  if (spec.alt && magnitude != 0) {
+    if (base == 16)
+      prefix += spec.conv == L'X' ? L"0X" : L"0x";
+    else if (base == 8 && (digits.empty() || digits[0] != L'0'))
+      digits.insert(0, 1, L'0');
+  }
+  Spec s = spec;
+  if (spec.precision >= 0) s.zero = false;
+  pad(out, s, prefix, digits, true);
+}
+
+void format_float(std::wstring& out, const Spec& spec, double v)
+{
+  wchar_t conv = spec.conv;
+  bool upper = conv == L'F' || conv == L'E' || conv == L'G' || conv == L'A';
+  std::wstring prefix;
+  if (std::signbit(v) && !std::isnan(v))
+    prefix = L"-";
+  else if (spec.plus)
+    prefix = L"+";
+  else if (spec.space)
+    prefix = L" ";
+  double m = std::fabs(v);
+  std::string body;
+  bool finite = std::isfinite(m);
+  if (!finite) {
+    body = std::isnan(m) ? "nan" : "inf";
+  } else {
+    int precision = spec.precision >= 0 ? spec.precision : 6;
+    switch (conv) {
+      case L'e':
+      case L'E':
+        body = chars_of(m, std::chars_format::scientific, precision);
+        break;
+      case L'g':
+      case L'G':
+        body = chars_of(m, std::chars_format::general, precision == 0 ? 1 : precision);
+        break;
+      case L'a':
+      case L'A':
+        body = spec.precision >= 0 ? chars_of(m, std::chars_format::hex, precision)
+                                   : chars_of(m, std::chars_format::hex);
+        prefix += L"0x";
+        break;
+      default:
+        body = chars_of(m, std::chars_format::fixed, precision);
+        break;
+    }
+    if (spec.alt && body.find('.') == std::string::npos && conv != L'g' && conv != L'G') {
+      auto e = body.find_first_of("eEpP");
+      body.insert(e == std::string::npos ? body.size() : e, ".");
+    }
+  }
+  std::wstring wbody(body.begin(), body.end());
+  if (upper)
+    std::transform(wbody.begin(), wbody.end(), wbody.begin(),
+                   [](wchar_t c) { return upper_of(c); });
+  pad(out, spec, prefix, wbody, finite);
+}
+
+}  // namespace
+
+FormatArg::FormatArg(const char* v) : kind(Kind::Text), owned(Encoding::utf8_to_wide(v ? v : ""))
+{
+  text = owned;
+}
+
+FormatArg::FormatArg(const std::string& v) : kind(Kind::Text), owned(Encoding::utf8_to_wide(v))
+{
+  text = owned;
+}
+
+std::wstring Str::format_list(std::wstring_view fmt, const FormatArg* args, std::size_t count)
+{
+  std::wstring out;
+  out.reserve(fmt.size() + 16);
+  std::size_t next = 0;
+  auto take = [&]() -> const FormatArg* { return next < count ? &args[next++] : nullptr; };
+  std::size_t i = 0;
+  while (i < fmt.size()) {
+    wchar_t c = fmt[i++];
+    if (c != L'%') {
+      out += c;
+      continue;
+    }
+    if (i >= fmt.size()) {
+      out += L'%';
+      break;
+    }
+    if (fmt[i] == L'%') {
+      out += L'%';
+      ++i;
+      continue;
+    }
+    std::size_t start = i - 1;
+    Spec spec;
+    for (; i < fmt.size(); ++i) {
+      wchar_t f = fmt[i];
+      if (f == L'-')
+        spec.left = true;
+      else if (f == L'+')
+        spec.plus = true;
+      else if (f == L' ')
+        spec.space = true;
+      else if (f == L'#')
+        spec.alt = true;
+      else if (f == L'0')
+        spec.zero = true;
+      else
+        break;
+    }
+    auto read_number = [&]() {
+      int n = 0;
+      while (i < fmt.size() && fmt[i] >= L'0' && fmt[i] <= L'9') {
+        n = std::min(n * 10 + int(fmt[i] - L'0'), 100000);
+        ++i;
+      }
+      return n;
+    };
+    if (i < fmt.size() && fmt[i] == L'*') {
+      ++i;
+      const FormatArg* a = take();
+      long long w = a ? as_int(*a) : 0;
+      if (w < 0) {
+        spec.left = true;
+        w = -w;
+      }
+      spec.width = int(std::min<long long>(w, 100000));
+    } else if (i < fmt.size() && fmt[i] >= L'1' && fmt[i] <= L'9') {
+      spec.width = read_number();
+    }
+    if (i < fmt.size() && fmt[i] == L'.') {
+      ++i;
+      if (i < fmt.size() && fmt[i] == L'*') {
+        ++i;
+        const FormatArg* a = take();
+        long long p = a ? as_int(*a) : 0;
+        spec.precision = p < 0 ? -1 : int(std::min<long long>(p, 1000));
+      } else {
+        spec.precision = std::min(read_number(), 1000);
+      }
+    }
+    while (i < fmt.size() && std::wstring_view(L"hlLqjztI").find(fmt[i]) != std::wstring_view::npos)
+      ++i;
+    if (i >= fmt.size()) {
+      out.append(fmt.substr(start));
+      break;
+    }
+    spec.conv = fmt[i++];
+    switch (spec.conv) {
+      case L'd':
+      case L'i':
+      case L'u':
+      case L'x':
+      case L'X':
+      case L'o':
+        if (const FormatArg* a = take()) format_integer(out, spec, *a);
+        break;
+      case L'f':
+      case L'F':
+      case L'e':
+      case L'E':
+      case L'g':
+      case L'G':
+      case L'a':
+      case L'A':
+        if (const FormatArg* a = take()) format_float(out, spec, as_double(*a));
+        break;
+      case L'c':
+        if (const FormatArg* a = take()) {
+          wchar_t ch = a->kind == FormatArg::Kind::Text ? (a->text.empty() ? 0 : a->text[0])
+                                                        : wchar_t(as_int(*a));
+          pad(out, spec, {}, std::wstring_view(&ch, ch ? 1 : 0), false);
+        }
+        break;
+      case L's':
+      case L'S':
+        if (const FormatArg* a = take()) {
+          std::wstring number;
+          std::wstring_view body;
+          if (a->kind == FormatArg::Kind::Text) {
+            body = a->text;
+          } else if (a->kind == FormatArg::Kind::Char) {
+            number.assign(1, wchar_t(a->u));
+            body = number;
+          } else if (a->kind == FormatArg::Kind::Double) {
+            number = from_double(a->d);
+            body = number;
+          } else {
+            number = a->kind == FormatArg::Kind::Int ? from_int(a->i) : std::to_wstring(a->u);
+            body = number;
+          }
+          if (spec.precision >= 0 && body.size() > std::size_t(spec.precision))
+            body = body.substr(0, std::size_t(spec.precision));
+          pad(out, spec, {}, body, false);
+        }
+        break;
+      case L'p':
+      case L'n':
+        take();
+        break;
+      default:
+        // Not a conversion: keep the text as written.
+        out.append(fmt.substr(start, i - start));
+        break;
+    }
+  }
+  return out;
+}
+
+std::wstring Str::from_double(double x, int n, bool fixed)
+{
+  if (std::isnan(x)) return {};
+  std::string s;
+  if (!std::isfinite(x)) {
+    s = std::signbit(x) ? "-inf" : "inf";
+  } else if (n < 0) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, x);  // shortest exact text
+    s.assign(buf, r.ptr);
+  } else {
+    s = chars_of(x, std::chars_format::fixed, n);
+    if (!fixed && s.find('.') != std::string::npos) {
+      while (!s.empty() && s.back() == '0') s.pop_back();
+      if (!s.empty() && s.back() == '.') s.pop_back();
+    }
+  }
+  return std::wstring(s.begin(), s.end());
+}
+
+int Str::get_precision(double x)
+{
+  if (!std::isfinite(x)) return 0;
+  std::string s = chars_of(x, std::chars_format::fixed);
+  auto dot = s.find('.');
+  return dot == std::string::npos ? 0 : int(s.size() - dot - 1);
+}
+
+std::wstring Str::from_int(long long value)
+{
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  return widen_ascii(buf, r.ptr);
+}
+
+double Str::to_double(std::wstring_view text)
+{
+  double v;
+  bool empty;
+  if (!parse_double(text, v, empty)) throw Error(Translator::tr("'%s' is not a number"), text);
+  return v;
+}
+
+double Str::to_double(std::wstring_view text, double fallback)
+{
+  double v;
+  bool empty;
+  return parse_double(text, v, empty) ? v : fallback;
+}
+
+bool Str::is_double(std::wstring_view text, double* value)
+{
+  double v;
+  bool empty;
+  if (!parse_double(text, v, empty) || empty) return false;
+  if (value) *value = v;
+  return true;
+}
+
+int Str::to_int(std::wstring_view text)
+{
+  int v;
+  if (!parse_int(text, v)) throw Error(Translator::tr("'%s' is not an integer"), text);
+  return v;
+}
+
+int Str::to_int(std::wstring_view text, int fallback)
+{
+  int v;
+  return parse_int(text, v) ? v : fallback;
+}
+
+wchar_t Str::to_lower(wchar_t c)
+{
+  return lower_of(c);
+}
+wchar_t Str::to_upper(wchar_t c)
+{
+  return upper_of(c);
+}
+
+std::wstring Str::to_lower(std::wstring_view text)
+{
+  std::wstring out(text);
+  for (auto& c : out) c = lower_of(c);
+  return out;
+}
+
+std::wstring Str::to_upper(std::wstring_view text)
+{
+  std::wstring out(text);
+  for (auto& c : out) c = upper_of(c);
+  return out;
+}
+
+bool Str::equal_nocase(std::wstring_view a, std::wstring_view b)
+{
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && lower_of(a[i]) != lower_of(b[i])) return false;
+  return true;
+}
+
+std::vector<std::wstring> Str::split(std::wstring_view text, wchar_t separator, bool skip_empty)
+{
+  std::vector<std::wstring> pieces;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t end = text.find(separator, start);
+    std::wstring_view piece =
+        text.substr(start, end == std::wstring_view::npos ? end : end - start);
+    if (!skip_empty || !piece.empty()) pieces.emplace_back(piece);
+    if (end == std::wstring_view::npos) break;
+    start = end + 1;
+  }
+  return pieces;
+}
+
+std::wstring Str::join(const std::vector<std::wstring>& pieces, std::wstring_view separator)
+{
+  std::wstring out;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (i) out.append(separator);
+    out.append(pieces[i]);
+  }
+  return out;
+}
+
+std::wstring Str::trim(std::wstring_view text)
+{
+  auto first = text.find_first_not_of(Blanks);
+  if (first == std::wstring_view::npos) return {};
+  auto last = text.find_last_not_of(Blanks);
+  return std::wstring(text.substr(first, last - first + 1));
+}
+
+std::wstring Str::trim(std::wstring_view text, wchar_t c)
+{
+  auto first = text.find_first_not_of(c);
+  if (first == std::wstring_view::npos) return {};
+  auto last = text.find_last_not_of(c);
+  return std::wstring(text.substr(first, last - first + 1));
+}
+
+std::wstring Str::trim_left(std::wstring_view text, wchar_t c)
+{
+  auto first = text.find_first_not_of(c);
+  return first == std::wstring_view::npos ? std::wstring() : std::wstring(text.substr(first));
+}
+
+bool Str::starts_with(std::wstring_view text, std::wstring_view prefix)
+{
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+bool Str::ends_with(std::wstring_view text, std::wstring_view suffix)
+{
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+bool Str::ends_with(std::wstring_view text, wchar_t c)
+{
+  return !text.empty() && text.back() == c;
+}
+
+bool Str::match(std::wstring_view text, std::wstring_view mask)
+{
+  // Greedy wildcard match with one backtrack point: linear in practice, never recursive.
+  std::size_t t = 0, m = 0;
+  std::size_t star = std::wstring_view::npos, resume = 0;
+  while (t < text.size()) {
+    if (m < mask.size() && mask[m] == L'*') {
+      star = m++;
+      resume = t;
+    } else if (m < mask.size() && (mask[m] == L'?' || lower_of(mask[m]) == lower_of(text[t]))) {
+      ++m;
+      ++t;
+    } else if (star != std::wstring_view::npos) {
+      m = star + 1;
+      t = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (m < mask.size() && mask[m] == L'*') ++m;
+  return m == mask.size();
+}
+
+int Str::find(const std::vector<std::wstring>& list, std::wstring_view text, bool nocase)
+{
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (nocase ? equal_nocase(list[i], text) : list[i] == text) return int(i);
+  return -1;
+}
+
+std::wstring Str::replace_any(std::wstring_view text, std::wstring_view characters, wchar_t c)
+{
+  std::wstring out(text);
+  for (auto& ch : out)
+    if (characters.find(ch) != std::wstring_view::npos) ch = c;
+  return out;
+}
+
+unsigned char Str::to_hex(std::wstring_view two_digits)
+{
+  auto digit = [](wchar_t c) -> unsigned {
+    if (c >= L'0' && c <= L'9') return unsigned(c - L'0');
+    if (c >= L'a' && c <= L'f') return unsigned(c - L'a' + 10);
+    if (c >= L'A' && c <= L'F') return unsigned(c - L'A' + 10);
+    return 0;
+  };
+  unsigned hi = two_digits.size() > 0 ? digit(two_digits[0]) : 0;
+  unsigned lo = two_digits.size() > 1 ? digit(two_digits[1]) : 0;
+  return static_cast<unsigned char>(hi * 16 + lo);
+}
+
+std::wstring Str::from_time(std::wstring_view pattern, const std::tm& time)
+{
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+  std::string fmt = Encoding::wide_to_utf8(pattern);
+  if (fmt.empty()) return {};
+  std::string buf(fmt.size() * 4 + 64, '\0');
+  for (int attempt = 0; attempt < 6; ++attempt) {
+    std::size_t n = c_locale ? strftime_l(buf.data(), buf.size(), fmt.c_str(), &time, c_locale)
+                             : strftime(buf.data(), buf.size(), fmt.c_str(), &time);
+    if (n > 0) {
+      buf.resize(n);
+      return Encoding::utf8_to_wide(buf);
+    }
+    buf.resize(buf.size() * 4);
+  }
+  return {};
+}
+
+namespace {
+constexpr char Base64Chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+}
+
+std::wstring Str::to_base64(const void* data, std::size_t size)
+{
+  const auto* p = static_cast<const unsigned char*>(data);
+  std::wstring out;
+  out.reserve((size + 2) / 3 * 4);
+  std::size_t i = 0;
+  for (; i + 2 < size; i += 3) {
+    unsigned v = unsigned(p[i]) << 16 | unsigned(p[i + 1]) << 8 | p[i + 2];
+    out += wchar_t(Base64Chars[v >> 18 & 63]);
+    out += wchar_t(Base64Chars[v >> 12 & 63]);
+    out += wchar_t(Base64Chars[v >> 6 & 63]);
+    out += wchar_t(Base64Chars[v & 63]);
+  }
+  if (i < size) {
+    unsigned v = unsigned(p[i]) << 16 | (i + 1 < size ? unsigned(p[i + 1]) << 8 : 0u);
+    out += wchar_t(Base64Chars[v >> 18 & 63]);
+    out += wchar_t(Base64Chars[v >> 12 & 63]);
+    out += i + 1 < size ? wchar_t(Base64Chars[v >> 6 & 63]) : L'=';
+    out += L'=';
+  }
+  return out;
+}
+
+std::wstring Str::to_base64(const std::vector<unsigned char>& data)
+{
+  return to_base64(data.data(), data.size());
+}
+
+std::vector<unsigned char> Str::from_base64(std::wstring_view text)
+{
+  std::vector<unsigned char> out;
+  out.reserve(text.size() / 4 * 3);
+  unsigned acc = 0;
+  int bits = 0;
+  bool padding = false;
+  for (wchar_t c : text) {
+    int v;
+    if (c >= L'A' && c <= L'Z')
+      v = c - L'A';
+    else if (c >= L'a' && c <= L'z')
+      v = c - L'a' + 26;
+    else if (c >= L'0' && c <= L'9')
+      v = c - L'0' + 52;
+    else if (c == L'+')
+      v = 62;
+    else if (c == L'/')
+      v = 63;
+    else if (c == L'=') {
+      padding = true;
+      continue;
+    } else if (Blanks.find(c) != std::wstring_view::npos)
+      continue;
+    else
+      throw Error(Translator::tr("Invalid Base64 text"));
+    if (padding) throw Error(Translator::tr("Invalid Base64 text"));
+    acc = (acc << 6 | unsigned(v)) & 0xFFFFFF;
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out.push_back(static_cast<unsigned char>(acc >> bits & 0xFF));
+    }
+  }
+  return out;
+}
+
+std::wstring Str::unique_name(std::wstring_view name)
+{
+  std::size_t digits = name.size();
+  while (digits > 0 && name[digits - 1] >= L'0' && name[digits - 1] <= L'9') --digits;
+  if (digits == name.size()) return std::wstring(name) + L"1";
+  // Decimal increment of the trailing number as text: no overflow, width kept.
+  std::wstring out(name);
+  std::size_t i = out.size();
+  while (i > digits) {
+    --i;
+    if (out[i] != L'9') {
+      ++out[i];
+      return out;
+    }
+    out[i] = L'0';
+  }
+  out.insert(digits, 1, L'1');
+  return out;
+}
+
+}  // namespace io

@@ -1,0 +1,143 @@
+#include <io/encoding.h>
+#include <io/error.h>
+#include <io/file.h>
+#include <io/storage.h>
+#include <io/str.h>
+#include <io/translator.h>
+#include <io/xml.h>
+
+namespace io {
+
+namespace {
+
+struct VectorWriter : pugi::xml_writer {
+  std::vector<unsigned char>& out;
+  explicit VectorWriter(std::vector<unsigned char>& o) : out(o) {}
+  void write(const void* data, size_t size) override
+  {
+    const auto* p = static_cast<const unsigned char*>(data);
+    out.insert(out.end(), p, p + size);
+  }
+};
+
+struct StringWriter : pugi::xml_writer {
+  std::string out;
+  void write(const void* data, size_t size) override
+  {
+    out.append(static_cast<const char*>(data), size);
+  }
+};
+
+void check(const pugi::xml_parse_result& result, std::wstring_view source)
+{
+  if (result) return;
+  std::wstring what = Encoding::utf8_to_wide(result.description());
+  if (source.empty())
+    throw Error(Str::format(Translator::tr("XML error: %s at offset %d"), what, result.offset));
+  throw Error(Str::format(Translator::tr("XML error in '%s': %s at offset %d"), source, what,
+                          result.offset));
+}
+
+}  // namespace
+
+void Xml::load(pugi::xml_document& doc, const std::wstring& path)
+{
+  read(doc, File::read(path), path);
+}
+
+void Xml::save(const pugi::xml_document& doc, const std::wstring& path)
+{
+  std::vector<unsigned char> bytes;
+  write(doc, bytes);
+  File::write(path, bytes);
+}
+
+void Xml::read(pugi::xml_document& doc, const std::vector<unsigned char>& bytes,
+               std::wstring_view source)
+{
+  check(doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto),
+        source);
+}
+
+void Xml::read(pugi::xml_document& doc, const Stream& stream)
+{
+  read(doc, stream.bytes(), stream.name());
+}
+
+void Xml::read(pugi::xml_document& doc, std::wstring_view text, std::wstring_view source)
+{
+  std::string utf8 = Encoding::wide_to_utf8(text);
+  check(doc.load_buffer(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8),
+        source);
+}
+
+void Xml::write(const pugi::xml_document& doc, std::vector<unsigned char>& bytes)
+{
+  bytes.clear();
+  VectorWriter writer(bytes);
+  doc.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
+}
+
+void Xml::write(const pugi::xml_document& doc, Stream& stream)
+{
+  write(doc, stream.bytes());
+}
+
+std::wstring Xml::to_str(const pugi::xml_node& node)
+{
+  StringWriter writer;
+  node.print(writer, "\t", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
+  return Encoding::utf8_to_wide(writer.out);
+}
+
+double Xml::read_attr(const pugi::xml_node& node, const char* name, double fallback)
+{
+  pugi::xml_attribute attr = node.attribute(name);
+  if (!attr) return fallback;
+  return Str::to_double(Encoding::utf8_to_wide(attr.value()), fallback);
+}
+
+std::wstring Xml::read_attr(const pugi::xml_node& node, const char* name,
+                            const std::wstring& fallback)
+{
+  pugi::xml_attribute attr = node.attribute(name);
+  return attr ? Encoding::utf8_to_wide(attr.value()) : fallback;
+}
+
+std::wstring Xml::read_attr(const pugi::xml_node& node, const char* name, const wchar_t* fallback)
+{
+  pugi::xml_attribute attr = node.attribute(name);
+  return attr ? Encoding::utf8_to_wide(attr.value()) : std::wstring(fallback ? fallback : L"");
+}
+
+void Xml::write_attr(pugi::xml_node node, const char* name, double value)
+{
+  write_attr(node, name, std::wstring_view(Str::from_double(value, -1, false)));
+}
+
+void Xml::write_attr(pugi::xml_node node, const char* name, std::wstring_view text)
+{
+  if (!node) return;
+  pugi::xml_attribute attr = node.attribute(name);
+  if (!attr) attr = node.append_attribute(name);
+  attr.set_value(Encoding::wide_to_utf8(text).c_str());
+}
+
+std::wstring Xml::read_text(const pugi::xml_node& node, const char* name)
+{
+  return Encoding::utf8_to_wide(node.child(name).text().get());
+}
+
+pugi::xml_node Xml::write_text(pugi::xml_node node, const char* name, std::wstring_view text)
+{
+  pugi::xml_node child = node.append_child(name);
+  child.append_child(pugi::node_pcdata).set_value(Encoding::wide_to_utf8(text).c_str());
+  return child;
+}
+
+std::wstring Xml::text(const pugi::xml_node& node)
+{
+  return Encoding::utf8_to_wide(node.text().get());
+}
+
+}  // namespace io
