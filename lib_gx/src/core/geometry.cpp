@@ -29,6 +29,16 @@ double squared_length(const Point2& p)
   return p.x * p.x + p.y * p.y;
 }
 
+// Turns the pair (u, v) by angle: u' = u cos - v sin, v' = u sin + v cos.
+void turn(double& u, double& v, double angle)
+{
+  const double c = std::cos(angle);
+  const double s = std::sin(angle);
+  const double nu = u * c - v * s;
+  v = u * s + v * c;
+  u = nu;
+}
+
 }  // namespace
 
 bool same(double a, double b)
@@ -70,12 +80,7 @@ Point2 Point2::lerp(const Point2& a, const Point2& b, double t)
 
 void Point2::rotate(double angle)
 {
-  const double c = std::cos(angle);
-  const double s = std::sin(angle);
-  const double nx = x * c - y * s;
-  const double ny = x * s + y * c;
-  x = nx;
-  y = ny;
+  turn(x, y, angle);
 }
 
 void Point2::rotate(double angle, const Point2& centre)
@@ -142,30 +147,18 @@ double Point3::operator[](int i) const
 
 void Point3::rotate_x(double angle)
 {
-  const double c = std::cos(angle);
-  const double s = std::sin(angle);
-  const double ny = y * c - z * s;
-  const double nz = y * s + z * c;
-  y = ny;
-  z = nz;
+  turn(y, z, angle);
 }
 
+// The opposite sense: x' = x cos + z sin, z' = -x sin + z cos.
 void Point3::rotate_y(double angle)
 {
-  const double c = std::cos(angle);
-  const double s = std::sin(angle);
-  const double nx = x * c + z * s;
-  const double nz = -x * s + z * c;
-  x = nx;
-  z = nz;
+  turn(z, x, angle);
 }
 
 void Point3::rotate_z(double angle)
 {
-  Point2 p(x, y);
-  p.rotate(angle);
-  x = p.x;
-  y = p.y;
+  turn(x, y, angle);
 }
 
 void Point3::normalize()
