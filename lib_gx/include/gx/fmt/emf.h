@@ -1,0 +1,53 @@
+#pragma once
+// An enhanced metafile as a value: the file's bytes, checked when the value is made, with
+// the header's frame. Copies share the (immutable) bytes and their prepared player.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <gx/core/geometry.h>
+
+typedef struct _cairo cairo_t;
+
+namespace gx::fmt {
+
+class Emf {
+ public:
+  // The header's frame rectangle, in hundredths of a millimetre.
+  struct Frame {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+  };
+
+  // No picture: empty, zero frame, draws nothing.
+  Emf();
+  // Throws io::Error when the bytes are not an enhanced metafile that can be played
+  // (damaged header, a record cut short or past the end, no end record).
+  Emf(void const* bytes, std::size_t size);
+  explicit Emf(std::vector<unsigned char> const& bytes);
+  ~Emf();
+  Emf(Emf const&);
+  Emf& operator=(Emf const&);
+
+  bool empty() const { return !m_data; }
+  // The bytes as given (empty for no picture).
+  std::vector<unsigned char> const& bytes() const;
+  std::size_t size() const { return bytes().size(); }
+  Frame frame() const;
+  // Frame width and height in millimetres.
+  gx::Point2 frame_size() const;
+
+  // Plays the picture stretched into the device rectangle of cr (its user units); a negative
+  // width or height mirrors it. Never throws; an empty value draws nothing.
+  void play(cairo_t* cr, double x, double y, double w, double h) const;
+
+ private:
+  struct Data;
+  std::shared_ptr<Data const> m_data;
+};
+
+}  // namespace gx::fmt

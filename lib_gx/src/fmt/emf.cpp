@@ -1,0 +1,61 @@
+#include <gx/fmt/emf.h>
+
+#include <emf/picture.h>
+#include <io/encoding.h>
+#include <io/error.h>
+#include <io/translator.h>
+
+namespace gx::fmt {
+
+struct Emf::Data {
+  std::vector<unsigned char> bytes;
+  emf::Picture picture;
+
+  Data(unsigned char const* data, std::size_t size)
+      : bytes(data, data + size), picture(bytes.data(), bytes.size())
+  {
+  }
+};
+
+Emf::Emf() = default;
+Emf::~Emf() = default;
+Emf::Emf(Emf const&) = default;
+Emf& Emf::operator=(Emf const&) = default;
+
+Emf::Emf(void const* bytes, std::size_t size)
+{
+  try {
+    m_data = std::make_shared<Data const>(static_cast<unsigned char const*>(bytes), size);
+  } catch (emf::Error const& e) {
+    throw io::Error(io::Translator::get().translate("Not an enhanced metafile: %s"),
+                    io::Encoding::utf8_to_wide(e.what()));
+  }
+}
+
+Emf::Emf(std::vector<unsigned char> const& bytes) : Emf(bytes.data(), bytes.size()) {}
+
+std::vector<unsigned char> const& Emf::bytes() const
+{
+  static std::vector<unsigned char> const none;
+  return m_data ? m_data->bytes : none;
+}
+
+Emf::Frame Emf::frame() const
+{
+  if (!m_data) return {};
+  auto const& f = m_data->picture.frame();
+  return {f.left, f.top, f.right, f.bottom};
+}
+
+gx::Point2 Emf::frame_size() const
+{
+  Frame const f = frame();
+  return {(double(f.right) - f.left) * 0.01, (double(f.bottom) - f.top) * 0.01};
+}
+
+void Emf::play(cairo_t* cr, double x, double y, double w, double h) const
+{
+  if (m_data) m_data->picture.play(cr, x, y, w, h);
+}
+
+}  // namespace gx::fmt
