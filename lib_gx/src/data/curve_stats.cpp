@@ -17,22 +17,19 @@ ModCalc::ModCalc(const Range& range, std::size_t n)
 
 int ModCalc::claster_count(std::size_t n)
 {
-  if (n == 0)
-    return 0;  // log10(0) has no class count
+  if (n == 0) return 0;  // log10(0) has no class count
   return static_cast<int>(1 + 3.322 * std::log10(static_cast<double>(n)));
 }
 
 void ModCalc::add(double v)
 {
   const std::size_t k = m_counts.size();
-  if (k == 0)
-    return;
+  if (k == 0) return;
   const float r = static_cast<float>((v - m_range.min) / (m_range.max - m_range.min));
   std::size_t i = 0;
   // A NaN ratio (max = min, or a NaN value) and a value below min count in class 0.
   if (r > 0)
-    i = std::min(static_cast<std::size_t>(std::min(static_cast<double>(k) * r, double(k))),
-                 k - 1);
+    i = std::min(static_cast<std::size_t>(std::min(static_cast<double>(k) * r, double(k))), k - 1);
   ++m_counts[i];
 }
 
@@ -42,7 +39,10 @@ double ModCalc::get_value(std::size_t i) const
   return m_range.min + (m_range.max - m_range.min) * static_cast<double>(i) / k;
 }
 
-Range ModCalc::get_claster(std::size_t i) const { return Range{get_value(i), get_value(i + 1)}; }
+Range ModCalc::get_claster(std::size_t i) const
+{
+  return Range{get_value(i), get_value(i + 1)};
+}
 
 std::vector<double> ModCalc::get() const
 {
@@ -66,12 +66,18 @@ std::vector<double> ModCalc::get() const
 std::wstring CurveStats::get_name(Type type)
 {
   switch (type) {
-    case Min: return io::Translator::tr("Min");
-    case Max: return io::Translator::tr("Max");
-    case Mx: return io::Translator::tr("Mx");
-    case Sigma: return io::Translator::tr("Sigma");
-    case Mediana: return io::Translator::tr("Mediana");
-    case Mod: return io::Translator::tr("Mod");
+    case Min:
+      return io::Translator::tr("Min");
+    case Max:
+      return io::Translator::tr("Max");
+    case Mx:
+      return io::Translator::tr("Mx");
+    case Sigma:
+      return io::Translator::tr("Sigma");
+    case Mediana:
+      return io::Translator::tr("Mediana");
+    case Mod:
+      return io::Translator::tr("Mod");
   }
   return io::Translator::tr("<Unknown>");
 }
@@ -79,20 +85,22 @@ std::wstring CurveStats::get_name(Type type)
 std::wstring CurveStats::get_value(Type type) const
 {
   switch (type) {
-    case Min: return io::Str::from_double(range.min, 2, false);
-    case Max: return io::Str::from_double(range.max, 2, false);
-    case Mx: return io::Str::from_double(mx, 2, false);
-    case Sigma: return io::Str::from_double(sigma, -1, false);
-    case Mediana: return io::Str::from_double(mediana, -1, false);
+    case Min:
+      return io::Str::from_double(range.min, 2, false);
+    case Max:
+      return io::Str::from_double(range.max, 2, false);
+    case Mx:
+      return io::Str::from_double(mx, 2, false);
+    case Sigma:
+      return io::Str::from_double(sigma, -1, false);
+    case Mediana:
+      return io::Str::from_double(mediana, -1, false);
     case Mod: {
-      if (mods.empty())
-        return {};
-      if (mods.size() == 1)
-        return io::Str::from_double(mods.front(), 2, false);
+      if (mods.empty()) return {};
+      if (mods.size() == 1) return io::Str::from_double(mods.front(), 2, false);
       std::wstring text = L"[";
       for (std::size_t i = 0; i < mods.size(); ++i) {
-        if (i > 0)
-          text += L" , ";
+        if (i > 0) text += L" , ";
         text += io::Str::from_double(mods[i], 2, false);
       }
       return text + L"]";
@@ -115,34 +123,29 @@ void CurveStats::update(const SDiagrammData& series, const Range& depths)
   const double step = series.step();
   const double i0 = std::round((depths.min - series.start()) / step);
   const double i1 = std::round((depths.max - series.start()) / step);
-  if (std::isnan(i0) || std::isnan(i1))
-    return;
+  if (std::isnan(i0) || std::isnan(i1)) return;
   double first = 0;
   double last = 0;
   if (i0 < 0) {
-    if (i1 < 0)
-      return;
+    if (i1 < 0) return;
     last = std::min(n, i1);
   } else {
     first = std::min(n, i0);
     last = i1 < 0 ? 0 : std::min(n, i1);
   }
-  if (last <= first)
-    return;
+  if (last <= first) return;
   const double* from = series.begin() + static_cast<std::size_t>(first);
   const double* to = series.begin() + static_cast<std::size_t>(last);
 
   double sum = 0;
   std::size_t count = 0;
   for (const double* v = from; v != to; ++v) {
-    if (std::isnan(*v))
-      continue;
+    if (std::isnan(*v)) continue;
     range.expand(*v);
     sum += *v;
     ++count;
   }
-  if (count == 0)
-    return;
+  if (count == 0) return;
   mx = sum / static_cast<double>(count);
 
   ModCalc modes(range, count);
@@ -150,8 +153,7 @@ void CurveStats::update(const SDiagrammData& series, const Range& depths)
   kept.reserve(count);
   double total = 0;
   for (const double* v = from; v != to; ++v) {
-    if (std::isnan(*v))
-      continue;
+    if (std::isnan(*v)) continue;
     total += (*v - mx) * (*v - mx);
     kept.push_back(*v);
     modes.add(*v);
@@ -173,10 +175,8 @@ void CurveStats::update(const DDiagrammData& series, const Range& depths)
 {
   clear();
   for (const auto& [depth, value] : series) {
-    if (depth < depths.min)
-      continue;
-    if (depth > depths.max)
-      break;
+    if (depth < depths.min) continue;
+    if (depth > depths.max) break;
     range.expand(value);
   }
 }
@@ -187,12 +187,9 @@ void CurveStats::update(const HistogrammData& series, const Range& depths)
   double thickness = 0;
   double weighted = 0;
   for (const HistogrammData::Point& p : series) {
-    if (p.range.max < depths.min)
-      continue;
-    if (p.range.min > depths.max)
-      break;
-    if (std::isnan(p.value))
-      continue;
+    if (p.range.max < depths.min) continue;
+    if (p.range.min > depths.max) break;
+    if (std::isnan(p.value)) continue;
     range.expand(p.value);
     const Range clipped = p.range & depths;
     if (clipped.valid()) {
@@ -201,8 +198,7 @@ void CurveStats::update(const HistogrammData& series, const Range& depths)
       weighted += w * p.value;
     }
   }
-  if (thickness > 0)
-    mx = weighted / thickness;
+  if (thickness > 0) mx = weighted / thickness;
 }
 
 }  // namespace gx

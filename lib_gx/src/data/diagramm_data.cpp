@@ -35,10 +35,8 @@ SDiagrammData::SDiagrammData(double step) : m_start(NaN), m_step(step)
 
 void SDiagrammData::set_start(double depth)
 {
-  if (empty())
-    return;  // an empty series keeps start NaN; the first add sets it
-  if (!std::isfinite(depth))
-    throw_bad_depth(depth);
+  if (empty()) return;  // an empty series keeps start NaN; the first add sets it
+  if (!std::isfinite(depth)) throw_bad_depth(depth);
   m_start = depth;
 }
 
@@ -52,41 +50,34 @@ Range SDiagrammData::value_range(const Range& depths) const
 {
   Range result = Range::EMPTY;
   const std::size_t n = size();
-  if (n == 0)
-    return result;
+  if (n == 0) return result;
   const double* v = begin();
   if (!depths.valid()) {
-    for (std::size_t i = 0; i < n; ++i)
-      result.expand(v[i]);
+    for (std::size_t i = 0; i < n; ++i) result.expand(v[i]);
     return result;
   }
   const double top = static_cast<double>(n - 1);
   const auto i0 = static_cast<std::size_t>(std::clamp(index_of(depths.min), 0.0, top));
   const auto i1 = static_cast<std::size_t>(std::clamp(index_of(depths.max), 0.0, top));
-  for (std::size_t i = i0; i < i1; ++i)
-    result.expand(v[i]);
+  for (std::size_t i = i0; i < i1; ++i) result.expand(v[i]);
   return result;
 }
 
 double SDiagrammData::get_value(double depth, bool interpolate) const
 {
   const double n = index_of(depth);
-  if (!(n >= 0 && n < static_cast<double>(size())))
-    return NaN;
+  if (!(n >= 0 && n < static_cast<double>(size()))) return NaN;
   const auto i = static_cast<std::size_t>(n);
   const double* v = begin();
-  if (!interpolate)
-    return v[i];
+  if (!interpolate) return v[i];
   const double e = m_start + n * m_step;
   if (depth < e) {
-    if (i == 0)
-      return NaN;
+    if (i == 0) return NaN;
     const double t = same(e - m_step, e) ? 0 : (depth - (e - m_step)) / m_step;
     return v[i - 1] + t * (v[i] - v[i - 1]);
   }
   if (depth > e) {
-    if (i + 1 >= size())
-      return NaN;
+    if (i + 1 >= size()) return NaN;
     const double t = same(e, e + m_step) ? 0 : (depth - e) / m_step;
     return v[i] + t * (v[i + 1] - v[i]);
   }
@@ -103,8 +94,7 @@ void SDiagrammData::clear()
 void SDiagrammData::move(int k)
 {
   const std::size_t n = size();
-  if (n == 0 || k == 0)
-    return;
+  if (n == 0 || k == 0) return;
   double* v = m_buffer.data() + m_first;
   const long long places = k;
   if (places < 0) {
@@ -131,8 +121,8 @@ void SDiagrammData::set_size(double count, double first_old_index, double new_st
   } else if (f < 0) {
     const auto front = static_cast<std::size_t>(-f);
     // Old samples that stay inside the new count; the rest go before the front grows.
-    const auto keep = static_cast<std::size_t>(
-        std::clamp<long long>(static_cast<long long>(want) + f, 0, old_n));
+    const auto keep =
+        static_cast<std::size_t>(std::clamp<long long>(static_cast<long long>(want) + f, 0, old_n));
     m_buffer.resize(m_first + keep);
     if (m_first >= front) {
       m_first -= front;
@@ -157,16 +147,13 @@ void SDiagrammData::resize(const Range& depths)
 {
   const std::size_t n = size();
   const double last = m_start + (static_cast<double>(n) - 1) * m_step;
-  if (depths.equal(Range{m_start, last}))
-    return;
+  if (depths.equal(Range{m_start, last})) return;
   if (!depths.valid()) {
     clear();
     return;
   }
-  if (!std::isfinite(depths.min))
-    throw_bad_depth(depths.min);
-  if (!std::isfinite(depths.max))
-    throw_bad_depth(depths.max);
+  if (!std::isfinite(depths.min)) throw_bad_depth(depths.min);
+  if (!std::isfinite(depths.max)) throw_bad_depth(depths.max);
 
   const double start = n == 0 ? depths.min : m_start;
   // The end: an end that is the same as the last sample keeps the count, so rounding noise
@@ -179,8 +166,7 @@ void SDiagrammData::resize(const Range& depths)
   // before the samples, where the count after the end step alone would be negative.
   const double front = std::round((depths.min - start) / m_step);
   const double count = end_count - front;
-  if (!(count <= static_cast<double>(MAX_SIZE)))
-    throw_too_many(count);
+  if (!(count <= static_cast<double>(MAX_SIZE))) throw_too_many(count);
   if (count < 1) {
     // Only steps finer than the length tolerance get here: nothing remains to cover.
     clear();
@@ -191,8 +177,7 @@ void SDiagrammData::resize(const Range& depths)
 
 int SDiagrammData::add(double depth, double value)
 {
-  if (!std::isfinite(depth))
-    throw_bad_depth(depth);
+  if (!std::isfinite(depth)) throw_bad_depth(depth);
   if (empty()) {
     m_buffer.assign(1, value);
     m_first = 0;
@@ -213,8 +198,7 @@ int SDiagrammData::add(double depth, double value)
   if (i >= static_cast<double>(size())) {
     // A step finer than the length tolerance: the resize took the new depth for the last
     // sample's. Grow to it rather than write past the end.
-    if (!(i + 1 <= static_cast<double>(MAX_SIZE)))
-      throw_too_many(i + 1);
+    if (!(i + 1 <= static_cast<double>(MAX_SIZE))) throw_too_many(i + 1);
     set_size(i + 1, 0, m_start);
   }
   assert((i >= 0) && (i < static_cast<double>(size())) && "(idx>=0) && (idx<(int)size())");
@@ -225,36 +209,31 @@ int SDiagrammData::add(double depth, double value)
 void SDiagrammData::trim()
 {
   const std::size_t n = size();
-  if (n == 0)
-    return;
+  if (n == 0) return;
   const double* v = begin();
   std::size_t f = 0;
-  while (f < n && std::isnan(v[f]))
-    ++f;
+  while (f < n && std::isnan(v[f])) ++f;
   if (f == n) {
     clear();
     return;
   }
   std::size_t l = n - 1;
-  while (std::isnan(v[l]))
-    --l;
-  resize(Range{m_start + static_cast<double>(f) * m_step,
-               m_start + static_cast<double>(l) * m_step});
+  while (std::isnan(v[l])) --l;
+  resize(
+      Range{m_start + static_cast<double>(f) * m_step, m_start + static_cast<double>(l) * m_step});
 }
 
 // ---- DDiagrammData ------------------------------------------------------------------------
 
 bool DDiagrammData::insert(double depth, double value)
 {
-  if (std::isnan(depth))
-    throw_bad_depth(depth);
+  if (std::isnan(depth)) throw_bad_depth(depth);
   return m_points.emplace(depth, value).second;
 }
 
 Range DDiagrammData::depth_range() const
 {
-  if (m_points.empty())
-    return Range::EMPTY;
+  if (m_points.empty()) return Range::EMPTY;
   return Range{m_points.begin()->first, m_points.rbegin()->first};
 }
 
@@ -267,35 +246,28 @@ Range DDiagrammData::value_range(const Range& depths) const
     first = m_points.lower_bound(depths.min);
     last = m_points.upper_bound(depths.max);
   }
-  for (auto it = first; it != last; ++it)
-    result.expand(it->second);
+  for (auto it = first; it != last; ++it) result.expand(it->second);
   return result;
 }
 
 double DDiagrammData::get_value(double depth, bool interpolate) const
 {
   // The map holds no NaN depth, and a NaN key would not search in order.
-  if (m_points.empty() || std::isnan(depth))
-    return NaN;
+  if (m_points.empty() || std::isnan(depth)) return NaN;
   const auto at = m_points.find(depth);
-  if (at != m_points.end())
-    return at->second;
-  if (!interpolate)
-    return NaN;
+  if (at != m_points.end()) return at->second;
+  if (!interpolate) return NaN;
   const auto next = m_points.upper_bound(depth);
-  if (next == m_points.end() || next == m_points.begin())
-    return NaN;
+  if (next == m_points.end() || next == m_points.begin()) return NaN;
   const auto prev = std::prev(next);
-  const double t = same(prev->first, next->first)
-                       ? 0
-                       : (depth - prev->first) / (next->first - prev->first);
+  const double t =
+      same(prev->first, next->first) ? 0 : (depth - prev->first) / (next->first - prev->first);
   return prev->second + t * (next->second - prev->second);
 }
 
 double DDiagrammData::next_depth(double depth) const
 {
-  if (std::isnan(depth))
-    return NaN;
+  if (std::isnan(depth)) return NaN;
   const auto next = m_points.upper_bound(depth);
   return next == m_points.end() ? NaN : next->first;
 }
@@ -316,14 +288,11 @@ void DDiagrammData::trim()
 
 void DDiagrammData::set_start_depth(double depth)
 {
-  if (!std::isfinite(depth))
-    throw_bad_depth(depth);
-  if (m_points.empty())
-    return;
+  if (!std::isfinite(depth)) throw_bad_depth(depth);
+  if (m_points.empty()) return;
   const double shift = depth - m_points.begin()->first;
   Map moved;
-  for (const auto& [d, v] : m_points)
-    moved.emplace_hint(moved.end(), d + shift, v);
+  for (const auto& [d, v] : m_points) moved.emplace_hint(moved.end(), d + shift, v);
   m_points.swap(moved);
 }
 
@@ -331,8 +300,7 @@ void DDiagrammData::set_start_depth(double depth)
 
 bool HistogrammData::Order::operator()(const Point& a, const Point& b) const
 {
-  if (std::isnan(a.range.min))
-    return false;
+  if (std::isnan(a.range.min)) return false;
   return std::isnan(b.range.min) || a.range.min < b.range.min;
 }
 
@@ -340,18 +308,15 @@ double HistogrammData::get_value(double depth) const
 {
   for (const Point& p : m_points) {
     // Later intervals start deeper still and cannot hold the depth.
-    if (p.range.min > depth)
-      break;
-    if (p.range.contains(depth))
-      return p.value;
+    if (p.range.min > depth) break;
+    if (p.range.contains(depth)) return p.value;
   }
   return NaN;
 }
 
 Range HistogrammData::depth_range() const
 {
-  if (m_points.empty())
-    return Range::EMPTY;
+  if (m_points.empty()) return Range::EMPTY;
   return Range{m_points.begin()->range.min, m_points.rbegin()->range.max};
 }
 
@@ -364,10 +329,8 @@ Range HistogrammData::value_range(const Range& depths) const
       result.expand(p.value);
       continue;
     }
-    if (p.range.min > depths.max)
-      break;
-    if (p.range.max >= depths.min)
-      result.expand(p.value);
+    if (p.range.min > depths.max) break;
+    if (p.range.max >= depths.min) result.expand(p.value);
   }
   return result;
 }
@@ -384,14 +347,12 @@ void HistogrammData::add(const Point& point)
     for (auto it = after; it != m_points.begin();) {
       --it;
       if (it->range.valid()) {
-        if (it->range.intersects(r))
-          crossed = &*it;
+        if (it->range.intersects(r)) crossed = &*it;
         break;
       }
     }
     for (auto it = after; !crossed && it != m_points.end() && it->range.min < r.max; ++it)
-      if (it->range.intersects(r))
-        crossed = &*it;
+      if (it->range.intersects(r)) crossed = &*it;
     if (crossed)
       throw io::Error(io::Str::format(
           io::Translator::tr("Interval (%.2f - %.2f) crosses another interval (%.2f - %.2f)"),
@@ -402,10 +363,8 @@ void HistogrammData::add(const Point& point)
 
 void HistogrammData::set_start_depth(double depth)
 {
-  if (!std::isfinite(depth))
-    throw_bad_depth(depth);
-  if (m_points.empty() || std::isnan(m_points.begin()->range.min))
-    return;
+  if (!std::isfinite(depth)) throw_bad_depth(depth);
+  if (m_points.empty() || std::isnan(m_points.begin()->range.min)) return;
   const double shift = depth - m_points.begin()->range.min;
   Set moved;
   for (const Point& p : m_points)

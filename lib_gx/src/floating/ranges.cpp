@@ -26,7 +26,10 @@ bool near(double a, double b, double tolerance)
 
 RangeData::~RangeData() = default;
 
-double RangeData::minsize() const { return 1.0; }
+double RangeData::minsize() const
+{
+  return 1.0;
+}
 
 EdgeData::~EdgeData() = default;
 
@@ -39,16 +42,24 @@ Edge::Edge(double value, double delta, EdgeData* data) : m_value(value), m_delta
 
 Edge::~Edge() = default;
 
-Edge* Edge::next_edge() const { return m_next ? m_next->next_edge() : nullptr; }
+Edge* Edge::next_edge() const
+{
+  return m_next ? m_next->next_edge() : nullptr;
+}
 
-Edge* Edge::prev_edge() const { return m_prev ? m_prev->prev_edge() : nullptr; }
+Edge* Edge::prev_edge() const
+{
+  return m_prev ? m_prev->prev_edge() : nullptr;
+}
 
-bool Edge::moved() const { return !same(m_delta, 0); }
+bool Edge::moved() const
+{
+  return !same(m_delta, 0);
+}
 
 void Edge::set_value(double v)
 {
-  if (same(v, m_value))
-    return;
+  if (same(v, m_value)) return;
   double value = v;
   if (v < m_value && m_prev) {
     // Never past the neighbour's value + 0.1, and never upwards: a neighbour already closer
@@ -62,8 +73,7 @@ void Edge::set_value(double v)
 
 void Edge::set_delta(double d, bool clamp)
 {
-  if (same(d, m_delta))
-    return;
+  if (same(d, m_delta)) return;
   if (!clamp) {
     m_delta = d;
     return;
@@ -82,8 +92,7 @@ void Edge::set_delta(double d, bool clamp)
 void Edge::set(EdgeData* data)
 {
   m_data.reset(data);
-  if (data)
-    data->m_edge = this;
+  if (data) data->m_edge = this;
 }
 
 void Edge::kick(double d)
@@ -94,26 +103,22 @@ void Edge::kick(double d)
     for (Range* n = m_next; n;) {
       const gx::Range b = n->borders();
       const double m = n->minsize();
-      if (m <= b.max - b.min)
-        break;
+      if (m <= b.max - b.min) break;
       const double push = m - (b.max - b.min);
       Edge* e = n->next_edge();
       e->m_delta += push;
-      if (!(push > 0))
-        break;
+      if (!(push > 0)) break;
       n = e->m_next;
     }
   } else if (d < 0) {
     for (Range* p = m_prev; p;) {
       const gx::Range b = p->borders();
       const double m = p->minsize();
-      if (m <= b.max - b.min)
-        break;
+      if (m <= b.max - b.min) break;
       const double push = (b.max - b.min) - m;
       Edge* e = p->prev_edge();
       e->m_delta += push;
-      if (!(push < 0))
-        break;
+      if (!(push < 0)) break;
       p = e->m_prev;
     }
   }
@@ -131,24 +136,20 @@ Range::Range(Edge* prev, Edge* next, RangeData* data) : m_prev(prev), m_next(nex
 Range::~Range()
 {
   // An edge already relinked to another range keeps that link.
-  if (m_prev && m_prev->m_next == this)
-    m_prev->m_next = nullptr;
-  if (m_next && m_next->m_prev == this)
-    m_next->m_prev = nullptr;
+  if (m_prev && m_prev->m_next == this) m_prev->m_next = nullptr;
+  if (m_next && m_next->m_prev == this) m_next->m_prev = nullptr;
 }
 
 void Range::set_prev(Edge* edge)
 {
-  if (m_prev && m_prev->m_next == this)
-    m_prev->m_next = nullptr;
+  if (m_prev && m_prev->m_next == this) m_prev->m_next = nullptr;
   m_prev = edge;
   m_prev->m_next = this;
 }
 
 void Range::set_next(Edge* edge)
 {
-  if (m_next && m_next->m_prev == this)
-    m_next->m_prev = nullptr;
+  if (m_next && m_next->m_prev == this) m_next->m_prev = nullptr;
   m_next = edge;
   m_next->m_prev = this;
 }
@@ -167,15 +168,20 @@ void Range::set_borders(const gx::Range& b)
 void Range::set(RangeData* data)
 {
   m_data.reset(data);
-  if (data)
-    data->m_range = this;
+  if (data) data->m_range = this;
 }
 
-double Range::minsize() const { return m_data ? m_data->minsize() : 0.5; }
+double Range::minsize() const
+{
+  return m_data ? m_data->minsize() : 0.5;
+}
 
 // ---- Ranges -------------------------------------------------------------------------------
 
-Ranges::Ranges(const Ranges& other) { assign(other); }
+Ranges::Ranges(const Ranges& other)
+{
+  assign(other);
+}
 
 Ranges& Ranges::operator=(const Ranges& other)
 {
@@ -183,7 +189,10 @@ Ranges& Ranges::operator=(const Ranges& other)
   return *this;
 }
 
-Ranges::~Ranges() { clear(); }
+Ranges::~Ranges()
+{
+  clear();
+}
 
 void Ranges::swap(Ranges& other) noexcept
 {
@@ -191,16 +200,21 @@ void Ranges::swap(Ranges& other) noexcept
   std::swap(m_last, other.m_last);
 }
 
-Range* Ranges::first_range() const { return m_first ? m_first->next_range() : nullptr; }
+Range* Ranges::first_range() const
+{
+  return m_first ? m_first->next_range() : nullptr;
+}
 
-Range* Ranges::last_range() const { return m_last ? m_last->prev_range() : nullptr; }
+Range* Ranges::last_range() const
+{
+  return m_last ? m_last->prev_range() : nullptr;
+}
 
 // Every new node is made before the chain is touched, and the payload is taken last, so that
 // a failure (including running out of memory) leaves the chain and the payload as they were.
 Range* Ranges::insert(const gx::Range& range, const gx::Range& shown, RangeData* data)
 {
-  if (!range.valid())
-    throw io::Error(io::Translator::tr("Range is invalid"));
+  if (!range.valid()) throw io::Error(io::Translator::tr("Range is invalid"));
   const double dmin = shown.valid() ? shown.min - range.min : 0;
   const double dmax = shown.valid() ? shown.max - range.max : 0;
 
@@ -245,8 +259,7 @@ Range* Ranges::insert(const gx::Range& range, const gx::Range& shown, RangeData*
 
 Range* Ranges::insert(double value, const gx::Range& range, RangeData* data)
 {
-  if (!m_first)
-    return insert(range, gx::Range::EMPTY, data);
+  if (!m_first) return insert(range, gx::Range::EMPTY, data);
   if (value > m_last->value())
     return insert(gx::Range{m_last->value(), range.max}, gx::Range::EMPTY, data);
   if (value < m_first->value())
@@ -257,8 +270,7 @@ Range* Ranges::insert(double value, const gx::Range& range, RangeData* data)
 Edge* Ranges::insert(double value, EdgeData* data)
 {
   // A NaN edge would split the first range and break the order of the chain.
-  if (std::isnan(value))
-    throw std::runtime_error("Edge value is not a number");
+  if (std::isnan(value)) throw std::runtime_error("Edge value is not a number");
   auto e = std::make_unique<Edge>(value);
   if (!m_first) {
     m_first = m_last = e.get();
@@ -332,39 +344,34 @@ void Ranges::remove(Range* r)
 
 void Ranges::clear()
 {
-  while (m_last)
-    remove(m_last);
+  while (m_last) remove(m_last);
 }
 
 Range* Ranges::find_range_value(double v) const
 {
   for (Iterator<Range> it(first_range()); it; ++it)
-    if (gx::Range{it->min(), it->max()}.contains(v))
-      return it.get();
+    if (gx::Range{it->min(), it->max()}.contains(v)) return it.get();
   return nullptr;
 }
 
 Range* Ranges::find_range_border(double v) const
 {
   for (Iterator<Range> it(first_range()); it; ++it)
-    if (it->borders().contains(v))
-      return it.get();
+    if (it->borders().contains(v)) return it.get();
   return nullptr;
 }
 
 Edge* Ranges::find_edge_value(double v, double tolerance) const
 {
   for (Iterator<Edge> it(m_first); it; ++it)
-    if (near(it->value(), v, tolerance))
-      return it.get();
+    if (near(it->value(), v, tolerance)) return it.get();
   return nullptr;
 }
 
 Edge* Ranges::find_edge_border(double v, double tolerance) const
 {
   for (Iterator<Edge> it(m_first); it; ++it)
-    if (near(it->value() + it->delta(), v, tolerance))
-      return it.get();
+    if (near(it->value() + it->delta(), v, tolerance)) return it.get();
   return nullptr;
 }
 
@@ -372,13 +379,11 @@ Edge* Ranges::find_edge_border(double v, double tolerance) const
 // its own edge however close two edges lie, and the chain changes only once the copy is whole.
 void Ranges::assign(const Ranges& other)
 {
-  if (&other == this)
-    return;
+  if (&other == this) return;
   Ranges copy;
   for (Iterator<Edge> it(other.m_first); it; ++it) {
     auto e = std::make_unique<Edge>(it->value(), it->delta());
-    if (it->data())
-      e->set(it->data()->clone());
+    if (it->data()) e->set(it->data()->clone());
     if (!copy.m_first) {
       copy.m_first = copy.m_last = e.release();
       continue;
@@ -400,8 +405,7 @@ Range* Ranges::find_density_center(Iterator<Range> it) const
     const gx::Range b = it->borders();
     const bool thin = it->minsize() > b.max - b.min;
     if (!thin) {
-      if (run > 0)
-        break;
+      if (run > 0) break;
       continue;
     }
     ++run;
@@ -415,8 +419,7 @@ Range* Ranges::find_density_center(Iterator<Range> it) const
 
 void Ranges::distribute()
 {
-  if (!m_first)
-    return;
+  if (!m_first) return;
   Range* c = find_density_center(Iterator<Range>(first_range()));
   while (c) {
     const gx::Range b = c->borders();
@@ -425,16 +428,13 @@ void Ranges::distribute()
     c->next_edge()->kick(grow / 2);
     c = find_density_center(++Iterator<Range>(c));
   }
-  if (m_last->delta() > 0)
-    m_last->kick(-m_last->delta());
-  if (m_first->delta() < 0)
-    m_first->kick(-m_first->delta());
+  if (m_last->delta() > 0) m_last->kick(-m_last->delta());
+  if (m_first->delta() < 0) m_first->kick(-m_first->delta());
 }
 
 void Ranges::undistribute()
 {
-  for (Iterator<Edge> it(m_first); it; ++it)
-    it->m_delta = 0;
+  for (Iterator<Edge> it(m_first); it; ++it) it->m_delta = 0;
 }
 
 }  // namespace gx::floating

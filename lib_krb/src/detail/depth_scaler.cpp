@@ -30,22 +30,22 @@ void DepthScaler::set_log_base(double m)
   m_log_base = m;
 }
 
-bool DepthScaler::is_log() const { return !std::isnan(m_log_base); }
+bool DepthScaler::is_log() const
+{
+  return !std::isnan(m_log_base);
+}
 
 double DepthScaler::to_mm(double depth) const
 {
   const double relative = depth - m_range.min;
-  if (!is_log())
-    return relative * (1000 / m_scale) + m_top;
-  if (relative < 1)
-    return m_top;
+  if (!is_log()) return relative * (1000 / m_scale) + m_top;
+  if (relative < 1) return m_top;
   return m_top + std::log(relative) / std::log(m_log_base) * m_scale * 10;
 }
 
 double DepthScaler::from_mm(double mm) const
 {
-  if (!is_log())
-    return (mm - m_top) / (1000 / m_scale) + m_range.min;
+  if (!is_log()) return (mm - m_top) / (1000 / m_scale) + m_range.min;
   const double p = (mm - m_top) / (m_scale * 10);
   const double relative = p < MAX_EXPONENT ? std::pow(m_log_base, p) : mm - m_top;
   return m_range.min + relative;
@@ -53,21 +53,17 @@ double DepthScaler::from_mm(double mm) const
 
 double ValueScaler::to_mm(double value) const
 {
-  if (std::isnan(value))
-    return gx::NaN;
+  if (std::isnan(value)) return gx::NaN;
   const double scale = m_scale;
-  if (!is_log())
-    return value * 10 / scale + m_offset;
-  if (!(value > 0))
-    return 0;
+  if (!is_log()) return value * 10 / scale + m_offset;
+  if (!(value > 0)) return 0;
   return m_offset + std::log(value) / std::log(static_cast<double>(m_log_base)) * scale * 10;
 }
 
 double ValueScaler::from_mm(double mm) const
 {
   const double scale = m_scale;
-  if (!is_log())
-    return (mm - m_offset) * scale / 10;
+  if (!is_log()) return (mm - m_offset) * scale / 10;
   const float p = static_cast<float>((mm - m_offset) / (scale * 10));
   return p < MAX_EXPONENT ? std::pow(static_cast<double>(m_log_base), static_cast<double>(p))
                           : mm - m_offset;

@@ -15,7 +15,7 @@ namespace gx {
 
 // Counts values in k(n) = trunc(1 + 3.322 log10 n) equal classes over a value range.
 class ModCalc {
-public:
+ public:
   ModCalc(const Range& range, std::size_t n);
 
   // The ratio (v - min) / (max - min) is rounded to single precision before it picks the
@@ -34,13 +34,13 @@ public:
   const std::vector<std::uint32_t>& counts() const { return m_counts; }
   const Range& range() const { return m_range; }
 
-private:
+ private:
   std::vector<std::uint32_t> m_counts;
   Range m_range;
 };
 
 class CurveStats {
-public:
+ public:
   enum Type : int { Min = 0, Max = 1, Mx = 2, Sigma = 3, Mediana = 4, Mod = 5 };
 
   Range range = Range::EMPTY;  // min is Min, max is Max

@@ -14,7 +14,7 @@
 namespace gx {
 
 class SDiagrammData {
-public:
+ public:
   // Growing past this many samples raises io::Error rather than allocating without bound.
   static constexpr std::size_t MAX_SIZE = 64u * 1024u * 1024u;
 
@@ -58,7 +58,7 @@ public:
   // Removes missing samples at both ends; all missing clears.
   void trim();
 
-private:
+ private:
   // The rounded index of a depth, as a double so that far depths do not overflow.
   double index_of(double depth) const;
   void set_size(double count, double first_old_index, double new_start);
@@ -72,7 +72,7 @@ private:
 };
 
 class DDiagrammData {
-public:
+ public:
   using Map = std::map<double, double>;
   using const_iterator = Map::const_iterator;
 
@@ -98,12 +98,12 @@ public:
   // Moves every pair by depth - first depth; throws io::Error for a depth that is not finite.
   void set_start_depth(double depth);
 
-private:
+ private:
   Map m_points;
 };
 
 class HistogrammData {
-public:
+ public:
   struct Point {
     Range range;  // from the top (min) to the bottom (max)
     double value = NaN;
@@ -135,7 +135,7 @@ public:
   // not finite.
   void set_start_depth(double depth);
 
-private:
+ private:
   Set m_points;
 };
 

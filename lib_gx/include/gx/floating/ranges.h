@@ -17,7 +17,7 @@ class Range;
 
 // Payload of a range. A copy belongs to no range until a range takes it.
 class RangeData {
-public:
+ public:
   RangeData() = default;
   RangeData(const RangeData&) {}
   RangeData& operator=(const RangeData&) { return *this; }
@@ -28,14 +28,14 @@ public:
 
   Range* range() const { return m_range; }
 
-private:
+ private:
   friend class Range;
   Range* m_range = nullptr;
 };
 
 // Payload of an edge. A copy belongs to no edge until an edge takes it.
 class EdgeData {
-public:
+ public:
   EdgeData() = default;
   EdgeData(const EdgeData&) {}
   EdgeData& operator=(const EdgeData&) { return *this; }
@@ -44,13 +44,13 @@ public:
 
   Edge* edge() const { return m_edge; }
 
-private:
+ private:
   friend class Edge;
   Edge* m_edge = nullptr;
 };
 
 class Edge {
-public:
+ public:
   // Takes data (may be null).
   explicit Edge(double value, double delta = 0, EdgeData* data = nullptr);
   Edge(const Edge&) = delete;
@@ -81,7 +81,7 @@ public:
   // than their minimum size, leaving each exactly at its minimum size.
   void kick(double d);
 
-private:
+ private:
   friend class Range;
   friend class Ranges;
   Range* m_prev = nullptr;
@@ -92,7 +92,7 @@ private:
 };
 
 class Range {
-public:
+ public:
   // Links both edges to this range; takes data (may be null).
   Range(Edge* prev, Edge* next, RangeData* data = nullptr);
   Range(const Range&) = delete;
@@ -118,7 +118,7 @@ public:
   // 0.5 for a gap (no payload), otherwise the payload's.
   double minsize() const;
 
-private:
+ private:
   Edge* m_prev;
   Edge* m_next;
   std::unique_ptr<RangeData> m_data;
@@ -127,7 +127,7 @@ private:
 // A position in a chain; the end is null.
 template <class T>
 class Iterator {
-public:
+ public:
   explicit Iterator(T* pos = nullptr) : m_pos(pos) {}
   T* get() const { return m_pos; }
   T& operator*() const { return *m_pos; }
@@ -137,7 +137,7 @@ public:
   bool operator==(const Iterator& o) const { return m_pos == o.m_pos; }
   bool operator!=(const Iterator& o) const { return m_pos != o.m_pos; }
 
-private:
+ private:
   T* m_pos;
 };
 
@@ -161,7 +161,7 @@ inline Iterator<Edge>& Iterator<Edge>::operator++()
 // The chain owns every edge, range and payload in it. A failed operation leaves the chain as
 // it was and a payload passed to it stays the caller's; on success the chain owns it.
 class Ranges {
-public:
+ public:
   Ranges() = default;
   // Copies every edge and range with its value, delta and a clone of its payload.
   Ranges(const Ranges& other);
@@ -213,7 +213,7 @@ public:
   // The middle of the first run of thin ranges from it on; null when none is thin.
   Range* find_density_center(Iterator<Range> it) const;
 
-private:
+ private:
   void swap(Ranges& other) noexcept;
 
   Edge* m_first = nullptr;

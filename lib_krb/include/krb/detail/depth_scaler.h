@@ -11,7 +11,7 @@
 namespace krb {
 
 class DepthScaler {
-public:
+ public:
   DepthScaler() = default;
 
   // One depth unit takes 1000 / scale mm. Precondition: not NaN and at least 1.
@@ -34,7 +34,7 @@ public:
   double to_mm(double depth) const;
   double from_mm(double mm) const;
 
-private:
+ private:
   double m_scale = 200;
   gx::Range m_range{0, 0};
   double m_top = 0;
@@ -42,7 +42,7 @@ private:
 };
 
 class ValueScaler {
-public:
+ public:
   ValueScaler() = default;
   ValueScaler(float scale, std::int32_t log_base, double offset)
       : m_scale(scale), m_log_base(log_base), m_offset(offset)
@@ -66,7 +66,7 @@ public:
   double to_mm(double value) const;
   double from_mm(double mm) const;
 
-private:
+ private:
   float m_scale = 10;
   std::int32_t m_log_base = 0;
   double m_offset = 0;
