@@ -1,0 +1,60 @@
+#pragma once
+// Delimiter-separated text, one cell at a time. The reader knows nothing of rows and
+// columns: after read_cell the caller asks whether a separator (next column) or a line
+// break (next row) follows and skips it. Code pages are the caller's business.
+
+#include <string>
+
+namespace tbx {
+
+class CsvReader {
+ public:
+  // The reader points into text and copies nothing: keep text alive and unchanged while
+  // the reader is used. merge makes a run of separators count as one.
+  CsvReader(const std::wstring& text, wchar_t separator, bool merge);
+  CsvReader(std::wstring&&, wchar_t, bool) = delete;
+
+  bool at_end() const { return pos_ == end_; }
+  bool is_sep() const { return pos_ != end_ && *pos_ == separator_; }
+  bool is_crlf() const { return pos_ != end_ && (*pos_ == L'\r' || *pos_ == L'\n'); }
+  bool is_sep_or_crlf() const { return is_sep() || is_crlf(); }
+
+  // Steps past the separator (with merge, past the whole run); nothing elsewhere.
+  void skip_sep();
+  // Steps past CR, LF, CR LF or LF CR; nothing elsewhere.
+  void skip_crlf();
+
+  // One cell, quoted or not; the empty text at end. Afterwards the reader stands on a
+  // separator, a line break or the end.
+  std::wstring read_cell();
+  std::wstring read_cell_simple();
+  // The current character is taken as the opening quote.
+  std::wstring read_cell_quoted();
+
+  // Whether separator occurs outside quotes in the first line of text.
+  static bool has_separator(const std::wstring& text, wchar_t separator);
+
+ private:
+  const wchar_t* pos_;
+  const wchar_t* end_;
+  wchar_t separator_;
+  bool merge_;
+};
+
+// Quotes one cell when its text would otherwise break the line structure; read_cell gives
+// it back unchanged when a separator, a line break or the end follows it.
+class CsvWriter {
+ public:
+  explicit CsvWriter(wchar_t separator) : separator_(separator) {}
+
+  // Whether text holds the separator, a double quote, CR or LF.
+  bool is_escaped(const std::wstring& text) const;
+  // The text in double quotes, its double quotes doubled.
+  std::wstring cell_escaped(const std::wstring& text) const;
+  std::wstring cell(const std::wstring& text) const;
+
+ private:
+  wchar_t separator_;
+};
+
+}  // namespace tbx

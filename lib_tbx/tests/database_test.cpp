@@ -1,0 +1,307 @@
+#include "tbx/database.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <io/encoding.h>
+#include <io/error.h>
+#include <io/str.h>
+
+#include "testing/testdata.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<std::wstring>>;
+
+std::wstring wide(const std::filesystem::path& path)
+{
+  return io::Encoding::utf8_to_wide(path.string());
+}
+
+std::filesystem::path nwind()
+{
+  return testing_support::testdata("access/nwind.mdb");
+}
+
+Rows all_rows(tbx::IQuery& query)
+{
+  Rows rows;
+  while (query.next()) {
+    rows.emplace_back();
+    for (unsigned i = 0; i < query.columns().size(); ++i) rows.back().push_back(query.value(i));
+  }
+  return rows;
+}
+
+Rows run(tbx::Select select)
+{
+  return all_rows(*select.run());
+}
+
+std::string u8(const std::wstring& w)
+{
+  return io::Encoding::wide_to_utf8(w);
+}
+
+TEST(AccessDatabase, ListsTheSameTablesAsMdbTables)
+{
+  KERRIN_REQUIRE_TESTDATA(nwind());
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(
+      popen(("mdb-tables -1 '" + nwind().string() + "' 2>/dev/null").c_str(), "r"), pclose);
+  std::string listed;
+  char buf[256];
+  while (pipe && fgets(buf, sizeof buf, pipe.get())) listed += buf;
+  if (listed.empty()) GTEST_SKIP() << "mdb-tables (package mdbtools) is not installed";
+
+  tbx::Database db(wide(nwind()));
+  std::string ours;
+  for (const auto& table : db.database->tables()) ours += u8(table) + "\n";
+  EXPECT_EQ(ours, listed);
+  EXPECT_TRUE(db.contains(L"ORDER details"));
+  EXPECT_TRUE(db.contains(L"UMSÄTZE"));
+  EXPECT_FALSE(db.contains(L"MSysObjects"));
+}
+
+struct Column {
+  const wchar_t* table;
+  const wchar_t* column;
+};
+
+// Text, integer, Single, Currency, Boolean and date columns, some with NULLs.
+const Column kColumns[] = {
+    {L"Customers", L"Country"},       {L"Customers", L"region"},
+    {L"Products", L"CategoryID"},     {L"Products", L"UnitPrice"},
+    {L"Products", L"Discontinued"},   {L"order details", L"Discount"},
+    {L"Order Details", L"UnitPrice"}, {L"Order Details", L"Quantity"},
+    {L"Orders", L"ShipCountry"},      {L"Orders", L"Freight"},
+    {L"Employees", L"Title"},         {L"Umsätze", L"ShipCity"},
+};
+
+// Every value GROUP BY lists, fed back through WHERE, selects exactly the rows that hold it.
+void check_groups_select_their_rows(tbx::Database& db)
+{
+  for (const auto& c : kColumns) {
+    SCOPED_TRACE(u8(c.table) + "." + u8(c.column));
+    auto whole = db.select(c.column).from(c.table).run();
+    bool text = whole->column_type(0) == 3;
+    std::map<std::wstring, std::size_t> expected;  // value (folded for texts) -> rows
+    for (const auto& row : all_rows(*whole)) ++expected[text ? io::Str::to_lower(row[0]) : row[0]];
+
+    Rows groups = run(db.select(c.column).from(c.table).group_by(c.column));
+    ASSERT_EQ(groups.size(), expected.size());
+    for (std::size_t i = 1; i < groups.size(); ++i) {
+      if (text) {
+        EXPECT_LT(io::Str::to_lower(groups[i - 1][0]), io::Str::to_lower(groups[i][0]));
+      } else if (!groups[i - 1][0].empty()) {
+        EXPECT_LT(io::Str::to_double(groups[i - 1][0]), io::Str::to_double(groups[i][0]));
+      }
+    }
+    for (const auto& group : groups) {
+      const std::wstring& value = group[0];
+      if (value.empty()) continue;  // the NULL group: "= NULL" selects nothing in SQL
+      auto select = db.select(c.column).from(c.table);
+      if (text)
+        select.where(c.column, value);
+      else
+        select.where(c.column, io::Str::to_double(value));
+      Rows rows = run(select);
+      EXPECT_EQ(rows.size(), expected[text ? io::Str::to_lower(value) : value]) << u8(value);
+      for (const auto& row : rows)
+        EXPECT_TRUE(io::Str::equal_nocase(row[0], value)) << u8(row[0]) << " vs " << u8(value);
+    }
+  }
+}
+
+TEST(AccessDatabase, GroupedValuesSelectExactlyTheirRows)
+{
+  KERRIN_REQUIRE_TESTDATA(nwind());
+  tbx::Database db(wide(nwind()));
+  check_groups_select_their_rows(db);
+}
+
+// Sets a process locale for one scope.
+class ScopedLocale {
+ public:
+  explicit ScopedLocale(const char* name) : old_(std::setlocale(LC_ALL, nullptr))
+  {
+    ok_ = std::setlocale(LC_ALL, name) != nullptr;
+  }
+  ~ScopedLocale() { std::setlocale(LC_ALL, old_.c_str()); }
+  bool ok() const { return ok_; }
+
+ private:
+  std::string old_;
+  bool ok_ = false;
+};
+
+TEST(AccessDatabase, ValuesDoNotFollowTheProcessLocale)
+{
+  KERRIN_REQUIRE_TESTDATA(nwind());
+  tbx::Database db(wide(nwind()));
+  auto everything = [&] {
+    Rows rows;
+    for (const wchar_t* table : {L"Order Details", L"Products", L"Employees", L"Orders"}) {
+      for (auto& row : run(tbx::Select({}, db.database.get()).from(table))) rows.push_back(row);
+    }
+    return rows;
+  };
+  Rows in_c = everything();
+  ScopedLocale comma("ru_RU.UTF-8");
+  if (!comma.ok()) GTEST_SKIP() << "locale ru_RU.UTF-8 is not installed";
+  EXPECT_EQ(everything(), in_c);
+  check_groups_select_their_rows(db);
+}
+
+TEST(AccessDatabase, ValueTextsAreFixedAndLocaleFree)
+{
+  KERRIN_REQUIRE_TESTDATA(nwind());
+  tbx::Database db(wide(nwind()));
+  auto q = tbx::Select({L"orderid", L"unitprice", L"quantity", L"discount"}, db.database.get())
+               .from(L"Order Details")
+               .where(L"OrderID", 10250.0)
+               .run();
+  EXPECT_EQ(q->columns(),
+            (std::vector<std::wstring>{L"OrderID", L"UnitPrice", L"Quantity", L"Discount"}));
+  Rows rows = all_rows(*q);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1], (std::vector<std::wstring>{L"10250", L"42.4", L"35", L"0.15"}));
+
+  auto e = tbx::Select({L"BirthDate", L"LastName", L"Region", L"Notes"}, db.database.get())
+               .from(L"Employees")
+               .where(L"EmployeeID", 8.0)
+               .run();
+  EXPECT_NE(e->column_type(0), 3);
+  EXPECT_EQ(e->column_type(1), 3);
+  EXPECT_EQ(e->column_type(3), 3);  // Memo
+  rows = all_rows(*e);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][0], L"1958-01-09 00:00:00");
+  EXPECT_EQ(rows[0][1], L"Callahan");
+  EXPECT_EQ(rows[0][2], L"WA");
+  EXPECT_EQ(rows[0][3].rfind(L"Laura received a BA in psychology", 0), 0u);
+}
+
+TEST(AccessDatabase, ReadsDatesBefore1900AndInTheYear9999)
+{
+  auto path = testing_support::testdata("access/DateTestDatabase.mdb");
+  KERRIN_REQUIRE_TESTDATA(path);
+  tbx::Database db(wide(path));
+  Rows rows = run(tbx::Select({L"IDCol", L"DateTimeCol", L"DateCol", L"TimeCol", L"LongTextCol"},
+                              db.database.get())
+                      .from(L"DateTest"));
+  ASSERT_EQ(rows.size(), 6u);
+  const Rows expected = {
+      {L"1", L"2021-12-02 00:00:00", L"2021-12-02 00:00:00", L"2021-12-02 00:00:00", L"Hello"},
+      {L"2", L"9999-01-01 00:00:00", L"9999-01-01 00:00:00", L"9999-01-01 00:00:00", L"Year 9999"},
+      {L"3", L"1898-01-01 00:00:00", L"1899-01-01 00:00:00", L"1900-01-01 00:00:00",
+       L"Pre-1900 years"},
+      {L"4", L"0632-01-01 00:00:00", L"0633-01-01 00:00:00", L"0634-01-01 00:00:00",
+       L"Pre-1000 years"},
+  };
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(rows[i], expected[i]);
+  EXPECT_EQ(rows[5][4], L"New line\r\nin field");
+  // Dates compare as their texts.
+  EXPECT_EQ(run(tbx::Select({L"IDCol"}, db.database.get())
+                    .from(L"DateTest")
+                    .where(L"DateCol", L"1899-01-01 00:00:00")),
+            Rows{{L"3"}});
+}
+
+TEST(AccessDatabase, RefusesWhatItCannotRun)
+{
+  KERRIN_REQUIRE_TESTDATA(nwind());
+  tbx::Database db(wide(nwind()));
+  struct Case {
+    tbx::Select select;
+    const char* message;
+  };
+  const Case cases[] = {
+      {db.select(L"x").from(L"No Such Table"), "Access Error: Table 'No Such Table' not found"},
+      {db.select(L"Nope").from(L"Orders"),
+       "Access Error: Column 'Nope' not found in table 'Orders'"},
+      {tbx::Select({}, db.database.get()).from(L"Orders").group_by(L"ShipCity"),
+       "Access Error: Cannot group on fields selected with '*'"},
+      {db.select(L"OrderID").from(L"Orders").group_by(L"ShipCity"),
+       "Access Error: Column 'OrderID' is not part of the GROUP BY clause"},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.select.run();
+      ADD_FAILURE() << "no error for " << u8(c.select.sql());
+    } catch (const io::Error& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+  EXPECT_THROW(db.database->query(L"SELECT * FROM [Orders]; DELETE FROM [Orders]"), io::Error);
+  // NaN has no text: the statement is incomplete and refused.
+  EXPECT_THROW(db.select(L"Freight").from(L"Orders").where(L"Freight", NAN).run(), io::Error);
+}
+
+TEST(AccessDatabase, TextsWithQuotesOrBracketsAreOnlyData)
+{
+  KERRIN_REQUIRE_TESTDATA(nwind());
+  tbx::Database db(wide(nwind()));
+  for (const wchar_t* text : {L"a\"b", L"\" OR \"\" = \"", L"Lyon\"", L"]"}) {
+    auto q = db.select(L"ShipCity").from(L"Orders").where(L"ShipCity", text).run();
+    EXPECT_FALSE(q->next()) << u8(text);
+  }
+  EXPECT_EQ(run(db.select(L"ShipCity").from(L"Orders").where(L"ShipCity", L"LYON")).size(), 10u);
+}
+
+TEST(AccessDatabase, OpensOnlyDatabases)
+{
+  auto dir = testing_support::scratch_dir("access_open");
+  std::ofstream(dir / "empty.mdb").close();
+  std::ofstream(dir / "text.mdb") << "Standard Jet DB? no, just text that is long enough to look\n";
+  for (const char* name : {"empty.mdb", "text.mdb", "missing.mdb"}) {
+    try {
+      tbx::Database db(wide(dir / name));
+      ADD_FAILURE() << name << " opened";
+    } catch (const io::Error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Access Error: ", 0), 0u) << e.what();
+    }
+  }
+  try {
+    tbx::Database db(L"/data/table.xls");
+    ADD_FAILURE();
+  } catch (const io::Error& e) {
+    EXPECT_EQ(e.message(), L"Database format '/data/table.xls' not supported");
+  }
+  EXPECT_TRUE(tbx::Database::can_open(L"a/b.ACCDB"));
+  EXPECT_TRUE(tbx::Database::can_open(L"b.Mdb"));
+  EXPECT_FALSE(tbx::Database::can_open(L"b.xls"));
+  EXPECT_FALSE(tbx::Database::can_open(L"mdb"));
+}
+
+TEST(AccessQuery, SharesOneValueBufferAndFindsColumns)
+{
+  KERRIN_REQUIRE_TESTDATA(nwind());
+  tbx::Database db(wide(nwind()));
+  auto a = db.select(L"CompanyName").from(L"Shippers").run();
+  auto b = db.select(L"Phone").from(L"Shippers").run();
+  ASSERT_TRUE(a->next() && b->next());
+  const wchar_t* first = a->value(0);
+  std::wstring copy = first;
+  b->value(0);
+  EXPECT_NE(std::wstring(first), copy);  // overwritten: callers copy at once
+  EXPECT_EQ(copy, L"Speedy Express");
+
+  auto all = tbx::Select({}, db.database.get()).from(L"Shippers").run();
+  tbx::Query query(all.get());
+  EXPECT_EQ(query.get_index(L"phone"), 2);
+  EXPECT_EQ(query.get_index(L"SHIPPERID"), 0);
+  EXPECT_EQ(query.get_index(L"fax"), -1);
+
+  auto none = db.select(L"ShipCity").from(L"Orders").where(L"ShipCity", L"Atlantis").run();
+  EXPECT_FALSE(none->next());
+  EXPECT_FALSE(none->next());
+}
+
+}  // namespace

@@ -1,0 +1,559 @@
+#include "mdb_file.h"
+
+// glib first: mdbtools.h uses its types without including it in C++.
+#include <glib.h>
+#include <iconv.h>
+#include <mdbtools.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <stdexcept>
+
+#include <io/encoding.h>
+#include <io/str.h>
+
+#include "access/access.h"
+
+namespace accessdb {
+namespace {
+
+using Error = std::runtime_error;
+
+constexpr int kOffsetMask = 0x1fff;  // row offsets carry flags in their top bits
+
+// ---- text -----------------------------------------------------------------------------
+
+// The key under which texts compare and group: without regard to case, Cyrillic included.
+std::wstring fold(const std::string& utf8)
+{
+  return io::Str::to_lower(io::Encoding::utf8_to_wide(utf8));
+}
+
+bool equal_nocase(const std::string& a, const std::string& b)
+{
+  return a == b ||
+         io::Str::equal_nocase(io::Encoding::utf8_to_wide(a), io::Encoding::utf8_to_wide(b));
+}
+
+// Shortest text that reads back as the value; plain digits for everyday magnitudes.
+template <class F>
+std::string general_text(F value)
+{
+  char buf[64];
+  F magnitude = std::fabs(value);
+  bool plain = value == 0 || (magnitude >= F(1e-5) && magnitude < F(1e17));
+  auto result = plain ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed)
+                      : std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, result.ptr);
+}
+
+std::optional<double> parse_number(const std::string& text)
+{
+  double value = 0;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  auto [end, ec] = std::from_chars(first, last, value);
+  if (first == last || ec != std::errc() || end != last) return std::nullopt;
+  return value;
+}
+
+// Days since 1899-12-30 (the fraction, always counted forward, is the time of day) as
+// "YYYY-MM-DD HH:MM:SS". The days go through the proleptic Gregorian calendar, so years
+// before 1900 and up to 9999 come out right.
+std::string date_text(double value)
+{
+  if (!std::isfinite(value) || std::fabs(value) > 1e8) return std::string();
+  double whole = std::trunc(value);
+  long long days = static_cast<long long>(whole);
+  long long seconds = std::llround(std::fabs(value - whole) * 86400.0);
+  if (seconds >= 86400) {
+    seconds -= 86400;
+    days += 1;
+  }
+  // Civil date from days since 1970-01-01 (H. Hinnant's algorithm).
+  long long z = days - 25569 + 719468;  // 1899-12-30 is 25569 days before 1970-01-01
+  long long era = (z >= 0 ? z : z - 146096) / 146097;
+  long long doe = z - era * 146097;
+  long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  long long year = yoe + era * 400;
+  long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  long long mp = (5 * doy + 2) / 153;
+  long long day = doy - (153 * mp + 2) / 5 + 1;
+  long long month = mp < 10 ? mp + 3 : mp - 9;
+  if (month <= 2) ++year;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", int(year), int(month), int(day),
+                int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
+  return buf;
+}
+
+// ---- libmdb handles -------------------------------------------------------------------
+
+struct TableCloser {
+  void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
+};
+using TablePtr = std::unique_ptr<MdbTableDef, TableCloser>;
+
+struct GFree {
+  void operator()(char* text) const { g_free(text); }
+};
+using GText = std::unique_ptr<char, GFree>;
+
+// Sets an environment variable for the life of the object (libmdb reads its charsets there).
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name)
+  {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv()
+  {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+bool charset_known(const std::string& name)
+{
+  iconv_t cd = iconv_open("UTF-8", name.c_str());
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv_close(cd);
+  return true;
+}
+
+// Texts out of libmdb as UTF-8; Jet 3 bytes in the code page the file declares (1251 when
+// it declares none or one that iconv does not know).
+void use_utf8(MdbHandle* mdb)
+{
+  std::string jet3 = "CP1251";
+  if (mdb->f->code_page != 0 && charset_known("CP" + std::to_string(mdb->f->code_page)))
+    jet3 = "CP" + std::to_string(mdb->f->code_page);
+  ScopedEnv target("MDBICONV", "UTF-8");
+  ScopedEnv source("MDB_JET3_CHARSET", jet3);
+  mdb_iconv_close(mdb);
+  mdb_iconv_init(mdb);
+}
+
+// libmdb opens any file, even an empty one: look for the engine's signature first.
+void check_signature(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Error("Cannot open '" + path + "'");
+  char head[20] = {};
+  in.read(head, sizeof head);
+  std::string id(head + 4, in.gcount() >= 19 ? 15 : 0);
+  if (id != "Standard Jet DB" && id != "Standard ACE DB")
+    throw Error("'" + path + "' is not an Access database");
+}
+
+// ---- column values --------------------------------------------------------------------
+
+enum class Kind {
+  Boolean,
+  Byte,
+  Integer,
+  Long,
+  Single,
+  Double,
+  Currency,
+  DateTime,
+  Text,
+  Memo,
+  Numeric,
+  Guid,
+  Binary
+};
+
+Kind kind_of(int mdb_type)
+{
+  switch (mdb_type) {
+    case MDB_BOOL:
+      return Kind::Boolean;
+    case MDB_BYTE:
+      return Kind::Byte;
+    case MDB_INT:
+      return Kind::Integer;
+    case MDB_LONGINT:
+    case MDB_COMPLEX:
+      return Kind::Long;
+    case MDB_FLOAT:
+      return Kind::Single;
+    case MDB_DOUBLE:
+      return Kind::Double;
+    case MDB_MONEY:
+      return Kind::Currency;
+    case MDB_DATETIME:
+      return Kind::DateTime;
+    case MDB_TEXT:
+      return Kind::Text;
+    case MDB_MEMO:
+      return Kind::Memo;
+    case MDB_NUMERIC:
+      return Kind::Numeric;
+    case MDB_REPID:
+      return Kind::Guid;
+    default:
+      return Kind::Binary;
+  }
+}
+
+int type_code(Kind kind)
+{
+  switch (kind) {
+    case Kind::Boolean:
+      return TYPE_BOOLEAN;
+    case Kind::Byte:
+    case Kind::Integer:
+    case Kind::Long:
+      return TYPE_INTEGER;
+    case Kind::Single:
+      return TYPE_SINGLE;
+    case Kind::Double:
+      return TYPE_DOUBLE;
+    case Kind::Currency:
+      return TYPE_CURRENCY;
+    case Kind::DateTime:
+      return TYPE_DATETIME;
+    case Kind::Text:
+    case Kind::Memo:
+      return TYPE_TEXT;
+    case Kind::Numeric:
+      return TYPE_NUMERIC;
+    case Kind::Guid:
+      return TYPE_GUID;
+    case Kind::Binary:
+      return TYPE_BINARY;
+  }
+  return TYPE_OTHER;
+}
+
+// Bytes a value of the kind takes in a row; 0 for kinds of varying size.
+int fixed_size(Kind kind)
+{
+  switch (kind) {
+    case Kind::Byte:
+      return 1;
+    case Kind::Integer:
+      return 2;
+    case Kind::Long:
+    case Kind::Single:
+      return 4;
+    case Kind::Double:
+    case Kind::DateTime:
+    case Kind::Currency:
+      return 8;
+    case Kind::Guid:
+      return 16;
+    case Kind::Numeric:
+      return 17;
+    default:
+      return 0;
+  }
+}
+
+bool is_text(Kind kind)
+{
+  return kind == Kind::Text || kind == Kind::Memo;
+}
+
+// Kinds whose values compare and sort as numbers.
+bool is_numeric(Kind kind)
+{
+  return !is_text(kind) && kind != Kind::Guid && kind != Kind::Binary;
+}
+
+// One value of a row, read from the raw bytes (never from libmdb's locale-bound texts).
+struct Value {
+  bool null = true;
+  double number = 0;  // numeric kinds
+  std::string text;   // what access_query_value gives
+};
+
+class RowReader {
+ public:
+  RowReader(MdbHandle* mdb, MdbTableDef* table) : mdb_(mdb), table_(table), fields_(table->num_cols)
+  {
+  }
+
+  // Cracks the row that mdb_fetch_row has just passed; false for a row it cannot read.
+  bool crack()
+  {
+    int start = 0;
+    size_t size = 0;
+    if (mdb_find_row(mdb_, int(table_->cur_row) - 1, &start, &size) != 0) return false;
+    start &= kOffsetMask;
+    return mdb_crack_row(table_, start, size, fields_.data()) >= 0;
+  }
+
+  Value value(unsigned column)
+  {
+    auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table_->columns, column));
+    const MdbField& field = fields_[column];
+    Kind kind = kind_of(col->col_type);
+    Value v;
+    if (kind == Kind::Boolean) {
+      // A Boolean lives in the row's null mask: a set bit is true.
+      v.null = false;
+      v.number = field.is_null ? 0 : 1;
+      v.text = field.is_null ? "0" : "1";
+      return v;
+    }
+    if (field.is_null) return v;
+    // A value whose bytes do not lie inside the page reads as NULL.
+    const int need = fixed_size(kind);
+    if (need > 0 &&
+        !(field.start >= 0 && field.siz >= need && field.start + need <= int(sizeof mdb_->pg_buf)))
+      return v;
+    v.null = false;
+    switch (kind) {
+      case Kind::Byte:
+      case Kind::Integer:
+      case Kind::Long: {
+        long long n = kind == Kind::Byte      ? static_cast<long long>(le(field, 1))
+                      : kind == Kind::Integer ? std::int16_t(le(field, 2))
+                                              : std::int32_t(le(field, 4));
+        v.number = double(n);
+        char buf[32];
+        v.text.assign(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
+        break;
+      }
+      case Kind::Single: {
+        std::uint32_t u = std::uint32_t(le(field, 4));
+        float f;
+        std::memcpy(&f, &u, sizeof f);
+        v.number = f;
+        v.text = general_text(f);
+        break;
+      }
+      case Kind::Double:
+      case Kind::DateTime: {
+        std::uint64_t u = le(field, 8);
+        std::memcpy(&v.number, &u, sizeof v.number);
+        v.text = kind == Kind::DateTime ? date_text(v.number) : general_text(v.number);
+        break;
+      }
+      case Kind::Currency:
+        v.number = double(std::int64_t(le(field, 8))) / 10000.0;
+        v.text = general_text(v.number);
+        break;
+      case Kind::Text:
+        v.text = library_text(field.start, field.siz, MDB_TEXT);
+        break;
+      case Kind::Memo:
+        v.text = memo_text(field);
+        break;
+      case Kind::Numeric: {
+        GText text(mdb_numeric_to_string(mdb_, field.start, col->col_scale, col->col_prec));
+        v.text = text ? text.get() : "";
+        v.number = parse_number(v.text).value_or(NAN);
+        break;
+      }
+      case Kind::Guid: {
+        GText text(mdb_uuid_to_string(mdb_->pg_buf, field.start));
+        v.text = text ? text.get() : "";
+        break;
+      }
+      default:
+        break;  // binary data has no text
+    }
+    return v;
+  }
+
+ private:
+  // A little-endian number of count bytes at the field's start.
+  std::uint64_t le(const MdbField& field, int count) const
+  {
+    std::uint64_t u = 0;
+    for (int i = count - 1; i >= 0; --i) u = (u << 8) | mdb_->pg_buf[field.start + i];
+    return u;
+  }
+
+  std::string library_text(int start, int size, int type)
+  {
+    if (size <= 0 || start < 0 || start + size > int(sizeof mdb_->pg_buf)) return std::string();
+    GText text(mdb_col_to_string(mdb_, mdb_->pg_buf, start, type, size));
+    return text ? std::string(text.get()) : std::string();
+  }
+
+  // libmdb converts a memo into a buffer of its bind size: make room for the whole text.
+  std::string memo_text(const MdbField& field)
+  {
+    if (field.siz < MDB_MEMO_OVERHEAD || field.start < 0 ||
+        field.start + field.siz > int(sizeof mdb_->pg_buf))
+      return std::string();
+    std::uint32_t stored = std::uint32_t(mdb_get_int32(mdb_->pg_buf, field.start)) & 0x3fffffffu;
+    constexpr std::size_t kMaxBytes = std::size_t(64) << 20;
+    std::size_t want = std::min<std::size_t>(std::size_t(stored) * 3 + 64, kMaxBytes);
+    std::size_t saved = mdb_->bind_size;
+    mdb_->bind_size = std::max(saved, want);
+    std::string text = library_text(field.start, field.siz, MDB_MEMO);
+    mdb_->bind_size = saved;
+    return text;
+  }
+
+  MdbHandle* mdb_;
+  MdbTableDef* table_;
+  std::vector<MdbField> fields_;
+};
+
+// Whether a value meets "column = literal". Texts compare without regard to case; a
+// number literal compares with the value's number (in single precision for Single).
+bool matches(const Value& v, Kind kind, const Condition& c)
+{
+  if (v.null) return false;
+  if (c.is_text) {
+    if (kind == Kind::Binary) return false;
+    return equal_nocase(v.text, c.text);
+  }
+  if (kind == Kind::Single) return static_cast<float>(c.number) == static_cast<float>(v.number);
+  if (is_numeric(kind)) return c.number == v.number;
+  if (is_text(kind)) {
+    auto n = parse_number(v.text);
+    return n && *n == c.number;
+  }
+  return false;
+}
+
+// Orders numbers with NaN as one value after all others, so a map stays well-formed.
+struct NumberLess {
+  bool operator()(double a, double b) const
+  {
+    if (std::isnan(a)) return false;
+    return std::isnan(b) || a < b;
+  }
+};
+
+unsigned find_column(MdbTableDef* table, const std::string& name)
+{
+  for (unsigned i = 0; i < table->num_cols; ++i) {
+    auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
+    if (equal_nocase(col->name, name)) return i;
+  }
+  throw Error("Column '" + name + "' not found in table '" + table->name + "'");
+}
+
+MdbColumn* column_at(MdbTableDef* table, unsigned i)
+{
+  return static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
+}
+
+}  // namespace
+
+struct MdbFile::Handle {
+  explicit Handle(MdbHandle* mdb_) : mdb(mdb_) {}
+  ~Handle() { mdb_close(mdb); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  MdbHandle* mdb;
+};
+
+MdbFile::MdbFile(const std::string& path)
+{
+  check_signature(path);
+  MdbHandle* mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
+  if (!mdb) throw Error("Cannot open '" + path + "'");
+  mdb_ = std::make_unique<Handle>(mdb);
+  use_utf8(mdb);
+  if (!mdb_read_catalog(mdb, MDB_TABLE)) throw Error("Cannot read the tables of '" + path + "'");
+  for (unsigned i = 0; i < mdb->num_catalog; ++i) {
+    auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+    if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry))
+      tables_.emplace_back(entry->object_name);
+  }
+}
+
+MdbFile::~MdbFile() = default;
+
+Result MdbFile::run(const Statement& s)
+{
+  MdbHandle* mdb = mdb_->mdb;
+  MdbCatalogEntry* entry = nullptr;
+  for (unsigned i = 0; i < mdb->num_catalog && !entry; ++i) {
+    auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+    if (e->object_type == MDB_TABLE && equal_nocase(e->object_name, s.table)) entry = e;
+  }
+  if (!entry) throw Error("Table '" + s.table + "' not found");
+  TablePtr table(mdb_read_table(entry));
+  if (!table || !mdb_read_columns(table.get())) throw Error("Cannot read table '" + s.table + "'");
+
+  std::vector<unsigned> selected;
+  if (s.columns.empty()) {
+    if (s.group_by) throw Error("Cannot group on fields selected with '*'");
+    for (unsigned i = 0; i < table->num_cols; ++i) selected.push_back(i);
+  } else {
+    for (const auto& name : s.columns) selected.push_back(find_column(table.get(), name));
+  }
+  std::optional<unsigned> where_column;
+  if (s.where) where_column = find_column(table.get(), s.where->column);
+  std::optional<unsigned> group_column;
+  if (s.group_by) {
+    group_column = find_column(table.get(), *s.group_by);
+    for (unsigned i : selected)
+      if (i != *group_column)
+        throw Error("Column '" + std::string(column_at(table.get(), i)->name) +
+                    "' is not part of the GROUP BY clause");
+  }
+
+  Result result;
+  for (unsigned i : selected) {
+    result.names.emplace_back(column_at(table.get(), i)->name);
+    result.types.push_back(type_code(kind_of(column_at(table.get(), i)->col_type)));
+  }
+
+  // Distinct values of the group column: NULL first, then ascending (texts without
+  // regard to case, the first spelling met standing for its group).
+  bool group_null = false;
+  std::map<double, std::string, NumberLess> numbers;
+  std::map<std::wstring, std::string> texts;
+  Kind group_kind =
+      group_column ? kind_of(column_at(table.get(), *group_column)->col_type) : Kind::Binary;
+
+  RowReader reader(mdb, table.get());
+  mdb_rewind_table(table.get());
+  while (mdb_fetch_row(table.get())) {
+    if (!reader.crack()) continue;
+    if (where_column) {
+      Kind kind = kind_of(column_at(table.get(), *where_column)->col_type);
+      if (!matches(reader.value(*where_column), kind, *s.where)) continue;
+    }
+    if (group_column) {
+      Value v = reader.value(*group_column);
+      if (v.null)
+        group_null = true;
+      else if (is_numeric(group_kind))
+        numbers.emplace(v.number, std::move(v.text));
+      else
+        texts.emplace(fold(v.text), std::move(v.text));
+      continue;
+    }
+    for (unsigned i : selected) result.cells.push_back(reader.value(i).text);
+  }
+
+  if (group_column) {
+    std::size_t width = selected.size();
+    auto add = [&](const std::string& text) {
+      result.cells.insert(result.cells.end(), width, text);
+    };
+    if (group_null) add(std::string());
+    for (const auto& [key, text] : numbers) add(text);
+    for (const auto& [key, text] : texts) add(text);
+  }
+  return result;
+}
+
+}  // namespace accessdb

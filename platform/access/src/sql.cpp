@@ -1,0 +1,180 @@
+#include "access/sql.h"
+
+#include <charconv>
+#include <cstddef>
+
+namespace accessdb {
+namespace {
+
+bool is_space(char c)
+{
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+char ascii_upper(char c)
+{
+  return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+class Parser {
+ public:
+  explicit Parser(std::string_view sql) : sql_(sql) {}
+
+  Statement statement()
+  {
+    Statement s;
+    keyword("SELECT");
+    if (take('*')) {
+      // every column
+    } else {
+      s.columns.push_back(name());
+      while (take(',')) s.columns.push_back(name());
+    }
+    keyword("FROM");
+    s.table = name();
+    if (try_keyword("WHERE")) {
+      Condition c;
+      c.column = name();
+      expect('=');
+      skip_spaces();
+      if (at('"')) {
+        c.is_text = true;
+        c.text = quoted();
+      } else {
+        c.text = number_token();
+        c.number = to_number(c.text);
+      }
+      s.where = std::move(c);
+    }
+    if (try_keyword("GROUP")) {
+      keyword("BY");
+      s.group_by = name();
+    }
+    take(';');
+    skip_spaces();
+    if (pos_ != sql_.size()) fail("unexpected text");
+    return s;
+  }
+
+ private:
+  [[noreturn]] void fail(const std::string& what) const
+  {
+    throw SqlError("Syntax error at position " + std::to_string(pos_ + 1) + ": " + what);
+  }
+
+  void skip_spaces()
+  {
+    while (pos_ < sql_.size() && is_space(sql_[pos_])) ++pos_;
+  }
+
+  bool at(char c) const { return pos_ < sql_.size() && sql_[pos_] == c; }
+
+  bool take(char c)
+  {
+    skip_spaces();
+    if (!at(c)) return false;
+    ++pos_;
+    return true;
+  }
+
+  void expect(char c)
+  {
+    if (!take(c)) fail(std::string("expected '") + c + "'");
+  }
+
+  bool try_keyword(std::string_view word)
+  {
+    skip_spaces();
+    if (sql_.size() - pos_ < word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+      if (ascii_upper(sql_[pos_ + i]) != word[i]) return false;
+    // A keyword ends where a name, a text or a space begins.
+    std::size_t end = pos_ + word.size();
+    if (end < sql_.size() && !is_space(sql_[end]) && sql_[end] != '[' && sql_[end] != '*' &&
+        sql_[end] != '"')
+      return false;
+    pos_ = end;
+    return true;
+  }
+
+  void keyword(std::string_view word)
+  {
+    if (!try_keyword(word)) fail("expected " + std::string(word));
+  }
+
+  // A bracketed name; "]]" inside stands for one "]".
+  std::string name()
+  {
+    skip_spaces();
+    if (!at('[')) fail("expected a name in brackets");
+    ++pos_;
+    std::string out;
+    for (;;) {
+      if (pos_ >= sql_.size()) fail("unclosed name");
+      char c = sql_[pos_++];
+      if (c == ']') {
+        if (at(']')) {
+          ++pos_;
+          out += ']';
+          continue;
+        }
+        break;
+      }
+      out += c;
+    }
+    if (out.empty()) fail("empty name");
+    return out;
+  }
+
+  // A quoted text; "" inside stands for one double quote.
+  std::string quoted()
+  {
+    ++pos_;  // the opening quote
+    std::string out;
+    for (;;) {
+      if (pos_ >= sql_.size()) fail("unclosed text");
+      char c = sql_[pos_++];
+      if (c == '"') {
+        if (at('"')) {
+          ++pos_;
+          out += '"';
+          continue;
+        }
+        break;
+      }
+      out += c;
+    }
+    return out;
+  }
+
+  std::string number_token()
+  {
+    std::size_t start = pos_;
+    while (pos_ < sql_.size() && !is_space(sql_[pos_]) && sql_[pos_] != ';') ++pos_;
+    if (pos_ == start) fail("expected a text or a number");
+    return std::string(sql_.substr(start, pos_ - start));
+  }
+
+  double to_number(const std::string& token)
+  {
+    const char* first = token.data();
+    const char* last = first + token.size();
+    if (first != last && *first == '+' && first + 1 != last && first[1] != '-') ++first;
+    double value = 0;
+    auto [end, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || end != last || first == last) fail("bad number '" + token + "'");
+    return value;
+  }
+
+  std::string_view sql_;
+  std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+Statement parse_select(std::string_view sql)
+{
+  return Parser(sql).statement();
+}
+
+}  // namespace accessdb
