@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -31,9 +32,12 @@ class Xml {
   // The attribute's number; fallback when the node or the attribute is missing or its
   // text is not a number; an empty text is NaN (the form of an unset number).
   static double read_attr(const pugi::xml_node& node, const char* name, double fallback);
-  static double read_attr(const pugi::xml_node& node, const char* name, int fallback)
+  // Any other number type (int, unsigned, bool ...) as its double.
+  template <class T,
+            std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, double>, int> = 0>
+  static double read_attr(const pugi::xml_node& node, const char* name, T fallback)
   {
-    return read_attr(node, name, double(fallback));
+    return read_attr(node, name, static_cast<double>(fallback));
   }
   // The attribute's text; fallback when the node or the attribute is missing.
   static std::wstring read_attr(const pugi::xml_node& node, const char* name,
@@ -44,9 +48,11 @@ class Xml {
   // Sets (or adds) the attribute; a number is written so read_attr gives it back
   // exactly (NaN as the empty text).
   static void write_attr(pugi::xml_node node, const char* name, double value);
-  static void write_attr(pugi::xml_node node, const char* name, int value)
+  template <class T,
+            std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, double>, int> = 0>
+  static void write_attr(pugi::xml_node node, const char* name, T value)
   {
-    write_attr(node, name, double(value));
+    write_attr(node, name, static_cast<double>(value));
   }
   static void write_attr(pugi::xml_node node, const char* name, std::wstring_view text);
   static void write_attr(pugi::xml_node node, const char* name, const wchar_t* text)

@@ -1,0 +1,96 @@
+#include <io/error.h>
+#include <io/file.h>
+#include <io/path.h>
+
+#include <gtest/gtest.h>
+#include <testing/testdata.h>
+
+TEST(Path, Parts)
+{
+  struct Case {
+    const wchar_t *path, *ext, *name, *bare, *dir;
+  };
+  const Case cases[] = {
+      {L"/home/u/Скважина.KRX", L".KRX", L"Скважина.KRX", L"Скважина", L"/home/u"},
+      {L"a.tar.gz", L".gz", L"a.tar.gz", L"a.tar", L""},
+      {L"/dir.d/file", L"", L"file", L"file", L"/dir.d"},
+      {L"/home/.profile", L"", L".profile", L".profile", L"/home"},
+      {L"C:\\Docs\\well.krd", L".krd", L"well.krd", L"well", L"C:\\Docs"},
+      {L"/top.xml", L".xml", L"top.xml", L"top", L"/"},
+      {L"", L"", L"", L"", L""},
+  };
+  for (auto& c : cases) {
+    EXPECT_EQ(io::Path::get_ext(c.path), c.ext) << c.path;
+    EXPECT_EQ(io::Path::get_name(c.path, true), c.name);
+    EXPECT_EQ(io::Path::get_name(c.path, false), c.bare);
+    EXPECT_EQ(io::Path::get_dir(c.path), c.dir);
+  }
+  EXPECT_EQ(io::Path::change_ext(L"/a/b.xlsx", L""), L"/a/b");
+  EXPECT_EQ(io::Path::change_ext(L"/a.d/b", L".png"), L"/a.d/b.png");
+  EXPECT_EQ(io::Path::append_sep(L"/home/u"), L"/home/u/");
+  EXPECT_EQ(io::Path::append_sep(L"/home/u/"), L"/home/u/");
+  EXPECT_EQ(io::Path::append_sep(L"", L'/'), L"/");
+  EXPECT_TRUE(io::Path::equal(io::Path::get_ext(L"x.KRX"), L".krx"));
+  EXPECT_TRUE(io::Path::equal(L"/Д/Файл.krx", L"/д/файл.KRX"));
+  EXPECT_FALSE(io::Path::equal(L".krx", L".krd"));
+}
+
+namespace {
+// Paths are UTF-8 on disk whatever the process locale; std::filesystem's wide form is not.
+std::wstring wide(const std::filesystem::path& p)
+{
+  return io::Encoding::utf8_to_wide(p.string());
+}
+}  // namespace
+
+TEST(File, WholeFiles)
+{
+  auto dir = testing_support::scratch_dir("io_file");
+  std::wstring path = wide(dir) + L"/данные.bin";
+  EXPECT_FALSE(io::File::exists(path));
+  EXPECT_THROW(io::File::size(path), io::Error);
+  EXPECT_THROW(io::File::read(path), io::Error);
+  io::File::write(path, "\x00\x01\x02", 3);
+  EXPECT_TRUE(io::File::exists(path));
+  EXPECT_EQ(io::File::size(path), 3u);
+  EXPECT_EQ(io::File::read(path), (std::vector<unsigned char>{0, 1, 2}));
+  unsigned char buf[3];
+  io::File::read(path, buf, 3);
+  EXPECT_EQ(buf[2], 2);
+  unsigned char more[4];
+  EXPECT_THROW(io::File::read(path, more, 4), io::Error);
+  io::File::write(path, std::vector<unsigned char>{});  // replaces
+  EXPECT_EQ(io::File::size(path), 0u);
+  EXPECT_FALSE(io::File::exists(wide(dir)));
+  EXPECT_TRUE(io::Dir::exists(wide(dir)));
+  EXPECT_FALSE(io::Dir::exists(path));
+  EXPECT_THROW(io::File::write(wide(dir / "no" / "x"), "a", 1), io::Error);
+  try {
+    io::File::read(wide(dir / "absent.txt"));
+    FAIL() << "no error";
+  } catch (const io::Error& e) {
+    EXPECT_NE(e.message().find(L"absent.txt"), std::wstring::npos);
+  }
+  EXPECT_TRUE(io::Path::same_file(path, wide(dir) + L"/./данные.bin"));
+  EXPECT_FALSE(io::Path::same_file(path, wide(dir / "absent")));
+}
+
+TEST(File, Texts)
+{
+  auto dir = testing_support::scratch_dir("io_file_text");
+  std::wstring path = wide(dir / "a.las");
+  io::File::write_string(path, L"Глубина\r\n1.5", io::Encoding::Oem());
+  EXPECT_EQ(io::File::size(path), 12u);
+  EXPECT_EQ(io::File::read_string(path, io::Encoding::Oem()), L"Глубина\r\n1.5");
+  EXPECT_NE(io::File::read_string(path, io::Encoding::Ansi()), L"Глубина\r\n1.5");
+  // Without an encoding: UTF-8 when the bytes are UTF-8, else the ANSI code page.
+  io::File::write_string(path, L"Лист", io::Encoding::utf8);
+  EXPECT_EQ(io::File::read_string(path), L"Лист");
+  io::File::write_string(path, L"Лист", io::Encoding::Ansi());
+  EXPECT_EQ(io::File::read_string(path), L"Лист");
+  io::File::write(path, "\xEF\xBB\xBF\xD0\x9B", 5);
+  EXPECT_EQ(io::File::read_string(path), L"Л");
+  EXPECT_EQ(io::File::read_string(path, io::Encoding::Oem()), L"Л");
+  io::File::write_string(path, L"a€", io::Encoding::Oem());
+  EXPECT_EQ(io::File::read_string(path, io::Encoding::Oem()), L"a?");
+}
