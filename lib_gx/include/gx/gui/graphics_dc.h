@@ -1,0 +1,148 @@
+#pragma once
+// The raster back-end: draws on a cairo context in device pixels by the integer rules of a
+// GDI device context. Page millimetres map through a copy of the view transform, truncated
+// toward zero to whole pixels. Pixel convention: device pixel (x, y) is the square from
+// (x, y) to (x + 1, y + 1); a one-pixel line at device y lights row y; a rectangle between
+// device corners (l, t) and (r, b) covers columns l .. r - 1 and rows t .. b - 1.
+// Text is laid out from FreeType measurement in whole pixels and drawn glyph by glyph.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gx/gui/graphics.h>
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace gx::gui {
+
+class GraphicsDC : public ScreenGraphics {
+ public:
+  // A pen as the device draws it.
+  struct DevicePen {
+    gx::Color color;
+    bool none = false;      // a style without lengths: draws nothing
+    int width_px = 1;       // at least 1
+    int dash_count = 0;     // 0: solid
+    double dashes[6] = {};  // whole pixels, each at least 1
+  };
+  // A font as the device realises it (the fields of a GDI logical font).
+  struct DeviceFont {
+    std::wstring face;   // at most 31 characters
+    int height = 0;      // negative: character (em) height in pixels
+    int escapement = 0;  // tenths of a degree, counter-clockwise
+    int weight = 400;    // 700 when bold
+    bool italic = false;
+    bool underline = false;
+    bool strikeout = false;
+    int charset = 204;
+  };
+  struct DevicePoint {
+    std::int32_t x;
+    std::int32_t y;
+  };
+
+  // Draws on cr, which the surface destroys when it owns it. dpi is the device's logical
+  // resolution, which sets font heights (as LOGPIXELSY does). The context's state is saved
+  // here and restored by the destructor.
+  GraphicsDC(cairo_t* cr, Transform const& transform, bool owns);
+  GraphicsDC(cairo_t* cr, Transform const& transform, bool owns, gx::Point2 const& dpi);
+  ~GraphicsDC() override;
+  GraphicsDC(GraphicsDC const&) = delete;
+  GraphicsDC& operator=(GraphicsDC const&) = delete;
+
+  gx::Rect bounds() const override;
+  void translate(gx::Point2 const& offset) override;
+  // An empty list clips to the visible area; it does not remove clipping.
+  void clip(gx::Points2 const& polygon) override;
+  void set_pen(gx::Pen const& pen) override;
+  void set_brush(gx::Brush const& brush) override;
+  void set_font(gx::Font const& font) override;
+  void set_font_color(gx::Color const& color) override;
+  void draw_polyline(gx::Points2 const& points, bool smooth) override;
+  void draw_line(double x1, double y1, double x2, double y2) override;
+  void draw_rect(gx::Rect const& rect) override;
+  void draw_polygon(gx::Points2 const& points, bool smooth) override;
+  void draw_ellipse(gx::Rect const& rect) override;
+  void draw_text(std::wstring const& text, gx::Point2 const& anchor) override;
+  void draw_metafile(gx::fmt::Emf const& emf, gx::Rect const& rect) override;
+  void draw_bitmap(gx::Bitmap const& bitmap, gx::Rect const& rect) override;
+  void move_to(gx::Point2 const& point) override;
+  void line_to(gx::Point2 const& point) override;
+  void bezier_to(gx::Point2 const& c1, gx::Point2 const& c2, gx::Point2 const& end) override;
+
+  void set_screen_font(gx::Font const& font) override;
+  gx::Point2 measure(std::wstring const& text) const override;
+  Transform& transform() override { return m_transform; }
+
+  // The device forms of gx values.
+  DevicePen wpen(gx::Pen const& pen) const;
+  DeviceFont wfont(gx::Font const& font, double factor) const;
+  DevicePoint device(gx::Point2 const& p) const;
+
+  // Fills the buffer shared by every surface with the device positions of the points.
+  void set_points(gx::Points2 const& points);
+  void add_point(gx::Point2 const& point);
+
+  // Smooth edges for the screen (the default); pixel-exact output with it off.
+  void set_antialias(bool on);
+
+  gx::Font const& font() const { return m_font; }
+  DevicePen const& device_pen() const { return m_pen; }
+  DeviceFont const& device_font() const { return m_device_font; }
+
+ protected:
+  cairo_t* cairo() const { return m_cr; }
+
+ private:
+  void select_font(gx::Font const& font, double factor);
+  // Where the centre line of a stroke of the current pen lies for device coordinate v.
+  double stroke_at(std::int32_t v) const;
+  void stroke();
+  void fill_and_stroke(bool even_odd);
+  void path_from_points(bool close);
+  void begin_path();
+  void end_path();
+
+  cairo_t* m_cr;
+  bool m_owns;
+  Transform m_transform;
+  gx::Point2 m_dpi;
+  gx::Point2 m_translation{0, 0};
+  gx::Font m_font;
+  DeviceFont m_device_font;
+  DevicePen m_pen;
+  gx::Brush m_brush;
+  gx::Color m_text_color;
+  DevicePoint m_current{0, 0};
+  bool m_in_path = false;
+  bool m_antialias = true;
+
+  // One buffer for every surface: converting point lists allocates nothing once it is large
+  // enough. GUI thread only.
+  static std::vector<DevicePoint> m_points;
+};
+
+// A surface over its own RGB24 image of width x height pixels, at the screen's resolution.
+// Its content is undefined until painted.
+class GraphicsBitmap : public GraphicsDC {
+ public:
+  GraphicsBitmap(Transform const& transform, unsigned width, unsigned height);
+  ~GraphicsBitmap() override;
+
+  // The pixels, rows from the top, each blue, green, red and 0.
+  gx::Bitmap get_bitmap() const;
+  unsigned width() const { return m_width; }
+  unsigned height() const { return m_height; }
+
+ private:
+  GraphicsBitmap(cairo_surface_t* surface, Transform const& transform, unsigned width,
+                 unsigned height);
+
+  cairo_surface_t* m_surface;
+  unsigned m_width;
+  unsigned m_height;
+};
+
+}  // namespace gx::gui

@@ -1,0 +1,563 @@
+#include <gx/gui/graphics_dc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <utility>
+
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include FT_TRUETYPE_TABLES_H
+
+#include <gx/fmt/emf.h>
+#include <io/error.h>
+#include <io/translator.h>
+
+#include "gui/font_face.h"
+
+namespace gx::gui {
+
+std::vector<GraphicsDC::DevicePoint> GraphicsDC::m_points;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void set_source(cairo_t* cr, gx::Color const& c)
+{
+  cairo_set_source_rgb(cr, c.r() / 255.0, c.g() / 255.0, c.b() / 255.0);
+}
+
+// GDI's MulDiv: a * b / c rounded half away from zero.
+int mul_div(int a, int b, int c)
+{
+  long long const p = static_cast<long long>(a) * b;
+  long long const q = p >= 0 ? (p + c / 2) / c : -((-p + c / 2) / c);
+  return static_cast<int>(q);
+}
+
+// The cairo font over the same file and face that the measuring uses, so glyph indices
+// agree. Kept for the life of the process, as the measuring faces are.
+cairo_font_face_t* cairo_face(detail::Face const& face)
+{
+  static auto* cache = new std::map<std::pair<std::string, int>, cairo_font_face_t*>;
+  auto key = std::make_pair(face.file, face.index);
+  auto it = cache->find(key);
+  if (it != cache->end()) return it->second;
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FILE, reinterpret_cast<FcChar8 const*>(face.file.c_str()));
+  FcPatternAddInteger(pattern, FC_INDEX, face.index);
+  cairo_font_face_t* font = cairo_ft_font_face_create_for_pattern(pattern);
+  FcPatternDestroy(pattern);
+  return cache->emplace(key, font).first->second;
+}
+
+detail::Face const& measuring_face(GraphicsDC::DeviceFont const& font)
+{
+  return detail::find_face(font.face, font.weight >= 700, font.italic);
+}
+
+}  // namespace
+
+GraphicsDC::GraphicsDC(cairo_t* cr, Transform const& transform, bool owns)
+    : GraphicsDC(cr, transform, owns, get_screen_dpi())
+{
+}
+
+GraphicsDC::GraphicsDC(cairo_t* cr, Transform const& transform, bool owns, gx::Point2 const& dpi)
+    : m_cr(cr), m_owns(owns), m_transform(transform), m_dpi(dpi), m_text_color(gx::Color::BLACK)
+{
+  cairo_save(m_cr);
+  m_pen = wpen(gx::Pen(gx::Color::BLACK, -1, gx::Pen::Solid));
+  m_brush = gx::Brush(gx::Color::BLACK, 1);
+  select_font(m_font, m_transform.zoom);
+}
+
+GraphicsDC::~GraphicsDC()
+{
+  cairo_restore(m_cr);
+  if (m_owns) cairo_destroy(m_cr);
+}
+
+GraphicsDC::DevicePoint GraphicsDC::device(gx::Point2 const& p) const
+{
+  return {m_transform.to_device_x(p.x + m_translation.x),
+          m_transform.to_device_y(p.y + m_translation.y)};
+}
+
+GraphicsDC::DevicePen GraphicsDC::wpen(gx::Pen const& pen) const
+{
+  DevicePen p;
+  p.color = pen.color;
+  std::uint32_t const n = std::min<std::uint32_t>(pen.style.count, gx::PenStyle::MaxLengths);
+  if (n == 0) {
+    p.none = true;
+    return p;
+  }
+  double const k = m_transform.zoom * m_transform.ppm.x;
+  int const width = pen.width > 0   ? to_pixel(k * pen.width)
+                    : pen.width < 0 ? to_pixel(-pen.width)
+                                    : 1;
+  p.width_px = std::max(width, 1);  // a geometric pen of width 0 still draws one pixel
+  if (n >= 2) {
+    double const scale = pen.width > 0 ? k : 1.0;
+    p.dash_count = static_cast<int>(n);
+    for (std::uint32_t i = 0; i < n; ++i)
+      p.dashes[i] = std::max(to_pixel(pen.style.lengths[i] * scale), 1);
+  }
+  return p;
+}
+
+GraphicsDC::DeviceFont GraphicsDC::wfont(gx::Font const& font, double factor) const
+{
+  DeviceFont f;
+  f.face = font.name.substr(0, 31);
+  int const logpixelsy = to_pixel(std::round(m_dpi.y));
+  f.height = to_pixel(-mul_div(to_pixel(font.size), logpixelsy, 72) * factor);
+  f.escapement = -font.angle * 10;
+  f.weight = font.bold ? 700 : 400;
+  f.italic = font.italic;
+  f.underline = font.underline;
+  f.strikeout = font.strikeout;
+  f.charset = font.charset;
+  return f;
+}
+
+gx::Rect GraphicsDC::bounds() const
+{
+  return m_transform.page_bounds(m_translation);
+}
+
+void GraphicsDC::translate(gx::Point2 const& offset)
+{
+  m_translation += offset;
+}
+
+void GraphicsDC::set_pen(gx::Pen const& pen)
+{
+  m_pen = wpen(pen);
+}
+
+void GraphicsDC::set_brush(gx::Brush const& brush)
+{
+  m_brush = brush;
+}
+
+void GraphicsDC::select_font(gx::Font const& font, double factor)
+{
+  m_font = font;
+  m_device_font = wfont(font, factor);
+}
+
+void GraphicsDC::set_font(gx::Font const& font)
+{
+  select_font(font, m_transform.zoom);
+  set_font_color(font.color);
+}
+
+void GraphicsDC::set_screen_font(gx::Font const& font)
+{
+  select_font(font, 1.0);
+  set_font_color(font.color);
+}
+
+void GraphicsDC::set_font_color(gx::Color const& color)
+{
+  m_text_color = gx::Color(color.value);
+}
+
+void GraphicsDC::set_antialias(bool on)
+{
+  m_antialias = on;
+  cairo_set_antialias(m_cr, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+}
+
+void GraphicsDC::set_points(gx::Points2 const& points)
+{
+  m_points.resize(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) m_points[i] = device(points[i]);
+}
+
+void GraphicsDC::add_point(gx::Point2 const& point)
+{
+  m_points.push_back(device(point));
+}
+
+double GraphicsDC::stroke_at(std::int32_t v) const
+{
+  // An odd width is centred on the pixel, an even one on its top or left edge.
+  return m_pen.width_px % 2 ? v + 0.5 : double(v);
+}
+
+void GraphicsDC::stroke()
+{
+  if (m_pen.none) {
+    cairo_new_path(m_cr);
+    return;
+  }
+  double const w = m_pen.width_px;
+  cairo_set_line_width(m_cr, w);
+  if (m_pen.dash_count) {
+    // Square ends of half the width on each side of a dash shortened by the width: a dash
+    // lights exactly its length in pixels, starting on the first pixel of the line.
+    // An odd count repeats with dashes and gaps exchanged, so it is written out twice.
+    int const n = m_pen.dash_count % 2 ? 2 * m_pen.dash_count : m_pen.dash_count;
+    double dashes[2 * gx::PenStyle::MaxLengths];
+    for (int i = 0; i < n; ++i) {
+      double const length = m_pen.dashes[i % m_pen.dash_count];
+      dashes[i] = i % 2 ? length + w : std::max(length - w, 0.0);
+    }
+    cairo_set_dash(m_cr, dashes, n, 0);
+    cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_SQUARE);
+  } else {
+    cairo_set_dash(m_cr, nullptr, 0, 0);
+    cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_ROUND);  // the pen's round ends and joins
+  }
+  cairo_set_line_join(m_cr, CAIRO_LINE_JOIN_ROUND);
+  set_source(m_cr, m_pen.color);
+  cairo_stroke(m_cr);
+}
+
+void GraphicsDC::fill_and_stroke(bool even_odd)
+{
+  if (m_brush.style != 1) {
+    cairo_set_fill_rule(m_cr, even_odd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    set_source(m_cr, m_brush.color);
+    cairo_fill_preserve(m_cr);
+  }
+  stroke();
+}
+
+void GraphicsDC::path_from_points(bool close)
+{
+  cairo_new_path(m_cr);
+  if (m_points.empty()) return;
+  cairo_move_to(m_cr, stroke_at(m_points[0].x), stroke_at(m_points[0].y));
+  for (std::size_t i = 1; i < m_points.size(); ++i)
+    cairo_line_to(m_cr, stroke_at(m_points[i].x), stroke_at(m_points[i].y));
+  if (close) cairo_close_path(m_cr);
+}
+
+void GraphicsDC::begin_path()
+{
+  cairo_new_path(m_cr);
+  m_in_path = true;
+}
+
+void GraphicsDC::end_path()
+{
+  m_in_path = false;
+}
+
+void GraphicsDC::move_to(gx::Point2 const& point)
+{
+  m_current = device(point);
+  if (m_in_path) cairo_move_to(m_cr, stroke_at(m_current.x), stroke_at(m_current.y));
+}
+
+void GraphicsDC::line_to(gx::Point2 const& point)
+{
+  DevicePoint const d = device(point);
+  if (!m_in_path) {
+    cairo_new_path(m_cr);
+    cairo_move_to(m_cr, stroke_at(m_current.x), stroke_at(m_current.y));
+  }
+  cairo_line_to(m_cr, stroke_at(d.x), stroke_at(d.y));
+  if (!m_in_path) stroke();
+  m_current = d;
+}
+
+void GraphicsDC::bezier_to(gx::Point2 const& c1, gx::Point2 const& c2, gx::Point2 const& end)
+{
+  DevicePoint const a = device(c1), b = device(c2), e = device(end);
+  if (!m_in_path) {
+    cairo_new_path(m_cr);
+    cairo_move_to(m_cr, stroke_at(m_current.x), stroke_at(m_current.y));
+  }
+  cairo_curve_to(m_cr, stroke_at(a.x), stroke_at(a.y), stroke_at(b.x), stroke_at(b.y),
+                 stroke_at(e.x), stroke_at(e.y));
+  if (!m_in_path) stroke();
+  m_current = e;
+}
+
+void GraphicsDC::draw_line(double x1, double y1, double x2, double y2)
+{
+  move_to({x1, y1});
+  line_to({x2, y2});
+}
+
+void GraphicsDC::draw_polyline(gx::Points2 const& points, bool smooth)
+{
+  if (smooth && points.size() >= 3) {
+    begin_path();
+    add_smooth_path(*this, points, false);
+    end_path();
+    stroke();
+    return;
+  }
+  set_points(points);
+  if (m_points.size() < 2) return;
+  path_from_points(false);
+  stroke();
+}
+
+void GraphicsDC::draw_polygon(gx::Points2 const& points, bool smooth)
+{
+  set_points(points);
+  if (smooth && points.size() >= 3) {
+    begin_path();
+    add_smooth_path(*this, points, true);
+    cairo_close_path(m_cr);
+    end_path();
+  } else {
+    if (m_points.size() < 2) return;
+    path_from_points(true);
+  }
+  fill_and_stroke(true);
+}
+
+void GraphicsDC::draw_rect(gx::Rect const& rect)
+{
+  DevicePoint const a = device({rect.x, rect.y});
+  DevicePoint const b = device({rect.x + rect.w, rect.y + rect.h});
+  int const l = std::min(a.x, b.x), r = std::max(a.x, b.x);
+  int const t = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+  if (l == r || t == bottom) return;
+  if (m_brush.style != 1) {
+    cairo_new_path(m_cr);
+    cairo_rectangle(m_cr, l, t, r - l, bottom - t);
+    set_source(m_cr, m_brush.color);
+    cairo_fill(m_cr);
+  }
+  if (!m_pen.none) {
+    cairo_new_path(m_cr);
+    cairo_rectangle(m_cr, stroke_at(l), stroke_at(t), r - 1 - l, bottom - 1 - t);
+    stroke();
+  }
+}
+
+void GraphicsDC::draw_ellipse(gx::Rect const& rect)
+{
+  DevicePoint const a = device({rect.x, rect.y});
+  DevicePoint const b = device({rect.x + rect.w, rect.y + rect.h});
+  int const l = std::min(a.x, b.x), r = std::max(a.x, b.x);
+  int const t = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+  if (l == r || t == bottom) return;
+  auto ellipse = [this](double cx, double cy, double rx, double ry) {
+    cairo_new_path(m_cr);
+    cairo_save(m_cr);
+    cairo_translate(m_cr, cx, cy);
+    cairo_scale(m_cr, std::max(rx, 0.25), std::max(ry, 0.25));
+    cairo_arc(m_cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(m_cr);
+  };
+  double const cx = (l + r) / 2.0, cy = (t + bottom) / 2.0;
+  if (m_brush.style != 1) {
+    ellipse(cx, cy, (r - l) / 2.0, (bottom - t) / 2.0);
+    set_source(m_cr, m_brush.color);
+    cairo_fill(m_cr);
+  }
+  if (!m_pen.none) {
+    // Through the centres of the border pixels, as the rectangle's outline.
+    ellipse(cx, cy, (r - l - 1) / 2.0, (bottom - t - 1) / 2.0);
+    stroke();
+  }
+}
+
+void GraphicsDC::clip(gx::Points2 const& polygon)
+{
+  cairo_reset_clip(m_cr);
+  cairo_new_path(m_cr);
+  if (polygon.empty()) {
+    gx::Rect const b = bounds();
+    DevicePoint const a = device({b.x, b.y});
+    DevicePoint const c = device({b.x + b.w, b.y + b.h});
+    cairo_rectangle(m_cr, std::min(a.x, c.x), std::min(a.y, c.y), std::abs(c.x - a.x),
+                    std::abs(c.y - a.y));
+  } else {
+    set_points(polygon);
+    cairo_move_to(m_cr, m_points[0].x + 0.5, m_points[0].y + 0.5);
+    for (std::size_t i = 1; i < m_points.size(); ++i)
+      cairo_line_to(m_cr, m_points[i].x + 0.5, m_points[i].y + 0.5);
+    cairo_close_path(m_cr);
+  }
+  cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_clip(m_cr);
+}
+
+gx::Point2 GraphicsDC::measure(std::wstring const& text) const
+{
+  int const ppem = std::abs(m_device_font.height);
+  if (ppem == 0) return {0, 0};
+  detail::Face const& face = measuring_face(m_device_font);
+  double const w = face.width_px(text, ppem);
+  double const h = face.cell_px(ppem);
+  return {w / (m_transform.zoom * m_transform.ppm.x), h / (m_transform.zoom * m_transform.ppm.y)};
+}
+
+void GraphicsDC::draw_text(std::wstring const& text, gx::Point2 const& anchor)
+{
+  int const ppem = std::abs(m_device_font.height);
+  if (text.empty() || ppem == 0) return;
+  gx::Point2 corner = anchor + m_translation;
+  int const h_align = m_font.align.x.mode, v_align = m_font.align.y.mode;
+  if (h_align != 0 || v_align != 0) {
+    gx::Point2 const size = measure(text);
+    if (m_font.angle == 0) {
+      if (h_align == 1) corner.x -= size.x / 2;
+      if (h_align == 2) corner.x -= size.x;
+      if (v_align == 1) corner.y -= size.y / 2;
+      if (v_align == 2) corner.y -= size.y;
+    } else {
+      double const phi = m_font.angle * kPi / 180;
+      gx::Point2 const d{std::cos(phi), std::sin(phi)};
+      gx::Point2 const q{-d.y, d.x};
+      if (v_align == 1) corner -= gx::Point2(q.x * size.y / 2, q.y * size.y / 2);
+      if (v_align == 2) corner -= gx::Point2(q.x * size.y, q.y * size.y);
+      if (h_align == 1) corner -= gx::Point2(d.x * size.x / 2, d.y * size.x / 2);
+      if (h_align == 2) corner -= gx::Point2(d.x * size.x, d.y * size.x);
+    }
+  }
+  // The corner already holds the translation.
+  int const x0 = m_transform.to_device_x(corner.x);
+  int const y0 = m_transform.to_device_y(corner.y);
+
+  detail::Face const& face = measuring_face(m_device_font);
+  int const ascent = face.ascent_px(ppem);
+  static std::vector<cairo_glyph_t> glyphs;
+  glyphs.clear();
+  int x = 0;
+  for (wchar_t c : text) {
+    glyphs.push_back({face.glyph(static_cast<char32_t>(c)), double(x), double(ascent)});
+    x += face.advance_px(static_cast<char32_t>(c), ppem);
+  }
+
+  cairo_save(m_cr);
+  cairo_translate(m_cr, x0, y0);
+  if (m_device_font.escapement != 0) cairo_rotate(m_cr, -m_device_font.escapement / 1800.0 * kPi);
+  cairo_set_font_face(m_cr, cairo_face(face));
+  cairo_set_font_size(m_cr, ppem);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options,
+                                   m_antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_set_font_options(m_cr, options);
+  cairo_font_options_destroy(options);
+  set_source(m_cr, m_text_color);
+  cairo_show_glyphs(m_cr, glyphs.data(), static_cast<int>(glyphs.size()));
+
+  FT_Face const ft = face.ft;
+  if (m_device_font.underline && ft) {
+    int const thick = std::max(1, face.scale(ft->underline_thickness, ppem));
+    int const below = std::max(1, face.scale(-ft->underline_position, ppem));
+    cairo_rectangle(m_cr, 0, ascent + below - thick / 2, x, thick);
+    cairo_fill(m_cr);
+  }
+  if (m_device_font.strikeout && ft) {
+    auto const* os2 = static_cast<TT_OS2 const*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+    int const thick = std::max(1, os2 ? face.scale(os2->yStrikeoutSize, ppem) : ppem / 15);
+    int const above = os2 ? face.scale(os2->yStrikeoutPosition, ppem) : ascent / 3;
+    cairo_rectangle(m_cr, 0, ascent - above, x, thick);
+    cairo_fill(m_cr);
+  }
+  cairo_restore(m_cr);
+}
+
+void GraphicsDC::draw_metafile(gx::fmt::Emf const& emf, gx::Rect const& rect)
+{
+  DevicePoint const a = device({rect.x, rect.y});
+  DevicePoint const b = device({rect.x + rect.w, rect.y + rect.h});
+  emf.play(m_cr, a.x, a.y, double(b.x) - a.x, double(b.y) - a.y);
+}
+
+void GraphicsDC::draw_bitmap(gx::Bitmap const& bitmap, gx::Rect const& rect)
+{
+  if (bitmap.width == 0 || bitmap.height == 0 ||
+      bitmap.pixels.size() < std::size_t(bitmap.width) * bitmap.height)
+    return;
+  DevicePoint const a = device({rect.x, rect.y});
+  DevicePoint const b = device({rect.x + rect.w, rect.y + rect.h});
+  double const dw = double(b.x) - a.x, dh = double(b.y) - a.y;
+  if (dw == 0 || dh == 0) return;
+  int const stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, int(bitmap.width));
+  if (stride != int(bitmap.width * gx::Bitmap::BytesPerPixel)) return;
+  // RGB24 ignores the fourth byte; cairo only reads a source surface.
+  auto* data =
+      reinterpret_cast<unsigned char*>(const_cast<gx::Bitmap::Pixel*>(bitmap.pixels.data()));
+  cairo_surface_t* image = cairo_image_surface_create_for_data(
+      data, CAIRO_FORMAT_RGB24, int(bitmap.width), int(bitmap.height), stride);
+  if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+    cairo_save(m_cr);
+    cairo_new_path(m_cr);
+    cairo_translate(m_cr, a.x, a.y);
+    cairo_scale(m_cr, dw / bitmap.width, dh / bitmap.height);
+    cairo_set_source_surface(m_cr, image, 0, 0);
+    cairo_pattern_t* pattern = cairo_get_source(m_cr);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pattern, m_antialias ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+    cairo_rectangle(m_cr, 0, 0, bitmap.width, bitmap.height);
+    cairo_fill(m_cr);
+    cairo_restore(m_cr);
+  }
+  cairo_surface_destroy(image);
+}
+
+// --- GraphicsBitmap ----------------------------------------------------------------------
+
+namespace {
+
+cairo_surface_t* new_image(unsigned width, unsigned height)
+{
+  constexpr unsigned kMaxSide = 32767;  // cairo's limit for image surfaces
+  if (width > kMaxSide || height > kMaxSide)
+    throw io::Error(io::Translator::get().translate("Bitmap is too large: %d pixels"),
+                    static_cast<long long>(width) * height);
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(width), int(height));
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    throw io::Error(io::Translator::get().translate("Bitmap is too large: %d pixels"),
+                    static_cast<long long>(width) * height);
+  }
+  return surface;
+}
+
+}  // namespace
+
+GraphicsBitmap::GraphicsBitmap(Transform const& transform, unsigned width, unsigned height)
+    : GraphicsBitmap(new_image(width, height), transform, width, height)
+{
+}
+
+GraphicsBitmap::GraphicsBitmap(cairo_surface_t* surface, Transform const& transform, unsigned width,
+                               unsigned height)
+    : GraphicsDC(cairo_create(surface), transform, true),
+      m_surface(surface),
+      m_width(width),
+      m_height(height)
+{
+}
+
+GraphicsBitmap::~GraphicsBitmap()
+{
+  cairo_surface_destroy(m_surface);
+}
+
+gx::Bitmap GraphicsBitmap::get_bitmap() const
+{
+  cairo_surface_flush(m_surface);
+  gx::Bitmap bitmap(m_width, m_height);
+  unsigned char const* data = cairo_image_surface_get_data(m_surface);
+  int const stride = cairo_image_surface_get_stride(m_surface);
+  for (unsigned y = 0; y < m_height; ++y) {
+    gx::Bitmap::Pixel* row = bitmap.pixels.data() + std::size_t(y) * m_width;
+    std::memcpy(row, data + std::size_t(y) * stride, std::size_t(m_width) * 4);
+    for (unsigned x = 0; x < m_width; ++x) row[x].reserved = 0;
+  }
+  return bitmap;
+}
+
+}  // namespace gx::gui

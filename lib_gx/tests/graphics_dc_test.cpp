@@ -1,0 +1,320 @@
+#include <gx/gui/graphics_dc.h>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using gx::gui::GraphicsBitmap;
+using gx::gui::GraphicsDC;
+using gx::gui::Transform;
+
+// One device pixel per millimetre, so page and device coordinates agree; 96 dpi fonts.
+Transform pixel_transform(unsigned w, unsigned h)
+{
+  Transform t(gx::Point2(w, h));
+  return t;
+}
+
+struct Canvas {
+  GraphicsBitmap g;
+  Canvas(unsigned w, unsigned h, Transform const& t) : g(t, w, h)
+  {
+    g.set_antialias(false);
+    g.set_pen(gx::Pen(gx::Color::WHITE, -1, gx::Pen::Transparent));
+    g.set_brush(gx::Brush(gx::Color::WHITE, 0));
+    g.draw_rect({0, 0, double(w), double(h)});
+  }
+  Canvas(unsigned w, unsigned h) : Canvas(w, h, pixel_transform(w, h)) {}
+
+  std::uint32_t at(unsigned x, unsigned y) const { return g.get_bitmap().get_pixel(x, y).value(); }
+  bool lit(gx::Bitmap const& b, unsigned x, unsigned y) const
+  {
+    return b.get_pixel(x, y).value() != 0xFFFFFF;
+  }
+  // Rows (or columns) that hold any non-white pixel.
+  std::vector<unsigned> lit_rows() const
+  {
+    auto const b = g.get_bitmap();
+    std::vector<unsigned> rows;
+    for (unsigned y = 0; y < b.height; ++y)
+      for (unsigned x = 0; x < b.width; ++x)
+        if (lit(b, x, y)) {
+          rows.push_back(y);
+          break;
+        }
+    return rows;
+  }
+  std::vector<unsigned> lit_in_row(unsigned y) const
+  {
+    auto const b = g.get_bitmap();
+    std::vector<unsigned> xs;
+    for (unsigned x = 0; x < b.width; ++x)
+      if (lit(b, x, y)) xs.push_back(x);
+    return xs;
+  }
+  gx::Rect lit_box() const
+  {
+    auto const b = g.get_bitmap();
+    gx::Rect box = gx::Rect::EMPTY;
+    for (unsigned y = 0; y < b.height; ++y)
+      for (unsigned x = 0; x < b.width; ++x)
+        if (lit(b, x, y)) box.expand(gx::Point2(x, y));
+    return box;
+  }
+};
+
+TEST(GraphicsDC, PenWidthsAndDashesInPixels)
+{
+  Transform t(gx::Point2{100, 100});
+  t.ppm = {96 / 25.4, 96 / 25.4};
+  t.zoom = 2;
+  GraphicsBitmap g(t, 10, 10);
+  struct Case {
+    gx::Pen pen;
+    int width_px;
+    std::vector<double> dashes;
+  };
+  Case const cases[] = {
+      {gx::Pen(gx::Color::BLACK, 0.5, gx::Pen::Solid), 3, {}},  // 0.5 * 2 * 3.78 = 3.78
+      {gx::Pen(gx::Color::BLACK, -2, gx::Pen::Solid), 2, {}},
+      {gx::Pen(gx::Color::BLACK, 0, gx::Pen::Solid), 1, {}},
+      {gx::Pen(gx::Color::BLACK, 0.01, gx::Pen::Solid), 1, {}},      // truncates to 0
+      {gx::Pen(gx::Color::BLACK, -1, gx::Pen::Dot), 1, {1, 3}},      // pixel pen: lengths in pixels
+      {gx::Pen(gx::Color::BLACK, 0.5, gx::Pen::Dash), 3, {22, 15}},  // 3 * 7.56, 2 * 7.56
+  };
+  for (auto const& c : cases) {
+    auto const p = g.wpen(c.pen);
+    EXPECT_FALSE(p.none);
+    EXPECT_EQ(p.width_px, c.width_px) << c.pen;
+    EXPECT_EQ(std::vector<double>(p.dashes, p.dashes + p.dash_count), c.dashes) << c.pen;
+  }
+  EXPECT_TRUE(g.wpen(gx::Pen(gx::Color::BLACK, 1, gx::Pen::Transparent)).none);
+}
+
+TEST(GraphicsDC, OnePixelLineAtDeviceYLightsRowY)
+{
+  struct Case {
+    double width;
+    std::vector<unsigned> rows;
+  };
+  Case const cases[] = {{-1, {10}}, {0, {10}}, {-2, {9, 10}}, {-3, {9, 10, 11}}};
+  for (auto const& c : cases) {
+    Canvas canvas(30, 20);
+    canvas.g.set_pen(gx::Pen(gx::Color::BLACK, c.width, gx::Pen::Solid));
+    canvas.g.draw_line(5, 10.7, 20, 10.2);  // truncated to row 10
+    EXPECT_EQ(canvas.lit_rows(), c.rows) << "width " << c.width;
+  }
+}
+
+TEST(GraphicsDC, DotPenLightsOnePixelInFour)
+{
+  Canvas canvas(30, 10);
+  canvas.g.set_pen(gx::Pen(gx::Color::BLACK, -1, gx::Pen::Dot));
+  canvas.g.draw_line(2, 5, 18, 5);
+  EXPECT_EQ(canvas.lit_in_row(5), (std::vector<unsigned>{2, 6, 10, 14, 18}));
+}
+
+TEST(GraphicsDC, RectangleCoversLeftTopUpToRightBottomExclusive)
+{
+  Canvas canvas(20, 20);
+  canvas.g.set_pen(gx::Pen(gx::Color::BLACK, -1, gx::Pen::Transparent));
+  canvas.g.set_brush(gx::Brush(gx::Color::RED, 0));
+  canvas.g.draw_rect({2, 3, 4, 5});
+  EXPECT_EQ(canvas.lit_box().x, 2);
+  EXPECT_EQ(canvas.lit_box().y, 3);
+  EXPECT_EQ(canvas.lit_box().w, 3);  // columns 2 .. 5
+  EXPECT_EQ(canvas.lit_box().h, 4);  // rows 3 .. 7
+
+  // A framed rectangle: the one-pixel frame lies on the border columns and rows.
+  Canvas framed(20, 20);
+  framed.g.set_pen(gx::Pen(gx::Color::BLACK, 0, gx::Pen::Solid));
+  framed.g.set_brush(gx::Brush(gx::Color::RED, 0));
+  framed.g.draw_rect({2, 3, 4, 5});
+  EXPECT_EQ(framed.at(2, 3), 0x000000u);
+  EXPECT_EQ(framed.at(5, 7), 0x000000u);
+  EXPECT_EQ(framed.at(3, 4), 0xFF0000u);
+  EXPECT_EQ(framed.at(6, 8), 0xFFFFFFu);
+}
+
+TEST(GraphicsDC, GetBitmapGivesBlueGreenRedZero)
+{
+  Canvas canvas(4, 2);
+  canvas.g.set_brush(gx::Brush(gx::Color(10, 20, 30), 0));
+  canvas.g.set_pen(gx::Pen(gx::Color::BLACK, 0, gx::Pen::Transparent));
+  canvas.g.draw_rect({0, 0, 4, 2});
+  auto const b = canvas.g.get_bitmap();
+  ASSERT_EQ(b.width, 4u);
+  ASSERT_EQ(b.height, 2u);
+  auto const* bytes = reinterpret_cast<unsigned char const*>(b.pixels.data());
+  EXPECT_EQ(bytes[0], 30);
+  EXPECT_EQ(bytes[1], 20);
+  EXPECT_EQ(bytes[2], 10);
+  EXPECT_EQ(bytes[3], 0);
+}
+
+TEST(GraphicsDC, DrawBitmapIgnoresTheFourthByteAndStretches)
+{
+  gx::Bitmap bitmap(2, 1);
+  bitmap.pixels[0] = gx::Bitmap::Pixel(255, 0, 0);
+  bitmap.pixels[1] = gx::Bitmap::Pixel(0, 0, 255);
+  for (auto& p : bitmap.pixels) p.reserved = 0x7F;
+  Canvas canvas(10, 4);
+  canvas.g.draw_bitmap(bitmap, {2, 0, 4, 2});
+  EXPECT_EQ(canvas.at(2, 0), 0xFF0000u);
+  EXPECT_EQ(canvas.at(3, 1), 0xFF0000u);
+  EXPECT_EQ(canvas.at(4, 0), 0x0000FFu);
+  EXPECT_EQ(canvas.at(5, 1), 0x0000FFu);
+  EXPECT_EQ(canvas.at(6, 0), 0xFFFFFFu);
+  EXPECT_EQ(canvas.at(2, 2), 0xFFFFFFu);
+  EXPECT_EQ(canvas.g.get_bitmap().get_pixel(2, 0).reserved, 0);
+}
+
+TEST(GraphicsDC, FontHeightsFollowTheDeviceResolutionAndZoom)
+{
+  Transform t(gx::Point2{10, 10});
+  GraphicsBitmap g(t, 10, 10);
+  gx::Font font;
+  font.size = 10.5;
+  EXPECT_EQ(g.wfont(font, 1).height, -13);  // -MulDiv(10, 96, 72)
+  EXPECT_EQ(g.wfont(font, 1.5).height, -19);
+  font.size = 12;
+  font.bold = true;
+  font.angle = 30;
+  font.name = std::wstring(40, L'x');
+  auto const f = g.wfont(font, 1);
+  EXPECT_EQ(f.height, -16);
+  EXPECT_EQ(f.weight, 700);
+  EXPECT_EQ(f.escapement, -300);
+  EXPECT_EQ(f.face.size(), 31u);
+
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 4, 4);
+  cairo_t* cr = cairo_create(s);
+  {
+    GraphicsDC printer(cr, t, false, {600, 600});
+    font.size = 12;
+    EXPECT_EQ(printer.wfont(font, 1).height, -100);
+  }
+  // Not owned: the context is still alive and usable.
+  EXPECT_EQ(cairo_get_reference_count(cr), 1u);
+  EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS);
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+}
+
+TEST(GraphicsDC, MeasureIsWholePixelsOverZoomAndResolution)
+{
+  Transform t(gx::Point2{100, 100});
+  t.ppm = {96 / 25.4, 96 / 25.4};
+  GraphicsBitmap g(t, 100, 100);
+  gx::Font font;  // Arial 12 pt: 16 pixels
+  g.set_font(font);
+  gx::Point2 const one = g.measure(L"Hello");
+  double const w_px = one.x * t.ppm.x, h_px = one.y * t.ppm.y;
+  EXPECT_NEAR(w_px, std::round(w_px), 1e-9);
+  EXPECT_NEAR(h_px, std::round(h_px), 1e-9);
+  EXPECT_GT(w_px, 20);
+  EXPECT_EQ(std::lround(h_px), 17);  // Liberation Sans cell at 16 pixels per em: 14 + 3
+
+  g.transform().zoom = 2;  // the surface's own transform
+  g.set_font(font);
+  double const zoomed_px = g.measure(L"Hello").y * 2 * t.ppm.y;
+  EXPECT_NEAR(zoomed_px, std::round(zoomed_px), 1e-9);
+  EXPECT_NEAR(zoomed_px, 2 * h_px, 2);  // about twice the pixels, about the same millimetres
+  g.set_screen_font(font);              // the screen size at every zoom: half the millimetres
+  EXPECT_NEAR(g.measure(L"Hello").y, one.y / 2, 1e-9);
+}
+
+TEST(GraphicsDC, TextAnchorsAndRotation)
+{
+  gx::Font font;
+  font.size = 24;
+  font.align = gx::Align2{gx::Align1{1}, gx::Align1{1}};
+
+  Canvas centred(200, 200);
+  centred.g.set_font(font);
+  centred.g.draw_text(L"HHHH", {100, 100});
+  gx::Rect box = centred.lit_box();
+  EXPECT_NEAR(box.x + box.w / 2, 100, 3);
+  EXPECT_NEAR(box.y + box.h / 2, 100, 4);
+  EXPECT_GT(box.w, box.h);
+
+  font.angle = 90;  // runs downwards, still centred on the anchor
+  Canvas turned(200, 200);
+  turned.g.set_font(font);
+  turned.g.draw_text(L"HHHH", {100, 100});
+  box = turned.lit_box();
+  EXPECT_NEAR(box.x + box.w / 2, 100, 4);
+  EXPECT_NEAR(box.y + box.h / 2, 100, 3);
+  EXPECT_GT(box.h, box.w);
+
+  font.align = gx::Align2{};  // the anchor is the top-left corner, turned about it
+  Canvas corner(200, 200);
+  corner.g.set_font(font);
+  corner.g.draw_text(L"HHHH", {100, 100});
+  box = corner.lit_box();
+  EXPECT_LE(box.x + box.w, 100);
+  EXPECT_GE(box.y, 100);
+
+  font.angle = 0;
+  font.align = gx::Align2{gx::Align1{2}, gx::Align1{2}};  // anchor at the bottom right
+  Canvas end(200, 200);
+  end.g.set_font(font);
+  end.g.draw_text(L"HHHH", {100, 100});
+  box = end.lit_box();
+  EXPECT_LE(box.x + box.w, 100);
+  EXPECT_LE(box.y + box.h, 100);
+  EXPECT_GT(box.x + box.w, 95);
+}
+
+TEST(GraphicsDC, EmptyClipListClipsToTheVisibleArea)
+{
+  Canvas canvas(20, 20);
+  canvas.g.set_pen(gx::Pen(gx::Color::BLACK, 0, gx::Pen::Transparent));
+  canvas.g.set_brush(gx::Brush(gx::Color::BLUE, 0));
+  canvas.g.clip({{0, 0}, {5, 0}, {5, 5}, {0, 5}});
+  canvas.g.draw_rect({0, 0, 20, 20});
+  EXPECT_EQ(canvas.at(2, 2), 0x0000FFu);
+  EXPECT_EQ(canvas.at(10, 10), 0xFFFFFFu);
+  canvas.g.clip({});
+  canvas.g.draw_rect({0, 0, 20, 20});
+  EXPECT_EQ(canvas.at(19, 19), 0x0000FFu);
+}
+
+TEST(GraphicsDC, SmoothFlagNeedsThreePoints)
+{
+  Canvas straight(30, 30);
+  straight.g.set_pen(gx::Pen());
+  straight.g.draw_polyline({{2, 2}, {20, 20}}, true);
+  EXPECT_EQ(straight.at(11, 11), 0x000000u);
+
+  Canvas curved(30, 30);
+  curved.g.set_pen(gx::Pen());
+  curved.g.draw_polyline({{2, 2}, {20, 2}, {20, 20}}, true);
+  EXPECT_EQ(curved.at(20, 2), 0xFFFFFFu);  // the corner is cut
+  EXPECT_EQ(curved.at(2, 2), 0x000000u);   // ends stay on the points
+  EXPECT_EQ(curved.at(20, 20), 0x000000u);
+}
+
+TEST(GraphicsDC, PolygonsFillEvenOddAndTranslationAccumulates)
+{
+  Canvas canvas(40, 40);
+  canvas.g.set_pen(gx::Pen(gx::Color::BLACK, 0, gx::Pen::Transparent));
+  canvas.g.set_brush(gx::Brush(gx::Color::GREEN, 0));
+  canvas.g.translate({1, 2});
+  canvas.g.translate({3, 4});  // (4, 6) in all
+  // A square traced twice around the inner part: even-odd leaves the inner square empty.
+  canvas.g.draw_polygon(
+      {{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}, {5, 5}, {15, 5}, {15, 15}, {5, 15}, {5, 5}},
+      false);
+  EXPECT_EQ(canvas.at(4 + 2, 6 + 2), 0x00FF00u);
+  EXPECT_EQ(canvas.at(4 + 10, 6 + 10), 0xFFFFFFu);
+  EXPECT_EQ(canvas.g.bounds().x, -4);
+}
+
+}  // namespace
