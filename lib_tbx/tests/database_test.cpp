@@ -289,9 +289,11 @@ TEST(AccessQuery, SharesOneValueBufferAndFindsColumns)
   ASSERT_TRUE(a->next() && b->next());
   const wchar_t* first = a->value(0);
   std::wstring copy = first;
-  b->value(0);
-  EXPECT_NE(std::wstring(first), copy);  // overwritten: callers copy at once
+  const wchar_t* second = b->value(0);
+  // One buffer: the second text took the first one's place, so callers copy at once.
+  EXPECT_EQ(second, first);
   EXPECT_EQ(copy, L"Speedy Express");
+  EXPECT_EQ(std::wstring(second), L"(503) 555-9831");
 
   auto all = tbx::Select({}, db.database.get()).from(L"Shippers").run();
   tbx::Query query(all.get());

@@ -67,7 +67,8 @@ const wchar_t* AccessQuery::value(unsigned column) const
 {
   // One buffer for every query of the process, as callers copy each text at once.
   static std::wstring buffer;
-  buffer = io::Encoding::utf8_to_wide(access_query_value(handle_, int(column)));
+  const std::wstring text = io::Encoding::utf8_to_wide(access_query_value(handle_, int(column)));
+  buffer.assign(text.data(), text.size());  // in place, while it fits
   return buffer.c_str();
 }
 
