@@ -1,0 +1,266 @@
+#include "krb/table.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <io/encoding.h>
+#include <io/error.h>
+#include <io/file.h>
+
+#include "krb/sizes.h"
+#include "testing/testdata.h"
+
+namespace {
+
+using Texts = std::vector<std::vector<std::wstring>>;
+
+Texts texts(const krb::Table& table)
+{
+  Texts out;
+  for (const auto& row : table.rows) {
+    out.emplace_back();
+    for (const auto& cell : row) out.back().push_back(cell.text);
+  }
+  return out;
+}
+
+std::string show(const Texts& rows)
+{
+  std::string out;
+  for (const auto& row : rows) {
+    out += "{";
+    for (const auto& cell : row) out += "<" + io::Encoding::wide_to_utf8(cell) + ">";
+    out += "}";
+  }
+  return out;
+}
+
+TEST(Table, KeepsEveryRowAsLongAsTheColumnCount)
+{
+  tbx::Table<int> t(7);
+  t.set_cell(2, 1, 5);
+  EXPECT_EQ(t.col_count(), 3u);
+  EXPECT_EQ(t.row_count(), 2u);
+  EXPECT_EQ(t.rows, (std::vector<std::vector<int>>{{7, 7, 7}, {7, 7, 5}}));
+  t.append_row()[0] = 1;
+  EXPECT_EQ(t.rows.back(), (std::vector<int>{1, 7, 7}));
+  t.set_col_count(1);
+  EXPECT_EQ(t.rows, (std::vector<std::vector<int>>{{7}, {7}, {1}}));
+  EXPECT_EQ(t.resize(2, 1), 1u);
+  EXPECT_EQ(t.rows, (std::vector<std::vector<int>>{{7, 7}}));
+  t.set_row_count(2);
+  EXPECT_EQ(t.rows, (std::vector<std::vector<int>>{{7, 7}, {7, 7}}));
+  EXPECT_THROW(t.cell(2, 0), std::out_of_range);
+  EXPECT_THROW(t.cell(0, 2), std::out_of_range);
+  tbx::Table<int> copy(t);
+  copy.cell(0, 0) = 3;
+  EXPECT_EQ(t.cell(0, 0), 7);
+  EXPECT_EQ(copy.default_cell(), 7);
+}
+
+TEST(Table, WritesOneLinePerRow)
+{
+  krb::Table t;
+  EXPECT_EQ(t.to_str(L"\t"), L"");
+  t.set_cell(0, 0, krb::ColorCell(L"a"));
+  t.set_cell(1, 0, krb::ColorCell(L"b"));
+  t.set_cell(0, 1, krb::ColorCell(L"c"));
+  t.set_cell(1, 1, krb::ColorCell(L"d"));
+  EXPECT_EQ(t.to_str(L"\t"), L"a\tb\nc\td\n");
+  EXPECT_EQ(t.to_str(L", "), L"a, b\nc, d\n");
+  // nothing is quoted: a cell holding the separator does not read back the same
+  t.set_cell(0, 0, krb::ColorCell(L"x\ty"));
+  krb::Table back;
+  back.from_str(t.to_str(L"\t"), L'\t', false);
+  EXPECT_EQ(back.col_count(), 3u);
+}
+
+TEST(Table, ReadsTextWithGivenOrDetectedSeparator)
+{
+  struct Case {
+    std::wstring text;
+    Texts rows;
+  };
+  const Case cases[] = {
+      {L"x;y\n1;2", {{L"x", L"y"}, {L"1", L"2"}}},
+      {L"x y  z", {{L"x", L"y", L"z"}}},
+      {L"a,b\tc;d", {{L"a,b", L"c;d"}}},  // a tab wins
+      {L"a;b,c", {{L"a", L"b,c"}}},
+      {L"a;b;\n", {{L"a", L"b", L""}}},
+      {L"a;b;", {{L"a", L"b"}}},
+      {L"a;b;c\nd", {{L"a", L"b", L"c"}, {L"d", L"", L""}}},
+      {L"a,\"b,c\"\r\n\"q\"\"q\",2\r\n", {{L"a", L"b,c"}, {L"q\"q", L"2"}}},
+      {L"1\r2\r\r3", {{L"1"}, {L"2"}, {L""}, {L"3"}}},
+      {L"", {}},
+      // separators past the first 1000 characters are not seen: the text splits at spaces
+      {std::wstring(999, L'x') + L" y;z", {{std::wstring(999, L'x'), L"y;z"}}},
+      {std::wstring(1000, L'x') + L"\ty z", {{std::wstring(1000, L'x') + L"\ty", L"z"}}},
+  };
+  for (const auto& c : cases) {
+    krb::Table t;
+    t.from_str(c.text);
+    EXPECT_EQ(show(texts(t)), show(c.rows)) << show({{c.text}});
+  }
+}
+
+TEST(Table, ReadCellsAreBlackOnWhiteAndUnreachedCellsDefault)
+{
+  krb::Table t(krb::ColorCell(L"-", gx::Color::RED, gx::Color::BLUE));
+  t.set_cell(4, 4, krb::ColorCell(L"old"));
+  t.from_str(L"a;b;c\nd", L';', false);
+  ASSERT_EQ(t.row_count(), 2u);
+  ASSERT_EQ(t.col_count(), 3u);
+  EXPECT_EQ(t.cell(0, 1), krb::ColorCell(L"d", gx::Color::BLACK, gx::Color::WHITE));
+  EXPECT_EQ(t.cell(2, 1), krb::ColorCell(L"-", gx::Color::RED, gx::Color::BLUE));
+  t.from_str(L"");
+  EXPECT_EQ(t.row_count(), 0u);
+  EXPECT_EQ(t.col_count(), 0u);
+  EXPECT_EQ(t.default_cell().text, L"-");
+}
+
+TEST(Table, ParsesOneRowWithTheSimpleSplitter)
+{
+  struct Case {
+    std::wstring range;
+    bool merge;
+    std::vector<std::wstring> cells;
+  };
+  const Case cases[] = {
+      {L"\"a b\";c", false, {L"a b", L"c"}}, {L"'a;b';c", false, {L"a;b", L"c"}},
+      {L"\"a;b\"", false, {L"\"a", L"b\""}}, {L"a;;b", true, {L"a", L"b"}},
+      {L"a;;b", false, {L"a", L"", L"b"}},   {L"a;b;", false, {L"a", L"b"}},
+      {L"x;\"y\"", false, {L"x", L"y"}},     {L"\"", false, {L"\""}},
+  };
+  for (const auto& c : cases) {
+    krb::Table t;
+    t.parse_row(c.range.data(), c.range.data() + c.range.size(), L';', c.merge);
+    ASSERT_EQ(t.row_count(), 1u) << show({{c.range}});
+    EXPECT_EQ(show(texts(t)), show({c.cells})) << show({{c.range}});
+  }
+  krb::Table t;
+  std::wstring empty;
+  t.parse_row(empty.data(), empty.data(), L';', false);
+  EXPECT_EQ(t.row_count(), 0u);
+}
+
+TEST(ColorCell, ReadsItsTextAsNumber)
+{
+  EXPECT_EQ(krb::ColorCell(L"2.5").to_real(), 2.5);
+  EXPECT_EQ(krb::ColorCell(L"x").to_real(7), 7);
+  EXPECT_TRUE(std::isnan(krb::ColorCell(L"").to_real(7)));
+  EXPECT_THROW(krb::ColorCell(L"x").to_real(), io::Error);
+  EXPECT_TRUE(krb::ColorCell(L"-1e3").is_real());
+  EXPECT_FALSE(krb::ColorCell(L"").is_real());
+}
+
+TEST(Sizes, SumsAndSharesSizes)
+{
+  krb::Sizes s({10, 20, 30}, 12);
+  EXPECT_EQ(s.total_size(-1), 60);
+  EXPECT_EQ(s.total_size(0), 10);
+  EXPECT_EQ(s.total_size(1), 30);
+  EXPECT_EQ(s.total_size(7), 60);
+  EXPECT_EQ(s.get_cell_start(2), 30);
+  EXPECT_EQ(s.get_cell_end(2), 60);
+  EXPECT_EQ(s.get_cell_start(0), 0);
+  EXPECT_EQ(s.size(3), 12);
+  s.set_total_size(90);
+  EXPECT_EQ(s.sizes, (std::vector<double>{30, 30, 30}));
+  EXPECT_EQ(s.default_size, 30);
+  krb::Sizes none({}, 5);
+  none.set_total_size(90);
+  EXPECT_TRUE(none.sizes.empty());
+  EXPECT_EQ(none.default_size, 5);
+  EXPECT_EQ(none.total_size(-1), 0);
+}
+
+// A tiny reader of the json twins: arrays of objects (or one object) of string values.
+class Json {
+ public:
+  explicit Json(std::wstring text) : s_(std::move(text)) {}
+
+  // The header row (keys of the first object) and one row per object.
+  Texts rows()
+  {
+    Texts out;
+    skip();
+    bool array = s_[p_] == L'[';
+    if (array) ++p_;
+    for (;;) {
+      skip();
+      if (s_[p_] == L']') break;
+      std::vector<std::wstring> keys, values;
+      ++p_;  // {
+      for (;;) {
+        skip();
+        if (s_[p_] == L'}') {
+          ++p_;
+          break;
+        }
+        keys.push_back(string());
+        skip();
+        ++p_;  // :
+        skip();
+        values.push_back(string());
+        skip();
+        if (s_[p_] == L',') ++p_;
+      }
+      if (out.empty()) out.push_back(keys);
+      out.push_back(values);
+      skip();
+      if (!array || s_[p_] != L',') break;
+      ++p_;
+    }
+    return out;
+  }
+
+ private:
+  void skip()
+  {
+    while (p_ < s_.size() && std::iswspace(s_[p_])) ++p_;
+  }
+  std::wstring string()
+  {
+    std::wstring out;
+    ++p_;  // "
+    while (s_[p_] != L'"') {
+      wchar_t c = s_[p_++];
+      if (c == L'\\') {
+        c = s_[p_++];
+        c = c == L'n' ? L'\n' : c == L'r' ? L'\r' : c == L't' ? L'\t' : c;
+      }
+      out += c;
+    }
+    ++p_;
+    return out;
+  }
+  std::wstring s_;
+  std::size_t p_ = 0;
+};
+
+// The shared CSV samples read as their json twins say, but for two twins that do not match
+// their csv: newlines_crlf.json expects CR LF inside a quoted cell whose file holds LF
+// only, and location_coordinates.json holds another phone number than its csv.
+TEST(Table, ReadsTheSharedCsvSamplesAsTheirJsonTwins)
+{
+  auto dir = testing_support::testdata("csv");
+  KERRIN_REQUIRE_TESTDATA(dir);
+  int checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir / "csvs")) {
+    std::string name = entry.path().stem().string();
+    if (name == "newlines_crlf" || name == "location_coordinates") continue;
+    auto csv = io::File::read_string(io::Encoding::utf8_to_wide(entry.path().string()),
+                                     io::Encoding::utf8);
+    auto json = io::File::read_string(
+        io::Encoding::utf8_to_wide((dir / "json" / (name + ".json")).string()), io::Encoding::utf8);
+    krb::Table t;
+    t.from_str(csv, L',', false);
+    EXPECT_EQ(show(texts(t)), show(Json(json).rows())) << name;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 10);
+}
+
+}  // namespace
