@@ -1,0 +1,233 @@
+#include <gx/gui/formated_text.h>
+
+#include <gx/gui/graphics.h>
+
+#include <gtest/gtest.h>
+
+using gx::gui::FormatedText;
+
+namespace {
+
+FormatedText layout(std::wstring text, double width = -1, int halign = 0, int valign = 0)
+{
+  FormatedText t;
+  t.text = std::move(text);
+  t.width = width;
+  t.font.align = gx::Align2(halign, valign);
+  t.update();
+  return t;
+}
+
+std::wstring row_text(FormatedText::Row const& row)
+{
+  std::wstring out;
+  for (auto const& c : row.cells) out += c.text;
+  return out;
+}
+
+double width_of(std::wstring const& text)
+{
+  return gx::Font().measure(text).x;
+}
+
+constexpr double BaseRowHeight = 12 * 25.4 / 72;
+
+}  // namespace
+
+TEST(FormatedText, RowsAndLineBreaks)
+{
+  auto empty = layout(L"");
+  EXPECT_TRUE(empty.rows.empty());
+  EXPECT_EQ(empty.size.x, 0);
+  EXPECT_EQ(empty.size.y, 0);
+
+  auto two = layout(L"a\nb");
+  ASSERT_EQ(two.rows.size(), 2u);
+  EXPECT_EQ(row_text(two.rows[1]), L"b");
+
+  auto trailing = layout(L"a\r\nb\n");
+  ASSERT_EQ(trailing.rows.size(), 3u);
+  EXPECT_TRUE(trailing.rows[2].cells.empty());
+  EXPECT_NEAR(trailing.rows[2].size.y, BaseRowHeight, 1e-12);
+  double cell_h = gx::Font().measure(L"a").y;
+  EXPECT_NEAR(trailing.size.y, 2 * cell_h + BaseRowHeight, 1e-9);
+
+  // An empty line between two lines keeps the base height.
+  auto gap = layout(L"a\n\nb");
+  ASSERT_EQ(gap.rows.size(), 3u);
+  EXPECT_NEAR(gap.rows[1].size.y, BaseRowHeight, 1e-12);
+
+  std::wstring long_text(200, L'x');
+  for (double w : {-1.0, 0.0}) EXPECT_EQ(layout(long_text + L" " + long_text, w).rows.size(), 1u);
+}
+
+TEST(FormatedText, WrapsAtBlanksAndHyphens)
+{
+  struct Case {
+    std::wstring text;
+    double width;
+    std::vector<std::wstring> rows;
+  };
+  const Case cases[] = {
+      {L"alpha beta gamma", width_of(L"alpha be"), {L"alpha", L"beta", L"gamma"}},
+      {L"alpha\tbeta", width_of(L"alpha be"), {L"alpha", L"beta"}},
+      {L"well-log", width_of(L"well-l"), {L"well-", L"log"}},
+      {L"abcdefgh", width_of(L"abc") + 0.01, {L"abc", L"def", L"gh"}},
+      // Blanks in earlier cells are not used: only the cell that passes the width is cut.
+      {L"<b>aa bb</b>cccccccc", width_of(L"aa bb") * 1.2 + width_of(L"ccc"), {}},
+  };
+  for (auto const& c : cases) {
+    auto t = layout(c.text, c.width);
+    for (auto const& row : t.rows) EXPECT_LE(row.size.x, c.width + 1e-9);
+    if (c.rows.empty()) {
+      ASSERT_EQ(t.rows.size(), 2u);
+      EXPECT_EQ(t.rows[0].cells.size(), 2u);
+      EXPECT_EQ(t.rows[0].cells[0].text, L"aa bb");
+      continue;
+    }
+    ASSERT_EQ(t.rows.size(), c.rows.size()) << std::string(c.text.begin(), c.text.end());
+    for (std::size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(row_text(t.rows[i]), c.rows[i]);
+  }
+
+  // A single character wider than the width stays, followed by a row of one empty cell.
+  auto w = layout(L"W", 0.1);
+  ASSERT_EQ(w.rows.size(), 2u);
+  EXPECT_EQ(row_text(w.rows[0]), L"W");
+  ASSERT_EQ(w.rows[1].cells.size(), 1u);
+  EXPECT_EQ(w.rows[1].cells[0].text, L"");
+}
+
+TEST(FormatedText, SubAndSuperscript)
+{
+  auto sub = layout(L"H<sub>2</sub>O");
+  ASSERT_EQ(sub.rows.size(), 1u);
+  auto const& cells = sub.rows[0].cells;
+  ASSERT_EQ(cells.size(), 3u);
+  EXPECT_EQ(cells[1].font.size, 6);
+  double bottom = sub.rows[0].size.y;
+  EXPECT_NEAR(cells[1].pos.y + cells[1].size.y, bottom, 1e-12);
+  EXPECT_NEAR(cells[0].pos.y + cells[0].size.y, bottom, 1e-12);
+  EXPECT_LT(cells[1].size.y, cells[0].size.y);
+
+  auto sup = layout(L"x<sup>2</sup>");
+  EXPECT_NEAR(sup.rows[0].cells[1].pos.y, 0, 1e-12);  // hangs from the row's top
+
+  // A wrapped superscript keeps the halved size (no second halving).
+  auto wrapped = layout(L"<sup>aaaa bbbb</sup>", width_of(L"aa") / 1.5);
+  ASSERT_GE(wrapped.rows.size(), 2u);
+  for (auto const& row : wrapped.rows)
+    for (auto const& c : row.cells) EXPECT_EQ(c.font.size, 6);
+}
+
+TEST(FormatedText, Alignment)
+{
+  double w = width_of(L"one two three four");
+  auto j = layout(L"one two three four five six seven", w * 0.7, 3);
+  ASSERT_GE(j.rows.size(), 2u);
+  for (std::size_t i = 0; i + 1 < j.rows.size(); ++i) {
+    auto const& row = j.rows[i];
+    EXPECT_NEAR(row.size.x, w * 0.7, 1e-9);
+    EXPECT_NEAR(row.cells.front().pos.x, 0, 1e-12);
+    EXPECT_NEAR(row.cells.back().pos.x + row.cells.back().size.x, w * 0.7, 1e-9) << i;
+  }
+  EXPECT_NEAR(j.rows.back().cells.front().pos.x, 0, 1e-12);  // the last row is left-aligned
+
+  // A justified row without spaces is centred.
+  auto centred = layout(L"abcdefghij", width_of(L"abcd") + 0.01, 3);
+  ASSERT_GE(centred.rows.size(), 2u);
+  EXPECT_NEAR(centred.rows[0].cells[0].pos.x, -centred.rows[0].size.x / 2, 1e-12);
+
+  // Justified without a wrap width: rows are set flush left, words never overlap.
+  auto flush = layout(L"a b c\nd e f", -1, 3);
+  ASSERT_EQ(flush.rows.size(), 2u);
+  for (auto const& row : flush.rows) {
+    ASSERT_EQ(row.cells.size(), 1u);
+    EXPECT_EQ(row.cells[0].pos.x, 0);
+  }
+
+  auto mid = layout(L"ab\nabcdef", -1, 1, 1);
+  EXPECT_NEAR(mid.rows[0].cells[0].pos.x, -mid.rows[0].size.x / 2, 1e-12);
+  EXPECT_NEAR(mid.rows[1].cells[0].pos.x, -mid.rows[1].size.x / 2, 1e-12);
+  EXPECT_NEAR(mid.rows[0].cells[0].pos.y, -mid.size.y / 2, 1e-12);
+
+  auto right = layout(L"abc", -1, 2, 2);
+  EXPECT_NEAR(right.rows[0].cells[0].pos.x, -right.size.x, 1e-12);
+  EXPECT_NEAR(right.rows[0].cells[0].pos.y, -right.size.y, 1e-12);
+}
+
+TEST(FormatedText, PlainText)
+{
+  FormatedText t;
+  t.text = L"a<b>b</b> &amp; c";
+  EXPECT_EQ(t.plain_text(), L"ab &amp; c");
+}
+
+namespace {
+
+// Records the texts drawn and the fonts they were drawn in.
+class TextRecorder : public gx::gui::Graphics {
+ public:
+  struct Drawn {
+    std::wstring text;
+    gx::Point2 at;
+    gx::Font font;
+  };
+  std::vector<Drawn> drawn;
+  gx::Font font;
+  int other_calls = 0;
+
+  gx::Rect bounds() const override { return {0, 0, 100, 100}; }
+  void translate(gx::Point2 const&) override { ++other_calls; }
+  void clip(gx::Points2 const&) override { ++other_calls; }
+  void set_pen(gx::Pen const&) override { ++other_calls; }
+  void set_brush(gx::Brush const&) override { ++other_calls; }
+  void set_font(gx::Font const& f) override { font = f; }
+  void set_font_color(gx::Color const&) override { ++other_calls; }
+  void draw_polyline(gx::Points2 const&, bool) override { ++other_calls; }
+  void draw_line(double, double, double, double) override { ++other_calls; }
+  void draw_rect(gx::Rect const&) override { ++other_calls; }
+  void draw_polygon(gx::Points2 const&, bool) override { ++other_calls; }
+  void draw_ellipse(gx::Rect const&) override { ++other_calls; }
+  void draw_text(std::wstring const& text, gx::Point2 const& at) override
+  {
+    drawn.push_back({text, at, font});
+  }
+  void draw_metafile(gx::fmt::Emf const&, gx::Rect const&) override { ++other_calls; }
+  void draw_bitmap(gx::Bitmap const&, gx::Rect const&) override { ++other_calls; }
+  void move_to(gx::Point2 const&) override { ++other_calls; }
+  void line_to(gx::Point2 const&) override { ++other_calls; }
+  void bezier_to(gx::Point2 const&, gx::Point2 const&, gx::Point2 const&) override
+  {
+    ++other_calls;
+  }
+};
+
+}  // namespace
+
+TEST(FormatedText, RenderTurnsAboutTheAnchor)
+{
+  FormatedText t;
+  t.font.angle = 90;
+  FormatedText::Row row;
+  row.append(FormatedText::Cell(L"x", t.font));
+  row.cells[0].pos = {10, 0};
+  t.rows.push_back(row);
+  TextRecorder g;
+  gx::gui::Render::text(g, t, gx::Point2{5, 5});
+  ASSERT_EQ(g.drawn.size(), 1u);
+  EXPECT_NEAR(g.drawn[0].at.x, 5, 1e-9);
+  EXPECT_NEAR(g.drawn[0].at.y, 15, 1e-9);
+  EXPECT_EQ(g.drawn[0].font.angle, 90);
+  EXPECT_EQ(g.other_calls, 0);
+
+  auto laid = layout(L"<font color=#FF0000>red</font> black");
+  TextRecorder g2;
+  gx::gui::Render::text(g2, laid, gx::Point2{0, 0});
+  ASSERT_EQ(g2.drawn.size(), 2u);
+  EXPECT_EQ(g2.drawn[0].font.color, gx::Color::RED);
+  EXPECT_EQ(g2.drawn[1].font.color, gx::Color::BLACK);
+
+  TextRecorder none;
+  gx::gui::Render::text(none, layout(L""), gx::Point2{0, 0});
+  EXPECT_TRUE(none.drawn.empty());
+}
