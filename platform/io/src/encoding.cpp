@@ -2,6 +2,9 @@
 
 #include "encoding_tables.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace io {
 
 // Constant-initialised (constexpr constructor over static tables): usable from any
@@ -87,6 +90,28 @@ bool decode_utf8(std::string_view text, std::size_t& i, char32_t& c)
   return true;
 }
 
+// Character -> byte + 1 (0: the code page has no such character), up to the table's
+// largest character. The first byte of a character wins.
+using ReverseTable = std::vector<unsigned short>;
+
+ReverseTable make_reverse(const char16_t* table)
+{
+  ReverseTable reverse(std::size_t(*std::max_element(table, table + 256)) + 1, 0);
+  for (unsigned b = 0; b < 256; ++b)
+    if (!reverse[table[b]]) reverse[table[b]] = static_cast<unsigned short>(b + 1);
+  return reverse;
+}
+
+const ReverseTable& reverse_of(const char16_t* table)
+{
+  static const ReverseTable cp1251 = make_reverse(detail::cp1251_table);
+  static const ReverseTable cp866 = make_reverse(detail::cp866_table);
+  static const ReverseTable symbol = make_reverse(detail::symbol_table);
+  if (table == detail::cp1251_table) return cp1251;
+  if (table == detail::cp866_table) return cp866;
+  return symbol;
+}
+
 }  // namespace
 
 std::wstring Encoding::utf8_to_wide(std::string_view text)
@@ -157,23 +182,12 @@ std::u16string Encoding::wide_to_utf16(std::wstring_view text)
 std::string Encoding::wide_to_narrow(std::wstring_view text, const Encoding& encoding)
 {
   if (encoding.m_kind == Kind::Utf8) return wide_to_utf8(text);
+  const ReverseTable& reverse = reverse_of(encoding.m_table);
   std::string out;
   out.reserve(text.size());
-  const char16_t* table = encoding.m_table;
   for (wchar_t w : text) {
     auto c = static_cast<char32_t>(w);
-    char byte = '?';
-    if (c < 0x80 && table[c] == c) {
-      byte = char(c);
-    } else if (c < 0x10000) {
-      for (unsigned b = 0; b < 256; ++b) {
-        if (table[b] == c) {
-          byte = char(b);
-          break;
-        }
-      }
-    }
-    out += byte;
+    out += c < reverse.size() && reverse[c] ? char(reverse[c] - 1) : '?';
   }
   return out;
 }

@@ -100,3 +100,16 @@ TEST(Encoding, Unicode)
   EXPECT_EQ(io::Encoding::utf16_to_wide(u"\xD800x"), L"\uFFFDx");
   EXPECT_EQ(io::Encoding::wide_to_utf8(std::wstring(1, wchar_t(0xD800))), "\xef\xbf\xbd");
 }
+
+TEST(Encoding, SymbolReadsBack)
+{
+  // Every character of the Symbol table writes back to a byte that reads as it again.
+  for (int b = 0; b < 256; ++b) {
+    std::wstring c(1, io::Encoding::symbol[static_cast<unsigned char>(b)]);
+    EXPECT_EQ(io::Encoding::narrow_to_wide(io::Encoding::wide_to_narrow(c, io::Encoding::symbol),
+                                           io::Encoding::symbol),
+              c)
+        << b;
+  }
+  EXPECT_EQ(io::Encoding::wide_to_narrow(L"♦∑", io::Encoding::symbol), "\xa8\xe5");
+}
