@@ -133,6 +133,17 @@ TEST(Storage, DamagedZipRaisesError)
   auto flipped = good;  // compressed data damaged: the CRC check must catch it
   for (size_t i = 100; i < 140; ++i) flipped[i] ^= 0x5A;
   bad.push_back(flipped);
+  // Central directory sizes forged: beyond the load bound, and merely wrong.
+  for (std::uint32_t forged : {0xFFFFFFF0u, 100000u}) {
+    auto lying = good;
+    for (size_t i = 0; i + 46 <= lying.size(); ++i) {
+      if (lying[i] == 'P' && lying[i + 1] == 'K' && lying[i + 2] == 1 && lying[i + 3] == 2) {
+        for (int k = 0; k < 4; ++k)
+          lying[i + 24 + k] = static_cast<unsigned char>(forged >> (8 * k));
+      }
+    }
+    bad.push_back(lying);
+  }
   std::vector<unsigned char> garbage(4096);
   for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<unsigned char>(i * 31 + 7);
   bad.push_back(garbage);
