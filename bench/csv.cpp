@@ -1,0 +1,162 @@
+// Reading a 100 MB CSV (8 numbers and 2 texts per row) into a document table, UTF-8
+// decoding included, beside Python's csv.reader keeping every row in a list and a bare
+// std::from_chars pass over the same bytes. The file is made on the first run under the
+// build folder and never committed. Peak memory is the resident high-water mark of the
+// run (reset before it), or of the Python process.
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include <io/encoding.h>
+#include <krb/table.h>
+
+namespace {
+
+const std::filesystem::path kFile =
+    std::filesystem::path(KERRIN_BINARY_DIR) / "bench-data" / "csv-100mb.csv";
+constexpr std::uintmax_t kSize = 100u << 20;
+
+void make_file()
+{
+  if (std::filesystem::exists(kFile) && std::filesystem::file_size(kFile) >= kSize) return;
+  std::filesystem::create_directories(kFile.parent_path());
+  std::ofstream out(kFile, std::ios::binary);
+  std::mt19937_64 random(2026);
+  std::uniform_real_distribution<double> value(-5000, 5000);
+  const char* names[] = {"\"Борисов, А-12\"", "well_17", "\"say \"\"hi\"\"\"", "Sandstone",
+                         "глина"};
+  std::uintmax_t written = 0;
+  char buf[64];
+  std::string line;
+  while (written < kSize) {
+    line.clear();
+    for (int i = 0; i < 8; ++i) {
+      auto r = std::to_chars(buf, buf + sizeof buf, value(random), std::chars_format::fixed, 4);
+      line.append(buf, r.ptr);
+      line += ',';
+    }
+    line += names[random() % 5];
+    line += ',';
+    line += names[random() % 5];
+    line += '\n';
+    out << line;
+    written += line.size();
+  }
+}
+
+std::string read_bytes()
+{
+  std::string bytes(std::filesystem::file_size(kFile), '\0');
+  std::ifstream(kFile, std::ios::binary).read(bytes.data(), std::streamsize(bytes.size()));
+  return bytes;
+}
+
+// Hands freed heap back first, so an earlier run's pages do not count.
+void reset_peak()
+{
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double peak_mb()
+{
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+void BM_KerrinTable(benchmark::State& state)
+{
+  make_file();
+  double peak = 0;
+  std::size_t cells = 0;
+  for (auto _ : state) {
+    reset_peak();
+    krb::Table table;
+    {
+      std::wstring text = io::Encoding::utf8_to_wide(read_bytes());
+      table.from_str(text, L',', false);
+    }
+    cells = std::size_t(table.row_count()) * table.col_count();
+    benchmark::DoNotOptimize(table.rows.data());
+    peak = peak_mb();
+  }
+  state.counters["peak_MB"] = peak;
+  state.counters["cells"] = double(cells);
+  state.SetBytesProcessed(std::int64_t(state.iterations() * std::filesystem::file_size(kFile)));
+}
+
+void BM_FromCharsPass(benchmark::State& state)
+{
+  make_file();
+  double peak = 0, sum = 0;
+  for (auto _ : state) {
+    reset_peak();
+    std::string bytes = read_bytes();
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
+    sum = 0;
+    while (p < end) {
+      for (int i = 0; i < 8; ++i) {
+        double v = 0;
+        p = std::from_chars(p, end, v).ptr + 1;  // past the comma
+        sum += v;
+      }
+      const char* eol = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+      p = eol ? eol + 1 : end;
+    }
+    benchmark::DoNotOptimize(sum);
+    peak = peak_mb();
+  }
+  state.counters["peak_MB"] = peak;
+  state.SetBytesProcessed(std::int64_t(state.iterations() * std::filesystem::file_size(kFile)));
+}
+
+// Python's csv.reader, every row kept in a list; timed inside the interpreter, so its start
+// is not counted.
+void BM_PythonCsvReader(benchmark::State& state)
+{
+  make_file();
+  const std::string script =
+      "import csv, resource, sys, time\n"
+      "t = time.perf_counter()\n"
+      "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+      "    rows = list(csv.reader(f))\n"
+      "t = time.perf_counter() - t\n"
+      "print(t, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024.0, len(rows))\n";
+  double peak = 0;
+  for (auto _ : state) {
+    std::string command = "/usr/bin/python3 -c \"" + script + "\" '" + kFile.string() + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    double seconds = 0, rows = 0;
+    if (!pipe || std::fscanf(pipe, "%lf %lf %lf", &seconds, &peak, &rows) != 3) {
+      if (pipe) pclose(pipe);
+      state.SkipWithError("python3 did not run");
+      return;
+    }
+    pclose(pipe);
+    state.SetIterationTime(seconds);
+  }
+  state.counters["peak_MB"] = peak;
+  state.SetBytesProcessed(std::int64_t(state.iterations() * std::filesystem::file_size(kFile)));
+}
+
+}  // namespace
+
+BENCHMARK(BM_KerrinTable)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FromCharsPass)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PythonCsvReader)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
+
+BENCHMARK_MAIN();
