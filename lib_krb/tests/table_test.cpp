@@ -240,9 +240,10 @@ class Json {
   std::size_t p_ = 0;
 };
 
-// The shared CSV samples read as their json twins say, but for two twins that do not match
-// their csv: newlines_crlf.json expects CR LF inside a quoted cell whose file holds LF
-// only, and location_coordinates.json holds another phone number than its csv.
+// The shared CSV samples read as their json twins say (on these ten files the table rules
+// and RFC 4180 agree), but for two twins that do not match their csv: newlines_crlf.json
+// expects CR LF inside a quoted cell whose file holds LF only, and
+// location_coordinates.json holds another phone number than its csv.
 TEST(Table, ReadsTheSharedCsvSamplesAsTheirJsonTwins)
 {
   auto dir = testing_support::testdata("csv");

@@ -188,6 +188,34 @@ TEST(AccessDatabase, ValueTextsAreFixedAndLocaleFree)
   EXPECT_EQ(rows[0][3].rfind(L"Laura received a BA in psychology", 0), 0u);
 }
 
+TEST(AccessDatabase, DecodesTextsInTheDeclaredCodePage)
+{
+  KERRIN_REQUIRE_TESTDATA(nwind());
+  tbx::Database db(wide(nwind()));  // declares 1252
+  EXPECT_TRUE(db.contains(L"Umsätze"));
+  EXPECT_EQ(run(db.select(L"ShipCity").from(L"Umsätze").where(L"ShipCity", L"MÜNCHEN")).size(),
+            15u);
+
+  // A copy whose header declares no code page reads as 1251. The header is stored under a
+  // fixed stream cipher, so clearing the code page means flipping the bits of 1252 (E4 04).
+  auto copy = testing_support::scratch_dir("access_code_page") / "none.mdb";
+  std::filesystem::copy_file(nwind(), copy);
+  std::filesystem::permissions(copy, std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+  {
+    std::fstream f(copy, std::ios::in | std::ios::out | std::ios::binary);
+    char cp[2];
+    f.seekg(0x3C);
+    f.read(cp, 2);
+    cp[0] = char(cp[0] ^ 0xE4);
+    cp[1] = char(cp[1] ^ 0x04);
+    f.seekp(0x3C);
+    f.write(cp, 2);
+  }
+  tbx::Database none(wide(copy));
+  EXPECT_TRUE(none.contains(L"Umsдtze"));
+}
+
 TEST(AccessDatabase, ReadsDatesBefore1900AndInTheYear9999)
 {
   auto path = testing_support::testdata("access/DateTestDatabase.mdb");
