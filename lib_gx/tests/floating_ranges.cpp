@@ -290,6 +290,25 @@ TEST(FloatingRanges, EdgesSplitRangesAndRemovalsMerge)
   EXPECT_EQ(g_live, live) << "removals delete payloads";
 }
 
+TEST(FloatingRanges, FindsByValueAndByDisplayedBorder)
+{
+  Ranges chain = chain_of({0, 5, 5.004, 10});
+  Edge* second = chain.first_range()->next_edge();
+  Edge* third = second->next_edge();
+  third->set_delta(2, false);  // displayed at 7.004
+  EXPECT_EQ(chain.find_edge_value(5.003, 0.01), second) << "the first from the top";
+  EXPECT_EQ(chain.find_edge_value(5.003, 0.002), third);
+  EXPECT_EQ(chain.find_edge_value(6, 0.01), nullptr);
+  EXPECT_EQ(chain.find_edge_border(7, 0.01), third);
+  EXPECT_EQ(chain.find_edge_border(5.004, 0.001), nullptr);
+  EXPECT_EQ(chain.find_range_value(5), chain.first_range()) << "borders belong to the upper range";
+  EXPECT_EQ(chain.find_range_value(6), chain.last_range());
+  EXPECT_EQ(chain.find_range_value(11), nullptr);
+  EXPECT_EQ(chain.find_range_border(6), second->next_range()) << "5 .. 7.004 on the page";
+  EXPECT_EQ(chain.find_range_border(8), chain.last_range());
+  EXPECT_EQ(Ranges().find_range_value(1), nullptr);
+}
+
 TEST(FloatingRanges, MovingValuesAndDeltas)
 {
   struct Case {
@@ -400,6 +419,13 @@ TEST(FloatingRanges, CopiesAreDeepAndKeepEveryEdgeItsOwn)
     single.insert(3.0, new Pen(5));
     Ranges single_copy(single);
     EXPECT_EQ(snapshot(single_copy), snapshot(single)) << "a lone edge keeps its payload";
+
+    // Joining within the tolerance may leave a range whose top lies a hair below its bottom;
+    // it copies like any other.
+    Ranges hair = chain_of({5, 6});
+    hair.insert(gx::Range{5.0004, 5.0006}, gx::Range::EMPTY, new Rock(7));
+    Ranges hair_copy(hair);
+    EXPECT_EQ(snapshot(hair_copy), snapshot(hair));
   }
   EXPECT_EQ(g_live, live);
 }
