@@ -1,0 +1,85 @@
+#pragma once
+// Printing: a document region cut into paper pages (Layout), what a printer prints (Printout),
+// and the printer with its paper, resolution and job (Printer). Pages are drawn through a
+// gx::gui::GraphicsDC in device pixels of the printer's resolution (600 dpi unless the
+// printer says otherwise) and sent as one PDF job. Printing failures are exceptions.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gx/core/geometry.h>
+#include <gx/gui/graphics.h>
+
+namespace gx::print {
+
+// Page rectangles (mm) that cover a document region with pages of the printable size.
+struct Layout {
+  std::vector<gx::Rect> pages;  // in print order
+  gx::Rect area;                // the region to cover
+  gx::Point2 page_size;         // printable width and height of the paper
+  double overlap = 0;           // how much each page repeats of its neighbour
+
+  // Appends (at most 100) rectangles row by row; does not clear `pages` first.
+  void update();
+};
+
+class Printout {
+ public:
+  virtual ~Printout();
+  virtual std::wstring title() const = 0;
+  virtual unsigned page_count() const = 0;
+  virtual void print_page(gx::gui::Graphics& g, unsigned page) const = 0;
+};
+
+// Prints the rectangles of a layout, one per page, with the rectangle's corner on the
+// printable area's corner; the content comes from draw_page in document millimetres.
+class SimplePrintout : public Printout {
+ public:
+  explicit SimplePrintout(Layout layout) : layout(std::move(layout)) {}
+
+  std::wstring title() const override;  // "Printing..."
+  unsigned page_count() const override;
+  void print_page(gx::gui::Graphics& g, unsigned page) const override;
+  virtual void draw_page(gx::gui::Graphics& g) const = 0;
+
+  Layout layout;
+};
+
+class Printer {
+ public:
+  // Printer settings as name/value options (the paper as "media", ...); the program's printer
+  // dialog changes them and calls update().
+  using Settings = std::vector<std::pair<std::string, std::string>>;
+
+  std::wstring name;
+  Settings settings;
+  std::wstring form;           // the paper's name
+  gx::Point2 dpi;              // device pixels per inch
+  gx::Point2 physical_size;    // the paper in device pixels
+  gx::Point2 physical_offset;  // paper corner to printable area, device pixels
+
+  // The printers' names; empty when there are none.
+  static std::vector<std::wstring> printers();
+  // The default printer's name, empty when there is none.
+  static std::wstring default_printer();
+
+  // Throws std::runtime_error("Can't open printer") for a printer that cannot be used.
+  explicit Printer(std::wstring const& name);
+  ~Printer();
+
+  // Reads paper and resolution again under the current settings.
+  void update();
+  // Prints every page and destroys the printout on every path. A failure at any step
+  // cancels the job and reaches the caller as an exception (std::runtime_error for the
+  // printer's own failures, or whatever the printout threw). Returns true.
+  bool print(std::unique_ptr<Printout> printout);
+};
+
+// Where print jobs go: an empty folder sends them to the system's printers (the default);
+// otherwise the only printer, "File printer" (A4, 600 dpi, 5 mm margins), writes each job
+// to the folder as job-1.pdf, job-2.pdf ...
+void set_output_folder(std::wstring const& folder);
+
+}  // namespace gx::print

@@ -1,0 +1,223 @@
+#include <gx/print/printer.h>
+
+#include <stdexcept>
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <gx/gui/graphics_dc.h>
+#include <io/encoding.h>
+#include <print/spooler.h>
+
+namespace gx::print {
+
+namespace {
+
+constexpr unsigned kMaxPages = 100;
+
+struct Output {
+  std::wstring folder;
+  std::unique_ptr<::print::Spooler> spooler;
+};
+
+Output& output()
+{
+  static Output out;
+  return out;
+}
+
+::print::Spooler& spooler()
+{
+  Output& out = output();
+  if (!out.spooler) {
+    if (out.folder.empty()) {
+      out.spooler = ::print::make_cups_spooler();
+    } else {
+      ::print::Capabilities caps;
+      caps.paper = {"iso_a4_210x297mm", 210, 297, 5, 5, 5, 5};
+      out.spooler = std::make_unique<::print::FileSpooler>(std::filesystem::path(out.folder), caps);
+    }
+  }
+  return *out.spooler;
+}
+
+std::string utf8(std::wstring const& text)
+{
+  return io::Encoding::wide_to_utf8(text);
+}
+
+std::runtime_error failure(char const* what, std::exception const& why)
+{
+  return std::runtime_error(std::string(what) + ": " + why.what());
+}
+
+// Hands the PDF that cairo writes to the job; a failure is kept for after cairo returns.
+struct Sink {
+  ::print::Job* job;
+  std::string error;
+};
+
+cairo_status_t write_to_job(void* closure, unsigned char const* data, unsigned int length)
+{
+  auto* sink = static_cast<Sink*>(closure);
+  if (!sink->error.empty()) return CAIRO_STATUS_WRITE_ERROR;
+  try {
+    sink->job->write(data, length);
+    return CAIRO_STATUS_SUCCESS;
+  } catch (std::exception const& e) {
+    sink->error = e.what();
+  } catch (...) {
+    sink->error = "unknown error";
+  }
+  return CAIRO_STATUS_WRITE_ERROR;
+}
+
+struct Surface {
+  cairo_surface_t* surface;
+  ~Surface() { cairo_surface_destroy(surface); }
+};
+struct Context {
+  cairo_t* cr;
+  ~Context() { cairo_destroy(cr); }
+};
+
+void check(cairo_status_t status, Sink const& sink)
+{
+  if (!sink.error.empty()) throw std::runtime_error("Can't print: " + sink.error);
+  if (status != CAIRO_STATUS_SUCCESS)
+    throw std::runtime_error(std::string("Can't print: ") + cairo_status_to_string(status));
+}
+
+}  // namespace
+
+void set_output_folder(std::wstring const& folder)
+{
+  Output& out = output();
+  out.folder = folder;
+  out.spooler.reset();
+}
+
+// --- Layout ------------------------------------------------------------------------------
+
+void Layout::update()
+{
+  double const right = area.x + area.w, bottom = area.y + area.h;
+  double x = area.x, y = area.y;
+  for (unsigned added = 0; added < kMaxPages; ++added) {
+    pages.push_back({x, y, page_size.x, page_size.y});
+    if (x + page_size.x >= right) {
+      if (y + page_size.y > bottom) break;
+      x = area.x;
+      y = y + page_size.y - overlap;
+    } else {
+      x = x + page_size.x - overlap;
+    }
+  }
+}
+
+// --- Printouts ---------------------------------------------------------------------------
+
+Printout::~Printout() = default;
+
+std::wstring SimplePrintout::title() const
+{
+  return L"Printing...";
+}
+
+unsigned SimplePrintout::page_count() const
+{
+  return static_cast<unsigned>(layout.pages.size());
+}
+
+void SimplePrintout::print_page(gx::gui::Graphics& g, unsigned page) const
+{
+  if (page >= page_count()) return;
+  gx::Rect const& r = layout.pages[page];
+  g.translate({-r.x, -r.y});
+  draw_page(g);
+  g.translate({r.x, r.y});
+}
+
+// --- Printer -----------------------------------------------------------------------------
+
+std::vector<std::wstring> Printer::printers()
+{
+  std::vector<std::wstring> names;
+  for (auto const& name : spooler().printers()) names.push_back(io::Encoding::utf8_to_wide(name));
+  return names;
+}
+
+std::wstring Printer::default_printer()
+{
+  return io::Encoding::utf8_to_wide(spooler().default_printer());
+}
+
+Printer::Printer(std::wstring const& name_) : name(name_)
+{
+  try {
+    update();
+  } catch (std::exception const&) {
+    throw std::runtime_error("Can't open printer");
+  }
+}
+
+Printer::~Printer() = default;
+
+void Printer::update()
+{
+  ::print::Capabilities const caps = spooler().capabilities(utf8(name), settings);
+  form = io::Encoding::utf8_to_wide(caps.paper.name);
+  dpi = {caps.dpi_x, caps.dpi_y};
+  physical_size = {caps.paper.width_mm * dpi.x / 25.4, caps.paper.height_mm * dpi.y / 25.4};
+  physical_offset = {caps.paper.left_mm * dpi.x / 25.4, caps.paper.top_mm * dpi.y / 25.4};
+}
+
+bool Printer::print(std::unique_ptr<Printout> printout)
+{
+  if (!printout) throw std::runtime_error("Can't print: no printout");
+  if (!(dpi.x > 0) || !(dpi.y > 0) || !(physical_size.x > 0) || !(physical_size.y > 0))
+    throw std::runtime_error("Can't print: the printer has no paper size");
+
+  std::unique_ptr<::print::Job> job;
+  try {
+    job = spooler().start_job(utf8(name), utf8(printout->title()), settings);
+  } catch (::print::Error const& e) {
+    throw failure("Can't print", e);
+  }
+
+  try {
+    Sink sink{job.get(), {}};
+    // The page in PDF points; drawing is in device pixels from the printable area's corner.
+    Surface pdf{cairo_pdf_surface_create_for_stream(
+        write_to_job, &sink, physical_size.x / dpi.x * 72, physical_size.y / dpi.y * 72)};
+    check(cairo_surface_status(pdf.surface), sink);
+    {
+      Context page{cairo_create(pdf.surface)};
+      cairo_scale(page.cr, 72 / dpi.x, 72 / dpi.y);
+      cairo_translate(page.cr, physical_offset.x, physical_offset.y);
+
+      gx::gui::Transform transform(gx::Point2{0, 0});
+      transform.ppm = {dpi.x / 25.4, dpi.y / 25.4};
+      transform.window = {0, 0, physical_size.x - physical_offset.x,
+                          physical_size.y - physical_offset.y};
+      gx::gui::GraphicsDC g(page.cr, transform, false, dpi);
+      for (unsigned i = 0; i < printout->page_count(); ++i) {
+        printout->print_page(g, i);
+        cairo_show_page(page.cr);
+        check(cairo_status(page.cr), sink);
+      }
+    }
+    cairo_surface_finish(pdf.surface);
+    check(cairo_surface_status(pdf.surface), sink);
+    job->finish();
+  } catch (::print::Error const& e) {
+    job->cancel();
+    throw failure("Can't print", e);
+  } catch (...) {
+    job->cancel();
+    throw;
+  }
+  return true;
+}
+
+}  // namespace gx::print

@@ -1,0 +1,156 @@
+#include <gx/gui/recording_graphics.h>
+#include <gx/print/printer.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <testing/testdata.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using gx::print::Layout;
+using Lines = std::vector<std::string>;
+
+Layout layout_of(gx::Rect area, gx::Point2 page, double overlap)
+{
+  Layout l;
+  l.area = area;
+  l.page_size = page;
+  l.overlap = overlap;
+  l.update();
+  return l;
+}
+
+TEST(PrintLayout, CoversTheAreaRowByRowWithOverlap)
+{
+  Layout const l = layout_of({0, 0, 500, 300}, {200, 280}, 10);
+  std::vector<std::pair<double, double>> corners;
+  for (auto const& r : l.pages) {
+    corners.emplace_back(r.x, r.y);
+    EXPECT_EQ(r.w, 200);
+    EXPECT_EQ(r.h, 280);
+  }
+  EXPECT_EQ(corners, (std::vector<std::pair<double, double>>{
+                         {0, 0}, {190, 0}, {380, 0}, {0, 270}, {190, 270}, {380, 270}}));
+
+  EXPECT_EQ(layout_of({5, 6, 10, 10}, {200, 280}, 10).pages.size(), 1u);
+  EXPECT_EQ(layout_of({5, 6, 10, 10}, {200, 280}, 10).pages[0].x, 5);
+  EXPECT_EQ(layout_of({0, 0, 500, 300}, {10, 10}, 10).pages.size(), 100u);  // never advances
+}
+
+struct Counting : gx::print::SimplePrintout {
+  int* alive;
+  int throw_on = -1;  // page whose drawing throws
+  mutable int drawn = 0;
+  Counting(Layout l, int* alive_) : SimplePrintout(std::move(l)), alive(alive_) { ++*alive; }
+  ~Counting() override { --*alive; }
+  void draw_page(gx::gui::Graphics& g) const override
+  {
+    if (drawn++ == throw_on) throw std::logic_error("page failed");
+    g.set_pen(gx::Pen(gx::Color::RED, 0.5, gx::Pen::Solid));
+    g.draw_rect({0, 0, 500, 300});
+    g.draw_line(0, 0, 500, 300);
+  }
+};
+
+TEST(SimplePrintout, ShiftsEachPageRectangleToTheCorner)
+{
+  int alive = 0;
+  Counting p(layout_of({0, 0, 500, 300}, {200, 280}, 10), &alive);
+  EXPECT_EQ(p.title(), L"Printing...");
+  EXPECT_EQ(p.page_count(), 6u);
+  gx::gui::RecordingGraphics g;
+  p.print_page(g, 4);
+  EXPECT_EQ(g.drawing(), (Lines{"translate(-190, -270)", "set_pen(FF0000, 0.5, [0])",
+                                "draw_rect(0, 0, 500, 300)", "draw_line(0, 0, 500, 300)",
+                                "translate(190, 270)"}));
+  g.clear();
+  p.print_page(g, 6);
+  EXPECT_TRUE(g.calls().empty());
+}
+
+class Printing : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    dir = testing_support::scratch_dir(
+        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    gx::print::set_output_folder(dir.wstring());
+  }
+  void TearDown() override { gx::print::set_output_folder(L""); }
+
+  std::string pdfinfo(fs::path const& pdf)
+  {
+    std::string out;
+    std::string const command = "pdfinfo '" + pdf.string() + "' 2>&1";
+    if (FILE* p = popen(command.c_str(), "r")) {
+      char buffer[512];
+      while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
+      pclose(p);
+    }
+    return out;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(Printing, TheTestPrinterIsListedAndDescribed)
+{
+  EXPECT_EQ(gx::print::Printer::printers(), std::vector<std::wstring>{L"File printer"});
+  EXPECT_EQ(gx::print::Printer::default_printer(), L"File printer");
+  gx::print::Printer printer(L"File printer");
+  EXPECT_EQ(printer.form, L"iso_a4_210x297mm");
+  EXPECT_EQ(printer.dpi.x, 600);
+  EXPECT_NEAR(printer.physical_size.x, 210 / 25.4 * 600, 1e-9);
+  EXPECT_NEAR(printer.physical_offset.y, 5 / 25.4 * 600, 1e-9);
+  try {
+    gx::print::Printer missing(L"No such printer");
+    FAIL();
+  } catch (std::runtime_error const& e) {
+    EXPECT_STREQ(e.what(), "Can't open printer");
+  }
+}
+
+TEST_F(Printing, SixPagesMakeASixPagePdf)
+{
+  int alive = 0;
+  gx::print::Printer printer(gx::print::Printer::default_printer());
+  EXPECT_TRUE(printer.print(
+      std::make_unique<Counting>(layout_of({0, 0, 500, 300}, {200, 280}, 10), &alive)));
+  EXPECT_EQ(alive, 0);
+  ASSERT_TRUE(fs::exists(dir / "job-1.pdf"));
+  std::string const info = pdfinfo(dir / "job-1.pdf");
+  auto const pages = info.find("Pages:");
+  ASSERT_NE(pages, std::string::npos) << info;
+  EXPECT_EQ(std::stoi(info.substr(pages + 6)), 6) << info;
+  EXPECT_NE(info.find("595.276 x 841.89 pts (A4)"), std::string::npos) << info;
+}
+
+TEST_F(Printing, APrintoutThatThrowsCancelsTheJob)
+{
+  int alive = 0;
+  gx::print::Printer printer(L"File printer");
+  auto printout = std::make_unique<Counting>(layout_of({0, 0, 500, 300}, {200, 280}, 10), &alive);
+  printout->throw_on = 1;  // the second page
+  EXPECT_THROW(printer.print(std::move(printout)), std::logic_error);
+  EXPECT_EQ(alive, 0);
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(Printing, AJobThatCannotBeWrittenIsReported)
+{
+  int alive = 0;
+  gx::print::Printer printer(L"File printer");
+  fs::remove_all(dir);  // the folder is gone when the job starts
+  EXPECT_THROW(
+      printer.print(std::make_unique<Counting>(layout_of({0, 0, 5, 5}, {200, 280}, 10), &alive)),
+      std::runtime_error);
+  EXPECT_EQ(alive, 0);
+}
+
+}  // namespace
