@@ -13,7 +13,8 @@
 
 namespace gx::fmt {
 class Emf;
-}
+class PdfGraphics;
+}  // namespace gx::fmt
 
 namespace gx::gui {
 
@@ -82,8 +83,10 @@ class Graphics {
   // Cubic Bezier segment from the current point.
   virtual void bezier_to(gx::Point2 const& c1, gx::Point2 const& c2, gx::Point2 const& end) = 0;
 
-  // A new one-page PDF surface of the given page size (mm); destroying it writes the file.
-  static std::unique_ptr<Graphics> write_pdf(std::wstring const& path, gx::Point2 const& page_size);
+  // A new one-page PDF surface of the given page size (mm). The caller draws, then calls its
+  // save() (<gx/fmt/pdf_graphics.h>); destroying it without saving writes nothing.
+  static std::unique_ptr<gx::fmt::PdfGraphics> write_pdf(std::wstring const& path,
+                                                         gx::Point2 const& page_size);
 };
 
 // Surfaces over a screen-like device: text measuring and the view transform.

@@ -1,0 +1,100 @@
+#pragma once
+// A one-page PDF writer behind the drawing interface (libHaru). Text is written in UTF-8 with
+// the TrueType fonts fontconfig finds, each font file embedded once. Nothing reaches the disk
+// until save(): destroying the surface only frees it, so a drawing that ends in an exception
+// leaves any older file as it was.
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gx/fmt/emf.h>
+#include <gx/gui/font_metrics.h>
+#include <gx/gui/graphics.h>
+#include <io/error.h>
+
+typedef struct _HPDF_Doc_Rec* HPDF_Doc;
+typedef struct _HPDF_Dict_Rec* HPDF_Dict;
+
+namespace gx::fmt {
+
+// "PDF error: %s": the document cannot be made or written.
+class PdfError : public io::Error {
+ public:
+  using io::Error::Error;
+};
+
+class PdfGraphics : public gx::gui::Graphics {
+ public:
+  // The largest page side libHaru writes, in points (about 5 m). A larger page keeps its
+  // whole content on one page: the content is scaled down and the page carries /UserUnit.
+  static constexpr double MaxPagePoints = 14400;
+
+  // Throws PdfError("PDF error: %s", "Can't create PDF document").
+  PdfGraphics(std::wstring path, gx::Point2 const& page_size);
+  ~PdfGraphics() override;
+  PdfGraphics(PdfGraphics const&) = delete;
+  PdfGraphics& operator=(PdfGraphics const&) = delete;
+
+  // Writes the file: into a temporary file beside it, renamed into place once complete.
+  // Throws PdfError with libHaru's error when the document cannot be written; an older file
+  // at the path is then left untouched.
+  void save();
+
+  // Points of the page per PDF unit: 1, or more for a page beyond MaxPagePoints.
+  double user_unit() const { return m_user_unit; }
+
+  gx::Rect bounds() const override;
+  void translate(gx::Point2 const& offset) override;
+  void clip(gx::Points2 const& polygon) override;
+  void set_pen(gx::Pen const& pen) override;
+  void set_brush(gx::Brush const& brush) override;
+  void set_font(gx::Font const& font) override;
+  void set_font_color(gx::Color const& color) override;
+  void draw_polyline(gx::Points2 const& points, bool smooth) override;
+  void draw_line(double x1, double y1, double x2, double y2) override;
+  void draw_rect(gx::Rect const& rect) override;
+  void draw_polygon(gx::Points2 const& points, bool smooth) override;
+  void draw_ellipse(gx::Rect const& rect) override;
+  void draw_text(std::wstring const& text, gx::Point2 const& anchor) override;
+  void draw_metafile(gx::fmt::Emf const& emf, gx::Rect const& rect) override;
+  void draw_bitmap(gx::Bitmap const& bitmap, gx::Rect const& rect) override;
+  void move_to(gx::Point2 const& point) override;
+  void line_to(gx::Point2 const& point) override;
+  void bezier_to(gx::Point2 const& c1, gx::Point2 const& c2, gx::Point2 const& end) override;
+
+ private:
+  struct ErrorState;
+  struct FontEntry;
+  struct PictureEntry;
+
+  double px(double x) const { return x * m_scale; }
+  double py(double y) const { return (m_height - y) * m_scale; }
+  bool has_pen() const { return m_pen.style.count > 0; }
+  bool has_brush() const { return m_brush.style != 1; }
+  void paint_figure();  // fills and/or strokes the current path by the painting rule
+  FontEntry const& find_font(gx::Font const& font);
+  void* find_picture(gx::fmt::Emf const& emf, unsigned width_px, unsigned height_px);
+
+  std::wstring m_path;
+  double m_width, m_height;  // mm
+  double m_user_unit = 1;
+  double m_scale;  // PDF units per mm
+  gx::Pen m_pen;
+  gx::Brush m_brush;
+  gx::Font m_font;
+  gx::Color m_text_color;
+  gx::FontInfo m_info;
+  std::optional<gx::Font> m_selected;        // the font selected in the document
+  std::optional<gx::Font> m_selected_saved;  // ... when the active clip began
+  bool m_clip = false;
+  std::unique_ptr<ErrorState> m_error;
+  HPDF_Doc m_doc = nullptr;
+  HPDF_Dict m_page = nullptr;
+  std::vector<std::unique_ptr<FontEntry>> m_fonts;
+  std::vector<std::unique_ptr<PictureEntry>> m_pictures;
+};
+
+}  // namespace gx::fmt

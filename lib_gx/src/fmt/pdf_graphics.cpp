@@ -1,0 +1,522 @@
+#include <gx/fmt/pdf_graphics.h>
+
+#include <cairo.h>
+#include <hpdf.h>
+#include <hpdf_fontdef.h>
+#include <hpdf_list.h>
+#include <hpdf_pages.h>
+#include <hpdf_streams.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+
+#include <io/encoding.h>
+#include <io/str.h>
+
+#include "gui/font_face.h"
+
+namespace gx::fmt {
+
+namespace {
+
+constexpr double PointsPerMm = 72 / 25.4;
+constexpr double PictureDpi = 300;
+constexpr double MaxPicturePixels = 64.0 * 1024 * 1024;  // per picture, at any page size
+
+std::wstring const ErrorFormat = L"PDF error: %s";
+
+// Loads a TrueType font from memory into the document, as libHaru's file loader does from a
+// file: the document keeps the bytes for embedding. Returns the font's name, or null.
+char const* load_ttf_from_memory(HPDF_Doc pdf, unsigned char const* bytes, std::size_t size,
+                                 HPDF_BOOL embedding)
+{
+  if (!HPDF_HasDoc(pdf) || size == 0 || size > 0x7FFFFFFF) return nullptr;
+  HPDF_Stream stream = HPDF_MemStream_New(pdf->mmgr, static_cast<HPDF_UINT>(size));
+  if (!HPDF_Stream_Validate(stream) ||
+      HPDF_Stream_Write(stream, bytes, static_cast<HPDF_UINT>(size)) != HPDF_OK) {
+    if (stream) HPDF_Stream_Free(stream);
+    HPDF_CheckError(&pdf->error);
+    return nullptr;
+  }
+  // The font definition owns the stream from here on, also when loading fails.
+  HPDF_FontDef def = HPDF_TTFontDef_Load(pdf->mmgr, stream, embedding);
+  if (!def) {
+    HPDF_CheckError(&pdf->error);
+    return nullptr;
+  }
+  if (HPDF_FontDef existing = HPDF_Doc_FindFontDef(pdf, def->base_font)) {
+    HPDF_FontDef_Free(def);
+    return existing->base_font;
+  }
+  if (HPDF_List_Add(pdf->fontdef_list, def) != HPDF_OK) {
+    HPDF_FontDef_Free(def);
+    HPDF_CheckError(&pdf->error);
+    return nullptr;
+  }
+  if (embedding) {
+    // Each embedded font gets the next subset tag, as the file loader gives them.
+    if (pdf->ttfont_tag[0] == 0) {
+      std::memcpy(pdf->ttfont_tag, "HPDFAA", 6);
+    } else {
+      for (int i = 5; i >= 0; --i) {
+        pdf->ttfont_tag[i] += 1;
+        if (pdf->ttfont_tag[i] > 'Z')
+          pdf->ttfont_tag[i] = 'A';
+        else
+          break;
+      }
+    }
+    HPDF_TTFontDef_SetTagName(def, reinterpret_cast<char*>(pdf->ttfont_tag));
+  }
+  return def->base_font;
+}
+
+std::wstring describe(HPDF_STATUS code, HPDF_STATUS detail)
+{
+  std::wstring what;
+  switch (code) {
+    case HPDF_FILE_OPEN_ERROR:
+      what = L"can't open the file for writing";
+      break;
+    case HPDF_FILE_IO_ERROR:
+      what = L"can't write the file";
+      break;
+    case HPDF_FAILD_TO_ALLOC_MEM:
+      what = L"out of memory";
+      break;
+    default:
+      what = L"libHaru error";
+      break;
+  }
+  return io::Str::format(L"%s (0x%04X, detail %u)", what, static_cast<unsigned>(code),
+                         static_cast<unsigned>(detail));
+}
+
+struct CairoSurface {
+  cairo_surface_t* p;
+  ~CairoSurface() { cairo_surface_destroy(p); }
+};
+struct CairoContext {
+  cairo_t* p;
+  ~CairoContext() { cairo_destroy(p); }
+};
+
+}  // namespace
+
+// libHaru reports errors through a C callback; it only records them, never unwinds.
+struct PdfGraphics::ErrorState {
+  HPDF_STATUS code = HPDF_OK;
+  HPDF_STATUS detail = 0;
+
+  static void handler(HPDF_STATUS code, HPDF_STATUS detail, void* user) noexcept
+  {
+    auto* self = static_cast<ErrorState*>(user);
+    self->code = code;
+    self->detail = detail;
+  }
+};
+
+struct PdfGraphics::FontEntry {
+  gx::Font font;
+  HPDF_Font pdf_font = nullptr;
+  std::vector<unsigned char> bytes;
+};
+
+struct PdfGraphics::PictureEntry {
+  gx::fmt::Emf emf;  // shares the bytes with the caller's picture
+  std::size_t hash;
+  unsigned width_px, height_px;
+  HPDF_Image image;
+};
+
+PdfGraphics::PdfGraphics(std::wstring path, gx::Point2 const& page_size)
+    : m_path(std::move(path)),
+      m_width(page_size.x),
+      m_height(page_size.y),
+      m_pen(gx::Color::BLACK, 0, gx::Pen::Transparent),
+      m_brush(gx::Color::BLACK, 1),
+      m_text_color(m_font.color),
+      m_error(std::make_unique<ErrorState>())
+{
+  m_doc = HPDF_New(&ErrorState::handler, m_error.get());
+  if (!m_doc) throw PdfError(ErrorFormat, L"Can't create PDF document");
+  HPDF_SetCompressionMode(m_doc, HPDF_COMP_ALL);
+  m_page = HPDF_AddPage(m_doc);
+  if (!m_page) {
+    HPDF_Free(m_doc);
+    throw PdfError(ErrorFormat, L"Can't create PDF document");
+  }
+  double w_pt = m_width * PointsPerMm, h_pt = m_height * PointsPerMm;
+  double longest = std::max(w_pt, h_pt);
+  if (longest > MaxPagePoints) {
+    m_user_unit = longest / MaxPagePoints;
+    m_doc->pdf_version = HPDF_VER_17;
+    HPDF_Dict_AddReal(m_page, "UserUnit", static_cast<HPDF_REAL>(m_user_unit));
+  }
+  m_scale = PointsPerMm / m_user_unit;
+  HPDF_Page_SetWidth(m_page, static_cast<HPDF_REAL>(std::min(w_pt / m_user_unit, MaxPagePoints)));
+  HPDF_Page_SetHeight(m_page, static_cast<HPDF_REAL>(std::min(h_pt / m_user_unit, MaxPagePoints)));
+  HPDF_Page_SetLineJoin(m_page, HPDF_MITER_JOIN);
+  HPDF_Page_SetLineCap(m_page, HPDF_ROUND_END);
+  HPDF_UseUTFEncodings(m_doc);
+  HPDF_ResetError(m_doc);
+}
+
+PdfGraphics::~PdfGraphics()
+{
+  HPDF_Free(m_doc);
+}
+
+void PdfGraphics::save()
+{
+  std::string target = io::Encoding::wide_to_utf8(m_path);
+  std::string temp = target + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0)
+    throw PdfError(ErrorFormat, describe(HPDF_FILE_OPEN_ERROR, static_cast<HPDF_STATUS>(errno)));
+  // mkstemp makes the file private; give it the mode a new file would get.
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  close(fd);
+  HPDF_ResetError(m_doc);
+  m_error->code = HPDF_OK;
+  HPDF_STATUS status = HPDF_SaveToFile(m_doc, temp.c_str());
+  if (status != HPDF_OK || m_error->code != HPDF_OK) {
+    HPDF_STATUS code = m_error->code != HPDF_OK ? m_error->code : status;
+    HPDF_STATUS detail = m_error->detail;
+    HPDF_ResetError(m_doc);
+    std::remove(temp.c_str());
+    throw PdfError(ErrorFormat, describe(code, detail));
+  }
+  if (std::rename(temp.c_str(), target.c_str()) != 0) {
+    int err = errno;
+    std::remove(temp.c_str());
+    throw PdfError(ErrorFormat, describe(HPDF_FILE_IO_ERROR, static_cast<HPDF_STATUS>(err)));
+  }
+}
+
+gx::Rect PdfGraphics::bounds() const
+{
+  return {0, 0, m_width, m_height};
+}
+
+void PdfGraphics::translate(gx::Point2 const&) {}
+
+void PdfGraphics::clip(gx::Points2 const& polygon)
+{
+  if (m_clip) {
+    HPDF_Page_GRestore(m_page);
+    m_clip = false;
+    m_selected = m_selected_saved;  // the document is back to the font of that time
+  }
+  if (polygon.empty()) return;
+  HPDF_Page_GSave(m_page);
+  m_selected_saved = m_selected;
+  gx::gui::add_straight_path(*this, polygon, false);
+  HPDF_Page_Clip(m_page);
+  HPDF_Page_EndPath(m_page);
+  m_clip = true;
+}
+
+void PdfGraphics::set_pen(gx::Pen const& pen)
+{
+  m_pen = pen;
+  HPDF_Page_SetRGBStroke(m_page, pen.color.r() / 255.0f, pen.color.g() / 255.0f,
+                         pen.color.b() / 255.0f);
+  HPDF_Page_SetLineWidth(m_page, static_cast<HPDF_REAL>(px(std::fabs(pen.width))));
+  if (HPDF_Page_GetGMode(m_page) != HPDF_GMODE_PAGE_DESCRIPTION) return;
+  // The dash operator is written directly: libHaru refuses patterns of an odd count, which
+  // PDF (like the screen) repeats as they are.
+  std::string dash = "[";
+  if (pen.style.count >= 2) {
+    for (std::uint32_t i = 0; i < pen.style.count; ++i) {
+      double length = std::max(1.0, std::trunc(pen.style.lengths[i] * PointsPerMm));
+      char buffer[32];
+      std::snprintf(buffer, sizeof buffer, i ? " %g" : "%g", length / m_user_unit);
+      dash += buffer;
+    }
+  }
+  dash += "] 0 d\012";
+  auto* attr = static_cast<HPDF_PageAttr>(m_page->attr);
+  HPDF_Stream_WriteStr(attr->stream, dash.c_str());
+}
+
+void PdfGraphics::set_brush(gx::Brush const& brush)
+{
+  m_brush = brush;
+}
+
+void PdfGraphics::set_font_color(gx::Color const& color)
+{
+  m_text_color = color;
+}
+
+void PdfGraphics::set_font(gx::Font const& font)
+{
+  if (m_selected && m_selected->equal(font)) return;
+  m_font = font;
+  FontEntry const& entry = find_font(font);
+  try {
+    m_info = font.get_info();
+  } catch (std::runtime_error const&) {
+    // No outline metrics (a raster font): the text is drawn with the TrueType stand-in.
+    gx::Font stand_in = font;
+    stand_in.name = L"Liberation Sans";
+    m_info = stand_in.get_info();
+  }
+  if (entry.pdf_font) {
+    HPDF_Page_SetFontAndSize(m_page, entry.pdf_font,
+                             static_cast<HPDF_REAL>(font.size / m_user_unit));
+    m_selected = font;
+  }
+  set_font_color(font.color);
+}
+
+PdfGraphics::FontEntry const& PdfGraphics::find_font(gx::Font const& font)
+{
+  for (auto const& e : m_fonts)
+    if (e->font.equal(font)) return *e;
+  auto entry = std::make_unique<FontEntry>();
+  entry->font = font;
+  std::vector<unsigned char> bytes;
+  // Only TrueType outlines can be embedded; any other face is replaced by the closest
+  // TrueType face fontconfig knows for the name (a metric-compatible one where it exists).
+  auto const& face = gx::gui::detail::find_face(font.name, font.bold, font.italic);
+  if (face.truetype) {
+    font.get_ttf_data(bytes);
+  } else if (auto const* stand_in =
+                 gx::gui::detail::find_truetype_face(font.name, font.bold, font.italic)) {
+    bytes = stand_in->read_file();
+  }
+  for (auto const& e : m_fonts) {
+    if (e->pdf_font && e->bytes == bytes) {
+      entry->pdf_font = e->pdf_font;
+      m_fonts.push_back(std::move(entry));
+      return *m_fonts.back();
+    }
+  }
+  if (!bytes.empty()) {
+    HPDF_ResetError(m_doc);
+    if (char const* name = load_ttf_from_memory(m_doc, bytes.data(), bytes.size(), HPDF_TRUE))
+      entry->pdf_font = HPDF_GetFont(m_doc, name, "UTF-8");
+    HPDF_ResetError(m_doc);
+  }
+  entry->bytes = std::move(bytes);
+  m_fonts.push_back(std::move(entry));
+  return *m_fonts.back();
+}
+
+void PdfGraphics::move_to(gx::Point2 const& p)
+{
+  HPDF_Page_MoveTo(m_page, static_cast<HPDF_REAL>(px(p.x)), static_cast<HPDF_REAL>(py(p.y)));
+}
+
+void PdfGraphics::line_to(gx::Point2 const& p)
+{
+  HPDF_Page_LineTo(m_page, static_cast<HPDF_REAL>(px(p.x)), static_cast<HPDF_REAL>(py(p.y)));
+}
+
+void PdfGraphics::bezier_to(gx::Point2 const& c1, gx::Point2 const& c2, gx::Point2 const& end)
+{
+  HPDF_Page_CurveTo(m_page, static_cast<HPDF_REAL>(px(c1.x)), static_cast<HPDF_REAL>(py(c1.y)),
+                    static_cast<HPDF_REAL>(px(c2.x)), static_cast<HPDF_REAL>(py(c2.y)),
+                    static_cast<HPDF_REAL>(px(end.x)), static_cast<HPDF_REAL>(py(end.y)));
+}
+
+void PdfGraphics::draw_line(double x1, double y1, double x2, double y2)
+{
+  if (!has_pen()) return;
+  move_to({x1, y1});
+  line_to({x2, y2});
+  HPDF_Page_Stroke(m_page);
+}
+
+void PdfGraphics::draw_polyline(gx::Points2 const& points, bool smooth)
+{
+  if (!has_pen() || points.size() < 2) return;
+  if (smooth && points.size() != 2)
+    gx::gui::add_smooth_path(*this, points, false);
+  else
+    gx::gui::add_straight_path(*this, points, false);
+  HPDF_Page_Stroke(m_page);
+}
+
+void PdfGraphics::paint_figure()
+{
+  if (has_pen() && has_brush())
+    HPDF_Page_FillStroke(m_page);
+  else if (has_pen())
+    HPDF_Page_Stroke(m_page);
+  else
+    HPDF_Page_Fill(m_page);
+}
+
+void PdfGraphics::draw_rect(gx::Rect const& r)
+{
+  if (!has_pen() && !has_brush()) return;
+  if (has_brush())
+    HPDF_Page_SetRGBFill(m_page, m_brush.color.r() / 255.0f, m_brush.color.g() / 255.0f,
+                         m_brush.color.b() / 255.0f);
+  HPDF_Page_Rectangle(m_page, static_cast<HPDF_REAL>(px(r.x)),
+                      static_cast<HPDF_REAL>(py(r.y + r.h)), static_cast<HPDF_REAL>(px(r.w)),
+                      static_cast<HPDF_REAL>(px(r.h)));
+  paint_figure();
+}
+
+void PdfGraphics::draw_ellipse(gx::Rect const& r)
+{
+  if (!has_pen() && !has_brush()) return;
+  if (has_brush())
+    HPDF_Page_SetRGBFill(m_page, m_brush.color.r() / 255.0f, m_brush.color.g() / 255.0f,
+                         m_brush.color.b() / 255.0f);
+  HPDF_Page_Ellipse(m_page, static_cast<HPDF_REAL>(px(r.x + r.w / 2)),
+                    static_cast<HPDF_REAL>(py(r.y + r.h / 2)), static_cast<HPDF_REAL>(px(r.w / 2)),
+                    static_cast<HPDF_REAL>(px(r.h / 2)));
+  paint_figure();
+}
+
+void PdfGraphics::draw_polygon(gx::Points2 const& points, bool smooth)
+{
+  if ((!has_pen() && !has_brush()) || points.size() < 3) return;
+  if (has_brush())
+    HPDF_Page_SetRGBFill(m_page, m_brush.color.r() / 255.0f, m_brush.color.g() / 255.0f,
+                         m_brush.color.b() / 255.0f);
+  if (smooth)
+    gx::gui::add_smooth_path(*this, points, true);
+  else
+    gx::gui::add_straight_path(*this, points, true);
+  paint_figure();
+}
+
+void PdfGraphics::draw_text(std::wstring const& text, gx::Point2 const& anchor)
+{
+  if (text.empty()) return;
+  std::string utf8 = io::Encoding::wide_to_utf8(text);
+  gx::Point2 size = m_font.measure(text);
+  gx::Rect box = m_font.align.to_pos(anchor, size);
+  gx::Point2 base{box.x, box.y + size.y + m_info.descent};
+  HPDF_Page_SetRGBFill(m_page, m_text_color.r() / 255.0f, m_text_color.g() / 255.0f,
+                       m_text_color.b() / 255.0f);
+  HPDF_Page_BeginText(m_page);
+  if (m_font.angle == 0) {
+    HPDF_Page_TextOut(m_page, static_cast<HPDF_REAL>(px(base.x)),
+                      static_cast<HPDF_REAL>(py(base.y)), utf8.c_str());
+  } else {
+    double phi = m_font.angle * 0.017453292519943295;
+    double c = std::cos(phi), s = std::sin(phi);
+    double dx = base.x - anchor.x, dy = base.y - anchor.y;
+    gx::Point2 turned{anchor.x + dx * c - dy * s, anchor.y + dx * s + dy * c};
+    HPDF_Page_SetTextMatrix(m_page, static_cast<HPDF_REAL>(c), static_cast<HPDF_REAL>(-s),
+                            static_cast<HPDF_REAL>(s), static_cast<HPDF_REAL>(c),
+                            static_cast<HPDF_REAL>(px(turned.x)),
+                            static_cast<HPDF_REAL>(py(turned.y)));
+    HPDF_Page_ShowText(m_page, utf8.c_str());
+  }
+  HPDF_Page_EndText(m_page);
+}
+
+void PdfGraphics::draw_bitmap(gx::Bitmap const& bitmap, gx::Rect const& r)
+{
+  if (bitmap.width == 0 || bitmap.height == 0) return;
+  std::vector<unsigned char> rgb;
+  rgb.reserve(std::size_t(bitmap.width) * bitmap.height * 3);
+  for (auto const& p : bitmap.pixels) {
+    rgb.push_back(p.r);
+    rgb.push_back(p.g);
+    rgb.push_back(p.b);
+  }
+  HPDF_ResetError(m_doc);
+  HPDF_Image image = HPDF_LoadRawImageFromMem(m_doc, rgb.data(), bitmap.width, bitmap.height,
+                                              HPDF_CS_DEVICE_RGB, 8);
+  HPDF_ResetError(m_doc);
+  if (image)
+    HPDF_Page_DrawImage(m_page, image, static_cast<HPDF_REAL>(px(r.x)),
+                        static_cast<HPDF_REAL>(py(r.y + r.h)), static_cast<HPDF_REAL>(px(r.w)),
+                        static_cast<HPDF_REAL>(px(r.h)));
+}
+
+void PdfGraphics::draw_metafile(gx::fmt::Emf const& emf, gx::Rect const& r)
+{
+  if (emf.empty() || !(std::fabs(r.w) > 0) || !(std::fabs(r.h) > 0)) return;
+  // Rendered at 300 dpi of the page as printed; a giant picture gets fewer dots per inch
+  // rather than gigabytes of pixels.
+  double w = std::fabs(r.w) / 25.4 * PictureDpi, h = std::fabs(r.h) / 25.4 * PictureDpi;
+  double shrink = std::sqrt(std::min(1.0, MaxPicturePixels / (w * h)));
+  auto width_px = static_cast<unsigned>(std::max(1.0, std::ceil(w * shrink)));
+  auto height_px = static_cast<unsigned>(std::max(1.0, std::ceil(h * shrink)));
+  auto* image = static_cast<HPDF_Image>(find_picture(emf, width_px, height_px));
+  if (image)
+    HPDF_Page_DrawImage(m_page, image, static_cast<HPDF_REAL>(px(r.x)),
+                        static_cast<HPDF_REAL>(py(r.y + r.h)), static_cast<HPDF_REAL>(px(r.w)),
+                        static_cast<HPDF_REAL>(px(r.h)));
+}
+
+void* PdfGraphics::find_picture(gx::fmt::Emf const& emf, unsigned width_px, unsigned height_px)
+{
+  auto const& bytes = emf.bytes();
+  std::size_t hash = std::hash<std::string_view>()(
+      std::string_view(reinterpret_cast<char const*>(bytes.data()), bytes.size()));
+  for (auto const& p : m_pictures)
+    if (p->hash == hash && p->width_px == width_px && p->height_px == height_px &&
+        p->emf.bytes() == bytes)
+      return p->image;
+
+  CairoSurface surface{
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width_px), int(height_px))};
+  if (cairo_surface_status(surface.p) != CAIRO_STATUS_SUCCESS) return nullptr;
+  {
+    CairoContext cr{cairo_create(surface.p)};
+    emf.play(cr.p, 0, 0, width_px, height_px);
+  }
+  cairo_surface_flush(surface.p);
+  unsigned char const* data = cairo_image_surface_get_data(surface.p);
+  int stride = cairo_image_surface_get_stride(surface.p);
+  std::vector<unsigned char> rgb(std::size_t(width_px) * height_px * 3);
+  std::vector<unsigned char> alpha(std::size_t(width_px) * height_px);
+  for (unsigned y = 0; y < height_px; ++y) {
+    auto const* row = reinterpret_cast<std::uint32_t const*>(data + std::size_t(y) * stride);
+    for (unsigned x = 0; x < width_px; ++x) {
+      std::uint32_t argb = row[x];
+      unsigned a = argb >> 24;
+      std::size_t i = std::size_t(y) * width_px + x;
+      alpha[i] = static_cast<unsigned char>(a);
+      // cairo keeps colours premultiplied by alpha.
+      for (int c = 0; c < 3; ++c) {
+        unsigned v = (argb >> (16 - 8 * c)) & 0xFF;
+        rgb[i * 3 + c] =
+            static_cast<unsigned char>(a ? std::min(255u, (v * 255 + a / 2) / a) : 255);
+      }
+    }
+  }
+  HPDF_ResetError(m_doc);
+  HPDF_Image image =
+      HPDF_LoadRawImageFromMem(m_doc, rgb.data(), width_px, height_px, HPDF_CS_DEVICE_RGB, 8);
+  HPDF_Image mask = image ? HPDF_LoadRawImageFromMem(m_doc, alpha.data(), width_px, height_px,
+                                                     HPDF_CS_DEVICE_GRAY, 8)
+                          : nullptr;
+  if (mask && HPDF_Image_AddSMask(image, mask) != HPDF_OK) image = nullptr;
+  HPDF_ResetError(m_doc);
+  if (!image || !mask) return nullptr;
+  m_pictures.push_back(
+      std::make_unique<PictureEntry>(PictureEntry{emf, hash, width_px, height_px, image}));
+  return image;
+}
+
+}  // namespace gx::fmt
+
+namespace gx::gui {
+
+std::unique_ptr<gx::fmt::PdfGraphics> Graphics::write_pdf(std::wstring const& path,
+                                                          gx::Point2 const& page_size)
+{
+  return std::make_unique<gx::fmt::PdfGraphics>(path, page_size);
+}
+
+}  // namespace gx::gui

@@ -1,0 +1,489 @@
+#include <gx/fmt/pdf_graphics.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
+#include <testing/testdata.h>
+
+#include <gx/gui/graphics_dc.h>
+#include <io/encoding.h>
+
+#include "gui/font_face.h"
+
+namespace fs = std::filesystem;
+using gx::fmt::PdfGraphics;
+
+namespace {
+
+struct Run {
+  int status;
+  std::string out;
+};
+
+// Runs a shell command, its error output folded into the result.
+Run run(std::string const& command)
+{
+  Run r{-1, {}};
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return r;
+  char buffer[4096];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, got);
+  r.status = pclose(pipe);
+  return r;
+}
+
+std::string read_file(fs::path const& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The page's content stream, uncompressed.
+std::string content(fs::path const& pdf)
+{
+  fs::path qdf = pdf.string() + ".qdf";
+  run("qpdf --qdf --object-streams=disable '" + pdf.string() + "' '" + qdf.string() + "'");
+  std::string all = read_file(qdf);
+  auto start = all.find("stream\n", all.find("%% Contents for page 1"));
+  auto end = all.find("endstream", start);
+  return start == std::string::npos ? std::string() : all.substr(start + 7, end - start - 7);
+}
+
+std::wstring wide(fs::path const& p)
+{
+  return io::Encoding::utf8_to_wide(p.string());
+}
+
+gx::Font font(gx::Color color = gx::Color::BLACK, double size = 12)
+{
+  gx::Font f;
+  f.color = color;
+  f.size = size;
+  return f;
+}
+
+gx::fmt::Emf picture()
+{
+  auto bytes = read_file(testing_support::source_dir() / "lib_gx/tests/fixtures/picture.emf");
+  return gx::fmt::Emf(bytes.data(), bytes.size());
+}
+
+// Millimetres of whole pixels at 96 dpi: the screen truncates pen widths to whole pixels.
+constexpr double Px = 25.4 / 96;
+
+// The drawing both back-ends render: millimetre pens, fills and text, in black, red, green,
+// blue on white; nothing that the PDF draws differently on purpose.
+void test_drawing(gx::gui::Graphics& g)
+{
+  g.set_pen({gx::Color::BLACK, 2 * Px, gx::Pen::Solid});
+  g.set_brush({gx::Color::WHITE, 1});
+  g.draw_rect({10, 10, 190, 277});
+  g.set_brush({gx::Color::RED, 0});
+  g.set_pen({gx::Color::BLACK, 0, gx::Pen::Transparent});
+  g.draw_rect({20, 20, 60, 30});
+  g.set_brush({gx::Color::BLUE, 0});
+  g.draw_ellipse({100, 20, 80, 40});
+  g.set_pen({gx::Color(0, 128, 0), 6 * Px, gx::Pen::Solid});
+  g.draw_polyline({{20, 80}, {60, 120}, {100, 80}, {140, 120}, {180, 80}}, false);
+  g.set_brush({gx::Color(255, 200, 0), 0});
+  g.draw_polygon({{30, 140}, {90, 140}, {60, 190}}, false);
+  g.set_pen({gx::Color::BLACK, Px, gx::Pen::Solid});
+  g.draw_line(20, 200, 190, 200);
+  g.set_font(font(gx::Color::BLACK, 28));
+  g.draw_text(L"Kerrin Latin", {20, 210});
+  g.set_font(font(gx::Color::RED, 28));
+  g.draw_text(L"Кириллица", {20, 240});
+}
+
+}  // namespace
+
+TEST(PdfGraphics, WritesAnA4PageWithEmbeddedFontAndText)
+{
+  auto dir = testing_support::scratch_dir("pdf-a4");
+  auto path = dir / "page.pdf";
+  {
+    PdfGraphics pdf(wide(path), {210, 297});
+    EXPECT_EQ(pdf.bounds().w, 210);
+    test_drawing(pdf);
+    pdf.save();
+  }
+  auto info = run("pdfinfo '" + path.string() + "'");
+  ASSERT_EQ(info.status, 0) << info.out;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(info.out, m, std::regex("Page size: *([0-9.]+) x ([0-9.]+) pts")))
+      << info.out;
+  EXPECT_NEAR(std::stod(m[1]), 595.276, 0.01);
+  EXPECT_NEAR(std::stod(m[2]), 841.89, 0.01);
+
+  // Two colours of one font embed the font file once.
+  auto fonts = run("pdffonts '" + path.string() + "'");
+  ASSERT_EQ(fonts.status, 0) << fonts.out;
+  std::regex embedded("LiberationSans +CID TrueType +Identity-H +yes");
+  auto begin = std::sregex_iterator(fonts.out.begin(), fonts.out.end(), embedded);
+  EXPECT_EQ(std::distance(begin, std::sregex_iterator()), 1) << fonts.out;
+
+  auto text = run("pdftotext '" + path.string() + "' -");
+  EXPECT_NE(text.out.find("Kerrin Latin"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("Кириллица"), std::string::npos) << text.out;
+
+  auto check = run("qpdf --check '" + path.string() + "'");
+  EXPECT_EQ(check.status, 0) << check.out;
+  EXPECT_NE(check.out.find("No syntax or stream encoding errors"), std::string::npos) << check.out;
+}
+
+namespace {
+
+// A binary PPM (P6) as written by pdftoppm.
+gx::Bitmap read_ppm(fs::path const& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  unsigned w = 0, h = 0, max = 0;
+  in >> magic >> w >> h >> max;
+  in.get();
+  gx::Bitmap b;
+  if (magic != "P6" || max != 255) return b;
+  b.set_size(w, h, gx::Bitmap::Pixel());
+  for (auto& p : b.pixels) {
+    char rgb[3];
+    in.read(rgb, 3);
+    p = gx::Bitmap::Pixel(std::uint8_t(rgb[0]), std::uint8_t(rgb[1]), std::uint8_t(rgb[2]));
+  }
+  return b;
+}
+
+int channel_diff(gx::Bitmap::Pixel a, gx::Bitmap::Pixel b)
+{
+  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+}  // namespace
+
+// The PDF, rasterised by poppler, looks like the same drawing rendered by the bitmap surface:
+// edges may move by a pixel (the screen rounds to whole pixels) and glyph shapes differ a
+// little, so at most 2% of the pixels may differ clearly, and every 16-pixel tile must keep
+// its mean colour within 40 of 255 (a one-pixel shift along a slanted edge costs up to 32;
+// anything missing or misplaced costs far more).
+TEST(PdfGraphics, LooksLikeTheBitmapRendering)
+{
+  auto dir = testing_support::scratch_dir("pdf-raster");
+  auto path = dir / "page.pdf";
+  {
+    PdfGraphics pdf(wide(path), {210, 297});
+    test_drawing(pdf);
+    pdf.save();
+  }
+  auto r = run("pdftoppm -r 96 -aa no -aaVector no '" + path.string() + "' '" +
+               (dir / "page").string() + "'");
+  ASSERT_EQ(r.status, 0) << r.out;
+  gx::Bitmap poppler = read_ppm(dir / "page-1.ppm");
+  ASSERT_GT(poppler.width, 0u);
+
+  gx::gui::Transform t({double(poppler.width), double(poppler.height)});
+  t.ppm = {96 / 25.4, 96 / 25.4};
+  gx::gui::GraphicsBitmap screen(t, poppler.width, poppler.height);
+  screen.set_antialias(false);
+  screen.set_pen({gx::Color::WHITE, 0, gx::Pen::Transparent});
+  screen.set_brush({gx::Color::WHITE, 0});
+  screen.draw_rect({-1, -1, 212, 299});
+  test_drawing(screen);
+  gx::Bitmap ours = screen.get_bitmap();
+  if (std::getenv("KERRIN_DUMP")) {
+    std::ofstream out(dir / "ours.ppm", std::ios::binary);
+    out << "P6\n" << ours.width << " " << ours.height << "\n255\n";
+    for (auto const& p : ours.pixels) out << char(p.r) << char(p.g) << char(p.b);
+  }
+  ASSERT_EQ(ours.width, poppler.width);
+  ASSERT_EQ(ours.height, poppler.height);
+
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < ours.pixels.size(); ++i)
+    differing += channel_diff(ours.pixels[i], poppler.pixels[i]) > 96;
+  double share = double(differing) / double(ours.pixels.size());
+  EXPECT_LT(share, 0.02);
+
+  int worst = 0;
+  for (unsigned ty = 0; ty + 16 <= ours.height; ty += 16)
+    for (unsigned tx = 0; tx + 16 <= ours.width; tx += 16) {
+      long sum[2][3] = {};
+      for (unsigned y = ty; y < ty + 16; ++y)
+        for (unsigned x = tx; x < tx + 16; ++x)
+          for (int k = 0; k < 2; ++k) {
+            auto const& p = (k ? poppler : ours).pixels[y * ours.width + x];
+            sum[k][0] += p.r, sum[k][1] += p.g, sum[k][2] += p.b;
+          }
+      for (int c = 0; c < 3; ++c)
+        worst = std::max(worst, int(std::labs(sum[0][c] - sum[1][c]) / 256));
+    }
+  EXPECT_LE(worst, 40);
+  std::printf("differing pixels %.3f%%, worst tile mean difference %d\n", share * 100, worst);
+}
+
+TEST(PdfGraphics, WritesOperatorsInPoints)
+{
+  auto dir = testing_support::scratch_dir("pdf-operators");
+  auto path = dir / "ops.pdf";
+  {
+    PdfGraphics pdf(wide(path), {210, 297});
+    pdf.clip({});  // no clip active: nothing
+    pdf.set_brush({gx::Color::RED, 1});
+    pdf.set_pen({gx::Color::BLACK, 0, gx::Pen::Transparent});
+    pdf.draw_rect({1, 1, 2, 2});  // neither pen nor brush: nothing
+    pdf.set_pen({gx::Color::BLUE, -1, gx::Pen::Dot});
+    pdf.draw_line(10, 20, 30, 20);
+    pdf.set_pen({gx::Color::BLACK, 0, gx::Pen::Transparent});
+    pdf.set_brush({gx::Color::GREEN, 0});
+    pdf.draw_rect({10, 20, 5, 5});  // filled only
+    double odd[] = {1, 2, 3};
+    pdf.set_pen({gx::Color::BLACK, 1, gx::PenStyle(3, odd)});
+    gx::Font turned;
+    turned.angle = 90;
+    pdf.set_font(turned);
+    pdf.draw_text(L"down", {50, 50});
+    pdf.save();
+  }
+  std::string c = content(path);
+  EXPECT_NE(c.find("28.34646 785.19684 m"), std::string::npos);  // (10, 20) mm, 297 mm page
+  EXPECT_NE(c.find("2.83465 w"), std::string::npos);             // a pen of -1: 1 mm wide
+  EXPECT_NE(c.find("[1 8] 0 d"), std::string::npos);             // the dot pattern {0, 3}
+  EXPECT_NE(c.find("[2 5 8] 0 d"), std::string::npos);           // odd patterns are kept
+  EXPECT_EQ(c.find("2.83465 839"), std::string::npos);           // the rectangle of nothing
+  std::smatch m;
+  EXPECT_TRUE(std::regex_search(c, m, std::regex("re\\s+f\\s"))) << "the green square is filled";
+  EXPECT_FALSE(std::regex_search(c, m, std::regex("re\\s+(B|S)\\s")));
+  // 90 degrees clockwise on the page: the text runs down.
+  EXPECT_TRUE(std::regex_search(c, m, std::regex("0 -1 1 0 [0-9.]+ [0-9.]+ Tm")))
+      << c.substr(0, 2000);
+  EXPECT_EQ(c.find("W"), std::string::npos);
+  EXPECT_EQ(c.find("q"), std::string::npos);
+}
+
+// Ending a clip brings back the font the document had when the clip began, so selecting the
+// current font again must write it again.
+TEST(PdfGraphics, TracksTheSelectedFontAcrossClips)
+{
+  auto dir = testing_support::scratch_dir("pdf-clip");
+  auto path = dir / "clip.pdf";
+  {
+    PdfGraphics pdf(wide(path), {100, 100});
+    pdf.set_font(font(gx::Color::BLACK, 10));
+    pdf.clip({{0, 0}, {50, 0}, {50, 50}});
+    pdf.set_font(font(gx::Color::BLACK, 20));
+    pdf.draw_text(L"inside", {10, 10});
+    pdf.clip({});
+    pdf.set_font(font(gx::Color::BLACK, 20));
+    pdf.draw_text(L"outside", {10, 60});
+    pdf.set_font(font(gx::Color::BLACK, 20));  // already selected: nothing written
+    pdf.save();
+  }
+  std::string c = content(path);
+  auto count = [&](std::string const& what) {
+    std::size_t n = 0;
+    for (auto at = c.find(what); at != std::string::npos; at = c.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("/F1 10 Tf"), 1u);
+  EXPECT_EQ(count("/F1 20 Tf"), 2u) << c;
+  EXPECT_EQ(count("\nq\n"), 1u);
+  EXPECT_EQ(count("\nQ\n"), 1u);
+  EXPECT_NE(c.find("W\nn"), std::string::npos);
+  auto text = run("pdftotext '" + path.string() + "' -");
+  EXPECT_NE(text.out.find("outside"), std::string::npos);
+}
+
+TEST(PdfGraphics, SavingReportsFailureAndKeepsTheOlderFile)
+{
+  auto dir = testing_support::scratch_dir("pdf-save");
+  auto old_file = dir / "old.pdf";
+  {
+    std::ofstream(old_file) << "older content";
+  }
+  // An exception while drawing: nothing is saved, the older file stays.
+  try {
+    auto pdf = gx::gui::Graphics::write_pdf(wide(old_file), {210, 297});
+    gx::gui::GraphicsHandler handler(std::move(pdf));
+    handler.draw_line(0, 0, 10, 10);
+    throw std::runtime_error("drawing failed");
+  } catch (std::runtime_error const&) {
+  }
+  EXPECT_EQ(read_file(old_file), "older content");
+
+  struct Case {
+    fs::path path;
+    char const* why;
+  };
+  const Case cases[] = {{dir / "missing" / "x.pdf", "a folder that does not exist"},
+                        {dir, "a path that is a folder"}};
+  for (auto const& c : cases) {
+    PdfGraphics pdf(wide(c.path), {210, 297});
+    try {
+      pdf.save();
+      ADD_FAILURE() << c.why << ": no error";
+    } catch (gx::fmt::PdfError const& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("PDF error: ", 0), 0u) << e.what();
+    }
+  }
+  EXPECT_TRUE(fs::is_directory(dir));
+  for (auto const& entry : fs::directory_iterator(dir))
+    EXPECT_EQ(entry.path().filename(), "old.pdf") << "a temporary file was left behind";
+
+  // A good save replaces the older file whole.
+  auto pdf = gx::gui::Graphics::write_pdf(wide(old_file), {210, 297});
+  pdf->draw_line(0, 0, 10, 10);
+  pdf->save();
+  EXPECT_EQ(read_file(old_file).rfind("%PDF-", 0), 0u);
+}
+
+// A page beyond libHaru's 14,400 points (a long log at 1:200) still exports whole: the
+// content is scaled and the page says so by /UserUnit.
+TEST(PdfGraphics, PagesLongerThanTheLimitCarryUserUnit)
+{
+  auto dir = testing_support::scratch_dir("pdf-long");
+  auto path = dir / "long.pdf";
+  {
+    PdfGraphics pdf(wide(path), {200, 6000});
+    EXPECT_NEAR(pdf.user_unit(), 6000 * 72 / 25.4 / 14400, 1e-9);
+    pdf.set_pen({gx::Color::BLACK, 0, gx::Pen::Transparent});
+    pdf.set_brush({gx::Color::RED, 0});
+    pdf.draw_rect({0, 5900, 200, 100});  // the last 10 cm of the page
+    pdf.set_font(font());
+    pdf.draw_text(L"bottom", {10, 5950});
+    pdf.save();
+  }
+  std::string all = read_file(path);
+  EXPECT_EQ(all.rfind("%PDF-1.7", 0), 0u);
+  // MediaBox x UserUnit is the page's true size.
+  auto check = run("qpdf --check '" + path.string() + "'");
+  EXPECT_EQ(check.status, 0) << check.out;
+  auto qdf = dir / "long.qdf";
+  run("qpdf --qdf '" + path.string() + "' '" + qdf.string() + "'");
+  std::string q = read_file(qdf);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(q, m, std::regex("/UserUnit ([0-9.]+)"))) << "no UserUnit";
+  double unit = std::stod(m[1]);
+  ASSERT_TRUE(
+      std::regex_search(q, m, std::regex("/MediaBox \\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)")));
+  EXPECT_NEAR(std::stod(m[1]) * unit, 200 * 72 / 25.4, 0.05);
+  EXPECT_NEAR(std::stod(m[2]) * unit, 6000 * 72 / 25.4, 0.05);
+
+  // mutool honours UserUnit: at 9 dpi the picture is 6000 mm tall, and its bottom is red.
+  auto png = dir / "long.png";
+  auto draw = run("mutool draw -r 9 -o '" + png.string() + "' '" + path.string() + "' 1");
+  ASSERT_EQ(draw.status, 0) << draw.out;
+  auto size = run("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + png.string() +
+                  "').convert('RGB'); w, h = im.size; print(w, h, *im.getpixel((w // 2, h - 3)), "
+                  "*im.getpixel((w // 2, h - 40)))\"");
+  std::istringstream in(size.out);
+  int w = 0, h = 0, r = 0, g = 0, b = 0, r2 = 0, g2 = 0, b2 = 0;
+  in >> w >> h >> r >> g >> b >> r2 >> g2 >> b2;
+  EXPECT_NEAR(w, 200 / 25.4 * 9, 1.5) << size.out;
+  EXPECT_NEAR(h, 6000 / 25.4 * 9, 1.5) << size.out;
+  EXPECT_EQ(r, 255);
+  EXPECT_EQ(g, 0);
+  EXPECT_EQ(r2, 255);
+  auto text = run("pdftotext '" + path.string() + "' -");
+  EXPECT_NE(text.out.find("bottom"), std::string::npos);
+}
+
+// Text in a font that cannot be embedded (a raster font) is drawn with a TrueType stand-in
+// instead of disappearing.
+TEST(PdfGraphics, TextInARasterFontIsDrawnWithATrueTypeStandIn)
+{
+  auto fixture = testing_support::source_dir() / "lib_gx/tests/fixtures/bitmap-font";
+  auto dir = testing_support::scratch_dir("pdf-raster-font");
+  std::string liberation = gx::gui::detail::find_face(L"Liberation Sans", false, false).file;
+  std::string conf = "<?xml version=\"1.0\"?><fontconfig><dir>" + fixture.string() + "</dir><dir>" +
+                     fs::path(liberation).parent_path().string() + "</dir><cachedir>" +
+                     (dir / "cache").string() + "</cachedir></fontconfig>";
+  FcConfig* config = FcConfigCreate();
+  ASSERT_TRUE(FcConfigParseAndLoadFromMemory(config, reinterpret_cast<FcChar8 const*>(conf.c_str()),
+                                             FcTrue));
+  ASSERT_TRUE(FcConfigBuildFonts(config));
+  gx::gui::detail::use_font_config(config);
+  auto path = dir / "raster.pdf";
+  {
+    PdfGraphics pdf(wide(path), {100, 50});
+    gx::Font tiny;
+    tiny.name = L"Kerrin Tiny";
+    pdf.set_font(tiny);
+    pdf.draw_text(L"AAA stand-in", {10, 10});
+    pdf.save();
+  }
+  gx::gui::detail::use_font_config(nullptr);
+  FcConfigDestroy(config);
+  auto text = run("pdftotext '" + path.string() + "' -");
+  EXPECT_NE(text.out.find("AAA stand-in"), std::string::npos) << text.out;
+  auto fonts = run("pdffonts '" + path.string() + "'");
+  // The closest TrueType face fontconfig offers (for this monospaced raster font, the
+  // monospaced Liberation face).
+  EXPECT_NE(fonts.out.find("+Liberation"), std::string::npos) << fonts.out;
+}
+
+// Pictures are embedded as images of at least 300 dpi with a soft mask for their
+// transparency, once for each picture and size, and mirrored like on screen.
+TEST(PdfGraphics, MetafilesBecomeMaskedImages)
+{
+  auto dir = testing_support::scratch_dir("pdf-emf");
+  auto path = dir / "emf.pdf";
+  gx::fmt::Emf emf = picture();
+  {
+    PdfGraphics pdf(wide(path), {100, 100});
+    pdf.set_pen({gx::Color::BLACK, 0, gx::Pen::Transparent});
+    pdf.set_brush({gx::Color::GREEN, 0});
+    pdf.draw_rect({0, 0, 100, 100});
+    pdf.draw_metafile(emf, {10, 10, 20, 10});
+    pdf.draw_metafile(gx::fmt::Emf(emf.bytes()), {40, 10, 20, 10});  // same bytes, same size
+    pdf.draw_metafile(emf, {10, 60, 20, -10});                       // mirrored upside down
+    pdf.draw_metafile(gx::fmt::Emf(), {0, 0, 10, 10});               // no picture: nothing
+    pdf.save();
+  }
+  auto list = run("pdfimages -list '" + path.string() + "'");
+  ASSERT_EQ(list.status, 0) << list.out;
+  std::istringstream lines(list.out);
+  std::string line;
+  int images = 0, masks = 0;
+  std::set<std::string> objects;
+  while (std::getline(lines, line)) {
+    std::istringstream f(line);
+    std::string page, num, type, width, height, color, comp, bpc, enc, interp, object, id;
+    f >> page >> num >> type >> width >> height >> color >> comp >> bpc >> enc >> interp >>
+        object >> id;
+    if (type == "image") {
+      ++images;
+      EXPECT_GE(std::stoi(width), int(20 / 25.4 * 300)) << line;
+      objects.insert(object);
+    } else if (type == "smask") {
+      ++masks;
+    }
+  }
+  EXPECT_EQ(images, 3) << list.out;  // three uses ...
+  EXPECT_EQ(masks, 3) << list.out;
+  EXPECT_EQ(objects.size(), 1u) << list.out;  // ... of one image object
+
+  // Rendered: red top-left and blue bottom-right quarters; the rest shows the green page.
+  auto r = run("pdftoppm -r 254 '" + path.string() + "' '" + (dir / "emf").string() + "'");
+  ASSERT_EQ(r.status, 0) << r.out;
+  gx::Bitmap page = read_ppm(dir / "emf-1.ppm");  // 10 pixels per mm
+  ASSERT_GE(page.width, 1000u);
+  auto at = [&](double x_mm, double y_mm) {
+    return page.pixels[unsigned(y_mm * 10) * page.width + unsigned(x_mm * 10)];
+  };
+  auto is = [](gx::Bitmap::Pixel p, int r, int g, int b) {
+    return std::abs(p.r - r) < 40 && std::abs(p.g - g) < 40 && std::abs(p.b - b) < 40;
+  };
+  EXPECT_TRUE(is(at(12, 12), 255, 0, 0));
+  EXPECT_TRUE(is(at(28, 18), 0, 0, 255));
+  EXPECT_TRUE(is(at(28, 12), 0, 255, 0)) << "transparent parts show what lies below";
+  EXPECT_TRUE(is(at(42, 12), 255, 0, 0));
+  // Upside down: red bottom-left, blue top-right.
+  EXPECT_TRUE(is(at(12, 58), 255, 0, 0));
+  EXPECT_TRUE(is(at(28, 52), 0, 0, 255));
+}
