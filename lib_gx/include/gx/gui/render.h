@@ -1,0 +1,46 @@
+#pragma once
+// Stateless drawing functions that several renderers share: the canvas background and the
+// page, the printed page frames, grids, the checkerboard behind edited pictures, handles and
+// arrow heads. Each sets the pen, brush or font it needs on the surface and leaves them set.
+// Steps and cell sizes that are not positive, not finite or smaller than one device pixel
+// draw nothing, and no call draws more than Render::MaxLines lines of one direction.
+
+#include <string>
+
+#include <gx/core/arrow_end.h>
+#include <gx/core/geometry.h>
+#include <gx/core/style.h>
+#include <gx/gui/graphics.h>
+
+namespace gx::print {
+struct Layout;
+}
+
+namespace gx::gui::Render {
+
+inline constexpr int MaxLines = 10000;
+
+// The whole visible area in one colour.
+void empty(Graphics& g, gx::Color const& color);
+// The background around the page, then the page in paper colour with a one-pixel black frame.
+void page(Graphics& g, gx::Rect const& page, gx::Color const& background, gx::Color const& paper);
+// Every page frame of the layout with its number, the label made by io::Str::format(format,
+// number) in Arial of label_size points, centred in the frame.
+void pages(Graphics& g, gx::print::Layout const& layout, std::wstring const& format,
+           gx::Pen const& pen, double label_size);
+// A square grid over the visible area, lines on multiples of step (mm). The flag does not
+// change the drawing.
+void grid(Graphics& g, double step, bool flag, gx::Color const& color);
+// A curves track's grid lines strictly inside r.
+void grid(Graphics& g, gx::Grid const& grid, gx::Rect const& r);
+// A checkerboard of cell (mm) squares over the visible area, aligned on multiples of cell.
+void chess_bg(Graphics& g, double cell, gx::Color const& first, gx::Color const& second);
+// A square of side size centred on p.
+void vertex(Graphics& g, gx::Point2 const& p, double size, gx::Pen const& pen,
+            gx::Brush const& brush);
+// The rectangle with eight 1 mm handles: corners, then the middles of the edges.
+void bounds(Graphics& g, gx::Rect const& r, gx::Pen const& pen);
+// A line from a to b with a head at b, in the pen and brush the caller set.
+void arrow_end(Graphics& g, gx::Point2 const& a, gx::Point2 const& b, gx::ArrowEnd const& end);
+
+}  // namespace gx::gui::Render

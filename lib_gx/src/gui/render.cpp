@@ -1,0 +1,182 @@
+#include <gx/gui/render.h>
+
+#include <cmath>
+
+#include <gx/print/printer.h>
+#include <io/str.h>
+
+namespace gx::gui::Render {
+
+namespace {
+
+gx::Pen thin(gx::Color const& color)
+{
+  return gx::Pen(color, 0, gx::Pen::Solid);
+}
+gx::Brush solid(gx::Color const& color)
+{
+  return gx::Brush(color, 0);
+}
+gx::Brush no_brush()
+{
+  return gx::Brush(gx::Color(0u), 1);
+}
+
+// A step that would loop forever or paint every pixel is no grid at all.
+bool usable_step(Graphics& g, double step)
+{
+  if (!std::isfinite(step) || step <= 0) return false;
+  if (auto* screen = dynamic_cast<ScreenGraphics*>(&g)) {
+    Transform const& t = screen->transform();
+    double const px = t.zoom * std::fmax(t.ppm.x, t.ppm.y);
+    if (std::isfinite(px) && px > 0 && step * px < 1) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void empty(Graphics& g, gx::Color const& color)
+{
+  g.set_pen(gx::Pen(color, 1.0, gx::Pen::Solid));
+  g.set_brush(solid(color));
+  g.draw_rect(g.bounds());
+}
+
+void page(Graphics& g, gx::Rect const& page, gx::Color const& background, gx::Color const& paper)
+{
+  g.set_pen(thin(background));
+  g.set_brush(solid(background));
+  gx::Rect const b = g.bounds();
+  double const page_right = page.x + page.w, page_bottom = page.y + page.h;
+  if (page.y > b.y) g.draw_rect({b.x, b.y, b.w, page.y - b.y});
+  if (b.y + b.h > page_bottom) g.draw_rect({b.x, page_bottom, b.w, b.y + b.h - page_bottom});
+  if (page.x > b.x) g.draw_rect({b.x, page.y, page.x - b.x, page.h});
+  if (b.x + b.w > page_right) g.draw_rect({page_right, page.y, b.x + b.w - page_right, page.h});
+  g.set_pen(thin(gx::Color::BLACK));
+  g.set_brush(solid(paper));
+  g.draw_rect(page);
+}
+
+void pages(Graphics& g, gx::print::Layout const& layout, std::wstring const& format,
+           gx::Pen const& pen, double label_size)
+{
+  if (layout.pages.empty()) return;
+  gx::Font font;
+  font.name = L"Arial";
+  font.size = label_size;
+  font.color = pen.color;
+  font.align = gx::Align2{gx::Align1{1}, gx::Align1{1}};
+  g.set_pen(pen);
+  g.set_font(font);
+  g.set_brush(no_brush());
+  for (std::size_t i = 0; i < layout.pages.size(); ++i) {
+    gx::Rect const& r = layout.pages[i];
+    std::wstring const label = io::Str::format(format, static_cast<long long>(i + 1));
+    g.draw_rect(r);
+    g.draw_text(label, font.align.to_rect(r));
+  }
+}
+
+void grid(Graphics& g, double step, bool /*flag*/, gx::Color const& color)
+{
+  g.set_pen(thin(color));
+  if (!usable_step(g, step)) return;
+  gx::Rect const b = g.bounds();
+  double const x0 = step * std::round(b.x / step);
+  for (int k = 0; k < MaxLines; ++k) {
+    double const x = x0 + k * step;
+    if (!(x < b.x + b.w)) break;
+    g.draw_line(x, b.y, x, b.y + b.h);
+  }
+  double const y0 = step * std::round(b.y / step);
+  for (int k = 0; k < MaxLines; ++k) {
+    double const y = y0 + k * step;
+    if (!(y < b.y + b.h)) break;
+    g.draw_line(b.x, y, b.x + b.w, y);
+  }
+}
+
+void grid(Graphics& g, gx::Grid const& grid, gx::Rect const& r)
+{
+  if (!r.is_inside_of(g.bounds(), false)) return;
+  for (gx::Gridline const& line : grid) {
+    g.set_pen(line.pen);
+    double const s = line.step;
+    if (!usable_step(g, s)) continue;
+    for (int k = 1; k <= MaxLines; ++k) {
+      double const d = k * s;
+      if (line.dir == gx::Gridline::VERTICAL) {
+        if (!(d < r.w)) break;
+        g.draw_line(r.x + d, r.y, r.x + d, r.y + r.h);
+      } else {
+        if (!(d < r.h)) break;
+        g.draw_line(r.x, r.y + d, r.x + r.w, r.y + d);
+      }
+    }
+  }
+}
+
+void chess_bg(Graphics& g, double cell, gx::Color const& first, gx::Color const& second)
+{
+  if (!usable_step(g, cell)) return;
+  gx::Rect const b = g.bounds();
+  double x0 = cell * std::round(b.x / cell);
+  if (x0 > b.x) x0 -= cell;
+  double y0 = cell * std::round(b.y / cell);
+  if (y0 > b.y) y0 -= cell;
+  double x1 = cell * std::round((b.x + b.w) / cell);
+  if (x1 < b.x + b.w) x1 += cell;
+  double y1 = cell * std::round((b.y + b.h) / cell);
+  if (y1 < b.y + b.h) y1 += cell;
+  double const i0 = std::trunc(x0 / cell), i1 = std::trunc(x1 / cell);
+  double const j0 = std::trunc(y0 / cell), j1 = std::trunc(y1 / cell);
+  if (!(i1 - i0 <= MaxLines) || !(j1 - j0 <= MaxLines)) return;
+  long long const ci0 = static_cast<long long>(i0), ci1 = static_cast<long long>(i1);
+  long long const cj0 = static_cast<long long>(j0), cj1 = static_cast<long long>(j1);
+
+  g.set_pen(thin(first));
+  for (int parity = 0; parity < 2; ++parity) {
+    g.set_brush(solid(parity == 0 ? first : second));
+    for (long long i = ci0; i < ci1; ++i)
+      for (long long j = cj0; j < cj1; ++j)
+        if (((i + j) % 2 != 0) == (parity == 1)) g.draw_rect({i * cell, j * cell, cell, cell});
+  }
+}
+
+void vertex(Graphics& g, gx::Point2 const& p, double size, gx::Pen const& pen,
+            gx::Brush const& brush)
+{
+  g.set_pen(pen);
+  g.set_brush(brush);
+  g.draw_rect({p.x - size / 2, p.y - size / 2, size, size});
+}
+
+void bounds(Graphics& g, gx::Rect const& r, gx::Pen const& pen)
+{
+  g.set_pen(pen);
+  g.set_brush(no_brush());
+  g.draw_rect(r);
+  double const right = r.x + r.w, bottom = r.y + r.h;
+  double const mid_x = r.x + r.w / 2, mid_y = r.y + r.h / 2;
+  gx::Point2 const handles[] = {{r.x, r.y},   {right, r.y},    {r.x, bottom}, {right, bottom},
+                                {mid_x, r.y}, {mid_x, bottom}, {r.x, mid_y},  {right, mid_y}};
+  for (auto const& p : handles) g.draw_rect({p.x - 0.5, p.y - 0.5, 1.0, 1.0});
+}
+
+void arrow_end(Graphics& g, gx::Point2 const& a, gx::Point2 const& b, gx::ArrowEnd const& end)
+{
+  g.draw_line(a.x, a.y, b.x, b.y);
+  gx::Point2 d = b - a;
+  d.normalize();
+  double const l = end.length, w = end.width;
+  gx::Points2 const head = {{b.x - l * d.x + w * d.y, b.y - l * d.y - w * d.x},
+                            b,
+                            {b.x - l * d.x - w * d.y, b.y - l * d.y + w * d.x}};
+  if (end.closed)
+    g.draw_polygon(head, false);
+  else
+    g.draw_polyline(head, false);
+}
+
+}  // namespace gx::gui::Render
