@@ -1,0 +1,54 @@
+#pragma once
+// A read-only view of a rectangular table of texts, and helpers that check its size and
+// read numbers and rows from it.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tbx/excel/workbook.h"
+
+namespace tbx {
+
+class IAdapter {
+ public:
+  virtual ~IAdapter();
+  virtual unsigned cols() const = 0;
+  virtual unsigned rows() const = 0;
+  // The cell's text, valid while the table is unchanged; counted from 0.
+  virtual const wchar_t* cell(unsigned column, unsigned row) const = 0;
+};
+
+// One sheet of an Excel workbook; absent cells read as the empty text.
+class ExcelAdapter : public IAdapter {
+ public:
+  // Opens the workbook and reads only the sheet at index; errors of both propagate.
+  ExcelAdapter(const std::wstring& path, unsigned sheet);
+
+  unsigned cols() const override;
+  unsigned rows() const override;
+  const wchar_t* cell(unsigned column, unsigned row) const override;
+
+ private:
+  excel::Workbook workbook_;
+  excel::Sheet* sheet_;
+};
+
+class Adapter {
+ public:
+  explicit Adapter(const IAdapter* adapter) : adapter_(adapter) {}
+
+  static std::unique_ptr<ExcelAdapter> open_excel(const std::wstring& path, unsigned sheet);
+
+  // Raises io::ExpectedColumns, then io::ExpectedRows, when the table is smaller.
+  void expected(unsigned columns, unsigned rows) const;
+  // The cell's text as a number; NaN when it is none.
+  double get_double(unsigned column, unsigned row) const;
+  // The texts of one row, one per column.
+  std::vector<std::wstring> row(unsigned index) const;
+
+ private:
+  const IAdapter* adapter_;
+};
+
+}  // namespace tbx

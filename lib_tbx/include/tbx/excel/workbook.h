@@ -1,0 +1,165 @@
+#pragma once
+// The in-memory form of a spreadsheet: named sheets of sparse cells, opened from .xls or
+// .xlsx (sheets read on first use unless all are asked for at once) or built in code and
+// saved as .xlsx. Failures raise io::Error (see each operation).
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tbx::excel {
+
+// Red in the low byte, then green and blue; the top byte is zero. Black is 0.
+struct Color {
+  std::uint32_t value = 0;
+
+  Color() = default;
+  explicit Color(std::uint32_t rgb) : value(rgb) {}
+  Color(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+      : value(std::uint32_t(r) | std::uint32_t(g) << 8 | std::uint32_t(b) << 16)
+  {
+  }
+  std::uint8_t red() const { return value & 0xFF; }
+  std::uint8_t green() const { return (value >> 8) & 0xFF; }
+  std::uint8_t blue() const { return (value >> 16) & 0xFF; }
+  bool operator==(const Color& other) const { return value == other.value; }
+  bool operator!=(const Color& other) const { return value != other.value; }
+};
+
+// A cell position counted from zero: A1 is column 0, row 0.
+struct Coord {
+  std::uint32_t column = 0;
+  std::uint32_t row = 0;
+
+  // The size of a sheet in both file formats of today.
+  static constexpr std::uint32_t max_columns = 16384;
+  static constexpr std::uint32_t max_rows = 1048576;
+
+  Coord() = default;
+  Coord(std::uint32_t column_, std::uint32_t row_) : column(column_), row(row_) {}
+  // Parses a cell name such as B12; raises "Wrong cell address '%s'" without a digit and
+  // "Wrong address" for column letters other than A to Z.
+  explicit Coord(const std::wstring& text);
+
+  // Column index of column letters (A = 0, AA = 26); the empty text gives all bits set.
+  static std::uint32_t a2i(const std::wstring& letters);
+  // Column letters of an index; an index with the top bit set gives the empty text.
+  static std::wstring i2a(std::uint32_t index);
+
+  std::wstring as_string() const;
+  // Row first, then column.
+  bool less(const Coord& other) const
+  {
+    return row < other.row || (row == other.row && column < other.column);
+  }
+  bool operator==(const Coord& other) const { return column == other.column && row == other.row; }
+};
+
+struct CoordLess {
+  bool operator()(const Coord& a, const Coord& b) const { return a.less(b); }
+};
+
+// A number format code as the spreadsheet stores it; empty is the general format.
+struct Format {
+  std::wstring code;
+
+  Format() = default;
+  explicit Format(std::wstring code_) : code(std::move(code_)) {}
+
+  // The display text of a number. Codes the system knows give fixed decimals or a date;
+  // any other code gives the general form, as does a date code on a number that is no
+  // date. date1904: the workbook counts days from 1904-01-01.
+  std::wstring apply(double value, bool date1904 = false) const;
+  bool operator==(const Format& other) const { return code == other.code; }
+};
+
+// Number formats by id; a new table holds the built-ins 1 "0", 2 "0.00" and 14 "d/m/yyyy;@".
+struct Formats : std::map<std::int32_t, Format> {
+  Formats();
+};
+
+struct Cell {
+  enum Kind : std::int32_t { Empty = 0, Text = 1, Number = 2, Error = 3 };
+
+  std::int32_t kind = Empty;
+  std::wstring text;     // string of a text or error cell, formatted number of a number cell
+  std::wstring formula;  // xlsx only
+  double number = std::numeric_limits<double>::quiet_NaN();
+  Format format;
+  Color colour;
+
+  // The shared empty cell that lookups of absent cells return.
+  static const Cell Default;
+
+  void set_number(double value, bool date1904 = false);
+  // Stores the format; a number cell's text is made again from it.
+  void set_format(const Format& format, bool date1904 = false);
+};
+
+struct Sheet {
+  std::wstring name;
+  std::map<Coord, Cell, CoordLess> cells;
+  // One more than the highest column and row ever addressed through the writing cell().
+  std::uint32_t column_count = 0;
+  std::uint32_t row_count = 0;
+
+  Sheet() = default;
+  explicit Sheet(std::wstring name_) : name(std::move(name_)) {}
+
+  // The stored cell, or Cell::Default.
+  const Cell& cell(const Coord& coord) const;
+  // The stored cell, made empty when absent; the counts grow to cover coord. A coord
+  // outside Coord::max_columns x Coord::max_rows raises "Wrong cell address '%s'".
+  Cell& cell(const Coord& coord);
+  // The first cell (row by row) whose text equals text; null when none does.
+  const Coord* find(const std::wstring& text) const;
+};
+
+class Workbook;
+
+// Where a workbook's contents come from.
+class Reader {
+ public:
+  virtual ~Reader();
+  // Appends every sheet of the file, in file order, named and without cells.
+  virtual void read_sheets(Workbook& workbook) = 0;
+  // Fills the cells of the sheet at index.
+  virtual void read_sheet(Sheet& sheet, std::size_t index) = 0;
+};
+
+class Workbook {
+ public:
+  Workbook();
+  // Opens .xls or .xlsx by the extension (else io::FormatNotSupported); with load_all
+  // every sheet is read now, otherwise each at its first access.
+  Workbook(const std::wstring& path, bool load_all);
+  ~Workbook();
+  Workbook(Workbook&&) noexcept;
+  Workbook& operator=(Workbook&&) noexcept;
+
+  static bool can_open(const std::wstring& path);
+
+  // Reads the sheet first when it has no cells yet and the workbook has a reader.
+  // Raises std::out_of_range past the end.
+  Sheet& sheet(std::size_t index);
+  const Sheet& sheet(std::size_t index) const;
+  // Index of the first sheet of that name (without regard to case), or -1.
+  std::int32_t find(const std::wstring& name) const;
+  // Raises "Sheet '%s' not found".
+  Sheet& sheet(const std::wstring& name);
+  std::vector<std::wstring> names() const;
+  // Raises "Sheet '%s' already exists"; the sheet stays valid until the next append.
+  Sheet& append(const std::wstring& name);
+
+  // Writes the cell values as an .xlsx package.
+  void save(const std::wstring& path) const;
+
+ private:
+  std::vector<Sheet> sheets_;
+  std::unique_ptr<Reader> reader_;
+};
+
+}  // namespace tbx::excel

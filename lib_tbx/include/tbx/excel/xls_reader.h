@@ -1,0 +1,33 @@
+#pragma once
+// Workbooks of the older format (.xls). Numbers show in the general form, colours are
+// black and formulas are not kept: only values reach the cells.
+
+#include <memory>
+#include <string>
+
+#include "tbx/excel/workbook.h"
+
+namespace xls {
+class Workbook;
+}
+
+namespace tbx::excel {
+
+class XlsReader : public Reader {
+ public:
+  // Raises "Can't open file '%s'" for a file that is missing, no workbook, encrypted or
+  // damaged.
+  explicit XlsReader(const std::wstring& path);
+  ~XlsReader() override;
+
+  void read_sheets(Workbook& workbook) override;
+  // Raises "Can't open file '%s'" when the sheet's records are damaged; the cells read
+  // before stay.
+  void read_sheet(Sheet& sheet, std::size_t index) override;
+
+ private:
+  std::unique_ptr<xls::Workbook> book_;
+  std::wstring path_;
+};
+
+}  // namespace tbx::excel

@@ -1,0 +1,124 @@
+#include "tbx/excel/workbook.h"
+
+#include <stdexcept>
+
+#include <io/error.h>
+#include <io/path.h>
+#include <io/str.h>
+#include <io/translator.h>
+
+#include "tbx/excel/xls_reader.h"
+#include "tbx/excel/xlsx_reader.h"
+
+namespace tbx::excel {
+
+const Cell Cell::Default;
+
+void Cell::set_number(double value, bool date1904)
+{
+  number = value;
+  text = format.apply(value, date1904);
+  kind = Number;
+}
+
+void Cell::set_format(const Format& format_, bool date1904)
+{
+  format = format_;
+  if (kind == Number) text = format.apply(number, date1904);
+}
+
+const Cell& Sheet::cell(const Coord& coord) const
+{
+  auto found = cells.find(coord);
+  return found == cells.end() ? Cell::Default : found->second;
+}
+
+Cell& Sheet::cell(const Coord& coord)
+{
+  // Beyond these limits no file format holds the cell, and the counts would wrap.
+  if (coord.column >= Coord::max_columns || coord.row >= Coord::max_rows)
+    throw io::Error(io::Translator::tr("Wrong cell address '%s'"), coord.as_string());
+  if (coord.column >= column_count) column_count = coord.column + 1;
+  if (coord.row >= row_count) row_count = coord.row + 1;
+  // Readers add cells in order: a cell past the last one goes to the end at once.
+  if (cells.empty() || cells.rbegin()->first.less(coord))
+    return cells.emplace_hint(cells.end(), coord, Cell())->second;
+  return cells[coord];
+}
+
+const Coord* Sheet::find(const std::wstring& text) const
+{
+  for (auto& [coord, cell] : cells)
+    if (cell.text == text) return &coord;
+  return nullptr;
+}
+
+Reader::~Reader() = default;
+
+Workbook::Workbook() = default;
+Workbook::~Workbook() = default;
+Workbook::Workbook(Workbook&&) noexcept = default;
+Workbook& Workbook::operator=(Workbook&&) noexcept = default;
+
+Workbook::Workbook(const std::wstring& path, bool load_all)
+{
+  std::wstring ext = io::Path::get_ext(path);
+  if (io::Path::equal(ext, L".xls"))
+    reader_ = std::make_unique<XlsReader>(path);
+  else if (io::Path::equal(ext, L".xlsx"))
+    reader_ = std::make_unique<XlsxReader>(path);
+  else
+    throw io::FormatNotSupported(path);
+  reader_->read_sheets(*this);
+  if (load_all)
+    for (std::size_t i = 0; i < sheets_.size(); ++i) reader_->read_sheet(sheets_[i], i);
+}
+
+bool Workbook::can_open(const std::wstring& path)
+{
+  std::wstring ext = io::Path::get_ext(path);
+  return io::Path::equal(ext, L".xls") || io::Path::equal(ext, L".xlsx");
+}
+
+Sheet& Workbook::sheet(std::size_t index)
+{
+  Sheet& found = sheets_.at(index);
+  if (found.column_count == 0 && found.row_count == 0 && reader_) reader_->read_sheet(found, index);
+  return found;
+}
+
+const Sheet& Workbook::sheet(std::size_t index) const
+{
+  return sheets_.at(index);
+}
+
+std::int32_t Workbook::find(const std::wstring& name) const
+{
+  for (std::size_t i = 0; i < sheets_.size(); ++i)
+    if (io::Str::equal_nocase(sheets_[i].name, name)) return static_cast<std::int32_t>(i);
+  return -1;
+}
+
+Sheet& Workbook::sheet(const std::wstring& name)
+{
+  std::int32_t index = find(name);
+  if (index < 0) throw io::Error(io::Translator::tr("Sheet '%s' not found"), name);
+  return sheet(static_cast<std::size_t>(index));
+}
+
+std::vector<std::wstring> Workbook::names() const
+{
+  std::vector<std::wstring> names;
+  names.reserve(sheets_.size());
+  for (auto& sheet : sheets_) names.push_back(sheet.name);
+  return names;
+}
+
+Sheet& Workbook::append(const std::wstring& name)
+{
+  if (find(name) >= 0) throw io::Error(io::Translator::tr("Sheet '%s' already exists"), name);
+  sheets_.emplace_back(name);
+  return sheets_.back();
+}
+
+}  // namespace tbx::excel

@@ -1,0 +1,321 @@
+#include "tbx/excel/xlsx_reader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <map>
+
+#include <io/encoding.h>
+#include <io/error.h>
+#include <io/str.h>
+#include <io/translator.h>
+#include <io/xml.h>
+
+namespace tbx::excel {
+
+namespace {
+
+const wchar_t* const workbook_part = L"xl/workbook.xml";
+
+// Parses a part that may hold texts of blanks only (<t> </t>), which must not vanish.
+bool load_texts(pugi::xml_document& doc, const io::Storage& storage, const wchar_t* name)
+{
+  const io::Stream* stream = storage.find_stream(name);
+  if (!stream) return false;
+  pugi::xml_parse_result result =
+      doc.load_buffer(stream->data(), stream->size(),
+                      pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
+  if (!result)
+    throw io::Error(io::Str::format(io::Translator::tr("XML error in '%s': %s at offset %d"), name,
+                                    result.description(), result.offset));
+  return true;
+}
+
+bool load(pugi::xml_document& doc, const io::Storage& storage, const std::wstring& name)
+{
+  const io::Stream* stream = storage.find_stream(name);
+  if (!stream) return false;
+  io::Xml::read(doc, *stream);
+  return true;
+}
+
+std::wstring wide(const char* utf8)
+{
+  return io::Encoding::utf8_to_wide(utf8);
+}
+
+bool is_blank(char c)
+{
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// A number in a cell or attribute, '.' as the decimal point whatever the locale; NaN when
+// the text is no number.
+double parse_double(const char* text)
+{
+  const char* end = text + std::strlen(text);
+  while (text < end && is_blank(*text)) ++text;
+  while (end > text && is_blank(end[-1])) --end;
+  double value = std::numeric_limits<double>::quiet_NaN();
+  if (text < end && *text == '+') ++text;
+  auto [ptr, ec] = std::from_chars(text, end, value);
+  if (ec != std::errc() || ptr != end) return std::numeric_limits<double>::quiet_NaN();
+  return value;
+}
+
+// An index or id taken from the file; fallback when it is no number or does not fit.
+std::int32_t to_index(double value, std::int32_t fallback)
+{
+  if (!(value >= std::numeric_limits<std::int32_t>::min() &&
+        value <= std::numeric_limits<std::int32_t>::max()))
+    return fallback;
+  return static_cast<std::int32_t>(value);  // truncated toward zero
+}
+
+std::int32_t int_attr(const pugi::xml_node& node, const char* name, std::int32_t fallback)
+{
+  pugi::xml_attribute attribute = node.attribute(name);
+  return attribute ? to_index(parse_double(attribute.value()), fallback) : fallback;
+}
+
+// xsd:boolean: "1" or "true" (other numbers not zero count too).
+bool bool_attr(const pugi::xml_node& node, const char* name)
+{
+  const char* text = node.attribute(name).value();
+  if (std::strcmp(text, "true") == 0) return true;
+  double value = parse_double(text);
+  return !std::isnan(value) && value != 0;
+}
+
+// RRGGBB, or AARRGGBB whose alpha is dropped; any other length is black.
+Color hex_colour(const std::wstring& text)
+{
+  std::wstring hex = text.size() == 8 ? text.substr(2) : text;
+  if (hex.size() != 6) return Color();
+  return Color(io::Str::to_hex(hex.substr(0, 2)), io::Str::to_hex(hex.substr(2, 2)),
+               io::Str::to_hex(hex.substr(4, 2)));
+}
+
+// The text of a shared or inline string: its "t", or the "t" of each rich-text run.
+std::wstring rich_text(const pugi::xml_node& item)
+{
+  std::string utf8;
+  for (pugi::xml_node child : item.children()) {
+    if (std::strcmp(child.name(), "t") == 0)
+      utf8 += child.text().get();
+    else if (std::strcmp(child.name(), "r") == 0)
+      utf8 += child.child("t").text().get();
+  }
+  return io::Encoding::utf8_to_wide(utf8);
+}
+
+// A cell reference such as B12 inside the largest sheet: column letters A to Z, then
+// the row number from 1. Raises "Wrong cell address '%s'" otherwise.
+Coord cell_address(const char* text)
+{
+  std::uint32_t column = 0, row = 0;
+  const char* p = text;
+  int letters = 0;
+  for (; *p >= 'A' && *p <= 'Z' && letters < 4; ++p, ++letters)
+    column = column * 26 + (*p - 'A' + 1);
+  int digits = 0;
+  for (; *p >= '0' && *p <= '9' && digits < 8; ++p, ++digits) row = row * 10 + (*p - '0');
+  if (*p || letters == 0 || digits == 0 || column > Coord::max_columns || row == 0 ||
+      row > Coord::max_rows)
+    throw io::Error(io::Translator::tr("Wrong cell address '%s'"), wide(text));
+  return Coord(column - 1, row - 1);
+}
+
+// A relationship target to the name of its part: relative to the folder of the workbook
+// part, or absolute from the package root; "." and ".." steps resolved.
+std::wstring part_name(const std::wstring& target)
+{
+  std::wstring path = target.rfind(L'/', 0) == 0 ? target.substr(1) : L"xl/" + target;
+  std::vector<std::wstring> steps;
+  for (const std::wstring& step : io::Str::split(path, L'/', true)) {
+    if (step == L".") continue;
+    if (step == L"..") {
+      if (!steps.empty()) steps.pop_back();
+      continue;
+    }
+    steps.push_back(step);
+  }
+  return io::Str::join(steps, L"/");
+}
+
+// The relationship id of a workbook's sheet element, whatever prefix names its namespace.
+const char* relationship_id(const pugi::xml_node& sheet)
+{
+  for (pugi::xml_attribute attribute : sheet.attributes()) {
+    const char* colon = std::strchr(attribute.name(), ':');
+    if (colon && std::strcmp(colon, ":id") == 0) return attribute.value();
+  }
+  return "";
+}
+
+}  // namespace
+
+XlsxReader::XlsxReader(const std::wstring& path)
+{
+  storage_.load_zip(path);
+}
+
+XlsxReader::~XlsxReader() = default;
+
+void XlsxReader::read_sheets(Workbook& workbook)
+{
+  pugi::xml_document doc;
+  if (!load(doc, storage_, workbook_part))
+    throw io::Error(io::Translator::tr("Can't find stream %s"), workbook_part);
+  pugi::xml_node root = doc.document_element();
+  date1904_ = bool_attr(root.child("workbookPr"), "date1904");
+
+  std::map<std::string, std::wstring> targets;
+  pugi::xml_document rels;
+  if (load(rels, storage_, L"xl/_rels/workbook.xml.rels")) {
+    for (pugi::xml_node relation : rels.document_element().children("Relationship"))
+      if (std::strcmp(relation.attribute("TargetMode").value(), "External") != 0)
+        targets[relation.attribute("Id").value()] = wide(relation.attribute("Target").value());
+  }
+  for (pugi::xml_node sheet : root.child("sheets").children()) {
+    if (sheet.type() != pugi::node_element) continue;
+    workbook.append(io::Xml::read_attr(sheet, "name", L""));
+    auto target = targets.find(relationship_id(sheet));
+    sheet_parts_.push_back(target == targets.end() ? std::wstring() : part_name(target->second));
+  }
+
+  read_shared_strings();
+  read_theme();  // before the styles: font colours refer to theme colours
+  read_styles();
+}
+
+void XlsxReader::read_shared_strings()
+{
+  pugi::xml_document doc;
+  if (!load_texts(doc, storage_, L"xl/sharedStrings.xml")) return;
+  // The declared count is not trusted for reserving: a file may claim any number.
+  for (pugi::xml_node item : doc.document_element().children("si"))
+    shared_strings_.push_back(rich_text(item));
+}
+
+void XlsxReader::read_theme()
+{
+  pugi::xml_document doc;
+  if (!load(doc, storage_, L"xl/theme/theme1.xml")) return;
+  pugi::xml_node scheme = doc.document_element().child("a:themeElements").child("a:clrScheme");
+  for (pugi::xml_node entry : scheme.children()) {
+    if (entry.type() != pugi::node_element) continue;
+    // System colours (a:sysClr) give black.
+    pugi::xml_node rgb = entry.child("a:srgbClr");
+    theme_colours_.push_back(rgb ? hex_colour(io::Xml::read_attr(rgb, "val", L"")) : Color());
+  }
+}
+
+Color XlsxReader::theme_colour(std::int32_t index, double tint) const
+{
+  if (index < 0 || static_cast<std::size_t>(index) >= theme_colours_.size()) return Color();
+  // A tint outside -1..1 (or no number) has no meaning; it is kept inside.
+  tint = std::isnan(tint) ? 0 : std::clamp(tint, -1.0, 1.0);
+  Color base = theme_colours_[static_cast<std::size_t>(index)];
+  double target = tint < 0 ? 0 : 255;
+  double amount = std::fabs(tint);
+  auto mix = [&](std::uint8_t c) {
+    return static_cast<std::uint8_t>(static_cast<int>(c + (target - c) * amount));
+  };
+  return Color(mix(base.red()), mix(base.green()), mix(base.blue()));
+}
+
+void XlsxReader::read_styles()
+{
+  pugi::xml_document doc;
+  if (!load(doc, storage_, L"xl/styles.xml")) return;
+  pugi::xml_node root = doc.document_element();
+
+  for (pugi::xml_node format : root.child("numFmts").children()) {
+    if (format.type() != pugi::node_element) continue;
+    std::int32_t id = int_attr(format, "numFmtId", -1);
+    if (id != -1) formats_[id] = Format(io::Xml::read_attr(format, "formatCode", L""));
+  }
+
+  for (pugi::xml_node font : root.child("fonts").children()) {
+    if (font.type() != pugi::node_element) continue;
+    pugi::xml_node colour = font.child("color");
+    std::wstring rgb = io::Xml::read_attr(colour, "rgb", L"");
+    if (!rgb.empty())
+      font_colours_.push_back(hex_colour(rgb));
+    else
+      font_colours_.push_back(
+          theme_colour(int_attr(colour, "theme", 0), io::Xml::read_attr(colour, "tint", 0.0)));
+  }
+
+  for (pugi::xml_node xf : root.child("cellXfs").children()) {
+    if (xf.type() != pugi::node_element) continue;
+    Style style;
+    if (bool_attr(xf, "applyNumberFormat")) style.format_id = int_attr(xf, "numFmtId", 0);
+    if (bool_attr(xf, "applyFont")) style.font = int_attr(xf, "fontId", 0);
+    cell_styles_.push_back(style);
+  }
+}
+
+void XlsxReader::read_sheet(Sheet& sheet, std::size_t index)
+{
+  std::wstring name = index < sheet_parts_.size() ? sheet_parts_[index] : std::wstring();
+  if (name.empty())
+    name = io::Str::format(L"xl/worksheets/sheet%d.xml", static_cast<long long>(index + 1));
+  pugi::xml_document doc;
+  if (!load_texts(doc, storage_, name.c_str()))
+    throw io::Error(io::Translator::tr("Cannot find sheet %d in XLSX"),
+                    static_cast<long long>(index + 1));
+
+  const Format general;
+  for (pugi::xml_node row : doc.document_element().child("sheetData").children()) {
+    if (row.type() != pugi::node_element) continue;
+    for (pugi::xml_node element : row.children()) {
+      if (element.type() != pugi::node_element) continue;
+      Coord coord = cell_address(element.attribute("r").value());
+      const char* type = element.attribute("t").value();
+      bool inline_string = std::strcmp(type, "inlineStr") == 0;
+      pugi::xml_node inline_item = inline_string ? element.child("is") : pugi::xml_node();
+      const char* v = element.child("v").text().get();
+      if (*v == '\0' && !inline_item) continue;  // no value: no cell
+
+      Cell& cell = sheet.cell(coord);
+      std::int32_t s = int_attr(element, "s", 0);
+      if (s > 0) {
+        // A style the file does not define gives the general format and black.
+        const Style* style =
+            static_cast<std::size_t>(s) < cell_styles_.size() ? &cell_styles_[s] : nullptr;
+        auto format = style ? formats_.find(style->format_id) : formats_.end();
+        cell.set_format(format != formats_.end() ? format->second : general, date1904_);
+        bool has_font = style && style->font >= 0 &&
+                        static_cast<std::size_t>(style->font) < font_colours_.size();
+        cell.colour = has_font ? font_colours_[style->font] : Color();
+      }
+      cell.formula = wide(element.child("f").text().get());
+
+      if (inline_item) {
+        cell.text = rich_text(inline_item);
+        cell.kind = Cell::Text;
+      } else if (std::strcmp(type, "s") == 0) {
+        double number = parse_double(v);
+        std::int32_t i = to_index(std::isnan(number) ? 0 : number, -1);
+        cell.text = i >= 0 && static_cast<std::size_t>(i) < shared_strings_.size()
+                        ? shared_strings_[i]
+                        : std::wstring();
+        cell.kind = Cell::Text;
+      } else if (std::strcmp(type, "str") == 0 || inline_string) {
+        cell.text = wide(v);
+        cell.kind = Cell::Text;
+      } else if (std::strcmp(type, "e") == 0) {
+        cell.text = wide(v);
+        cell.kind = Cell::Error;
+      } else {
+        cell.set_number(parse_double(v), date1904_);
+      }
+    }
+  }
+}
+
+}  // namespace tbx::excel

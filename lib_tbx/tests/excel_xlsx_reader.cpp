@@ -1,0 +1,295 @@
+#include "tbx/excel/xlsx_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include <io/encoding.h>
+#include <io/error.h>
+
+#include "excel_test_support.h"
+
+using namespace tbx::excel;
+using excel_test::fixture;
+using excel_test::minimal_parts;
+using excel_test::worksheet;
+using excel_test::write_xlsx;
+
+namespace {
+
+std::wstring error_of(const std::function<void()>& f)
+{
+  try {
+    f();
+  } catch (const io::Error& e) {
+    return e.message();
+  }
+  return L"(no error)";
+}
+
+const char* const theme =
+    R"(<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><a:themeElements>)"
+    R"(<a:clrScheme name="t"><a:dk1><a:sysClr val="windowText" lastClr="000000"/></a:dk1>)"
+    R"(<a:lt1><a:sysClr val="window" lastClr="FFFFFF"/></a:lt1>)"
+    R"(<a:dk2><a:srgbClr val="1F497D"/></a:dk2><a:lt2><a:srgbClr val="EEECE1"/></a:lt2>)"
+    R"(<a:accent1><a:srgbClr val="4F81BD"/></a:accent1></a:clrScheme></a:themeElements></a:theme>)";
+
+}  // namespace
+
+TEST(ExcelXlsxReader, FormatsColoursErrorsAndInlineStrings)
+{
+  Workbook book(fixture("excel_styles.xlsx"), false);
+  const Sheet& sheet = book.sheet(L"Formats");
+  struct Number {
+    const wchar_t* at;
+    double value;
+    const wchar_t* text;
+  };
+  const Number numbers[] = {
+      {L"A1", 2.5, L"2.50"},
+      {L"A2", 45000, L"15.03.2023"},
+      {L"A3", 2.5, L"2.500"},
+      {L"A4", 0.25, L"0.25"},  // 0.0% is no format the system knows
+      {L"A5", 45000.75, L"15.03.23 18:00"},
+      {L"A6", 45000, L"15 марта 2023 г."},
+      {L"A7", 45000, L"март"},
+      {L"A8", 20000, L"03.10.1954"},
+      {L"A9", 60000, L"08.04.2064"},
+      {L"A10", -5, L"-5"},
+      {L"A11", 41026.479166666664, L"27.04.12 11:30"},
+      {L"A12", 45000, L"15.03.2023"},  // built-in 14
+      {L"A13", 1234.5, L"1234.5"},
+      {L"D2", 1, L"1"},  // a boolean
+  };
+  for (auto& n : numbers) {
+    const Cell& cell = sheet.cell(Coord(n.at));
+    EXPECT_EQ(cell.kind, Cell::Number) << n.at;
+    EXPECT_DOUBLE_EQ(cell.number, n.value) << n.at;
+    EXPECT_EQ(cell.text, n.text) << n.at;
+  }
+  // accent1 4F81BD: 40 % toward white, 25 % toward black; the default theme's first
+  // entries are system colours, so dark 1 is black.
+  struct Colour {
+    const wchar_t* at;
+    Color colour;
+  };
+  const Colour colours[] = {{L"B1", Color(255, 0, 0)},
+                            {L"B2", Color(149, 179, 215)},
+                            {L"B3", Color(59, 96, 141)},
+                            {L"B4", Color(0, 0, 0)},
+                            {L"B5", Color(0xEE, 0xEC, 0xE1)}};
+  for (auto& c : colours) {
+    EXPECT_EQ(sheet.cell(Coord(c.at)).colour.value, c.colour.value) << c.at;
+    EXPECT_EQ(sheet.cell(Coord(c.at)).kind, Cell::Text) << c.at;
+  }
+  EXPECT_EQ(sheet.cell(Coord(L"C1")).kind, Cell::Error);
+  EXPECT_EQ(sheet.cell(Coord(L"C1")).text, L"#DIV/0!");
+  EXPECT_EQ(sheet.cell(Coord(L"C2")).text, L"#N/A");
+  EXPECT_EQ(sheet.cell(Coord(L"D1")).kind, Cell::Text);
+  EXPECT_EQ(sheet.cell(Coord(L"D1")).text, L"inline text");
+  // A formula without a stored result leaves no cell.
+  EXPECT_EQ(&sheet.cell(Coord(L"D3")), &Cell::Default);
+}
+
+TEST(ExcelXlsxReader, DatesOfThe1904System)
+{
+  Workbook book(fixture("excel_1904.xlsx"), false);
+  const Cell& date = book.sheet(0).cell(Coord(L"A1"));
+  EXPECT_EQ(date.number, 45000 - 1462);
+  EXPECT_EQ(date.text, L"15.03.2023");
+  EXPECT_EQ(book.sheet(0).cell(Coord(L"A2")).text, L"7");
+}
+
+TEST(ExcelXlsxReader, SheetsFoundThroughRelationships)
+{
+  auto first_cells = [](const std::wstring& path) {
+    Workbook book(path, true);
+    std::vector<std::wstring> texts;
+    for (std::size_t i = 0; i < book.names().size(); ++i)
+      texts.push_back(book.names()[i] + L"=" + book.sheet(i).cell(Coord(0, 0)).text);
+    return texts;
+  };
+  using Texts = std::vector<std::wstring>;
+  EXPECT_EQ(first_cells(fixture("excel_reordered.xlsx")),
+            (Texts{L"Gamma=Gamma", L"Alpha=Alpha", L"Beta=Beta"}));
+  EXPECT_EQ(first_cells(fixture("excel_deleted.xlsx")), (Texts{L"Gamma=Gamma", L"Beta=Beta"}));
+  // Without relationships each sheet is found by its position.
+  EXPECT_EQ(first_cells(fixture("excel_reordered_norels.xlsx")),
+            (Texts{L"Gamma=Alpha", L"Alpha=Beta", L"Beta=Gamma"}));
+  Workbook gap(fixture("excel_deleted_norels.xlsx"), false);
+  EXPECT_EQ(gap.sheet(0).cell(Coord(0, 0)).text, L"Gamma");
+  EXPECT_EQ(error_of([&] { gap.sheet(1); }), L"Cannot find sheet 2 in XLSX");
+}
+
+TEST(ExcelXlsxReader, SharedStrings)
+{
+  auto parts = minimal_parts();
+  parts[L"xl/sharedStrings.xml"] =
+      R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="999999999">)"
+      R"(<si><t>zero</t></si><si><r><t>ri</t></r><r><rPr/><t>ch</t></r><rPh><t>x</t></rPh></si>)"
+      R"(<other/><si><t xml:space="preserve"> </t></si><si><t>three</t></si></sst>)";
+  parts[L"xl/worksheets/sheet1.xml"] = worksheet(
+      R"(<row r="1"><c r="A1" t="s"><v>3</v></c><c r="B1" t="s"><v>1</v></c>)"
+      R"(<c r="C1" t="s"><v>2</v></c><c r="D1" t="s"><v>4</v></c><c r="E1" t="s"><v>-1</v></c>)"
+      R"(<c r="F1" t="s"><v>99999999999</v></c><c r="G1" t="str"><v>plain</v></c>)"
+      R"(<c r="H1" t="inlineStr"><is><r><t>in</t></r><r><t>line</t></r></is></c></row>)");
+  Workbook book(write_xlsx("xlsx_sst", parts), false);
+  const Sheet& sheet = book.sheet(0);
+  struct Case {
+    const wchar_t* at;
+    const wchar_t* text;
+  };
+  const Case cases[] = {{L"A1", L"three"}, {L"B1", L"rich"}, {L"C1", L" "},     {L"D1", L""},
+                        {L"E1", L""},      {L"F1", L""},     {L"G1", L"plain"}, {L"H1", L"inline"}};
+  for (auto& c : cases) {
+    EXPECT_EQ(sheet.cell(Coord(c.at)).kind, Cell::Text) << c.at;
+    EXPECT_EQ(sheet.cell(Coord(c.at)).text, c.text) << c.at;
+  }
+}
+
+TEST(ExcelXlsxReader, StylesFormatsAndBadIndexes)
+{
+  auto parts = minimal_parts();
+  parts[L"xl/theme/theme1.xml"] = theme;
+  parts[L"xl/styles.xml"] =
+      R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+      R"(<numFmts><numFmt numFmtId="2" formatCode="0.0"/><numFmt numFmtId="164" formatCode="0.000"/></numFmts>)"
+      R"(<fonts><font/><font><color rgb="FF00FF00"/></font><font><color rgb="0000FF"/></font>)"
+      R"(<font><color rgb="12345"/></font><font><color theme="99"/></font>)"
+      R"(<font><color theme="-3"/></font><font><color theme="4" tint="7"/></font>)"
+      R"(<font><color theme="2" tint="x"/></font></fonts>)"
+      R"(<cellXfs><xf/><xf numFmtId="2" applyNumberFormat="1" fontId="1" applyFont="1"/>)"
+      R"(<xf numFmtId="164" applyNumberFormat="true" fontId="2" applyFont="true"/>)"
+      R"(<xf numFmtId="14"/><xf numFmtId="14" applyNumberFormat="1" fontId="3" applyFont="1"/>)"
+      R"(<xf fontId="4" applyFont="1"/><xf fontId="5" applyFont="1"/><xf fontId="6" applyFont="1"/>)"
+      R"(<xf fontId="7" applyFont="1"/><xf fontId="-1" applyFont="1" numFmtId="-7" applyNumberFormat="1"/>)"
+      R"(<xf fontId="4000000000" applyFont="1"/><xf numFmtId="77" applyNumberFormat="1"/></cellXfs></styleSheet>)";
+  std::string rows = "<row>";
+  for (int s : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, -1, 2147483647})
+    rows += "<c r=\"" + std::string(1, char('A' + (s & 15))) + std::to_string(1 + (s < 0)) +
+            "\" s=\"" + std::to_string(s) + "\"><v>45000.75</v></c>";
+  rows += R"(<c r="A3" s="99999999999999999999"><v>1</v></c><c r="B3"><v>x</v></c></row>)";
+  parts[L"xl/worksheets/sheet1.xml"] = worksheet(rows);
+  Workbook book(write_xlsx("xlsx_styles", parts), false);
+  const Sheet& sheet = book.sheet(0);
+  struct Case {
+    const wchar_t* at;
+    const wchar_t* text;
+    Color colour;
+  };
+  const Case cases[] = {
+      {L"B1", L"45000.8", Color(0, 255, 0)},          // id 2 redefined as 0.0
+      {L"C1", L"45000.750", Color(0, 0, 255)},        // id 164, xsd:boolean "true"
+      {L"D1", L"45000.75", Color()},                  // applyNumberFormat absent
+      {L"E1", L"15.03.2023", Color()},                // id 14; a colour of five digits
+      {L"F1", L"45000.75", Color()},                  // theme index beyond the scheme
+      {L"G1", L"45000.75", Color()},                  // negative theme index
+      {L"H1", L"45000.75", Color(255, 255, 255)},     // tint beyond 1 kept at 1
+      {L"I1", L"45000.75", Color(0x1F, 0x49, 0x7D)},  // tint no number: none
+      {L"J1", L"45000.75", Color()},                  // negative font and format ids
+      {L"K1", L"45000.75", Color()},                  // font id beyond the fonts
+      {L"L1", L"45000.75", Color()},                  // format id without an entry
+      {L"M1", L"45000.75", Color()},                  // style past the end
+      {L"P2", L"45000.75", Color()},                  // negative style: none applied
+      {L"P1", L"45000.75", Color()},                  // huge style
+      {L"A3", L"1", Color()},                         // style beyond any integer
+  };
+  for (auto& c : cases) {
+    const Cell& cell = sheet.cell(Coord(c.at));
+    EXPECT_EQ(cell.kind, Cell::Number) << c.at;
+    EXPECT_EQ(cell.text, c.text) << c.at;
+    EXPECT_EQ(cell.colour.value, c.colour.value) << c.at;
+  }
+  // A value that is no number: NaN, shown in the format.
+  EXPECT_TRUE(std::isnan(sheet.cell(Coord(L"B3")).number));
+  EXPECT_EQ(sheet.cell(Coord(L"B3")).kind, Cell::Number);
+}
+
+TEST(ExcelXlsxReader, CellAddressesAndCounts)
+{
+  auto read = [](const std::string& test, const std::string& rows) {
+    auto parts = minimal_parts();
+    parts[L"xl/worksheets/sheet1.xml"] = worksheet(rows);
+    return Workbook(write_xlsx(test, parts), false);
+  };
+  {
+    Workbook book =
+        read("xlsx_counts", R"(<row r="1"><c r="A1"><v>1</v></c> <c r="C1" t="e"><v>#N/A</v></c>)"
+                            R"(<c r="D1"><f>A1</f><v>2</v></c><c r="E1"/></row>)");
+    const Sheet& sheet = book.sheet(0);
+    EXPECT_EQ(sheet.column_count, 4u);
+    EXPECT_EQ(sheet.row_count, 1u);
+    EXPECT_EQ(&sheet.cell(Coord(L"B1")), &Cell::Default);
+    EXPECT_EQ(sheet.cell(Coord(L"D1")).formula, L"A1");
+    EXPECT_EQ(sheet.cell(Coord(L"C1")).kind, Cell::Error);
+  }
+  for (const char* bad :
+       {"", "AB", "A0", "1A", "a1", "XFE1", "A1048577", "A99999999999", "A1x", "AAAAA1"}) {
+    Workbook book = read("xlsx_bad_address", std::string(R"(<row><c r="B2"><v>5</v></c><c r=")") +
+                                                 bad + R"("><v>1</v></c></row>)");
+    EXPECT_EQ(error_of([&] { book.sheet(0); }),
+              L"Wrong cell address '" + io::Encoding::utf8_to_wide(bad) + L"'")
+        << bad;
+    // The cells read before stay.
+    const Workbook& view = book;
+    EXPECT_EQ(view.sheet(0).cell(Coord(L"B2")).number, 5) << bad;
+  }
+  Workbook corner = read("xlsx_corner", R"(<row><c r="XFD1048576"><v>1</v></c></row>)");
+  EXPECT_EQ(corner.sheet(0).column_count, 16384u);
+  EXPECT_EQ(corner.sheet(0).row_count, 1048576u);
+}
+
+TEST(ExcelXlsxReader, MissingParts)
+{
+  EXPECT_EQ(error_of([] {
+              Workbook(write_xlsx("xlsx_no_workbook", {{L"a.xml", "<a/>"}}), false);
+            }),
+            L"Can't find stream xl/workbook.xml");
+  // Without shared strings, theme and styles: empty texts, black, general format.
+  auto parts = minimal_parts();
+  parts[L"xl/worksheets/sheet1.xml"] =
+      worksheet(R"(<row><c r="A1" t="s" s="3"><v>0</v></c><c r="B1" s="1"><v>2.5</v></c></row>)");
+  Workbook book(write_xlsx("xlsx_bare", parts), false);
+  EXPECT_EQ(book.sheet(0).cell(Coord(L"A1")).text, L"");
+  EXPECT_EQ(book.sheet(0).cell(Coord(L"B1")).text, L"2.5");
+  // A second sheet whose part is missing.
+  parts[L"xl/workbook.xml"] =
+      R"(<workbook><sheets><sheet name="S"/><sheet name="T"/></sheets></workbook>)";
+  Workbook two(write_xlsx("xlsx_two", parts), false);
+  EXPECT_EQ(two.sheet(0).cell(Coord(L"B1")).number, 2.5);
+  EXPECT_EQ(error_of([&] { two.sheet(1); }), L"Cannot find sheet 2 in XLSX");
+  // Two sheets of one name (ignoring case).
+  parts[L"xl/workbook.xml"] =
+      R"(<workbook><sheets><sheet name="Data"/><sheet name="DATA"/></sheets></workbook>)";
+  EXPECT_EQ(error_of([&] { Workbook(write_xlsx("xlsx_same_names", parts), false); }),
+            L"Sheet 'DATA' already exists");
+}
+
+// Truncated and byte-flipped copies raise io::Error or give cells; never worse.
+TEST(ExcelXlsxReader, DamagedCopies)
+{
+  std::ifstream in(std::filesystem::path(fixture("excel_styles.xlsx")), std::ios::binary);
+  std::vector<char> original((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_FALSE(original.empty());
+  auto dir = testing_support::scratch_dir("xlsx_damaged");
+  std::mt19937 random(11);
+  for (int round = 0; round < 80; ++round) {
+    std::vector<char> copy = original;
+    if (round < 10) {
+      copy.resize(copy.size() * round / 10);
+    } else {
+      for (int i = 0; i < 1 + round % 6; ++i)
+        copy[random() % copy.size()] ^= char(1 + random() % 255);
+    }
+    auto path = dir / "copy.xlsx";
+    std::ofstream(path, std::ios::binary).write(copy.data(), std::streamsize(copy.size()));
+    try {
+      Workbook book(path.wstring(), true);
+    } catch (const io::Error&) {
+    }
+  }
+}
