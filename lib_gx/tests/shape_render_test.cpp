@@ -4,6 +4,8 @@
 #include <gx/shape2/render_visitor.h>
 #include <gx/shape2/shape.h>
 
+#include "shape_samples.h"
+
 #include <testing/testdata.h>
 
 #include <cairo.h>
@@ -19,10 +21,7 @@ namespace {
 using namespace gx::shape2;
 using gx::gui::RecordingGraphics;
 
-const gx::Pen red{gx::Color(255, 0, 0), 0.5, gx::Pen::Solid};
-const gx::Pen dashed{gx::Color(0, 0, 255), 0.25, gx::Pen::Dash};
-const gx::Brush no_brush{gx::Color(0), 1};
-const gx::Brush green{gx::Color(0, 255, 0), 0};
+using namespace shape_samples;
 
 std::string pen(const gx::Pen& p)
 {

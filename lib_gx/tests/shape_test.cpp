@@ -1,6 +1,8 @@
 #include <gx/shape2/shape.h>
 #include <gx/shape2/visitor.h>
 
+#include "shape_samples.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,19 +15,16 @@ namespace {
 
 using namespace gx::shape2;
 
-const gx::Pen pen_a{gx::Color(255, 0, 0), 0.5, gx::Pen::Solid};
-const gx::Pen pen_b{gx::Color(0, 0, 255), 1.0, gx::Pen::Dash};
-const gx::Brush no_brush{gx::Color(0), 1};
-const gx::Brush solid{gx::Color(0, 255, 0), 0};
+using namespace shape_samples;
 
 std::unique_ptr<Rect> rect(double x, double y, double w, double h)
 {
-  return std::make_unique<Rect>(gx::Rect{x, y, w, h}, pen_a, solid);
+  return std::make_unique<Rect>(gx::Rect{x, y, w, h}, red, green);
 }
 
 std::unique_ptr<Polyline> line(gx::Point2 a, gx::Point2 b)
 {
-  return std::make_unique<Polyline>(a, b, pen_a);
+  return std::make_unique<Polyline>(a, b, red);
 }
 
 // The members of a group as raw pointers, for checking order.
@@ -39,7 +38,7 @@ std::vector<const Shape*> order(const Group& g)
 TEST(Shape, ConstructorsAndBounds)
 {
   const gx::Points2 pts{{1, 5}, {4, 2}};
-  Polyline kept(pts, true, true, pen_a, solid);
+  Polyline kept(pts, true, true, red, green);
   EXPECT_TRUE(kept.closed) << "the constructor keeps the flags for two points";
   EXPECT_TRUE(kept.curved);
   EXPECT_EQ(kept.bounds(), (gx::Rect{1, 2, 3, 3}));
@@ -48,21 +47,21 @@ TEST(Shape, ConstructorsAndBounds)
   EXPECT_FALSE(kept.closed) << "set_points with fewer than 3 points opens the polyline";
   EXPECT_FALSE(kept.curved);
 
-  Polyline outline(gx::Rect{1, 2, 10, 5}, pen_a, solid);
+  Polyline outline(gx::Rect{1, 2, 10, 5}, red, green);
   EXPECT_TRUE(outline.closed);
   EXPECT_FALSE(outline.curved);
   EXPECT_EQ(outline.points(), (gx::Points2{{1, 2}, {11, 2}, {11, 7}, {1, 7}}));
   EXPECT_EQ(outline.bounds(), (gx::Rect{1, 2, 10, 5}));
 
-  Polyline segment({3, 4}, {1, 1}, pen_b);
+  Polyline segment({3, 4}, {1, 1}, dashed);
   EXPECT_FALSE(segment.closed);
   EXPECT_EQ(segment.brush.style, 1);
 
-  Arrow arrow({5, 1}, {2, 3}, pen_a, gx::ArrowEnd{});
+  Arrow arrow({5, 1}, {2, 3}, red, gx::ArrowEnd{});
   EXPECT_EQ(arrow.bounds(), (gx::Rect{2, 1, 3, 2}));
   EXPECT_EQ(arrow.brush.style, 1) << "an arrow is never filled";
 
-  Ellipse ellipse({1, 2, -3, 4}, pen_a, solid);
+  Ellipse ellipse({1, 2, -3, 4}, red, green);
   EXPECT_EQ(ellipse.bounds(), (gx::Rect{1, 2, -3, 4})) << "bounds are the rectangle as given";
 }
 
@@ -188,7 +187,7 @@ TEST(Shape, ReorderingAtTheEnds)
       shapes.push_back(r.get());
       g.push_back(std::move(r));
     }
-    Rect outsider({0, 0, 1, 1}, pen_a, solid);
+    Rect outsider({0, 0, 1, 1}, red, green);
     Shape& moved = c.member < 0 ? static_cast<Shape&>(outsider) : *shapes[c.member];
     EXPECT_EQ(c.up ? g.move_up(moved) : g.move_down(moved), c.result) << c.what;
     std::vector<const Shape*> expected;
@@ -199,7 +198,7 @@ TEST(Shape, ReorderingAtTheEnds)
   }
 
   Group empty;
-  Rect lone({0, 0, 1, 1}, pen_a, solid);
+  Rect lone({0, 0, 1, 1}, red, green);
   EXPECT_FALSE(empty.move_up(lone));
   EXPECT_FALSE(empty.move_down(lone));
 }
@@ -214,7 +213,7 @@ TEST(Shape, InsertFindExtract)
   g.push_back(std::move(a));
   g.insert(std::move(b), pa);
   EXPECT_EQ(order(g), (std::vector<const Shape*>{pb, pa}));
-  Rect outsider({0, 0, 1, 1}, pen_a, solid);
+  Rect outsider({0, 0, 1, 1}, red, green);
   auto c = rect(2, 2, 1, 1);
   Shape* pc = c.get();
   g.insert(std::move(c), &outsider);
@@ -264,7 +263,7 @@ TEST(Shape, SetPenIntoGroupsOrNot)
     Rect& t = *top;
     g.push_back(std::move(top));
     auto text_free = std::make_unique<Group>();
-    auto deep = std::make_unique<Arrow>(gx::Point2{0, 0}, gx::Point2{1, 1}, pen_a, gx::ArrowEnd{});
+    auto deep = std::make_unique<Arrow>(gx::Point2{0, 0}, gx::Point2{1, 1}, red, gx::ArrowEnd{});
     Arrow& d = *deep;
     auto mid = std::make_unique<Group>();
     mid->push_back(std::move(deep));
@@ -273,13 +272,13 @@ TEST(Shape, SetPenIntoGroupsOrNot)
     const gx::Rect before = g.bounds();
 
     // A group given directly passes the pen on only with the flag, then to every depth.
-    set_pen(g, pen_b, into_groups);
-    EXPECT_EQ(t.pen == pen_b, into_groups);
-    EXPECT_EQ(d.pen == pen_b, into_groups);
+    set_pen(g, dashed, into_groups);
+    EXPECT_EQ(t.pen == dashed, into_groups);
+    EXPECT_EQ(d.pen == dashed, into_groups);
     EXPECT_EQ(g.bounds(), before);
 
-    set_pen(d, pen_b, false);
-    EXPECT_EQ(d.pen, pen_b) << "a single shape takes the whole pen";
+    set_pen(d, dashed, false);
+    EXPECT_EQ(d.pen, dashed) << "a single shape takes the whole pen";
   }
 }
 
@@ -288,7 +287,7 @@ TEST(Shape, TransformToScalesAndMoves)
   Group g;
   g.push_back(rect(0, 0, 10, 5));
   g.push_back(
-      std::make_unique<Polyline>(gx::Points2{{0, 0}, {10, 5}, {5, 5}}, true, false, pen_a, solid));
+      std::make_unique<Polyline>(gx::Points2{{0, 0}, {10, 5}, {5, 5}}, true, false, red, green));
   g.transform_to({100, 200, 20, 10});
   EXPECT_EQ(g.bounds(), (gx::Rect{100, 200, 20, 10}));
   auto it = g.begin();
@@ -317,7 +316,7 @@ TEST(Shape, TransformToDegenerateBounds)
   };
   for (const auto& c : cases) {
     Group g;
-    g.push_back(std::make_unique<Polyline>(c.points, false, false, pen_a, no_brush));
+    g.push_back(std::make_unique<Polyline>(c.points, false, false, red, no_brush));
     g.transform_to(c.target);
     const auto& poly = static_cast<const Polyline&>(**g.begin());
     ASSERT_EQ(poly.points().size(), c.expected.size()) << c.what;
@@ -338,8 +337,8 @@ TEST(Shape, TransformToDegenerateBounds)
 
 TEST(Shape, HitTests)
 {
-  Polyline open(gx::Points2{{0, 0}, {10, 0}, {10, 10}}, false, false, pen_a, solid);
-  Polyline closed(gx::Points2{{0, 0}, {10, 0}, {10, 10}}, true, false, pen_a, solid);
+  Polyline open(gx::Points2{{0, 0}, {10, 0}, {10, 10}}, false, false, red, green);
+  Polyline closed(gx::Points2{{0, 0}, {10, 0}, {10, 10}}, true, false, red, green);
   struct Case {
     gx::Point2 p;
     double tolerance;
@@ -358,7 +357,7 @@ TEST(Shape, HitTests)
     EXPECT_EQ(closed.hit_test(c.p, c.tolerance), c.closed_hit) << c.p;
   }
 
-  Polyline vertices(gx::Points2{{0, 0}, {1, 0}, {0.5, 0}, {NAN, 3}}, false, false, pen_a, solid);
+  Polyline vertices(gx::Points2{{0, 0}, {1, 0}, {0.5, 0}, {NAN, 3}}, false, false, red, green);
   struct VCase {
     gx::Point2 p;
     double tolerance;
@@ -372,7 +371,7 @@ TEST(Shape, HitTests)
   };
   for (const auto& c : vcases)
     EXPECT_EQ(vertices.hit_test_vertex(c.p, c.tolerance), c.index) << c.p;
-  EXPECT_EQ(Polyline(gx::Points2{}, false, false, pen_a, solid).hit_test_vertex({0, 0}, 1), -1);
+  EXPECT_EQ(Polyline(gx::Points2{}, false, false, red, green).hit_test_vertex({0, 0}, 1), -1);
 
   struct SCase {
     bool closed;
@@ -385,13 +384,13 @@ TEST(Shape, HitTests)
       {true, {20, 20}, -1},
   };
   for (const auto& c : scases) {
-    Polyline p(gx::Points2{{0, 0}, {10, 0}, {10, 10}}, c.closed, false, pen_a, solid);
+    Polyline p(gx::Points2{{0, 0}, {10, 0}, {10, 10}}, c.closed, false, red, green);
     EXPECT_EQ(p.hit_test_segment(c.p, 0.01), c.index) << c.p << " closed " << c.closed;
   }
-  EXPECT_EQ(Polyline(gx::Points2{{0, 0}}, false, false, pen_a, solid).hit_test_segment({0, 0}, 1),
+  EXPECT_EQ(Polyline(gx::Points2{{0, 0}}, false, false, red, green).hit_test_segment({0, 0}, 1),
             -1);
 
-  Arrow arrow({0, 0}, {10, 0}, pen_a, gx::ArrowEnd{});
+  Arrow arrow({0, 0}, {10, 0}, red, gx::ArrowEnd{});
   EXPECT_TRUE(arrow.hit_test({5, 0.5}, 0.25));
   EXPECT_FALSE(arrow.hit_test({5, 0.5}, 0.2));
 }
@@ -416,9 +415,9 @@ TEST(Shape, SimpleVisitorFallsBackByLevel)
 {
   Group g;
   g.push_back(rect(0, 0, 1, 1));
-  g.push_back(std::make_unique<Ellipse>(gx::Rect{0, 0, 1, 1}, pen_a, solid));
+  g.push_back(std::make_unique<Ellipse>(gx::Rect{0, 0, 1, 1}, red, green));
   g.push_back(line({0, 0}, {1, 1}));
-  g.push_back(std::make_unique<Arrow>(gx::Point2{0, 0}, gx::Point2{1, 1}, pen_a, gx::ArrowEnd{}));
+  g.push_back(std::make_unique<Arrow>(gx::Point2{0, 0}, gx::Point2{1, 1}, red, gx::ArrowEnd{}));
   auto inner = std::make_unique<Group>();
   inner->push_back(rect(0, 0, 1, 1));
   g.push_back(std::move(inner));
@@ -469,7 +468,7 @@ TEST(ShapeText, FontMoveAndScale)
   EXPECT_NEAR(text.bounds().x + text.bounds().w / 2, 10, 1e-9);
   EXPECT_NEAR(text.bounds().y + text.bounds().h / 2, 20, 1e-9);
 
-  Rect r({0, 0, 1, 1}, pen_a, solid);
+  Rect r({0, 0, 1, 1}, red, green);
   set_font(r, big, true);
   EXPECT_EQ(r.bounds(), (gx::Rect{0, 0, 1, 1}));
 
@@ -492,8 +491,8 @@ TEST(ShapeText, TransformToLeavesTextSize)
   gx::Font font;
   Group g;
   g.push_back(rect(0, 0, 10, 10));
-  g.push_back(std::make_unique<Polyline>(gx::Points2{{0, 0}, {10, 10}, {0, 10}}, false, false,
-                                         pen_a, no_brush));
+  g.push_back(std::make_unique<Polyline>(gx::Points2{{0, 0}, {10, 10}, {0, 10}}, false, false, red,
+                                         no_brush));
   g.push_back(std::make_unique<Text>(gx::Point2{2, 2}, L"x", font));
   const gx::Rect text_before = (*(g.begin() + 2))->bounds();
   const gx::Rect b = g.bounds();

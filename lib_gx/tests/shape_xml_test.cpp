@@ -1,6 +1,8 @@
 #include <gx/core/xml.h>
 #include <gx/shape2/shape.h>
 
+#include "shape_samples.h"
+
 #include <io/error.h>
 
 #include <gtest/gtest.h>
@@ -14,10 +16,7 @@ namespace {
 
 using namespace gx::shape2;
 
-const gx::Pen red{gx::Color(255, 0, 0), 0.5, gx::Pen::Solid};
-const gx::Pen dashed{gx::Color(0, 0, 255), 0.25, gx::Pen::Dash};
-const gx::Brush no_brush{gx::Color(0), 1};
-const gx::Brush green{gx::Color(0, 255, 0), 0};
+using namespace shape_samples;
 
 std::string xml_of(const pugi::xml_node& node)
 {
