@@ -269,31 +269,62 @@ void XlsxReader::read_sheet(Sheet& sheet, std::size_t index)
     throw io::Error(io::Translator::tr("Cannot find sheet %d in XLSX"),
                     static_cast<long long>(index + 1));
 
+  // Each cell style resolved once: its format and its font colour.
   const Format general;
+  struct Look {
+    const Format* format;
+    Color colour;
+  };
+  std::vector<Look> looks;
+  looks.reserve(cell_styles_.size());
+  for (const Style& style : cell_styles_) {
+    auto format = formats_.find(style.format_id);
+    bool has_font = style.font >= 0 && static_cast<std::size_t>(style.font) < font_colours_.size();
+    looks.push_back({format != formats_.end() ? &format->second : &general,
+                     has_font ? font_colours_[style.font] : Color()});
+  }
+
   for (pugi::xml_node row : doc.document_element().child("sheetData").children()) {
     if (row.type() != pugi::node_element) continue;
     for (pugi::xml_node element : row.children()) {
       if (element.type() != pugi::node_element) continue;
-      Coord coord = cell_address(element.attribute("r").value());
-      const char* type = element.attribute("t").value();
+      const char* reference = "";
+      const char* type = "";
+      std::int32_t s = 0;
+      for (pugi::xml_attribute attribute : element.attributes()) {
+        const char* name = attribute.name();
+        if (name[0] == '\0' || name[1] != '\0') continue;
+        if (name[0] == 'r')
+          reference = attribute.value();
+        else if (name[0] == 't')
+          type = attribute.value();
+        else if (name[0] == 's')
+          s = to_index(parse_double(attribute.value()), 0);
+      }
+      pugi::xml_node value, formula_node, inline_item;
       bool inline_string = std::strcmp(type, "inlineStr") == 0;
-      pugi::xml_node inline_item = inline_string ? element.child("is") : pugi::xml_node();
-      const char* v = element.child("v").text().get();
+      for (pugi::xml_node child : element.children()) {
+        const char* name = child.name();
+        if (!value && std::strcmp(name, "v") == 0)
+          value = child;
+        else if (!formula_node && std::strcmp(name, "f") == 0)
+          formula_node = child;
+        else if (inline_string && !inline_item && std::strcmp(name, "is") == 0)
+          inline_item = child;
+      }
+      const char* v = value.text().get();
+      const char* formula = formula_node.text().get();
+      Coord coord = cell_address(reference);
       if (*v == '\0' && !inline_item) continue;  // no value: no cell
 
       Cell& cell = sheet.cell(coord);
-      std::int32_t s = int_attr(element, "s", 0);
       if (s > 0) {
         // A style the file does not define gives the general format and black.
-        const Style* style =
-            static_cast<std::size_t>(s) < cell_styles_.size() ? &cell_styles_[s] : nullptr;
-        auto format = style ? formats_.find(style->format_id) : formats_.end();
-        cell.set_format(format != formats_.end() ? format->second : general, date1904_);
-        bool has_font = style && style->font >= 0 &&
-                        static_cast<std::size_t>(style->font) < font_colours_.size();
-        cell.colour = has_font ? font_colours_[style->font] : Color();
+        bool known = static_cast<std::size_t>(s) < looks.size();
+        cell.set_format(known ? *looks[s].format : general, date1904_);
+        cell.colour = known ? looks[s].colour : Color();
       }
-      cell.formula = wide(element.child("f").text().get());
+      if (*formula || !cell.formula.empty()) cell.formula = wide(formula);
 
       if (inline_item) {
         cell.text = rich_text(inline_item);

@@ -1,0 +1,194 @@
+// Reading Excel workbooks: an xlsx of 100,000 rows by 10 columns (8 numbers, 2 texts
+// through shared strings, written by the system's own writer) and an xls of 65,536 rows by
+// 10 columns (the most the format holds, written by python3-xlwt), each beside a Python
+// reader of the same file: openpyxl in read-only mode for the xlsx, xlrd for the xls.
+// The files are made on the first run under the build folder and never committed. Times
+// of the Python readers are taken inside the interpreter (its start is not counted).
+// Peak memory is the resident high-water mark of the run (reset before it), or of the
+// Python process.
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include <io/str.h>
+#include <tbx/excel/workbook.h>
+
+namespace {
+
+const std::filesystem::path kDir = std::filesystem::path(KERRIN_BINARY_DIR) / "bench-data";
+const std::filesystem::path kXlsx = kDir / "excel-100000x10.xlsx";
+const std::filesystem::path kXls = kDir / "excel-65536x10.xls";
+
+void make_xlsx()
+{
+  if (std::filesystem::exists(kXlsx)) return;
+  std::filesystem::create_directories(kDir);
+  tbx::excel::Workbook book;
+  tbx::excel::Sheet& sheet = book.append(L"Data");
+  std::mt19937_64 random(2026);
+  std::uniform_real_distribution<double> value(-5000, 5000);
+  for (std::uint32_t row = 0; row < 100000; ++row) {
+    for (std::uint32_t column = 0; column < 8; ++column)
+      sheet.cell(tbx::excel::Coord(column, row)).set_number(value(random));
+    for (std::uint32_t column = 8; column < 10; ++column) {
+      tbx::excel::Cell& cell = sheet.cell(tbx::excel::Coord(column, row));
+      cell.kind = tbx::excel::Cell::Text;
+      cell.text = (column == 8 ? L"скважина " : L"zone ") + io::Str::from_int(random() % 2000);
+    }
+  }
+  book.save(kXlsx.wstring());
+}
+
+// Runs a Python script that prints "seconds peak_MB cells"; false when it did not run.
+bool run_python(const std::string& script, const std::filesystem::path& file, double& seconds,
+                double& peak, double& cells)
+{
+  std::string command = "/usr/bin/python3 -c \"" + script + "\" '" + file.string() + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return false;
+  bool ok = std::fscanf(pipe, "%lf %lf %lf", &seconds, &peak, &cells) == 3;
+  return pclose(pipe) == 0 && ok;
+}
+
+bool make_xls()
+{
+  if (std::filesystem::exists(kXls)) return true;
+  std::filesystem::create_directories(kDir);
+  const std::string script =
+      "import random, sys, xlwt\n"
+      "random.seed(2026)\n"
+      "book = xlwt.Workbook(encoding='utf-8')\n"
+      "sheet = book.add_sheet('Data')\n"
+      "for r in range(65536):\n"
+      "    row = sheet.row(r)\n"
+      "    for c in range(8):\n"
+      "        row.set_cell_number(c, random.uniform(-5000, 5000))\n"
+      "    row.set_cell_text(8, 'скважина %d' % random.randrange(2000))\n"
+      "    row.set_cell_text(9, 'zone %d' % random.randrange(2000))\n"
+      "    if r % 4096 == 0: sheet.flush_row_data()\n"
+      "book.save(sys.argv[1])\n"
+      "print(0, 0, 0)\n";
+  double a, b, c;
+  return run_python(script, kXls, a, b, c);
+}
+
+// Hands freed heap back first, so an earlier run's pages do not count.
+void reset_peak()
+{
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double peak_mb()
+{
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+void read_with_kerrin(benchmark::State& state, const std::filesystem::path& file)
+{
+  double peak = 0, free_ms = 0;
+  std::size_t cells = 0;
+  for (auto _ : state) {
+    reset_peak();
+    auto book = std::make_unique<tbx::excel::Workbook>(file.wstring(), true);
+    cells = book->sheet(0).cells.size();
+    benchmark::DoNotOptimize(cells);
+    peak = peak_mb();
+    // Freeing the workbook is timed apart, as the Python readers' teardown is not timed.
+    state.PauseTiming();
+    auto start = std::chrono::steady_clock::now();
+    book.reset();
+    free_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.ResumeTiming();
+  }
+  state.counters["peak_MB"] = peak;
+  state.counters["cells"] = double(cells);
+  state.counters["free_ms"] = free_ms;
+}
+
+void read_with_python(benchmark::State& state, const std::string& script,
+                      const std::filesystem::path& file)
+{
+  double peak = 0, cells = 0;
+  for (auto _ : state) {
+    double seconds = 0;
+    if (!run_python(script, file, seconds, peak, cells)) {
+      state.SkipWithError("python3 did not run");
+      return;
+    }
+    state.SetIterationTime(seconds);
+  }
+  state.counters["peak_MB"] = peak;
+  state.counters["cells"] = cells;
+}
+
+void BM_KerrinXlsx(benchmark::State& state)
+{
+  make_xlsx();
+  read_with_kerrin(state, kXlsx);
+}
+
+// Every value of every row, as a table import would take them.
+void BM_OpenpyxlReadOnly(benchmark::State& state)
+{
+  make_xlsx();
+  read_with_python(state,
+                   "import openpyxl, resource, sys, time\n"
+                   "t = time.perf_counter()\n"
+                   "book = openpyxl.load_workbook(sys.argv[1], read_only=True)\n"
+                   "rows = [row for sheet in book for row in sheet.iter_rows(values_only=True)]\n"
+                   "t = time.perf_counter() - t\n"
+                   "cells = sum(v is not None for row in rows for v in row)\n"
+                   "print(t, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024.0, cells)\n",
+                   kXlsx);
+}
+
+void BM_KerrinXls(benchmark::State& state)
+{
+  if (!make_xls()) {
+    state.SkipWithError("python3-xlwt did not make the xls");
+    return;
+  }
+  read_with_kerrin(state, kXls);
+}
+
+void BM_Xlrd(benchmark::State& state)
+{
+  if (!make_xls()) {
+    state.SkipWithError("python3-xlwt did not make the xls");
+    return;
+  }
+  read_with_python(
+      state,
+      "import xlrd, resource, sys, time\n"
+      "t = time.perf_counter()\n"
+      "book = xlrd.open_workbook(sys.argv[1])\n"
+      "rows = [sheet.row_values(r) for sheet in book.sheets() for r in range(sheet.nrows)]\n"
+      "t = time.perf_counter() - t\n"
+      "cells = sum(len(row) for row in rows)\n"
+      "print(t, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024.0, cells)\n",
+      kXls);
+}
+
+}  // namespace
+
+BENCHMARK(BM_KerrinXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenpyxlReadOnly)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
+BENCHMARK(BM_KerrinXls)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Xlrd)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
+
+BENCHMARK_MAIN();
