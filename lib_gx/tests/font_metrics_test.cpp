@@ -40,6 +40,9 @@ TEST(FontMetrics, RealisesTheEnlargedFont)
   bold.charset = 204;
   EXPECT_EQ(FontMetrics(bold).logical_font().weight, 700);
   EXPECT_EQ(FontMetrics(bold).logical_font().charset, 1);
+  gx::Font long_name;
+  long_name.name = std::wstring(40, L'x');
+  EXPECT_EQ(FontMetrics(long_name).logical_font().face_name.size(), 31u);
 }
 
 TEST(FontMetrics, ArialIsMeasuredAsItsMetricCompatibleFace)

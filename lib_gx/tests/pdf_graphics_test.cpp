@@ -337,9 +337,18 @@ TEST(PdfGraphics, SavingReportsFailureAndKeepsTheOlderFile)
 
   // A good save replaces the older file whole.
   auto pdf = gx::gui::Graphics::write_pdf(wide(old_file), {210, 297});
-  pdf->draw_line(0, 0, 10, 10);
+  pdf->set_pen({gx::Color::BLACK, 1, gx::Pen::Solid});
+  pdf->draw_polyline({{0, 0}, {10, 10}, {20, 0}}, false);
   pdf->save();
   EXPECT_EQ(read_file(old_file).rfind("%PDF-", 0), 0u);
+  // Saving again, after more drawing, writes everything drawn.
+  pdf->draw_line(0, 5, 10, 5);
+  pdf->save();
+  auto check = run("qpdf --check '" + old_file.string() + "'");
+  EXPECT_EQ(check.status, 0) << check.out;
+  std::string c = content(old_file);
+  EXPECT_NE(c.find("28.35 813.54 l"), std::string::npos) << c;
+  EXPECT_NE(c.find("28.34646 827.71655 l"), std::string::npos) << c;
 }
 
 // A page beyond libHaru's 14,400 points (a long log at 1:200) still exports whole: the

@@ -8,8 +8,10 @@
 #include <hpdf_streams.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -97,6 +99,70 @@ std::wstring describe(HPDF_STATUS code, HPDF_STATUS detail)
   return io::Str::format(L"%s (0x%04X, detail %u)", what, static_cast<unsigned>(code),
                          static_cast<unsigned>(detail));
 }
+
+// The page content is deflated by us, at a faster level than libHaru's fixed default: with long
+// curves, libHaru's deflate took most of an export's time for about 5% fewer bytes.
+constexpr int ContentLevel = 4;
+
+HPDF_STATUS write_flate_filter(HPDF_Dict, HPDF_Stream stream)
+{
+  return HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
+}
+
+std::vector<unsigned char> stream_bytes(HPDF_Stream stream)
+{
+  std::vector<unsigned char> bytes;
+  bytes.reserve(stream->size);
+  for (HPDF_UINT i = 0, n = HPDF_MemStream_GetBufCount(stream); i < n; ++i) {
+    HPDF_UINT length = 0;
+    HPDF_BYTE* chunk = HPDF_MemStream_GetBufPtr(stream, i, &length);
+    if (chunk) bytes.insert(bytes.end(), chunk, chunk + length);
+  }
+  return bytes;
+}
+
+void replace_stream(HPDF_Stream stream, std::vector<unsigned char> const& bytes)
+{
+  HPDF_MemStream_FreeData(stream);
+  if (!bytes.empty()) HPDF_Stream_Write(stream, bytes.data(), static_cast<HPDF_UINT>(bytes.size()));
+}
+
+// For the time of a save, the page's content stream holds its deflated bytes and says so
+// itself; libHaru then writes them as they are.
+class PackedContent {
+ public:
+  explicit PackedContent(HPDF_Dict page)
+      : m_contents(static_cast<HPDF_PageAttr>(page->attr)->contents)
+  {
+    m_raw = stream_bytes(m_contents->stream);
+    uLongf size = compressBound(static_cast<uLong>(m_raw.size()));
+    std::vector<unsigned char> packed(size);
+    if (compress2(packed.data(), &size, m_raw.data(), static_cast<uLong>(m_raw.size()),
+                  ContentLevel) != Z_OK)
+      return;  // libHaru deflates it then
+    packed.resize(size);
+    replace_stream(m_contents->stream, packed);
+    m_filter = m_contents->filter;
+    m_contents->filter = HPDF_STREAM_FILTER_NONE;
+    m_contents->write_fn = write_flate_filter;
+    m_packed = true;
+  }
+  ~PackedContent()
+  {
+    if (!m_packed) return;
+    replace_stream(m_contents->stream, m_raw);
+    m_contents->filter = m_filter;
+    m_contents->write_fn = nullptr;
+  }
+  PackedContent(PackedContent const&) = delete;
+  PackedContent& operator=(PackedContent const&) = delete;
+
+ private:
+  HPDF_Dict m_contents;
+  std::vector<unsigned char> m_raw;
+  HPDF_UINT m_filter = 0;
+  bool m_packed = false;
+};
 
 struct CairoSurface {
   cairo_surface_t* p;
@@ -187,7 +253,11 @@ void PdfGraphics::save()
   close(fd);
   HPDF_ResetError(m_doc);
   m_error->code = HPDF_OK;
-  HPDF_STATUS status = HPDF_SaveToFile(m_doc, temp.c_str());
+  HPDF_STATUS status;
+  {
+    PackedContent packed(m_page);
+    status = HPDF_SaveToFile(m_doc, temp.c_str());
+  }
   if (status != HPDF_OK || m_error->code != HPDF_OK) {
     HPDF_STATUS code = m_error->code != HPDF_OK ? m_error->code : status;
     HPDF_STATUS detail = m_error->detail;
@@ -288,7 +358,7 @@ PdfGraphics::FontEntry const& PdfGraphics::find_font(gx::Font const& font)
   std::vector<unsigned char> bytes;
   // Only TrueType outlines can be embedded; any other face is replaced by the closest
   // TrueType face fontconfig knows for the name (a metric-compatible one where it exists).
-  auto const& face = gx::gui::detail::find_face(font.name, font.bold, font.italic);
+  auto const& face = gx::gui::detail::find_face(font.name.substr(0, 31), font.bold, font.italic);
   if (face.truetype) {
     font.get_ttf_data(bytes);
   } else if (auto const* stand_in =
@@ -338,10 +408,65 @@ void PdfGraphics::draw_line(double x1, double y1, double x2, double y2)
   HPDF_Page_Stroke(m_page);
 }
 
+namespace {
+
+// A coordinate in PDF units with at most two decimals (a hundredth of a point, 3.5 µm), without
+// trailing zeros: long curves are most of a sheet's bytes.
+void append_number(std::string& out, double v)
+{
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 2);
+  if (ec != std::errc()) {
+    out += '0';
+    return;
+  }
+  while (end[-1] == '0') --end;
+  if (end[-1] == '.') --end;
+  if (end - buffer == 2 && buffer[0] == '-' && buffer[1] == '0') {
+    out += '0';
+    return;
+  }
+  out.append(buffer, end);
+}
+
+}  // namespace
+
+bool PdfGraphics::write_straight(gx::Points2 const& points, bool closed, char const* paint)
+{
+  // Written straight into the page's content, so outside any open path only.
+  if (HPDF_Page_GetGMode(m_page) != HPDF_GMODE_PAGE_DESCRIPTION) return false;
+  std::string& out = m_path_buffer;
+  out.clear();
+  auto add = [&](gx::Point2 const& p, char op) {
+    append_number(out, px(p.x));
+    out += ' ';
+    append_number(out, py(p.y));
+    out += ' ';
+    out += op;
+    out += '\n';
+  };
+  add(points[0], 'm');
+  for (std::size_t i = 1; i < points.size(); ++i) add(points[i], 'l');
+  if (closed && points.size() >= 3) add(points[0], 'l');
+  out += paint;
+  out += '\n';
+  auto* attr = static_cast<HPDF_PageAttr>(m_page->attr);
+  HPDF_Stream_Write(attr->stream, reinterpret_cast<HPDF_BYTE const*>(out.data()),
+                    static_cast<HPDF_UINT>(out.size()));
+  return true;
+}
+
+char const* PdfGraphics::paint_operator() const
+{
+  return has_pen() && has_brush() ? "B" : has_pen() ? "S" : "f";
+}
+
 void PdfGraphics::draw_polyline(gx::Points2 const& points, bool smooth)
 {
   if (!has_pen() || points.size() < 2) return;
-  if (smooth && points.size() != 2)
+  bool curved = smooth && points.size() != 2;
+  if (!curved && write_straight(points, false, "S")) return;
+  if (curved)
     gx::gui::add_smooth_path(*this, points, false);
   else
     gx::gui::add_straight_path(*this, points, false);
@@ -388,6 +513,7 @@ void PdfGraphics::draw_polygon(gx::Points2 const& points, bool smooth)
   if (has_brush())
     HPDF_Page_SetRGBFill(m_page, m_brush.color.r() / 255.0f, m_brush.color.g() / 255.0f,
                          m_brush.color.b() / 255.0f);
+  if (!smooth && write_straight(points, true, paint_operator())) return;
   if (smooth)
     gx::gui::add_smooth_path(*this, points, true);
   else

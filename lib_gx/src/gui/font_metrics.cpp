@@ -65,9 +65,11 @@ FontMetrics::FontMetrics(gx::Font const& font) : m_font(font)
   m_logfont.italic = font.italic;
   m_logfont.underline = font.underline;
   m_logfont.strikeout = font.strikeout;
-  m_logfont.face_name = font.name;
+  // The screen's font description holds 31 characters; the surfaces cut names the same way,
+  // so text is measured in the face it is drawn with.
+  m_logfont.face_name = font.name.substr(0, 31);
   m_ppem = std::abs(m_logfont.height);
-  m_face = &detail::find_face(font.name, font.bold, font.italic);
+  m_face = &detail::find_face(m_logfont.face_name, font.bold, font.italic);
 }
 
 gx::Point2 FontMetrics::get_size(std::wstring const& text) const

@@ -75,6 +75,9 @@ class PdfGraphics : public gx::gui::Graphics {
   bool has_pen() const { return m_pen.style.count > 0; }
   bool has_brush() const { return m_brush.style != 1; }
   void paint_figure();  // fills and/or strokes the current path by the painting rule
+  char const* paint_operator() const;
+  // Writes a straight path and its painting operator at once; false inside an open path.
+  bool write_straight(gx::Points2 const& points, bool closed, char const* paint);
   FontEntry const& find_font(gx::Font const& font);
   void* find_picture(gx::fmt::Emf const& emf, unsigned width_px, unsigned height_px);
 
@@ -95,6 +98,7 @@ class PdfGraphics : public gx::gui::Graphics {
   HPDF_Dict m_page = nullptr;
   std::vector<std::unique_ptr<FontEntry>> m_fonts;
   std::vector<std::unique_ptr<PictureEntry>> m_pictures;
+  std::string m_path_buffer;
 };
 
 }  // namespace gx::fmt
