@@ -6,8 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +17,8 @@
 
 #include <io/encoding.h>
 #include <krb/table.h>
+
+#include "peak_memory.h"
 
 namespace {
 
@@ -61,29 +61,13 @@ std::string read_bytes()
   return bytes;
 }
 
-// Hands freed heap back first, so an earlier run's pages do not count.
-void reset_peak()
-{
-  malloc_trim(0);
-  std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-double peak_mb()
-{
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
-
 void BM_KerrinTable(benchmark::State& state)
 {
   make_file();
   double peak = 0;
   std::size_t cells = 0;
   for (auto _ : state) {
-    reset_peak();
+    bench::reset_peak();
     krb::Table table;
     {
       std::wstring text = io::Encoding::utf8_to_wide(read_bytes());
@@ -91,7 +75,7 @@ void BM_KerrinTable(benchmark::State& state)
     }
     cells = std::size_t(table.row_count()) * table.col_count();
     benchmark::DoNotOptimize(table.rows.data());
-    peak = peak_mb();
+    peak = bench::peak_mb();
   }
   state.counters["peak_MB"] = peak;
   state.counters["cells"] = double(cells);
@@ -103,7 +87,7 @@ void BM_FromCharsPass(benchmark::State& state)
   make_file();
   double peak = 0, sum = 0;
   for (auto _ : state) {
-    reset_peak();
+    bench::reset_peak();
     std::string bytes = read_bytes();
     const char* p = bytes.data();
     const char* end = p + bytes.size();
@@ -118,7 +102,7 @@ void BM_FromCharsPass(benchmark::State& state)
       p = eol ? eol + 1 : end;
     }
     benchmark::DoNotOptimize(sum);
-    peak = peak_mb();
+    peak = bench::peak_mb();
   }
   state.counters["peak_MB"] = peak;
   state.SetBytesProcessed(std::int64_t(state.iterations() * std::filesystem::file_size(kFile)));

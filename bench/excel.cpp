@@ -9,8 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +19,8 @@
 
 #include <io/str.h>
 #include <tbx/excel/workbook.h>
+
+#include "peak_memory.h"
 
 namespace {
 
@@ -81,32 +81,16 @@ bool make_xls()
   return run_python(script, kXls, a, b, c);
 }
 
-// Hands freed heap back first, so an earlier run's pages do not count.
-void reset_peak()
-{
-  malloc_trim(0);
-  std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-double peak_mb()
-{
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
-
 void read_with_kerrin(benchmark::State& state, const std::filesystem::path& file)
 {
   double peak = 0, free_ms = 0;
   std::size_t cells = 0;
   for (auto _ : state) {
-    reset_peak();
+    bench::reset_peak();
     auto book = std::make_unique<tbx::excel::Workbook>(file.wstring(), true);
     cells = book->sheet(0).cells.size();
     benchmark::DoNotOptimize(cells);
-    peak = peak_mb();
+    peak = bench::peak_mb();
     // Freeing the workbook is timed apart, as the Python readers' teardown is not timed.
     state.PauseTiming();
     auto start = std::chrono::steady_clock::now();

@@ -2,9 +2,16 @@
 // Helpers of the Excel tests: where the fixtures lie, and small xlsx packages built from
 // the texts of their parts.
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
+#include <random>
 #include <string>
+#include <vector>
 
+#include <io/error.h>
 #include <io/storage.h>
 
 #include "testing/testdata.h"
@@ -49,6 +56,43 @@ inline std::wstring write_xlsx(const std::string& test,
   auto path = (testing_support::scratch_dir(test) / "book.xlsx").wstring();
   storage.save_zip(path);
   return path;
+}
+
+// The message of the io::Error that f raises.
+inline std::wstring error_of(const std::function<void()>& f)
+{
+  try {
+    f();
+  } catch (const io::Error& e) {
+    return e.message();
+  }
+  return L"(no error)";
+}
+
+// Opens truncated and byte-flipped copies of a file: each must raise io::Error or give
+// cells, never crash, hang or read outside its input (AddressSanitizer).
+inline void open_damaged_copies(const std::filesystem::path& source, const std::string& test,
+                                int rounds, const std::function<void(const std::wstring&)>& open)
+{
+  std::ifstream in(source, std::ios::binary);
+  std::vector<char> original((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_FALSE(original.empty());
+  auto path = testing_support::scratch_dir(test) / ("copy" + source.extension().string());
+  std::mt19937 random(rounds);
+  for (int round = 0; round < rounds; ++round) {
+    std::vector<char> copy = original;
+    if (round < 10) {
+      copy.resize(copy.size() * round / 10);
+    } else {
+      for (int i = 0; i < 1 + round % 8; ++i)
+        copy[random() % copy.size()] ^= char(1 + random() % 255);
+    }
+    std::ofstream(path, std::ios::binary).write(copy.data(), std::streamsize(copy.size()));
+    try {
+      open(path.wstring());
+    } catch (const io::Error&) {
+    }
+  }
 }
 
 }  // namespace excel_test

@@ -7,21 +7,10 @@
 #include <io/error.h>
 #include <io/str.h>
 
+#include "excel_test_support.h"
+
 using namespace tbx::excel;
-
-namespace {
-
-std::wstring error_of(const std::function<void()>& f)
-{
-  try {
-    f();
-  } catch (const io::Error& e) {
-    return e.message();
-  }
-  return L"(no error)";
-}
-
-}  // namespace
+using excel_test::error_of;
 
 TEST(ExcelCoord, ColumnLettersBothWays)
 {

@@ -87,28 +87,10 @@ TEST(ExcelXlsReader, RefusesWhatIsNoWorkbook)
   }
 }
 
-// Truncated and byte-flipped copies raise io::Error or give cells; never worse.
 TEST(ExcelXlsReader, DamagedCopies)
 {
   auto source = std::filesystem::path(outside("deaths.xls"));
   KERRIN_REQUIRE_TESTDATA(source);
-  std::ifstream in(source, std::ios::binary);
-  std::vector<char> original((std::istreambuf_iterator<char>(in)), {});
-  auto dir = testing_support::scratch_dir("xls_damaged");
-  std::mt19937 random(7);
-  for (int round = 0; round < 60; ++round) {
-    std::vector<char> copy = original;
-    if (round < 10) {
-      copy.resize(copy.size() * round / 10);
-    } else {
-      for (int i = 0; i < 1 + round % 8; ++i)
-        copy[random() % copy.size()] ^= char(1 + random() % 255);
-    }
-    auto path = dir / "copy.xls";
-    std::ofstream(path, std::ios::binary).write(copy.data(), std::streamsize(copy.size()));
-    try {
-      Workbook book(path.wstring(), true);
-    } catch (const io::Error&) {
-    }
-  }
+  excel_test::open_damaged_copies(source, "xls_damaged", 60,
+                                  [](const std::wstring& path) { Workbook(path, true); });
 }

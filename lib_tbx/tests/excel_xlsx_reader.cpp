@@ -14,22 +14,13 @@
 #include "excel_test_support.h"
 
 using namespace tbx::excel;
+using excel_test::error_of;
 using excel_test::fixture;
 using excel_test::minimal_parts;
 using excel_test::worksheet;
 using excel_test::write_xlsx;
 
 namespace {
-
-std::wstring error_of(const std::function<void()>& f)
-{
-  try {
-    f();
-  } catch (const io::Error& e) {
-    return e.message();
-  }
-  return L"(no error)";
-}
 
 const char* const theme =
     R"(<a:theme xmlns:a="http://schemas.openxmlformats.org/drawingml/2006/main"><a:themeElements>)"
@@ -269,27 +260,9 @@ TEST(ExcelXlsxReader, MissingParts)
             L"Sheet 'DATA' already exists");
 }
 
-// Truncated and byte-flipped copies raise io::Error or give cells; never worse.
 TEST(ExcelXlsxReader, DamagedCopies)
 {
-  std::ifstream in(std::filesystem::path(fixture("excel_styles.xlsx")), std::ios::binary);
-  std::vector<char> original((std::istreambuf_iterator<char>(in)), {});
-  ASSERT_FALSE(original.empty());
-  auto dir = testing_support::scratch_dir("xlsx_damaged");
-  std::mt19937 random(11);
-  for (int round = 0; round < 80; ++round) {
-    std::vector<char> copy = original;
-    if (round < 10) {
-      copy.resize(copy.size() * round / 10);
-    } else {
-      for (int i = 0; i < 1 + round % 6; ++i)
-        copy[random() % copy.size()] ^= char(1 + random() % 255);
-    }
-    auto path = dir / "copy.xlsx";
-    std::ofstream(path, std::ios::binary).write(copy.data(), std::streamsize(copy.size()));
-    try {
-      Workbook book(path.wstring(), true);
-    } catch (const io::Error&) {
-    }
-  }
+  excel_test::open_damaged_copies(std::filesystem::path(fixture("excel_styles.xlsx")),
+                                  "xlsx_damaged", 80,
+                                  [](const std::wstring& path) { Workbook(path, true); });
 }

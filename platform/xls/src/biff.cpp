@@ -224,6 +224,18 @@ struct Strings {
   }
 };
 
+// MULRK and MULBLANK: the row, the first column, one item per column, the last column.
+template <typename Visit>
+void for_each_item(const Record& record, std::size_t item_size, Visit visit)
+{
+  if (record.size < 6 || (record.size - 6) % item_size != 0) damaged("cell list of a wrong size");
+  std::size_t count = (record.size - 6) / item_size;
+  std::uint16_t first = u16(record.data + 2);
+  if (first + count > 0x10000) damaged("cell list past the last column");
+  for (std::size_t i = 0; i < count; ++i)
+    visit(static_cast<std::uint16_t>(first + i), record.data + 4 + item_size * i);
+}
+
 }  // namespace
 
 Workbook Workbook::from_stream(std::vector<std::uint8_t> stream)
@@ -352,34 +364,24 @@ Sheet Workbook::read_sheet(std::size_t index) const
         cell.number = rk(u32(record.data + 6));
         break;
       }
-      case MULRK: {
-        need(record, 6);
-        if ((record.size - 6) % 6 != 0) damaged("MULRK of a wrong size");
-        std::size_t count = (record.size - 6) / 6;
-        std::uint16_t first = u16(record.data + 2);
-        if (first + count > 0x10000) damaged("MULRK past the last column");
-        for (std::size_t i = 0; i < count; ++i) {
-          const std::uint8_t* item = record.data + 4 + 6 * i;
-          Cell& cell = add(record, static_cast<std::uint16_t>(first + i), u16(item));
+      case MULRK:
+        // Items of six bytes: the format index and an RK number.
+        for_each_item(record, 6, [&](std::uint16_t column, const std::uint8_t* item) {
+          Cell& cell = add(record, column, u16(item));
           cell.value = Value::number;
           cell.number = rk(u32(item + 2));
-        }
+        });
         break;
-      }
       case BLANK:
         need(record, 6);
         add(record, u16(record.data + 2), u16(record.data + 4));
         break;
-      case MULBLANK: {
-        need(record, 6);
-        if ((record.size - 6) % 2 != 0) damaged("MULBLANK of a wrong size");
-        std::size_t count = (record.size - 6) / 2;
-        std::uint16_t first = u16(record.data + 2);
-        if (first + count > 0x10000) damaged("MULBLANK past the last column");
-        for (std::size_t i = 0; i < count; ++i)
-          add(record, static_cast<std::uint16_t>(first + i), u16(record.data + 4 + 2 * i));
+      case MULBLANK:
+        // Items of two bytes: the format index.
+        for_each_item(record, 2, [&](std::uint16_t column, const std::uint8_t* item) {
+          add(record, column, u16(item));
+        });
         break;
-      }
       case LABELSST: {
         need(record, 10);
         Cell& cell = add(record, u16(record.data + 2), u16(record.data + 4));
