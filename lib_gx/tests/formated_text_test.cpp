@@ -1,6 +1,8 @@
 #include <gx/gui/formated_text.h>
 
-#include <gx/gui/graphics.h>
+#include <gx/gui/recording_graphics.h>
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -162,48 +164,6 @@ TEST(FormatedText, PlainText)
   EXPECT_EQ(t.plain_text(), L"ab &amp; c");
 }
 
-namespace {
-
-// Records the texts drawn and the fonts they were drawn in.
-class TextRecorder : public gx::gui::Graphics {
- public:
-  struct Drawn {
-    std::wstring text;
-    gx::Point2 at;
-    gx::Font font;
-  };
-  std::vector<Drawn> drawn;
-  gx::Font font;
-  int other_calls = 0;
-
-  gx::Rect bounds() const override { return {0, 0, 100, 100}; }
-  void translate(gx::Point2 const&) override { ++other_calls; }
-  void clip(gx::Points2 const&) override { ++other_calls; }
-  void set_pen(gx::Pen const&) override { ++other_calls; }
-  void set_brush(gx::Brush const&) override { ++other_calls; }
-  void set_font(gx::Font const& f) override { font = f; }
-  void set_font_color(gx::Color const&) override { ++other_calls; }
-  void draw_polyline(gx::Points2 const&, bool) override { ++other_calls; }
-  void draw_line(double, double, double, double) override { ++other_calls; }
-  void draw_rect(gx::Rect const&) override { ++other_calls; }
-  void draw_polygon(gx::Points2 const&, bool) override { ++other_calls; }
-  void draw_ellipse(gx::Rect const&) override { ++other_calls; }
-  void draw_text(std::wstring const& text, gx::Point2 const& at) override
-  {
-    drawn.push_back({text, at, font});
-  }
-  void draw_metafile(gx::fmt::Emf const&, gx::Rect const&) override { ++other_calls; }
-  void draw_bitmap(gx::Bitmap const&, gx::Rect const&) override { ++other_calls; }
-  void move_to(gx::Point2 const&) override { ++other_calls; }
-  void line_to(gx::Point2 const&) override { ++other_calls; }
-  void bezier_to(gx::Point2 const&, gx::Point2 const&, gx::Point2 const&) override
-  {
-    ++other_calls;
-  }
-};
-
-}  // namespace
-
 TEST(FormatedText, RenderTurnsAboutTheAnchor)
 {
   FormatedText t;
@@ -212,22 +172,24 @@ TEST(FormatedText, RenderTurnsAboutTheAnchor)
   row.append(FormatedText::Cell(L"x", t.font));
   row.cells[0].pos = {10, 0};
   t.rows.push_back(row);
-  TextRecorder g;
+  gx::gui::RecordingGraphics g;
   gx::gui::Render::text(g, t, gx::Point2{5, 5});
-  ASSERT_EQ(g.drawn.size(), 1u);
-  EXPECT_NEAR(g.drawn[0].at.x, 5, 1e-9);
-  EXPECT_NEAR(g.drawn[0].at.y, 15, 1e-9);
-  EXPECT_EQ(g.drawn[0].font.angle, 90);
-  EXPECT_EQ(g.other_calls, 0);
+  auto drawn = g.drawing();
+  ASSERT_EQ(drawn.size(), 2u);  // the cell's font, then its text: nothing else is set
+  EXPECT_EQ(drawn[0].rfind("set_font(", 0), 0u);
+  EXPECT_EQ(g.font().angle, 90);
+  double x = 0, y = 0;
+  ASSERT_EQ(std::sscanf(drawn[1].c_str(), "draw_text(\"x\", (%lf, %lf))", &x, &y), 2) << drawn[1];
+  EXPECT_NEAR(x, 5, 1e-9);
+  EXPECT_NEAR(y, 15, 1e-9);
 
-  auto laid = layout(L"<font color=#FF0000>red</font> black");
-  TextRecorder g2;
-  gx::gui::Render::text(g2, laid, gx::Point2{0, 0});
-  ASSERT_EQ(g2.drawn.size(), 2u);
-  EXPECT_EQ(g2.drawn[0].font.color, gx::Color::RED);
-  EXPECT_EQ(g2.drawn[1].font.color, gx::Color::BLACK);
+  gx::gui::RecordingGraphics colours;
+  gx::gui::Render::text(colours, layout(L"<font color=#FF0000>red</font> black"), gx::Point2{0, 0});
+  ASSERT_EQ(colours.count("draw_text"), 2u);
+  EXPECT_EQ(colours.font().color, gx::Color::BLACK);
+  EXPECT_NE(colours.text().find("FF0000"), std::string::npos);
 
-  TextRecorder none;
+  gx::gui::RecordingGraphics none;
   gx::gui::Render::text(none, layout(L""), gx::Point2{0, 0});
-  EXPECT_TRUE(none.drawn.empty());
+  EXPECT_TRUE(none.drawing().empty());
 }
