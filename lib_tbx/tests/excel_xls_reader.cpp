@@ -77,7 +77,9 @@ TEST(ExcelXlsReader, RefusesWhatIsNoWorkbook)
   auto dir = testing_support::scratch_dir("xls_refuses");
   auto text = (dir / "text.xls").wstring();
   std::ofstream(dir / "text.xls") << "not a workbook";
-  for (const std::wstring& path : {text, (dir / "missing.xls").wstring()}) {
+  // An encrypted workbook cannot be read without its password.
+  for (const std::wstring& path :
+       {text, (dir / "missing.xls").wstring(), fixture("excel_encrypted.xls")}) {
     try {
       Workbook(path, false);
       FAIL() << "no error";
