@@ -1,5 +1,6 @@
 #include <gx/fmt/pdf_graphics.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -231,6 +232,9 @@ TEST(PdfGraphics, WritesOperatorsInPoints)
 {
   auto dir = testing_support::scratch_dir("pdf-operators");
   auto path = dir / "ops.pdf";
+  // Numbers never follow the process locale, even one with a decimal comma.
+  std::string previous = std::setlocale(LC_ALL, nullptr);
+  bool comma = std::setlocale(LC_ALL, "ru_RU.UTF-8") != nullptr;
   {
     PdfGraphics pdf(wide(path), {210, 297});
     pdf.clip({});  // no clip active: nothing
@@ -242,20 +246,25 @@ TEST(PdfGraphics, WritesOperatorsInPoints)
     pdf.set_pen({gx::Color::BLACK, 0, gx::Pen::Transparent});
     pdf.set_brush({gx::Color::GREEN, 0});
     pdf.draw_rect({10, 20, 5, 5});  // filled only
-    double odd[] = {1, 2, 3};
+    double odd[] = {1, 2, 3.3};
     pdf.set_pen({gx::Color::BLACK, 1, gx::PenStyle(3, odd)});
+    pdf.draw_polyline({{10, 20}, {10.5, 30}}, false);
     gx::Font turned;
     turned.angle = 90;
     pdf.set_font(turned);
     pdf.draw_text(L"down", {50, 50});
     pdf.save();
   }
+  std::setlocale(LC_ALL, previous.c_str());
+  EXPECT_TRUE(comma) << "no ru_RU.UTF-8 locale: the decimal comma was not tried";
   std::string c = content(path);
   EXPECT_NE(c.find("28.34646 785.19684 m"), std::string::npos);  // (10, 20) mm, 297 mm page
   EXPECT_NE(c.find("2.83465 w"), std::string::npos);             // a pen of -1: 1 mm wide
   EXPECT_NE(c.find("[1 8] 0 d"), std::string::npos);             // the dot pattern {0, 3}
-  EXPECT_NE(c.find("[2 5 8] 0 d"), std::string::npos);           // odd patterns are kept
-  EXPECT_EQ(c.find("2.83465 839"), std::string::npos);           // the rectangle of nothing
+  EXPECT_NE(c.find("[2 5 9] 0 d"), std::string::npos);
+  EXPECT_NE(c.find("28.35 785.2 m\n29.76 756.85 l\nS\n"),
+            std::string::npos);                         // odd patterns are kept
+  EXPECT_EQ(c.find("2.83465 839"), std::string::npos);  // the rectangle of nothing
   std::smatch m;
   EXPECT_TRUE(std::regex_search(c, m, std::regex("re\\s+f\\s"))) << "the green square is filled";
   EXPECT_FALSE(std::regex_search(c, m, std::regex("re\\s+(B|S)\\s")));

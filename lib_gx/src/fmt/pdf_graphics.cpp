@@ -33,6 +33,25 @@ constexpr double MaxPicturePixels = 64.0 * 1024 * 1024;  // per picture, at any 
 
 std::wstring const ErrorFormat = L"PDF error: %s";
 
+// A coordinate in PDF units with at most two decimals (a hundredth of a point, 3.5 µm), without
+// trailing zeros: long curves are most of a sheet's bytes.
+void append_number(std::string& out, double v)
+{
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 2);
+  if (ec != std::errc()) {
+    out += '0';
+    return;
+  }
+  while (end[-1] == '0') --end;
+  if (end[-1] == '.') --end;
+  if (end - buffer == 2 && buffer[0] == '-' && buffer[1] == '0') {
+    out += '0';
+    return;
+  }
+  out.append(buffer, end);
+}
+
 // Loads a TrueType font from memory into the document, as libHaru's file loader does from a
 // file: the document keeps the bytes for embedding. Returns the font's name, or null.
 char const* load_ttf_from_memory(HPDF_Doc pdf, unsigned char const* bytes, std::size_t size,
@@ -307,10 +326,9 @@ void PdfGraphics::set_pen(gx::Pen const& pen)
   std::string dash = "[";
   if (pen.style.count >= 2) {
     for (std::uint32_t i = 0; i < pen.style.count; ++i) {
-      double length = std::max(1.0, std::trunc(pen.style.lengths[i] * PointsPerMm));
-      char buffer[32];
-      std::snprintf(buffer, sizeof buffer, i ? " %g" : "%g", length / m_user_unit);
-      dash += buffer;
+      if (i) dash += ' ';
+      append_number(dash,
+                    std::max(1.0, std::trunc(pen.style.lengths[i] * PointsPerMm)) / m_user_unit);
     }
   }
   dash += "] 0 d\012";
@@ -407,29 +425,6 @@ void PdfGraphics::draw_line(double x1, double y1, double x2, double y2)
   line_to({x2, y2});
   HPDF_Page_Stroke(m_page);
 }
-
-namespace {
-
-// A coordinate in PDF units with at most two decimals (a hundredth of a point, 3.5 µm), without
-// trailing zeros: long curves are most of a sheet's bytes.
-void append_number(std::string& out, double v)
-{
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 2);
-  if (ec != std::errc()) {
-    out += '0';
-    return;
-  }
-  while (end[-1] == '0') --end;
-  if (end[-1] == '.') --end;
-  if (end - buffer == 2 && buffer[0] == '-' && buffer[1] == '0') {
-    out += '0';
-    return;
-  }
-  out.append(buffer, end);
-}
-
-}  // namespace
 
 bool PdfGraphics::write_straight(gx::Points2 const& points, bool closed, char const* paint)
 {
