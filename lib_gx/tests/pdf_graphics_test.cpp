@@ -505,3 +505,32 @@ TEST(PdfGraphics, MetafilesBecomeMaskedImages)
   EXPECT_TRUE(is(at(12, 58), 255, 0, 0));
   EXPECT_TRUE(is(at(28, 52), 0, 0, 255));
 }
+
+TEST(PdfGraphics, BitmapsBecomeRgbImages)
+{
+  auto dir = testing_support::scratch_dir("pdf-bitmap");
+  auto path = dir / "bitmap.pdf";
+  {
+    PdfGraphics pdf(wide(path), {100, 100});
+    gx::Bitmap bitmap(2, 1, gx::Bitmap::Pixel(255, 0, 0));
+    bitmap.set_pixel(1, 0, gx::Bitmap::Pixel(0, 0, 255));
+    pdf.draw_bitmap(bitmap, {10, 10, 20, 10});
+    pdf.draw_bitmap(gx::Bitmap(), {10, 10, 20, 10});  // nothing to draw
+    pdf.set_pen({gx::Color::BLACK, 0, gx::Pen::Transparent});
+    pdf.set_brush({gx::Color::GREEN, 0});
+    pdf.draw_ellipse({80, 80, -10, -10});  // a flipped box still holds its ellipse
+    pdf.save();
+  }
+  auto list = run("pdfimages -list '" + path.string() + "'");
+  EXPECT_NE(list.out.find("image       2     1  rgb     3   8"), std::string::npos) << list.out;
+  auto r = run("pdftoppm -r 254 '" + path.string() + "' '" + (dir / "bitmap").string() + "'");
+  ASSERT_EQ(r.status, 0) << r.out;
+  gx::Bitmap page = read_ppm(dir / "bitmap-1.ppm");
+  ASSERT_GE(page.width, 1000u);
+  auto at = [&](double x_mm, double y_mm) {
+    return page.pixels[unsigned(y_mm * 10) * page.width + unsigned(x_mm * 10)];
+  };
+  EXPECT_EQ(at(12, 15).r, 255);
+  EXPECT_EQ(at(28, 15).b, 255);
+  EXPECT_EQ(at(75, 75).g, 255);
+}

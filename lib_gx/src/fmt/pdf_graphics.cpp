@@ -497,8 +497,9 @@ void PdfGraphics::draw_ellipse(gx::Rect const& r)
     HPDF_Page_SetRGBFill(m_page, m_brush.color.r() / 255.0f, m_brush.color.g() / 255.0f,
                          m_brush.color.b() / 255.0f);
   HPDF_Page_Ellipse(m_page, static_cast<HPDF_REAL>(px(r.x + r.w / 2)),
-                    static_cast<HPDF_REAL>(py(r.y + r.h / 2)), static_cast<HPDF_REAL>(px(r.w / 2)),
-                    static_cast<HPDF_REAL>(px(r.h / 2)));
+                    static_cast<HPDF_REAL>(py(r.y + r.h / 2)),
+                    static_cast<HPDF_REAL>(px(std::fabs(r.w) / 2)),
+                    static_cast<HPDF_REAL>(px(std::fabs(r.h) / 2)));
   paint_figure();
 }
 
