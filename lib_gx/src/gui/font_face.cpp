@@ -10,7 +10,6 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
-#include <tuple>
 
 #include <io/encoding.h>
 #include <io/file.h>
@@ -65,8 +64,8 @@ class FaceCache {
 
   void clear()
   {
-    m_by_style.clear();
-    m_truetype.clear();
+    for (auto& m : m_by_style) m.clear();
+    for (auto& m : m_truetype) m.clear();
     for (auto& [key, face] : m_faces) FT_Done_Face(face->ft);
     m_faces.clear();
   }
@@ -81,28 +80,28 @@ class FaceCache {
   Face const& find(std::wstring const& name, bool bold, bool italic)
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto key = std::make_tuple(name, bold, italic);
-    auto it = m_by_style.find(key);
-    if (it != m_by_style.end()) return *it->second;
+    auto& by_name = m_by_style[style(bold, italic)];
+    auto it = by_name.find(name);
+    if (it != by_name.end()) return *it->second;
     PatternPtr pattern(make_pattern(name, bold, italic));
     FcResult result = FcResultNoMatch;
     PatternPtr match(FcFontMatch(m_config, pattern.get(), &result));
     Face* face = match ? load(match.get()) : nullptr;
     if (!face) throw std::runtime_error("No font found for " + utf8(name));
-    m_by_style.emplace(key, face);
+    by_name.emplace(name, face);
     return *face;
   }
 
   Face const* find_truetype(std::wstring const& name, bool bold, bool italic)
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    auto key = std::make_tuple(name, bold, italic);
-    auto it = m_truetype.find(key);
-    if (it != m_truetype.end()) return it->second;
+    auto& by_name = m_truetype[style(bold, italic)];
+    auto it = by_name.find(name);
+    if (it != by_name.end()) return it->second;
     Face* face = sorted_truetype(name, bold, italic);
     if (!face && name != L"Liberation Sans")
       face = sorted_truetype(L"Liberation Sans", bold, italic);
-    m_truetype.emplace(key, face);
+    by_name.emplace(name, face);
     return face;
   }
 
@@ -231,8 +230,10 @@ class FaceCache {
   FT_Library m_library = nullptr;
   FcConfig* m_config = nullptr;
   std::map<std::pair<std::string, int>, std::unique_ptr<Face>> m_faces;
-  std::map<std::tuple<std::wstring, bool, bool>, Face*> m_by_style;
-  std::map<std::tuple<std::wstring, bool, bool>, Face*> m_truetype;
+  // Look-ups by name, one map for each of the four styles, so a hit allocates nothing.
+  static int style(bool bold, bool italic) { return (bold ? 2 : 0) + (italic ? 1 : 0); }
+  std::map<std::wstring, Face*> m_by_style[4];
+  std::map<std::wstring, Face*> m_truetype[4];
 };
 
 namespace {
