@@ -24,6 +24,9 @@ class ExcelAdapter : public IAdapter {
  public:
   // Opens the workbook and reads only the sheet at index; errors of both propagate.
   ExcelAdapter(const std::wstring& path, unsigned sheet);
+  // The sheet pointer points into the workbook held here.
+  ExcelAdapter(const ExcelAdapter&) = delete;
+  ExcelAdapter& operator=(const ExcelAdapter&) = delete;
 
   unsigned cols() const override;
   unsigned rows() const override;
