@@ -306,6 +306,24 @@ TEST(PdfGraphics, TracksTheSelectedFontAcrossClips)
   EXPECT_NE(c.find("W\nn"), std::string::npos);
   auto text = run("pdftotext '" + path.string() + "' -");
   EXPECT_NE(text.out.find("outside"), std::string::npos);
+
+  // Selecting the font the document went back to still makes its colour the text colour.
+  auto colours = dir / "colours.pdf";
+  {
+    PdfGraphics pdf(wide(colours), {100, 100});
+    pdf.set_font(font(gx::Color::BLACK));
+    pdf.clip({{0, 0}, {50, 0}, {50, 50}});
+    pdf.set_font(font(gx::Color::RED));
+    pdf.draw_text(L"red", {10, 10});
+    pdf.clip({});
+    pdf.set_font(font(gx::Color::BLACK));
+    pdf.draw_text(L"black", {10, 60});
+    pdf.save();
+  }
+  std::string k = content(colours);
+  auto last_text = k.rfind("BT");
+  ASSERT_NE(last_text, std::string::npos);
+  EXPECT_EQ(k.rfind(" rg", last_text), k.rfind("0 0 0 rg", last_text) + 5) << k;
 }
 
 TEST(PdfGraphics, SavingReportsFailureAndKeepsTheOlderFile)

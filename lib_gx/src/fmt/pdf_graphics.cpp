@@ -348,21 +348,28 @@ void PdfGraphics::set_font_color(gx::Color const& color)
 
 void PdfGraphics::set_font(gx::Font const& font)
 {
-  if (m_selected && m_selected->equal(font)) return;
-  m_font = font;
-  FontEntry const& entry = find_font(font);
-  try {
-    m_info = font.get_info();
-  } catch (std::runtime_error const&) {
-    // No outline metrics (a raster font): the text is drawn with the TrueType stand-in.
-    gx::Font stand_in = font;
-    stand_in.name = L"Liberation Sans";
-    m_info = stand_in.get_info();
+  // A font already selected in the document is not written again; it still becomes the
+  // surface's font and text colour (after a clip ends, the document's font may be an older
+  // one than the surface's).
+  bool selected = m_selected && m_selected->equal(font);
+  if (!selected || !m_font.equal(font)) {
+    m_font = font;
+    try {
+      m_info = font.get_info();
+    } catch (std::runtime_error const&) {
+      // No outline metrics (a raster font): the text is drawn with the TrueType stand-in.
+      gx::Font stand_in = font;
+      stand_in.name = L"Liberation Sans";
+      m_info = stand_in.get_info();
+    }
   }
-  if (entry.pdf_font) {
-    HPDF_Page_SetFontAndSize(m_page, entry.pdf_font,
-                             static_cast<HPDF_REAL>(font.size / m_user_unit));
-    m_selected = font;
+  if (!selected) {
+    FontEntry const& entry = find_font(font);
+    if (entry.pdf_font) {
+      HPDF_Page_SetFontAndSize(m_page, entry.pdf_font,
+                               static_cast<HPDF_REAL>(font.size / m_user_unit));
+      m_selected = font;
+    }
   }
   set_font_color(font.color);
 }
