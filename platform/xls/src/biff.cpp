@@ -277,8 +277,8 @@ void Workbook::parse_globals()
         if (biff_ >= 8) {
           Chain chain(record);
           chain.extend(records);
-          Codepage none(codepage_);
-          Strings strings{biff_, none};
+          Codepage unused(codepage_);  // BIFF8 texts are Unicode
+          Strings strings{biff_, unused};
           chain.u32();  // total count of uses
           std::uint32_t unique = chain.u32();
           // Not trusted for reserving: each string takes at least three bytes.
