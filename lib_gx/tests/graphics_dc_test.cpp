@@ -317,4 +317,40 @@ TEST(GraphicsDC, PolygonsFillEvenOddAndTranslationAccumulates)
   EXPECT_EQ(canvas.g.bounds().x, -4);
 }
 
+TEST(GraphicsDC, LongPolylinesLookAsOneStroke)
+{
+  // Long solid lines are stroked in runs; without anti-aliasing the pixels must be exactly
+  // those of one stroke of the whole path.
+  gx::Points2 points;
+  for (int i = 0; i < 1500; ++i) points.push_back({10 + i * 0.12, 50 + 30 * std::sin(i * 0.37)});
+  Canvas canvas(200, 100);
+  canvas.g.set_pen(gx::Pen(gx::Color::BLACK, -3, gx::Pen::Solid));
+  canvas.g.draw_polyline(points, false);
+
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 100);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_set_line_width(cr, 3);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  for (auto const& p : points) cairo_line_to(cr, std::trunc(p.x) + 0.5, std::trunc(p.y) + 0.5);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_stroke(cr);
+  cairo_surface_flush(s);
+
+  auto const mine = canvas.g.get_bitmap();
+  int differences = 0;
+  for (unsigned y = 0; y < 100; ++y) {
+    auto const* row = reinterpret_cast<std::uint32_t const*>(cairo_image_surface_get_data(s) +
+                                                             y * cairo_image_surface_get_stride(s));
+    for (unsigned x = 0; x < 200; ++x)
+      differences += (row[x] & 0xFFFFFF) != mine.get_pixel(x, y).value();
+  }
+  EXPECT_EQ(differences, 0);
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+}
+
 }  // namespace

@@ -25,6 +25,7 @@ std::vector<GraphicsDC::DevicePoint> GraphicsDC::m_points;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+constexpr std::size_t kStrokeRun = 256;  // points per stroke of a long solid polyline
 
 void set_source(cairo_t* cr, gx::Color const& c)
 {
@@ -233,12 +234,23 @@ void GraphicsDC::fill_and_stroke(bool even_odd)
 
 void GraphicsDC::path_from_points(bool close)
 {
-  cairo_new_path(m_cr);
-  if (m_points.empty()) return;
-  cairo_move_to(m_cr, stroke_at(m_points[0].x), stroke_at(m_points[0].y));
-  for (std::size_t i = 1; i < m_points.size(); ++i)
-    cairo_line_to(m_cr, stroke_at(m_points[i].x), stroke_at(m_points[i].y));
+  path_from_points(0, m_points.size());
   if (close) cairo_close_path(m_cr);
+}
+
+void GraphicsDC::path_from_points(std::size_t first, std::size_t end)
+{
+  cairo_new_path(m_cr);
+  if (first >= end) return;
+  DevicePoint last = m_points[first];
+  cairo_move_to(m_cr, stroke_at(last.x), stroke_at(last.y));
+  for (std::size_t i = first + 1; i < end; ++i) {
+    DevicePoint const p = m_points[i];
+    // A repeated pixel adds nothing to the figure but work for the stroker.
+    if (p.x == last.x && p.y == last.y) continue;
+    cairo_line_to(m_cr, stroke_at(p.x), stroke_at(p.y));
+    last = p;
+  }
 }
 
 void GraphicsDC::begin_path()
@@ -300,8 +312,17 @@ void GraphicsDC::draw_polyline(gx::Points2 const& points, bool smooth)
   }
   set_points(points);
   if (m_points.size() < 2) return;
-  path_from_points(false);
-  stroke();
+  if (m_pen.dash_count || m_pen.none || m_points.size() <= kStrokeRun) {
+    path_from_points(false);
+    stroke();
+    return;
+  }
+  // The stroker's cost grows faster than the length of a path: a long solid line is stroked
+  // in runs that share their end points, whose round ends join them as a round join would.
+  for (std::size_t first = 0; first + 1 < m_points.size(); first += kStrokeRun - 1) {
+    path_from_points(first, std::min(first + kStrokeRun, m_points.size()));
+    stroke();
+  }
 }
 
 void GraphicsDC::draw_polygon(gx::Points2 const& points, bool smooth)

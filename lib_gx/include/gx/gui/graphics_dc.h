@@ -102,6 +102,7 @@ class GraphicsDC : public ScreenGraphics {
   void stroke();
   void fill_and_stroke(bool even_odd);
   void path_from_points(bool close);
+  void path_from_points(std::size_t first, std::size_t end);
   void begin_path();
   void end_path();
 
