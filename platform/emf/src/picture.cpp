@@ -128,8 +128,7 @@ Picture::Picture(unsigned char const* data, std::size_t size) : m_svg(std::make_
   std::vector<unsigned char> copy = prepared(data, length, m_frame);
 
   generatorOptions options{};
-  char name_space[] = "svg";
-  options.nameSpace = name_space;
+  options.nameSpace = nullptr;  // plain element names; a prefix is copied and never freed
   options.svgDelimiter = true;
   options.emfplus = false;  // as the Windows player: EMF+ comments are not drawn
   MallocText svg;
