@@ -1,7 +1,9 @@
+#include <gx/fmt/png.h>
 #include <gx/gui/recording_graphics.h>
 #include <gx/print/printer.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -129,6 +131,39 @@ TEST_F(Printing, SixPagesMakeASixPagePdf)
   ASSERT_NE(pages, std::string::npos) << info;
   EXPECT_EQ(std::stoi(info.substr(pages + 6)), 6) << info;
   EXPECT_NE(info.find("595.276 x 841.89 pts (A4)"), std::string::npos) << info;
+}
+
+struct Square : gx::print::SimplePrintout {
+  using SimplePrintout::SimplePrintout;
+  void draw_page(gx::gui::Graphics& g) const override
+  {
+    g.set_pen(gx::Pen(gx::Color::BLACK, 0, gx::Pen::Transparent));
+    g.set_brush(gx::Brush(gx::Color::BLACK, 0));
+    g.draw_rect({20, 30, 10, 10});
+  }
+};
+
+TEST_F(Printing, PageMillimetresLandTrueSizeFromThePrintableCorner)
+{
+  Layout layout;
+  layout.pages = {{10, 10, 200, 287}};  // the square lies 10 mm in from the page corner
+  gx::print::Printer printer(L"File printer");
+  printer.print(std::make_unique<Square>(layout));
+  // Rendered at 254 dpi: 10 pixels per millimetre of paper. The printable area starts 5 mm in.
+  std::string const command = "pdftoppm -r 254 -png -singlefile '" + (dir / "job-1.pdf").string() +
+                              "' '" + (dir / "page").string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  gx::Bitmap page;
+  gx::fmt::Png::read((dir / "page.png").wstring(), page);
+  EXPECT_NEAR(page.width, 2100, 1);
+  auto dark = [&](double x_mm, double y_mm) {
+    return page.get_pixel(unsigned(x_mm * 10), unsigned(y_mm * 10)).value() < 0x404040;
+  };
+  EXPECT_TRUE(dark(15.5, 25.5));  // (20 - 10 + 5, 30 - 10 + 5) plus half a millimetre
+  EXPECT_TRUE(dark(24.5, 34.5));
+  EXPECT_FALSE(dark(14.5, 25.5));
+  EXPECT_FALSE(dark(25.5, 34.5));
+  EXPECT_FALSE(dark(24.5, 35.5));
 }
 
 TEST_F(Printing, APrintoutThatThrowsCancelsTheJob)
