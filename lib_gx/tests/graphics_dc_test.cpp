@@ -142,6 +142,21 @@ TEST(GraphicsDC, RectangleCoversLeftTopUpToRightBottomExclusive)
   EXPECT_EQ(framed.at(6, 8), 0xFFFFFFu);
 }
 
+TEST(GraphicsDC, EllipseIsInscribedInTheSamePixels)
+{
+  Canvas canvas(20, 20);
+  canvas.g.set_pen(gx::Pen(gx::Color::BLACK, 0, gx::Pen::Solid));
+  canvas.g.set_brush(gx::Brush(gx::Color::RED, 0));
+  canvas.g.draw_ellipse({2, 3, 10, 6});
+  gx::Rect const box = canvas.lit_box();
+  EXPECT_EQ(box.x, 2);
+  EXPECT_EQ(box.x + box.w, 11);
+  EXPECT_EQ(box.y, 3);
+  EXPECT_EQ(box.y + box.h, 8);
+  EXPECT_EQ(canvas.at(7, 6), 0xFF0000u);
+  EXPECT_EQ(canvas.at(2, 3), 0xFFFFFFu);  // corners stay outside
+}
+
 TEST(GraphicsDC, GetBitmapGivesBlueGreenRedZero)
 {
   Canvas canvas(4, 2);

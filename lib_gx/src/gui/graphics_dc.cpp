@@ -340,52 +340,40 @@ void GraphicsDC::draw_polygon(gx::Points2 const& points, bool smooth)
   fill_and_stroke(true);
 }
 
-void GraphicsDC::draw_rect(gx::Rect const& rect)
+void GraphicsDC::draw_box(gx::Rect const& rect, AddShape add_shape)
 {
   DevicePoint const a = device({rect.x, rect.y});
   DevicePoint const b = device({rect.x + rect.w, rect.y + rect.h});
   int const l = std::min(a.x, b.x), r = std::max(a.x, b.x);
   int const t = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
   if (l == r || t == bottom) return;
-  if (m_brush.style != 1) {
+  if (m_brush.style != 1) {  // the fill covers the box's pixels
     cairo_new_path(m_cr);
-    cairo_rectangle(m_cr, l, t, r - l, bottom - t);
+    add_shape(m_cr, l, t, r - l, bottom - t);
     set_source(m_cr, m_brush.color);
     cairo_fill(m_cr);
   }
-  if (!m_pen.none) {
+  if (!m_pen.none) {  // the frame runs through its border pixels
     cairo_new_path(m_cr);
-    cairo_rectangle(m_cr, stroke_at(l), stroke_at(t), r - 1 - l, bottom - 1 - t);
+    add_shape(m_cr, stroke_at(l), stroke_at(t), r - 1 - l, bottom - 1 - t);
     stroke();
   }
 }
 
+void GraphicsDC::draw_rect(gx::Rect const& rect)
+{
+  draw_box(rect, cairo_rectangle);
+}
+
 void GraphicsDC::draw_ellipse(gx::Rect const& rect)
 {
-  DevicePoint const a = device({rect.x, rect.y});
-  DevicePoint const b = device({rect.x + rect.w, rect.y + rect.h});
-  int const l = std::min(a.x, b.x), r = std::max(a.x, b.x);
-  int const t = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
-  if (l == r || t == bottom) return;
-  auto ellipse = [this](double cx, double cy, double rx, double ry) {
-    cairo_new_path(m_cr);
-    cairo_save(m_cr);
-    cairo_translate(m_cr, cx, cy);
-    cairo_scale(m_cr, std::max(rx, 0.25), std::max(ry, 0.25));
-    cairo_arc(m_cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(m_cr);
-  };
-  double const cx = (l + r) / 2.0, cy = (t + bottom) / 2.0;
-  if (m_brush.style != 1) {
-    ellipse(cx, cy, (r - l) / 2.0, (bottom - t) / 2.0);
-    set_source(m_cr, m_brush.color);
-    cairo_fill(m_cr);
-  }
-  if (!m_pen.none) {
-    // Through the centres of the border pixels, as the rectangle's outline.
-    ellipse(cx, cy, (r - l - 1) / 2.0, (bottom - t - 1) / 2.0);
-    stroke();
-  }
+  draw_box(rect, [](cairo_t* cr, double x, double y, double w, double h) {
+    cairo_save(cr);
+    cairo_translate(cr, x + w / 2, y + h / 2);
+    cairo_scale(cr, std::max(w / 2, 0.25), std::max(h / 2, 0.25));
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+  });
 }
 
 void GraphicsDC::clip(gx::Points2 const& polygon)

@@ -103,6 +103,9 @@ class GraphicsDC : public ScreenGraphics {
   void fill_and_stroke(bool even_odd);
   void path_from_points(bool close);
   void path_from_points(std::size_t first, std::size_t end);
+  using AddShape = void (*)(cairo_t*, double x, double y, double w, double h);
+  // Fills and frames the shape inscribed in the device box of rect.
+  void draw_box(gx::Rect const& rect, AddShape add_shape);
   void begin_path();
   void end_path();
 
