@@ -101,6 +101,21 @@ TEST(EmfPicture, RefusesDamagedBytes)
   EXPECT_THROW(emf::check(nullptr, 0), emf::Error);
 }
 
+TEST(EmfPicture, PointCountsPastTheirRecordAreRefused)
+{
+  // A polyline record of 32 bytes that claims 100000 points, inserted before the end record.
+  auto bytes = fixture();
+  std::size_t end = 0;
+  while (bytes[end] != 14) end += bytes[end + 4] | bytes[end + 5] << 8;
+  std::vector<unsigned char> record(32, 0);
+  for (auto [at, value] : {std::pair<std::size_t, std::uint32_t>{0, 87}, {4, 32}, {24, 100000}}) {
+    for (int i = 0; i < 4; ++i) record[at + i] = static_cast<unsigned char>(value >> (8 * i));
+  }
+  bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(end), record.begin(), record.end());
+  put32(bytes, 48, static_cast<std::uint32_t>(bytes.size()));
+  EXPECT_THROW(emf::Picture(bytes.data(), bytes.size()), emf::Error);
+}
+
 TEST(EmfPicture, NoisyBytesNeverCrash)
 {
   auto const good = fixture();
