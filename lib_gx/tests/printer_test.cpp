@@ -86,10 +86,11 @@ class Printing : public ::testing::Test {
   }
   void TearDown() override { gx::print::set_output_folder(L""); }
 
-  std::string pdfinfo(fs::path const& pdf)
+  // What a PDF tool prints about the file.
+  static std::string run(char const* tool, fs::path const& pdf, char const* after = "")
   {
     std::string out;
-    std::string const command = "pdfinfo '" + pdf.string() + "' 2>&1";
+    std::string const command = std::string(tool) + " '" + pdf.string() + "' " + after + " 2>&1";
     if (FILE* p = popen(command.c_str(), "r")) {
       char buffer[512];
       while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
@@ -126,7 +127,7 @@ TEST_F(Printing, SixPagesMakeASixPagePdf)
       std::make_unique<Counting>(layout_of({0, 0, 500, 300}, {200, 280}, 10), &alive)));
   EXPECT_EQ(alive, 0);
   ASSERT_TRUE(fs::exists(dir / "job-1.pdf"));
-  std::string const info = pdfinfo(dir / "job-1.pdf");
+  std::string const info = run("pdfinfo", dir / "job-1.pdf");
   auto const pages = info.find("Pages:");
   ASSERT_NE(pages, std::string::npos) << info;
   EXPECT_EQ(std::stoi(info.substr(pages + 6)), 6) << info;
@@ -164,6 +165,27 @@ TEST_F(Printing, PageMillimetresLandTrueSizeFromThePrintableCorner)
   EXPECT_FALSE(dark(14.5, 25.5));
   EXPECT_FALSE(dark(25.5, 34.5));
   EXPECT_FALSE(dark(24.5, 35.5));
+}
+
+struct Words : gx::print::SimplePrintout {
+  using SimplePrintout::SimplePrintout;
+  void draw_page(gx::gui::Graphics& g) const override
+  {
+    gx::Font font;
+    font.size = 20;
+    g.set_font(font);
+    g.draw_text(L"Kerrin \u041F\u0440\u043E\u0431\u0430", {10, 10});
+  }
+};
+
+TEST_F(Printing, PrintedTextIsTextInThePdf)
+{
+  Layout layout;
+  layout.pages = {{0, 0, 200, 287}};
+  gx::print::Printer(L"File printer").print(std::make_unique<Words>(layout));
+  std::string const text = run("pdftotext", dir / "job-1.pdf", "-");
+  EXPECT_NE(text.find("Kerrin \xD0\x9F\xD1\x80\xD0\xBE\xD0\xB1\xD0\xB0"), std::string::npos)
+      << text;
 }
 
 TEST_F(Printing, APrintoutThatThrowsCancelsTheJob)
