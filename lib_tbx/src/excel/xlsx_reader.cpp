@@ -13,24 +13,17 @@
 #include <io/translator.h>
 #include <io/xml.h>
 
+#include "part_reader.h"
+
 namespace tbx::excel {
 
 namespace {
 
 const wchar_t* const workbook_part = L"xl/workbook.xml";
 
-// Parses a part that may hold texts of blanks only (<t> </t>), which must not vanish.
-bool load_texts(pugi::xml_document& doc, const io::Storage& storage, const wchar_t* name)
+std::string_view view_of(const io::Stream& stream)
 {
-  const io::Stream* stream = storage.find_stream(name);
-  if (!stream) return false;
-  pugi::xml_parse_result result =
-      doc.load_buffer(stream->data(), stream->size(),
-                      pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_auto);
-  if (!result)
-    throw io::Error(io::Str::format(io::Translator::tr("XML error in '%s': %s at offset %d"), name,
-                                    result.description(), result.offset));
-  return true;
+  return std::string_view(reinterpret_cast<const char*>(stream.data()), stream.size());
 }
 
 bool load(pugi::xml_document& doc, const io::Storage& storage, const std::wstring& name)
@@ -96,19 +89,6 @@ Color hex_colour(const std::wstring& text)
   if (hex.size() != 6) return Color();
   return Color(io::Str::to_hex(hex.substr(0, 2)), io::Str::to_hex(hex.substr(2, 2)),
                io::Str::to_hex(hex.substr(4, 2)));
-}
-
-// The text of a shared or inline string: its "t", or the "t" of each rich-text run.
-std::wstring rich_text(const pugi::xml_node& item)
-{
-  std::string utf8;
-  for (pugi::xml_node child : item.children()) {
-    if (std::strcmp(child.name(), "t") == 0)
-      utf8 += child.text().get();
-    else if (std::strcmp(child.name(), "r") == 0)
-      utf8 += child.child("t").text().get();
-  }
-  return io::Encoding::utf8_to_wide(utf8);
 }
 
 // A cell reference such as B12 inside the largest sheet: column letters A to Z, then
@@ -193,11 +173,12 @@ void XlsxReader::read_sheets(Workbook& workbook)
 
 void XlsxReader::read_shared_strings()
 {
-  pugi::xml_document doc;
-  if (!load_texts(doc, storage_, L"xl/sharedStrings.xml")) return;
+  const wchar_t* name = L"xl/sharedStrings.xml";
+  const io::Stream* stream = storage_.find_stream(name);
+  if (!stream) return;
   // The declared count is not trusted for reserving: a file may claim any number.
-  for (pugi::xml_node item : doc.document_element().children("si"))
-    shared_strings_.push_back(rich_text(item));
+  for (const std::string& text : detail::read_shared_strings(view_of(*stream), name))
+    shared_strings_.push_back(wide(text.c_str()));
 }
 
 void XlsxReader::read_theme()
@@ -264,8 +245,8 @@ void XlsxReader::read_sheet(Sheet& sheet, std::size_t index)
   std::wstring name = index < sheet_parts_.size() ? sheet_parts_[index] : std::wstring();
   if (name.empty())
     name = io::Str::format(L"xl/worksheets/sheet%d.xml", static_cast<long long>(index + 1));
-  pugi::xml_document doc;
-  if (!load_texts(doc, storage_, name.c_str()))
+  const io::Stream* stream = storage_.find_stream(name);
+  if (!stream)
     throw io::Error(io::Translator::tr("Cannot find sheet %d in XLSX"),
                     static_cast<long long>(index + 1));
 
@@ -284,69 +265,41 @@ void XlsxReader::read_sheet(Sheet& sheet, std::size_t index)
                      has_font ? font_colours_[style.font] : Color()});
   }
 
-  for (pugi::xml_node row : doc.document_element().child("sheetData").children()) {
-    if (row.type() != pugi::node_element) continue;
-    for (pugi::xml_node element : row.children()) {
-      if (element.type() != pugi::node_element) continue;
-      const char* reference = "";
-      const char* type = "";
-      std::int32_t s = 0;
-      for (pugi::xml_attribute attribute : element.attributes()) {
-        const char* name = attribute.name();
-        if (name[0] == '\0' || name[1] != '\0') continue;
-        if (name[0] == 'r')
-          reference = attribute.value();
-        else if (name[0] == 't')
-          type = attribute.value();
-        else if (name[0] == 's')
-          s = to_index(parse_double(attribute.value()), 0);
-      }
-      pugi::xml_node value, formula_node, inline_item;
-      bool inline_string = std::strcmp(type, "inlineStr") == 0;
-      for (pugi::xml_node child : element.children()) {
-        const char* name = child.name();
-        if (!value && std::strcmp(name, "v") == 0)
-          value = child;
-        else if (!formula_node && std::strcmp(name, "f") == 0)
-          formula_node = child;
-        else if (inline_string && !inline_item && std::strcmp(name, "is") == 0)
-          inline_item = child;
-      }
-      const char* v = value.text().get();
-      const char* formula = formula_node.text().get();
-      Coord coord = cell_address(reference);
-      if (*v == '\0' && !inline_item) continue;  // no value: no cell
+  detail::read_worksheet(view_of(*stream), name, [&](const detail::RawCell& raw) {
+    Coord coord = cell_address(raw.reference.c_str());
+    if (raw.value.empty() && !raw.has_inline) return;  // no value: no cell
 
-      Cell& cell = sheet.cell(coord);
-      if (s > 0) {
-        // A style the file does not define gives the general format and black.
-        bool known = static_cast<std::size_t>(s) < looks.size();
-        cell.set_format(known ? *looks[s].format : general, date1904_);
-        cell.colour = known ? looks[s].colour : Color();
-      }
-      if (*formula || !cell.formula.empty()) cell.formula = wide(formula);
-
-      if (inline_item) {
-        cell.text = rich_text(inline_item);
-        cell.kind = Cell::Text;
-      } else if (std::strcmp(type, "s") == 0) {
-        double number = parse_double(v);
-        std::int32_t i = to_index(std::isnan(number) ? 0 : number, -1);
-        cell.text = i >= 0 && static_cast<std::size_t>(i) < shared_strings_.size()
-                        ? shared_strings_[i]
-                        : std::wstring();
-        cell.kind = Cell::Text;
-      } else if (std::strcmp(type, "str") == 0 || inline_string) {
-        cell.text = wide(v);
-        cell.kind = Cell::Text;
-      } else if (std::strcmp(type, "e") == 0) {
-        cell.text = wide(v);
-        cell.kind = Cell::Error;
-      } else {
-        cell.set_number(parse_double(v), date1904_);
-      }
+    Cell& cell = sheet.cell(coord);
+    std::int32_t s = raw.has_style ? to_index(parse_double(raw.style.c_str()), 0) : 0;
+    if (s > 0) {
+      // A style the file does not define gives the general format and black.
+      bool known = static_cast<std::size_t>(s) < looks.size();
+      cell.set_format(known ? *looks[s].format : general, date1904_);
+      cell.colour = known ? looks[s].colour : Color();
     }
-  }
+    if (!raw.formula.empty() || !cell.formula.empty()) cell.formula = wide(raw.formula.c_str());
+
+    const std::string& type = raw.type;
+    if (raw.has_inline) {
+      cell.text = wide(raw.inline_text.c_str());
+      cell.kind = Cell::Text;
+    } else if (type == "s") {
+      double number = parse_double(raw.value.c_str());
+      std::int32_t i = to_index(std::isnan(number) ? 0 : number, -1);
+      cell.text = i >= 0 && static_cast<std::size_t>(i) < shared_strings_.size()
+                      ? shared_strings_[i]
+                      : std::wstring();
+      cell.kind = Cell::Text;
+    } else if (type == "str" || type == "inlineStr") {
+      cell.text = wide(raw.value.c_str());
+      cell.kind = Cell::Text;
+    } else if (type == "e") {
+      cell.text = wide(raw.value.c_str());
+      cell.kind = Cell::Error;
+    } else {
+      cell.set_number(parse_double(raw.value.c_str()), date1904_);
+    }
+  });
 }
 
 }  // namespace tbx::excel

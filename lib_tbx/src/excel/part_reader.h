@@ -1,0 +1,37 @@
+#pragma once
+// Reads the two large parts of an xlsx package, the worksheets and the shared strings,
+// in one pass over their bytes without building a document: a sheet of a million cells
+// would otherwise take its size several times over in nodes. What it takes from the XML
+// follows the document reading of the other parts (first child of a name, the text of an
+// element being its first text, a blanks-only text kept when it is the only content).
+// Malformed XML raises io::Error.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tbx::excel::detail {
+
+// One cell element of a worksheet's sheetData, its texts in UTF-8 with entities resolved.
+struct RawCell {
+  std::string reference;  // attribute "r"
+  std::string type;       // attribute "t"
+  std::string style;      // attribute "s"
+  bool has_style = false;
+  std::string value;        // text of the first "v" child
+  std::string formula;      // text of the first "f" child
+  bool has_inline = false;  // an "is" child, read only for type "inlineStr"
+  std::string inline_text;  // its string: its "t", or the "t" of each rich-text run
+};
+
+// Calls on_cell for each cell element (each child of each child of the root's first
+// "sheetData"), in document order. source names the part in error messages.
+void read_worksheet(std::string_view xml, const std::wstring& source,
+                    const std::function<void(const RawCell&)>& on_cell);
+
+// The strings of the root's "si" children, in order.
+std::vector<std::string> read_shared_strings(std::string_view xml, const std::wstring& source);
+
+}  // namespace tbx::excel::detail

@@ -1,0 +1,147 @@
+// The one-pass reading of worksheet and shared-string parts: XML forms that writers use,
+// and malformed or damaged XML.
+
+#include "excel/part_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include <io/error.h>
+
+#include "excel_test_support.h"
+
+using namespace tbx::excel::detail;
+
+namespace {
+
+std::vector<RawCell> cells_of(const std::string& xml)
+{
+  std::vector<RawCell> cells;
+  read_worksheet(xml, L"sheet.xml", [&](const RawCell& cell) { cells.push_back(cell); });
+  return cells;
+}
+
+}  // namespace
+
+TEST(ExcelPartReader, WorksheetForms)
+{
+  auto cells = cells_of(
+      "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<!DOCTYPE x [<!ENTITY a \"b\">]>"
+      "<x:worksheet xmlns:x=\"main\"><sheetPr/><!-- before --><sheetData>"
+      "<x:row r='1'><x:c r='A1' t=\"str\" r=\"ignored\"><x:v>prefixed</x:v></x:c></x:row>"
+      "<row><?pi?><c r=\"B1\"><f>SUM(A1:A2)&amp;\"x\"</f><v>1<!--c-->2</v><v>3</v></c>"
+      "<c r=\"C1\" t=\"str\"><v><![CDATA[<&>]]></v></c>"
+      "<c r=\"D1\" t=\"str\"><v>&lt;&#1046;&#x416;&bogus;&amp;&gt;&quot;&apos;</v></c>"
+      "<c r=\"E1\" t=\"str\"><v>a\r\nb\rc</v></c>"
+      "<c r=\"F1\" t=\"str\"><v> </v></c><c r=\"G1\" t=\"str\"><v> <b/> </v></c>"
+      "<c r=\"H1\"/><c r=\"I1\" s=\"3\" t=\"inlineStr\"><is><t>a</t><r><t>b</t><t>x</t></r>"
+      "<rPh><t>no</t></rPh><r><rPr/><t xml:space=\"preserve\"> c </t></r></is></c>"
+      "<c r=\"J1\" t=\"s\"><is><t>only for inline strings</t></is><v>0</v></c>"
+      "</row></sheetData><sheetData><row><c r=\"Z9\"><v>9</v></c></row></sheetData>"
+      "</x:worksheet>");
+  struct Case {
+    const char* reference;
+    const char* value;
+    const char* formula;
+    bool inline_;
+    const char* inline_text;
+  };
+  const Case expected[] = {
+      {"A1", "", "", false, ""},  // any element is a row or a cell, but "x:v" is no "v"
+      {"B1", "1", "SUM(A1:A2)&\"x\"", false, ""},
+      {"C1", "<&>", "", false, ""},
+      {"D1", "<\u0416\u0416&bogus;&>\"'", "", false, ""},
+      {"E1", "a\nb\nc", "", false, ""},
+      {"F1", " ", "", false, ""},
+      {"G1", "", "", false, ""},
+      {"H1", "", "", false, ""},
+      {"I1", "", "", true, "ab c "},
+      {"J1", "0", "", false, ""},
+  };
+  ASSERT_EQ(cells.size(), std::size(expected));
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const Case& c = expected[i];
+    EXPECT_EQ(cells[i].reference, c.reference) << i;
+    EXPECT_EQ(cells[i].value, c.value) << c.reference;
+    EXPECT_EQ(cells[i].formula, c.formula) << c.reference;
+    EXPECT_EQ(cells[i].has_inline, c.inline_) << c.reference;
+    EXPECT_EQ(cells[i].inline_text, c.inline_text) << c.reference;
+  }
+  EXPECT_EQ(cells[0].type, "str");
+  EXPECT_TRUE(cells[8].has_style);
+  EXPECT_EQ(cells[8].style, "3");
+  EXPECT_FALSE(cells[1].has_style);
+}
+
+TEST(ExcelPartReader, SharedStrings)
+{
+  auto strings = read_shared_strings(
+      "<sst count=\"5\"><si><t>one</t></si><x/><si><r><t>t</t></r><r><t>wo</t></r></si>"
+      "<si><t> </t></si><si/><si><t>a&amp;b</t><phoneticPr/></si></sst>",
+      L"sst.xml");
+  EXPECT_EQ(strings, (std::vector<std::string>{"one", "two", " ", "", "a&b"}));
+  // UTF-16 with its mark.
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("<sst><si><t>w</t></si></sst>")) {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  EXPECT_EQ(read_shared_strings(utf16, L"sst.xml"), (std::vector<std::string>{"w"}));
+}
+
+TEST(ExcelPartReader, MalformedXml)
+{
+  const char* bad[] = {
+      "",         "   ",        "<a><b></a>",        "<a>",
+      "<a x=1/>", "<a x=\"1/>", "<a><!-- open </a>", "<a><![CDATA[ open </a>",
+      "<a></b>",  "</a>",       "<a/></a>",          "<?xml",
+      "<a><",     "<a/ >",
+  };
+  for (const char* xml : bad) {
+    EXPECT_THROW(cells_of(xml), io::Error) << xml;
+    EXPECT_THROW(read_shared_strings(xml, L"sst.xml"), io::Error) << xml;
+  }
+  EXPECT_EQ(excel_test::error_of([] { cells_of("<a><b></a>"); }),
+            L"XML error in 'sheet.xml': Start-end tags mismatch at offset 10");
+}
+
+// Damaged parts raise io::Error or give cells; never a read outside the input.
+TEST(ExcelPartReader, DamagedParts)
+{
+  const std::string original =
+      "<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
+      "<c r=\"B1\" t=\"inlineStr\"><is><r><t>x&amp;y</t></r></is></c><c r=\"C1\"><f>A1</f>"
+      "<v><![CDATA[5]]></v></c></row><!-- note --></sheetData></worksheet>";
+  std::mt19937 random(5);
+  const char alphabet[] = "<>/=\"'&;![]-?x \r\n";
+  for (int round = 0; round < 20000; ++round) {
+    std::string copy = original;
+    for (int i = 0; i < 1 + round % 4; ++i) {
+      std::size_t at = random() % copy.size();
+      switch (random() % 3) {
+        case 0:
+          copy[at] = alphabet[random() % (sizeof alphabet - 1)];
+          break;
+        case 1:
+          copy.erase(at, 1 + random() % 8);
+          break;
+        default:
+          copy.resize(at);
+          break;
+      }
+      if (copy.empty()) break;
+    }
+    // A copy without a terminating zero, so a read past the end is seen by the sanitizer.
+    std::vector<char> bytes(copy.begin(), copy.end());
+    std::string_view xml(bytes.data(), bytes.size());
+    try {
+      read_worksheet(xml, L"sheet.xml", [](const RawCell&) {});
+    } catch (const io::Error&) {
+    }
+    try {
+      read_shared_strings(xml, L"sst.xml");
+    } catch (const io::Error&) {
+    }
+  }
+}
