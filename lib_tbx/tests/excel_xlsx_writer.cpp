@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <io/encoding.h>
+#include <io/error.h>
 #include <io/storage.h>
 #include <io/xml.h>
 
@@ -114,6 +115,11 @@ TEST(ExcelXlsxWriter, OpensInOpenpyxl)
             "C3 e '#DIV/0!'\n"
             "A4 n 45000\n"
             "sheet Empty\n");
+}
+
+TEST(ExcelXlsxWriter, FailuresOfWritingPropagate)
+{
+  EXPECT_THROW(sample().save(L"/nonexistent-folder/out.xlsx"), io::Error);
 }
 
 TEST(ExcelXlsxWriter, PackageParts)
