@@ -130,6 +130,12 @@ TEST(RectHandler, Resize)
       {"inside moves", {0.4, 0.4, 10, 10}, 15, {2, 3}, 1, {2, 3, 10, 10}},
       {"halves away from zero", {0, 0, 10, 10}, 15, {-2.5, 2.5}, 5, {-5, 5, 10, 10}},
       {"no zone: only the minimum size", {0, 0, 0.5, 10}, 5, {2, 3}, 1, {0, 0, 1, 10}},
+      // A step of 0 or one that is not finite snaps nothing, rather than giving NaN.
+      {"step 0: left side follows the pointer", {0.3, 0, 5.3, 5}, 1, {1.2, 0}, 0, {1.5, 0, 4.1, 5}},
+      {"step 0: inside moves freely", {0.3, 0.3, 5, 5}, 15, {2, 3}, 0, {2.3, 3.3, 5, 5}},
+      {"step 0: width not below 0", {0, 0, 5, 5}, 4, {-10, 0}, 0, {0, 0, 0, 5}},
+      {"NaN step", {0.3, 0.3, 5, 5}, 12, {2, 3}, NAN, {0.3, 0.3, 7, 8}},
+      {"infinite step", {0.3, 0.3, 5, 5}, 3, {2, 3}, INFINITY, {2.3, 3.3, 3, 2}},
   };
   for (const auto& c : cases) {
     RectResizer r(c.rect, 1, true);

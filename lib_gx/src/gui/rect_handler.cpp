@@ -92,7 +92,12 @@ gx::Rect RectResizer::resize(Side side, const gx::Point2& delta, double step) co
   // A NaN displacement counts as no displacement.
   if (!(std::abs(delta.x) >= 0.001) && !(std::abs(delta.y) >= 0.001)) return rect;
 
-  const auto snap = [step](double v) { return nearest_multiple(v, step); };
+  // A step of 0 (the user's way to turn snapping off) or one that is not finite has no
+  // multiples to land on: snapping to it would make every moved field NaN, and an infinite
+  // minimum size is no size. The edges then follow the pointer as they are.
+  const bool finite = std::isfinite(step);
+  const bool snapping = finite && step != 0;
+  const auto snap = [step, snapping](double v) { return snapping ? nearest_multiple(v, step) : v; };
   const double dx = delta.x;
   const double dy = delta.y;
   gx::Rect r = rect;
@@ -112,8 +117,8 @@ gx::Rect RectResizer::resize(Side side, const gx::Point2& delta, double step) co
     }
     if (side & BOTTOM) r.h = snap(rect.h + dy);
   }
-  if (step > r.w) r.w = step;
-  if (step > r.h) r.h = step;
+  if (finite && step > r.w) r.w = step;
+  if (finite && step > r.h) r.h = step;
   return r;
 }
 

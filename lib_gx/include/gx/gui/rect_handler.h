@@ -60,8 +60,8 @@ class RectResizer : public RectHandler {
   }
 
   // rect moved or resized by the pointer's displacement, snapped to the step, which is also
-  // the smallest width and height. A displacement below 0.001 mm on both axes returns rect
-  // unchanged.
+  // the smallest width and height; a step of 0 or one that is not finite snaps nothing. A
+  // displacement below 0.001 mm on both axes returns rect unchanged.
   gx::Rect resize(Side side, const gx::Point2& delta, double step) const;
   // Starts again from rect for every call: from is where the drag started, to where the
   // pointer is. False, with nothing changed, when the drag did not start in a zone.
