@@ -191,12 +191,28 @@ TEST(RectHandler, Rotate)
     EXPECT_EQ(r.handle, c.to);
   }
 
+  // Keeps the outline handed to draw_polygon.
+  struct Outline : gx::gui::RecordingGraphics {
+    void draw_polygon(gx::Points2 const& points, bool smooth) override
+    {
+      corners = points;
+      RecordingGraphics::draw_polygon(points, smooth);
+    }
+    gx::Points2 corners;
+  };
   r.drag_rotate({5, 0}, {15, 10});
-  gx::gui::RecordingGraphics g;
+  Outline g;
   r.draw_overlay(g);
+  // A quarter turn clockwise about the centre (5, 10): the top-left corner goes top-right.
+  const gx::Points2 turned{{15, 5}, {15, 15}, {-5, 15}, {-5, 5}};
+  ASSERT_EQ(g.corners.size(), turned.size());
+  for (std::size_t i = 0; i < turned.size(); ++i) {
+    EXPECT_NEAR(g.corners[i].x, turned[i].x, 1e-9) << i;
+    EXPECT_NEAR(g.corners[i].y, turned[i].y, 1e-9) << i;
+  }
   const auto calls = g.drawing();
   ASSERT_EQ(calls.size(), 3u);
-  EXPECT_EQ(calls[0].rfind("draw_polygon(", 0), 0u) << calls[0];
+  EXPECT_EQ(calls[0].substr(calls[0].size() - 4), ", 0)") << "drawn straight: " << calls[0];
   EXPECT_EQ(calls[1], "draw_line(5, 10, 15, 10)");
   EXPECT_EQ(calls[2], "draw_rect(4, 9, 2, 2)");
 
