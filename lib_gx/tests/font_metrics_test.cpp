@@ -45,6 +45,23 @@ TEST(FontMetrics, RealisesTheEnlargedFont)
   EXPECT_EQ(FontMetrics(long_name).logical_font().face_name.size(), 31u);
 }
 
+// Sizes come from documents: any of them is measured without overflowing, the larger the
+// wider, and sizes that are no number measure nothing.
+TEST(FontMetrics, AnySizeIsMeasured)
+{
+  std::wstring const text(1000, L'x');
+  double previous = 0;
+  for (double size : {12.0, 1e5, 1e7, 1e12, 1e300}) {
+    double width = font(size).measure(text).x;
+    EXPECT_TRUE(std::isfinite(width)) << size;
+    EXPECT_GE(width, previous) << size;
+    previous = width;
+  }
+  EXPECT_GT(previous, font(12).measure(text).x);
+  EXPECT_EQ(font(std::nan("")).measure(text).x, 0);
+  EXPECT_TRUE(std::isfinite(font(-1e300).measure(text).x));
+}
+
 TEST(FontMetrics, ArialIsMeasuredAsItsMetricCompatibleFace)
 {
   // Liberation Sans: 2048 units per em, win ascent 1854, win descent 434; at 160 pixels per

@@ -5,6 +5,8 @@
 #include FT_TRUETYPE_TAGS_H
 #include FT_ADVANCES_H
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -255,7 +257,8 @@ int Face::scale(long units, int ppem) const
 {
   long long v = static_cast<long long>(units) * ppem;
   long long half = units_per_em / 2;
-  return static_cast<int>(v >= 0 ? (v + half) / units_per_em : -((-v + half) / units_per_em));
+  long long px = v >= 0 ? (v + half) / units_per_em : -((-v + half) / units_per_em);
+  return static_cast<int>(std::clamp<long long>(px, INT_MIN, INT_MAX));
 }
 
 int Face::advance_px(char32_t c, int ppem) const
@@ -266,9 +269,9 @@ int Face::advance_px(char32_t c, int ppem) const
 
 int Face::width_px(std::wstring_view text, int ppem) const
 {
-  int sum = 0;
+  long long sum = 0;
   for (wchar_t c : text) sum += advance_px(static_cast<char32_t>(c), ppem);
-  return sum;
+  return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
 }
 
 int Face::fit(std::wstring_view text, int ppem, long max_px) const

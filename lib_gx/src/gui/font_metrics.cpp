@@ -58,8 +58,8 @@ FontMetrics::FontMetrics(gx::Font const& font) : m_font(font)
   int dpi_y = static_cast<int>(std::lround(dpi.y));
   m_ppm_x = dpi.x / 25.4 * Zoom;
   m_ppm_y = dpi.y / 25.4 * Zoom;
-  double enlarged = font.size * Zoom;
-  long long n = std::isfinite(enlarged) ? static_cast<long long>(enlarged) : 0;
+  // Saturated like every device length, so that no size a document holds overflows.
+  int n = to_pixel(font.size * Zoom);
   m_logfont.height = -mul_div(n, dpi_y, 72);
   m_logfont.weight = font.bold ? 700 : 400;
   m_logfont.italic = font.italic;
