@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <set>
@@ -324,6 +325,61 @@ TEST(PdfGraphics, TracksTheSelectedFontAcrossClips)
   auto last_text = k.rfind("BT");
   ASSERT_NE(last_text, std::string::npos);
   EXPECT_EQ(k.rfind(" rg", last_text), k.rfind("0 0 0 rg", last_text) + 5) << k;
+}
+
+// An operation that libHaru refuses has no effect of its own, and everything drawn after it
+// still reaches the page.
+TEST(PdfGraphics, ARefusedOperationLosesNothingAfterIt)
+{
+  auto dir = testing_support::scratch_dir("pdf-refused");
+  struct Case {
+    char const* name;
+    std::function<void(PdfGraphics&)> refused;
+  };
+  const Case cases[] = {
+      {"text before any font",
+       [](PdfGraphics& pdf) {
+         pdf.draw_text(L"nofont", {5, 5});
+       }},
+      {"a font of size 0",
+       [](PdfGraphics& pdf) {
+         pdf.set_font(font(gx::Color::BLACK, 0));
+         pdf.draw_text(L"zero", {5, 5});
+       }},
+      {"a font beyond libHaru's sizes",
+       [](PdfGraphics& pdf) {
+         pdf.set_font(font(gx::Color::BLACK, 700));
+         pdf.draw_text(L"huge", {5, 5});
+       }},
+      {"a clip of one point",
+       [](PdfGraphics& pdf) {
+         pdf.clip({{1, 1}});
+       }},
+  };
+  for (auto const& c : cases) {
+    auto path = dir / "refused.pdf";
+    {
+      PdfGraphics pdf(wide(path), {100, 100});
+      c.refused(pdf);
+      pdf.set_pen({gx::Color::RED, 1, gx::Pen::Solid});
+      pdf.draw_line(0, 0, 33, 33);
+      pdf.set_font(font());
+      pdf.draw_text(L"after", {10, 50});
+      pdf.save();
+    }
+    std::string k = content(path);
+    EXPECT_NE(k.find("93.5433 189.92126 l"), std::string::npos) << c.name << "\n" << k;
+    auto count = [&](std::string const& what) {
+      std::size_t n = 0;
+      for (auto at = k.find(what); at != std::string::npos; at = k.find(what, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(count("BT"), count("ET")) << c.name;
+    EXPECT_NE(run("pdftotext '" + path.string() + "' -").out.find("after"), std::string::npos)
+        << c.name;
+    auto check = run("qpdf --check '" + path.string() + "'");
+    EXPECT_EQ(check.status, 0) << c.name << "\n" << check.out;
+  }
 }
 
 TEST(PdfGraphics, SavingReportsFailureAndKeepsTheOlderFile)

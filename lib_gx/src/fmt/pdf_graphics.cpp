@@ -198,6 +198,11 @@ struct CairoContext {
 struct PdfGraphics::ErrorState {
   HPDF_STATUS code = HPDF_OK;
   HPDF_STATUS detail = 0;
+  // The page content's own error record. libHaru stops writing into a stream whose record holds
+  // an error, and the document's record keeps the error of any refused operation (a font size
+  // it does not take, text without a font) until it is reset: sharing it would silently drop
+  // everything drawn after such an operation.
+  HPDF_Error_Rec content{};
 
   static void handler(HPDF_STATUS code, HPDF_STATUS detail, void* user) noexcept
   {
@@ -237,6 +242,8 @@ PdfGraphics::PdfGraphics(std::wstring path, gx::Point2 const& page_size)
     HPDF_Free(m_doc);
     throw PdfError(ErrorFormat, L"Can't create PDF document");
   }
+  HPDF_Error_Init(&m_error->content, m_error.get());
+  static_cast<HPDF_PageAttr>(m_page->attr)->stream->error = &m_error->content;
   double w_pt = m_width * PointsPerMm, h_pt = m_height * PointsPerMm;
   double longest = std::max(w_pt, h_pt);
   if (longest > MaxPagePoints) {
@@ -365,11 +372,10 @@ void PdfGraphics::set_font(gx::Font const& font)
   }
   if (!selected) {
     FontEntry const& entry = find_font(font);
-    if (entry.pdf_font) {
-      HPDF_Page_SetFontAndSize(m_page, entry.pdf_font,
-                               static_cast<HPDF_REAL>(font.size / m_user_unit));
+    if (entry.pdf_font &&
+        HPDF_Page_SetFontAndSize(m_page, entry.pdf_font,
+                                 static_cast<HPDF_REAL>(font.size / m_user_unit)) == HPDF_OK)
       m_selected = font;
-    }
   }
   set_font_color(font.color);
 }
