@@ -106,6 +106,18 @@ TEST(ExcelPartReader, MalformedXml)
             L"XML error in 'sheet.xml': Start-end tags mismatch at offset 10");
 }
 
+// A long text of bare '&' reads in linear time: a search for each one's ';' to the end
+// of the text would take half an hour here.
+TEST(ExcelPartReader, LongTextOfBareAmpersands)
+{
+  const std::size_t size = 16 << 20;
+  std::string ampersands(size, '&');
+  auto cells = cells_of("<worksheet><sheetData><row><c r=\"A1\" t=\"str\"><v>" + ampersands +
+                        "&#x416;</v></c></row></sheetData></worksheet>");
+  ASSERT_EQ(cells.size(), 1u);
+  EXPECT_EQ(cells[0].value, ampersands + "\u0416");
+}
+
 // Damaged parts raise io::Error or give cells; never a read outside the input.
 TEST(ExcelPartReader, DamagedParts)
 {

@@ -194,7 +194,9 @@ void append_decoded(std::string& out, std::string_view raw, bool attribute)
   for (std::size_t i = 0; i < raw.size(); ++i) {
     char c = raw[i];
     if (c == '&') {
-      std::size_t semicolon = raw.find(';', i + 1);
+      // The longest reference read below is "#x" and eight digits: looking no further
+      // keeps a text full of bare '&' linear.
+      std::size_t semicolon = raw.substr(0, i + 12).find(';', i + 1);
       std::string_view entity = semicolon == std::string_view::npos
                                     ? std::string_view()
                                     : raw.substr(i + 1, semicolon - i - 1);
