@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include <io/parser.h>
 #include <io/str.h>
@@ -22,6 +23,26 @@ Html::Tag named(std::wstring const& name)
   t.name = name;
   return t;
 }
+
+// A cursor over a view of the markup with the rules of io::Parser::to: the text before the next
+// delimiter, stepping past it, or the rest; an empty delimiter gives nothing and does not move.
+// Nested bodies stay views of the one text, so deep markup costs no copy per level.
+struct Cursor {
+  std::wstring_view text;
+  std::size_t pos = 0;
+
+  bool at_end() const { return pos >= text.size(); }
+  std::wstring_view to(std::wstring_view delimiter)
+  {
+    if (delimiter.empty() || at_end()) return {};
+    std::size_t end = text.find(delimiter, pos);
+    std::size_t next = end == std::wstring_view::npos ? text.size() : end + delimiter.size();
+    if (end == std::wstring_view::npos) end = text.size();
+    std::wstring_view piece = text.substr(pos, end - pos);
+    pos = next;
+    return piece;
+  }
+};
 
 bool same_size(double a, double b)
 {
@@ -117,36 +138,36 @@ Html::Html(FormatedChain const& chain, gx::Font const& base)
 
 Html Html::parse(std::wstring const& text, Tag const& tag)
 {
-  return parse(text, tag, 0);
+  return parse(std::wstring_view(text), tag, 0);
 }
 
-Html Html::parse(std::wstring const& text, Tag const& tag, int depth)
+Html Html::parse(std::wstring_view text, Tag const& tag, int depth)
 {
   Html node;
   node.tag = tag;
-  if (text.find(L'<') == std::wstring::npos) {
-    node.text = make_unescaped(text);
+  if (text.find(L'<') == std::wstring_view::npos) {
+    node.text = make_unescaped(std::wstring(text));
     return node;
   }
-  io::Parser p(text);
+  Cursor p{text};
   while (!p.at_end()) {
-    std::wstring before = p.to(L'<');
-    Tag t = Tag::parse(p.to(L'>'));
-    std::wstring body = p.to(t.close());
+    std::wstring_view before = p.to(L"<");
+    Tag t = Tag::parse(std::wstring(p.to(L">")));
+    std::wstring_view body = p.to(t.close());
     if (!before.empty()) {
       Html leaf;
-      leaf.text = make_unescaped(before);
+      leaf.text = make_unescaped(std::wstring(before));
       node.children.push_back(std::move(leaf));
     }
     if (body.empty()) continue;
-    if (body.find(L'<') == std::wstring::npos) {
+    if (body.find(L'<') == std::wstring_view::npos) {
       Html leaf;
-      leaf.text = make_unescaped(body);
+      leaf.text = make_unescaped(std::wstring(body));
       leaf.tag = t;
       node.children.push_back(std::move(leaf));
     } else if (depth + 1 >= MaxDepth) {
       Html leaf;
-      leaf.text = make_unescaped(detail::strip_tags(body));
+      leaf.text = make_unescaped(detail::strip_tags(std::wstring(body)));
       leaf.tag = t;
       node.children.push_back(std::move(leaf));
     } else {

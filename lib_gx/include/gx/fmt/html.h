@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gx/core/style.h>
@@ -55,7 +56,7 @@ class Html {
   static std::wstring make_unescaped(std::wstring const& text);
 
  private:
-  static Html parse(std::wstring const& text, Tag const& tag, int depth);
+  static Html parse(std::wstring_view text, Tag const& tag, int depth);
   void write(std::wstring& out) const;
 };
 
