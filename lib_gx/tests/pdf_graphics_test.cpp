@@ -382,6 +382,38 @@ TEST(PdfGraphics, ARefusedOperationLosesNothingAfterIt)
   }
 }
 
+// Positions of unset blocks can be NaN: the page stays readable, as the screen truncates them.
+TEST(PdfGraphics, NumbersThatAreNoNumberKeepThePageReadable)
+{
+  auto dir = testing_support::scratch_dir("pdf-nan");
+  auto path = dir / "nan.pdf";
+  double const nan = std::nan(""), inf = HUGE_VAL;
+  {
+    PdfGraphics pdf(wide(path), {100, 100});
+    pdf.set_pen({gx::Color::RED, nan, gx::Pen::Solid});
+    pdf.draw_line(nan, 0, 10, 10);
+    pdf.draw_polyline({{0, 0}, {nan, 5}, {inf, -inf}}, false);
+    pdf.set_brush({gx::Color::BLUE, 0});
+    pdf.draw_rect({nan, 1, 2, nan});
+    pdf.draw_ellipse({nan, nan, 4, 4});
+    pdf.set_font(font(gx::Color::BLACK, nan));
+    pdf.draw_text(L"nan", {5, 5});
+    pdf.set_font(font());
+    pdf.draw_text(L"after", {nan, 50});
+    pdf.set_pen({gx::Color::RED, 1, gx::Pen::Solid});
+    pdf.draw_line(0, 0, 33, 33);
+    pdf.save();
+  }
+  auto check = run("qpdf --check '" + path.string() + "'");
+  EXPECT_EQ(check.status, 0) << check.out;
+  EXPECT_EQ(check.out.find("WARNING"), std::string::npos) << check.out;
+  std::string k = content(path);
+  EXPECT_EQ(k.find("nan"), std::string::npos) << k;
+  EXPECT_EQ(k.find("inf"), std::string::npos) << k;
+  EXPECT_NE(k.find("93.5433 189.92126 l"), std::string::npos) << k;
+  EXPECT_NE(run("pdftotext '" + path.string() + "' -").out.find("after"), std::string::npos);
+}
+
 TEST(PdfGraphics, SavingReportsFailureAndKeepsTheOlderFile)
 {
   auto dir = testing_support::scratch_dir("pdf-save");

@@ -34,9 +34,14 @@ constexpr double MaxPicturePixels = 64.0 * 1024 * 1024;  // per picture, at any 
 std::wstring const ErrorFormat = L"PDF error: %s";
 
 // A coordinate in PDF units with at most two decimals (a hundredth of a point, 3.5 µm), without
-// trailing zeros: long curves are most of a sheet's bytes.
+// trailing zeros: long curves are most of a sheet's bytes. What cannot be written so (no number,
+// an infinity, beyond 10^28) is written as 0, which keeps the content readable.
 void append_number(std::string& out, double v)
 {
+  if (!std::isfinite(v)) {
+    out += '0';
+    return;
+  }
   char buffer[32];
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 2);
   if (ec != std::errc()) {
@@ -372,9 +377,11 @@ void PdfGraphics::set_font(gx::Font const& font)
   }
   if (!selected) {
     FontEntry const& entry = find_font(font);
-    if (entry.pdf_font &&
-        HPDF_Page_SetFontAndSize(m_page, entry.pdf_font,
-                                 static_cast<HPDF_REAL>(font.size / m_user_unit)) == HPDF_OK)
+    // libHaru refuses sizes of 0 and less but would write one that is no number.
+    double size_pt = font.size / m_user_unit;
+    if (entry.pdf_font && !std::isnan(size_pt) &&
+        HPDF_Page_SetFontAndSize(m_page, entry.pdf_font, static_cast<HPDF_REAL>(size_pt)) ==
+            HPDF_OK)
       m_selected = font;
   }
   set_font_color(font.color);

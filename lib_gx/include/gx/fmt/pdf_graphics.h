@@ -70,8 +70,11 @@ class PdfGraphics : public gx::gui::Graphics {
   struct FontEntry;
   struct PictureEntry;
 
-  double px(double x) const { return x * m_scale; }
-  double py(double y) const { return (m_height - y) * m_scale; }
+  // Page mm to PDF units. libHaru writes a coordinate that is no number as bytes no reader
+  // takes; it becomes 0 instead, as the screen truncates it to pixel 0.
+  double px(double x) const { return real(x * m_scale); }
+  double py(double y) const { return real((m_height - y) * m_scale); }
+  static double real(double v) { return v == v ? v : 0; }
   bool has_pen() const { return m_pen.style.count > 0; }
   bool has_brush() const { return m_brush.style != 1; }
   void paint_figure();  // fills and/or strokes the current path by the painting rule
