@@ -308,6 +308,48 @@ TEST(AccessDatabase, OpensOnlyDatabases)
   EXPECT_FALSE(tbx::Database::can_open(L"mdb"));
 }
 
+// One damaged byte in each copy: in a table's properties (which libmdb's catalogue reader
+// parses past its buffer, or without end) or in a table's usage map (which its row scan then
+// dereferences while empty). Properties are not needed; the emptied map is refused.
+TEST(AccessDatabase, DamagedFilesFailCleanly)
+{
+  auto path = testing_support::testdata("access/DateTestDatabase.mdb");
+  KERRIN_REQUIRE_TESTDATA(path);
+  struct Case {
+    const char* name;
+    std::streamoff offset;
+    char byte;
+    const char* error;  // of the query on DateTest; null when it runs
+  };
+  const Case cases[] = {
+      {"props_overread", 71992, char(245), nullptr},
+      {"props_runaway", 150685, char(79), nullptr},
+      {"empty_usage_map", 73783, char(254), "Access Error: Cannot read table 'DateTest'"},
+  };
+  auto dir = testing_support::scratch_dir("access_damaged");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto copy = dir / (std::string(c.name) + ".mdb");
+    std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    {
+      std::fstream f(copy, std::ios::in | std::ios::out | std::ios::binary);
+      f.seekp(c.offset);
+      f.put(c.byte);
+    }
+    tbx::Database db(wide(copy));
+    EXPECT_TRUE(db.contains(L"DateTest"));
+    try {
+      Rows rows = run(tbx::Select({L"IDCol"}, db.database.get()).from(L"DateTest"));
+      EXPECT_EQ(c.error, nullptr);
+      EXPECT_EQ(rows.size(), 6u);
+    } catch (const io::Error& e) {
+      EXPECT_EQ(std::string(e.what()), c.error ? c.error : "");
+    }
+  }
+}
+
 TEST(AccessQuery, SharesOneValueBufferAndFindsColumns)
 {
   KERRIN_REQUIRE_TESTDATA(nwind());

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -438,13 +439,34 @@ struct NumberLess {
   }
 };
 
-unsigned find_column(MdbTableDef* table, const std::string& name)
+std::optional<unsigned> column_index(MdbTableDef* table, const std::string& name)
 {
   for (unsigned i = 0; i < table->num_cols; ++i) {
     auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
     if (equal_nocase(col->name, name)) return i;
   }
+  return std::nullopt;
+}
+
+unsigned find_column(MdbTableDef* table, const std::string& name)
+{
+  if (auto i = column_index(table, name)) return *i;
   throw Error("Column '" + name + "' not found in table '" + table->name + "'");
+}
+
+// Reads a table's definition and columns; null when libmdb cannot, or when what it read
+// would send its row scan out of bounds (an empty usage map is dereferenced, a short one
+// read past its end; index counts beyond any real table overflow its column offsets).
+TablePtr open_table(MdbCatalogEntry* entry)
+{
+  TablePtr table(mdb_read_table(entry));
+  if (!table) return nullptr;
+  const unsigned char* map = table->usage_map;
+  if (!map || table->map_sz < 1 || (map[0] == 0 && table->map_sz < 5)) return nullptr;
+  constexpr unsigned kMaxCount = 4096;
+  if (table->num_cols > kMaxCount || table->num_real_idxs > kMaxCount) return nullptr;
+  if (!mdb_read_columns(table.get())) return nullptr;
+  return table;
 }
 
 MdbColumn* column_at(MdbTableDef* table, unsigned i)
@@ -462,6 +484,11 @@ struct MdbFile::Handle {
   MdbHandle* mdb;
 };
 
+struct MdbFile::Entry {
+  std::string name;
+  MdbCatalogEntry entry{};  // what libmdb reads the table through
+};
+
 MdbFile::MdbFile(const std::string& path)
 {
   check_signature(path);
@@ -469,11 +496,44 @@ MdbFile::MdbFile(const std::string& path)
   if (!mdb) throw Error("Cannot open '" + path + "'");
   mdb_ = std::make_unique<Handle>(mdb);
   use_utf8(mdb);
-  if (!mdb_read_catalog(mdb, MDB_TABLE)) throw Error("Cannot read the tables of '" + path + "'");
-  for (unsigned i = 0; i < mdb->num_catalog; ++i) {
-    auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-    if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry))
-      tables_.emplace_back(entry->object_name);
+  read_catalog(path);
+}
+
+// libmdb's own catalogue reader also parses the properties of every table, and that parser
+// reads past its buffers and runs away on damaged files; it also copies names into fixed
+// arrays unchecked. The layer needs only the names, flags and pages of the tables, so it
+// reads them from MSysObjects itself, as mdb_read_catalog and mdb_is_user_table do.
+void MdbFile::read_catalog(const std::string& path)
+{
+  MdbHandle* mdb = mdb_->mdb;
+  const Error failure("Cannot read the tables of '" + path + "'");
+  MdbCatalogEntry objects{};
+  objects.mdb = mdb;
+  objects.object_type = MDB_TABLE;
+  objects.table_pg = 2;
+  std::snprintf(objects.object_name, sizeof objects.object_name, "%s", "MSysObjects");
+  TablePtr table = open_table(&objects);
+  if (!table) throw failure;
+  auto id = column_index(table.get(), "Id");
+  auto name = column_index(table.get(), "Name");
+  auto type = column_index(table.get(), "Type");
+  auto flags = column_index(table.get(), "Flags");
+  if (!id || !name || !type || !flags) throw failure;
+
+  RowReader reader(mdb, table.get());
+  mdb_rewind_table(table.get());
+  while (mdb_fetch_row(table.get())) {
+    if (!reader.crack() || reader.value(*type).number != MDB_TABLE) continue;
+    Entry e;
+    e.name = reader.value(*name).text;
+    e.entry.mdb = mdb;
+    e.entry.object_type = MDB_TABLE;
+    e.entry.table_pg = std::uint32_t(std::int64_t(reader.value(*id).number)) & 0x00FFFFFFu;
+    e.entry.flags = std::int32_t(std::int64_t(reader.value(*flags).number));
+    std::snprintf(e.entry.object_name, sizeof e.entry.object_name, "%s", e.name.c_str());
+    // System tables carry these flags.
+    if (!(std::uint32_t(e.entry.flags) & 0x80000002u)) tables_.push_back(e.name);
+    entries_.push_back(std::move(e));
   }
 }
 
@@ -483,13 +543,15 @@ Result MdbFile::run(const Statement& s)
 {
   MdbHandle* mdb = mdb_->mdb;
   MdbCatalogEntry* entry = nullptr;
-  for (unsigned i = 0; i < mdb->num_catalog && !entry; ++i) {
-    auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-    if (e->object_type == MDB_TABLE && equal_nocase(e->object_name, s.table)) entry = e;
+  for (auto& e : entries_) {
+    if (equal_nocase(e.name, s.table)) {
+      entry = &e.entry;
+      break;
+    }
   }
   if (!entry) throw Error("Table '" + s.table + "' not found");
-  TablePtr table(mdb_read_table(entry));
-  if (!table || !mdb_read_columns(table.get())) throw Error("Cannot read table '" + s.table + "'");
+  TablePtr table = open_table(entry);
+  if (!table) throw Error("Cannot read table '" + s.table + "'");
 
   std::vector<unsigned> selected;
   if (s.columns.empty()) {

@@ -32,7 +32,11 @@ class MdbFile {
 
  private:
   struct Handle;  // the libmdb handle, closed with the file
+  struct Entry;   // one table of the catalogue
+  void read_catalog(const std::string& path);
+
   std::unique_ptr<Handle> mdb_;
+  std::vector<Entry> entries_;  // every table, system tables included
   std::vector<std::string> tables_;
 };
 
