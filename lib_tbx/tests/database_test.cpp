@@ -365,11 +365,11 @@ TEST(AccessQuery, SharesOneValueBufferAndFindsColumns)
   EXPECT_EQ(copy, L"Speedy Express");
   EXPECT_EQ(std::wstring(second), L"(503) 555-9831");
 
-  auto all = tbx::Select({}, db.database.get()).from(L"Shippers").run();
-  tbx::Query query(all.get());
+  tbx::Query query(tbx::Select({}, db.database.get()).from(L"Shippers").run());
   EXPECT_EQ(query.get_index(L"phone"), 2);
   EXPECT_EQ(query.get_index(L"SHIPPERID"), 0);
   EXPECT_EQ(query.get_index(L"fax"), -1);
+  EXPECT_THROW(tbx::Query(nullptr), std::invalid_argument);
 
   auto none = db.select(L"ShipCity").from(L"Orders").where(L"ShipCity", L"Atlantis").run();
   EXPECT_FALSE(none->next());

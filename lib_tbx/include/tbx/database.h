@@ -84,14 +84,15 @@ class Database {
   std::unique_ptr<IDatabase> database;
 };
 
-// Finds a column of a query by name.
+// Holds one query, deleting it when it goes, and finds its columns by name.
 class Query {
  public:
-  explicit Query(IQuery* query) : query(query) {}
+  // std::invalid_argument for a null query.
+  explicit Query(std::unique_ptr<IQuery> query);
   // The first column whose name equals name without regard to case; -1 when none does.
   int get_index(const std::wstring& name) const;
 
-  IQuery* query;  // not owned
+  std::unique_ptr<IQuery> query;
 };
 
 }  // namespace tbx

@@ -1,5 +1,7 @@
 #include "tbx/database.h"
 
+#include <stdexcept>
+
 #include <access/access.h>
 #include <io/encoding.h>
 #include <io/error.h>
@@ -99,6 +101,11 @@ bool Database::contains(const std::wstring& name) const
 Select Database::select(const std::wstring& column) const
 {
   return Select({column}, database.get());
+}
+
+Query::Query(std::unique_ptr<IQuery> query_) : query(std::move(query_))
+{
+  if (!query) throw std::invalid_argument("tbx::Query needs a query");
 }
 
 int Query::get_index(const std::wstring& name) const
