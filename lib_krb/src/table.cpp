@@ -102,6 +102,13 @@ void Table::parse_row(const wchar_t* first, const wchar_t* last, wchar_t separat
   }
 }
 
+void Table::replace(const std::wstring& old_text, const std::wstring& new_text)
+{
+  for (auto& row : rows)
+    for (auto& cell : row)
+      if (cell.text == old_text) cell.text = new_text;
+}
+
 double Sizes::get_cell_start(unsigned index) const
 {
   assert(index < sizes.size() && "index < size()");

@@ -145,6 +145,17 @@ TEST(Table, ParsesOneRowWithTheSimpleSplitter)
   EXPECT_EQ(t.row_count(), 0u);
 }
 
+TEST(Table, ReplacesCellTexts)
+{
+  krb::Table t;
+  t.from_str(L"a;;b\n;a;", L';', false);
+  t.cell(0, 0).color = gx::Color::RED;
+  t.replace(L"", L"-");
+  t.replace(L"a", L"x");
+  EXPECT_EQ(t.to_str(L";"), L"x;-;b\n-;x;-\n");
+  EXPECT_EQ(t.cell(0, 0), krb::ColorCell(L"x", gx::Color::RED, gx::Color::WHITE));
+}
+
 TEST(ColorCell, ReadsItsTextAsNumber)
 {
   EXPECT_EQ(krb::ColorCell(L"2.5").to_real(), 2.5);

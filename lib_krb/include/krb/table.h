@@ -55,6 +55,9 @@ class Table : public tbx::Table<ColorCell> {
   // double quote or an apostrophe runs to the same quote followed by the separator, and
   // loses both quotes. With merge, empty cells take no column.
   void parse_row(const wchar_t* first, const wchar_t* last, wchar_t separator, bool merge);
+
+  // Gives every cell whose text equals old_text the text new_text; colours stay.
+  void replace(const std::wstring& old_text, const std::wstring& new_text);
 };
 
 }  // namespace krb
