@@ -94,6 +94,13 @@ std::string date_text(double value)
   return buf;
 }
 
+// A number as a whole number; 0 for one that no 64-bit integer holds (a damaged file may
+// declare any column type).
+std::int64_t whole(double value)
+{
+  return std::isfinite(value) && std::fabs(value) < 9e18 ? std::int64_t(value) : 0;
+}
+
 // ---- libmdb handles -------------------------------------------------------------------
 
 struct TableCloser {
@@ -528,8 +535,8 @@ void MdbFile::read_catalog(const std::string& path)
     e.name = reader.value(*name).text;
     e.entry.mdb = mdb;
     e.entry.object_type = MDB_TABLE;
-    e.entry.table_pg = std::uint32_t(std::int64_t(reader.value(*id).number)) & 0x00FFFFFFu;
-    e.entry.flags = std::int32_t(std::int64_t(reader.value(*flags).number));
+    e.entry.table_pg = std::uint32_t(whole(reader.value(*id).number)) & 0x00FFFFFFu;
+    e.entry.flags = std::int32_t(whole(reader.value(*flags).number));
     std::snprintf(e.entry.object_name, sizeof e.entry.object_name, "%s", e.name.c_str());
     // System tables carry these flags.
     if (!(std::uint32_t(e.entry.flags) & 0x80000002u)) tables_.push_back(e.name);
