@@ -308,23 +308,31 @@ TEST(AccessDatabase, OpensOnlyDatabases)
   EXPECT_FALSE(tbx::Database::can_open(L"mdb"));
 }
 
-// One damaged byte in each copy: in a table's properties (which libmdb's catalogue reader
-// parses past its buffer, or without end) or in a table's usage map (which its row scan then
-// dereferences while empty). Properties are not needed; the emptied map is refused.
+// Damaged copies: a byte in a table's properties (which libmdb's catalogue reader parses
+// past its buffer, or without end), a byte in a table's usage map (which its row scan then
+// dereferences while empty), and a memo stored over pages whose chain of pieces loops (which
+// libmdb follows for ever). Properties are not needed, the emptied map is refused and the
+// looping memo reads as the empty text.
 TEST(AccessDatabase, DamagedFilesFailCleanly)
 {
   auto path = testing_support::testdata("access/DateTestDatabase.mdb");
   KERRIN_REQUIRE_TESTDATA(path);
+  using Patches = std::vector<std::pair<std::streamoff, std::string>>;
+  const std::streamoff empty_page = 60 * 4096, memo = 85981;  // the memo "Hello" of row 1
   struct Case {
     const char* name;
-    std::streamoff offset;
-    char byte;
+    Patches patches;
     const char* error;  // of the query on DateTest; null when it runs
   };
   const Case cases[] = {
-      {"props_overread", 71992, char(245), nullptr},
-      {"props_runaway", 150685, char(79), nullptr},
-      {"empty_usage_map", 73783, char(254), "Access Error: Cannot read table 'DateTest'"},
+      {"props_overread", {{71992, "\xF5"}}, nullptr},
+      {"props_runaway", {{150685, "\x4F"}}, nullptr},
+      {"empty_usage_map", {{73783, "\xFE"}}, "Access Error: Cannot read table 'DateTest'"},
+      {"memo_loop",
+       {{empty_page + 14, std::string("\xFC\x0F", 2)},                // row 0: the last 4 bytes
+        {empty_page + 4092, std::string("\x00\x3C\x00\x00", 4)},      // ... point to row 0
+        {memo, std::string("\x07\x00\x00\x00\x00\x3C\x00\x00", 8)}},  // 7 bytes from there
+       nullptr},
   };
   auto dir = testing_support::scratch_dir("access_damaged");
   for (const auto& c : cases) {
@@ -335,15 +343,19 @@ TEST(AccessDatabase, DamagedFilesFailCleanly)
                                  std::filesystem::perm_options::add);
     {
       std::fstream f(copy, std::ios::in | std::ios::out | std::ios::binary);
-      f.seekp(c.offset);
-      f.put(c.byte);
+      for (const auto& [offset, bytes] : c.patches) {
+        f.seekp(offset);
+        f.write(bytes.data(), std::streamsize(bytes.size()));
+      }
     }
     tbx::Database db(wide(copy));
     EXPECT_TRUE(db.contains(L"DateTest"));
     try {
-      Rows rows = run(tbx::Select({L"IDCol"}, db.database.get()).from(L"DateTest"));
+      Rows rows = run(tbx::Select({L"IDCol", L"LongTextCol"}, db.database.get()).from(L"DateTest"));
       EXPECT_EQ(c.error, nullptr);
-      EXPECT_EQ(rows.size(), 6u);
+      ASSERT_EQ(rows.size(), 6u);
+      EXPECT_EQ(rows[0][1], std::string(c.name) == "memo_loop" ? L"" : L"Hello");
+      EXPECT_EQ(rows[1][1], L"Year 9999");
     } catch (const io::Error& e) {
       EXPECT_EQ(std::string(e.what()), c.error ? c.error : "");
     }

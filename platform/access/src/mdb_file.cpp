@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 #include <io/encoding.h>
@@ -398,13 +399,37 @@ class RowReader {
     return text ? std::string(text.get()) : std::string();
   }
 
+  // libmdb follows the pieces of a memo stored over several pages until the chain ends or
+  // the memo is full; a damaged chain that loops through empty pieces would never end. Walk
+  // it first as libmdb will, and refuse a piece met twice.
+  bool chain_ends(std::uint32_t length, std::uint32_t pg_row)
+  {
+    std::set<std::uint32_t> seen;
+    std::size_t total = 0;
+    do {  // libmdb reads the first piece even where the chain starts at 0
+      if (!seen.insert(pg_row).second) return false;
+      void* buf = nullptr;
+      int start = 0;
+      size_t size = 0;
+      if (mdb_find_pg_row(mdb_, int(pg_row), &buf, &start, &size) != 0 || size < 4) return true;
+      if (total + size - 4 > length) return true;
+      total += size - 4;
+      pg_row = std::uint32_t(mdb_get_int32(buf, start));
+    } while (pg_row != 0);
+    return true;
+  }
+
   // libmdb converts a memo into a buffer of its bind size: make room for the whole text.
   std::string memo_text(const MdbField& field)
   {
     if (field.siz < MDB_MEMO_OVERHEAD || field.start < 0 ||
         field.start + field.siz > int(sizeof mdb_->pg_buf))
       return std::string();
-    std::uint32_t stored = std::uint32_t(mdb_get_int32(mdb_->pg_buf, field.start)) & 0x3fffffffu;
+    std::uint32_t header = std::uint32_t(mdb_get_int32(mdb_->pg_buf, field.start));
+    std::uint32_t stored = header & 0x3fffffffu;
+    if ((header & 0xff000000u) == 0 &&
+        !chain_ends(stored, std::uint32_t(mdb_get_int32(mdb_->pg_buf, field.start + 4))))
+      return std::string();
     constexpr std::size_t kMaxBytes = std::size_t(64) << 20;
     std::size_t want = std::min<std::size_t>(std::size_t(stored) * 3 + 64, kMaxBytes);
     std::size_t saved = mdb_->bind_size;
