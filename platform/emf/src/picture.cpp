@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include <emf2svg.h>
@@ -18,7 +19,6 @@ constexpr std::uint32_t kCreatePen = 38;
 constexpr std::uint32_t kSignature = 0x464D4520;  // " EMF"
 constexpr std::uint32_t kGeometricPen = 0x00010000;
 constexpr std::size_t kHeaderSize = 88;
-constexpr std::size_t kEofSize = 20;
 constexpr std::size_t kCreatePenSize = 28;
 
 std::uint32_t u32(unsigned char const* p)
@@ -33,6 +33,52 @@ std::int32_t i32(unsigned char const* p)
 void put32(unsigned char* p, std::uint32_t v)
 {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+// The fixed part of each record type, the 8-byte type and size included; 0 where nothing
+// is known. The converter reads these fields without comparing them with the record size.
+constexpr std::uint16_t kFixedSize[] = {
+    0,  88, 28,  28, 28,  28, 28,  32,  32,  16,   // 0 - 9
+    16, 16, 16,  16, 20,  20, 12,  12,  12,  12,   // 10 - 19
+    12, 12, 12,  32, 12,  12, 16,  16,  8,   24,   // 20 - 29
+    24, 24, 24,  8,  12,  32, 36,  12,  28,  24,   // 30 - 39
+    12, 28, 24,  24, 32,  40, 40,  40,  12,  16,   // 40 - 49
+    20, 16, 8,   24, 16,  40, 28,  12,  12,  8,    // 50 - 59
+    8,  8,  24,  24, 24,  8,  8,   12,  8,   0,    // 60 - 69
+    12, 32, 40,  28, 28,  16, 100, 108, 128, 140,  // 70 - 79
+    76, 80, 104, 76, 76,  28, 28,  28,  28,  28,   // 80 - 89
+    32, 32, 28,  32, 32,  52, 40,  40,  12,  340,  // 90 - 99
+    12, 12, 12,  28, 48,  16, 16,  0,   36,  16,   // 100 - 109
+    20, 24, 20,  20, 108, 12, 108, 0,   36,  12,   // 110 - 119
+    16, 24, 608,                                   // 120 - 122
+};
+
+// Where records keep a bitmap: the offsets of their (offset, size) pairs of the bitmap's
+// header and of its bits, both counted from the record's start.
+struct Blobs {
+  std::uint32_t type;
+  std::uint8_t pairs[4];  // 0 ends the list
+};
+constexpr Blobs kBlobs[] = {
+    {76, {84, 92}},  {77, {84, 92}},           {114, {84, 92}},
+    {116, {84, 92}}, {78, {84, 92, 112, 120}}, {79, {96, 104, 124, 132}},
+    {80, {48, 56}},  {81, {48, 56}},           {93, {16, 24}},
+    {94, {16, 24}},  {95, {12, 20}},
+};
+
+// A bitmap's parts lie inside their record.
+void check_blobs(unsigned char const* record, std::uint32_t type, std::uint32_t length)
+{
+  for (auto const& b : kBlobs) {
+    if (b.type != type) continue;
+    for (std::uint8_t const at : b.pairs) {
+      if (at == 0) break;
+      std::uint32_t const offset = u32(record + at);
+      std::uint32_t const size = u32(record + at + 4);
+      if (size != 0 && (offset < 8 || offset > length || size > length - offset))
+        throw Error("metafile bitmap outside its record");
+    }
+  }
 }
 
 // Checks everything the players read without checking; returns the length up to and
@@ -58,10 +104,10 @@ std::size_t checked_length(unsigned char const* data, std::size_t size, Frame& f
     std::uint32_t const length = u32(data + offset + 4);
     if (length < 8 || length % 4 != 0 || length > size - offset)
       throw Error("damaged metafile record");
-    if (type == kEof) {
-      if (length < kEofSize) throw Error("damaged metafile end record");
-      return offset + length;
-    }
+    if (type < std::size(kFixedSize) && length < kFixedSize[type])
+      throw Error("metafile record cut short");
+    check_blobs(data + offset, type, length);
+    if (type == kEof) return offset + length;
     offset += length;
   }
 }

@@ -116,6 +116,80 @@ TEST(EmfPicture, PointCountsPastTheirRecordAreRefused)
   EXPECT_THROW(emf::Picture(bytes.data(), bytes.size()), emf::Error);
 }
 
+// The fixture with one record inserted before its end record.
+std::vector<unsigned char> with_record(std::vector<unsigned char> const& record)
+{
+  auto bytes = fixture();
+  std::size_t end = 0;
+  while (bytes[end] != 14) end += bytes[end + 4] | bytes[end + 5] << 8;
+  bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(end), record.begin(), record.end());
+  put32(bytes, 48, static_cast<std::uint32_t>(bytes.size()));
+  return bytes;
+}
+
+TEST(EmfPicture, RecordsShorterThanTheirFixedFieldsAreRefused)
+{
+  // The converter reads a record's fixed fields whatever its size says.
+  struct Case {
+    std::uint32_t type, fixed;
+  };
+  Case const cases[] = {
+      {114, 108},  // alpha blend
+      {81, 80},    // stretched device-independent bits
+      {84, 76},    // wide text
+      {91, 32},    // 16-bit poly-polygon
+      {82, 104},   // font
+      {35, 32},    // world transform
+      {2, 28},     // Bezier curve
+  };
+  for (auto const& c : cases) {
+    std::vector<unsigned char> record(c.fixed - 4, 0);
+    put32(record, 0, c.type);
+    put32(record, 4, c.fixed - 4);
+    auto const bytes = with_record(record);
+    EXPECT_THROW(emf::Picture(bytes.data(), bytes.size()), emf::Error) << "type " << c.type;
+  }
+  std::vector<unsigned char> move_to(16, 0);  // complete: still plays
+  put32(move_to, 0, 27);
+  put32(move_to, 4, 16);
+  auto const bytes = with_record(move_to);
+  EXPECT_NO_THROW(emf::Picture(bytes.data(), bytes.size()));
+}
+
+TEST(EmfPicture, BitmapsOutsideTheirRecordAreRefused)
+{
+  // A mono brush of 32 fixed bytes and a 40-byte bitmap header: (offset, size) pairs of
+  // the header and the bits that reach past the record are refused.
+  struct Case {
+    std::uint32_t bmi_offset, bmi_size, bits_offset, bits_size;
+    bool good;
+  };
+  Case const cases[] = {
+      {32, 40, 72, 8, true},   {32, 40, 72, 0, true},          {32, 52, 72, 8, false},
+      {32, 40, 72, 12, false}, {0x7FFFFFF0, 40, 72, 8, false}, {32, 40, 0xFFFFFFFC, 8, false},
+  };
+  for (auto const& c : cases) {
+    std::vector<unsigned char> record(80, 0);
+    put32(record, 0, 93);
+    put32(record, 4, 80);
+    put32(record, 8, 5);  // brush slot
+    put32(record, 16, c.bmi_offset);
+    put32(record, 20, c.bmi_size);
+    put32(record, 24, c.bits_offset);
+    put32(record, 28, c.bits_size);
+    put32(record, 32, 40);  // 1 x 1 pixel, 1 bit
+    put32(record, 36, 1);
+    put32(record, 40, 1);
+    put32(record, 44, 1 | 1 << 16);
+    auto const bytes = with_record(record);
+    if (c.good)
+      EXPECT_NO_THROW(emf::Picture(bytes.data(), bytes.size())) << c.bmi_size << " " << c.bits_size;
+    else
+      EXPECT_THROW(emf::Picture(bytes.data(), bytes.size()), emf::Error)
+          << c.bmi_offset << " " << c.bmi_size << " " << c.bits_offset << " " << c.bits_size;
+  }
+}
+
 TEST(EmfPicture, NoisyBytesNeverCrash)
 {
   auto const good = fixture();
