@@ -134,6 +134,15 @@ TEST_F(Printing, SixPagesMakeASixPagePdf)
   EXPECT_NE(info.find("595.276 x 841.89 pts (A4)"), std::string::npos) << info;
 }
 
+TEST_F(Printing, APrintoutWithoutPagesPrintsNoBlankSheet)
+{
+  int alive = 0;
+  gx::print::Printer printer(L"File printer");
+  EXPECT_TRUE(printer.print(std::make_unique<Counting>(Layout{}, &alive)));
+  EXPECT_EQ(alive, 0);
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
 struct Square : gx::print::SimplePrintout {
   using SimplePrintout::SimplePrintout;
   void draw_page(gx::gui::Graphics& g) const override

@@ -187,6 +187,7 @@ bool Printer::print(std::unique_ptr<Printout> printout)
 
   try {
     Sink sink{job.get(), {}};
+    unsigned printed = 0;
     // The page in PDF points; drawing is in device pixels from the printable area's corner.
     Surface pdf{cairo_pdf_surface_create_for_stream(
         write_to_job, &sink, physical_size.x / dpi.x * 72, physical_size.y / dpi.y * 72)};
@@ -201,15 +202,19 @@ bool Printer::print(std::unique_ptr<Printout> printout)
       transform.window = {0, 0, physical_size.x - physical_offset.x,
                           physical_size.y - physical_offset.y};
       gx::gui::GraphicsDC g(page.cr, transform, false, dpi);
-      for (unsigned i = 0; i < printout->page_count(); ++i) {
-        printout->print_page(g, i);
+      for (; printed < printout->page_count(); ++printed) {
+        printout->print_page(g, printed);
         cairo_show_page(page.cr);
         check(cairo_status(page.cr), sink);
       }
     }
     cairo_surface_finish(pdf.surface);
     check(cairo_surface_status(pdf.surface), sink);
-    job->finish();
+    // A finished PDF always has a page: without any, sending it would print a blank sheet.
+    if (printed == 0)
+      job->cancel();
+    else
+      job->finish();
   } catch (::print::Error const& e) {
     job->cancel();
     throw failure("Can't print", e);
