@@ -82,6 +82,11 @@ TEST(Render, BadStepsDrawNothingAndLineCountsAreCapped)
     Render::chess_bg(g, step, gx::Color::BLACK, gx::Color::WHITE);
     EXPECT_EQ(g.count("draw_line") + g.count("draw_rect"), 0u) << step;
   }
+  // The board is a background: cells below a pixel still cover the area, in the first colour.
+  RecordingGraphics board({0, 0, 100, 100});
+  Render::chess_bg(board, 0.5, gx::Color::RED, gx::Color::WHITE);
+  EXPECT_EQ(board.drawing(), (Lines{"set_pen(FF0000, 0, [0])", "set_brush(FF0000, 0)",
+                                    "draw_rect(0, 0, 100, 100)"}));
   // Below one device pixel of the screen surface: ppm 1, zoom 1, a step of 0.5 mm.
   RecordingGraphics fine({0, 0, 100, 100});
   Render::grid(fine, 0.5, false, gx::Color::BLACK);

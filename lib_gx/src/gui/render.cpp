@@ -22,16 +22,22 @@ gx::Brush no_brush()
   return gx::Brush(gx::Color(0u), 1);
 }
 
+// A step shorter than one device pixel of a screen-like surface.
+bool below_pixel(Graphics& g, double step)
+{
+  if (auto* screen = dynamic_cast<ScreenGraphics*>(&g)) {
+    Transform const& t = screen->transform();
+    double const px = t.zoom * std::fmax(t.ppm.x, t.ppm.y);
+    if (std::isfinite(px) && px > 0 && step * px < 1) return true;
+  }
+  return false;
+}
+
 // A step that would loop forever or paint every pixel is no grid at all.
 bool usable_step(Graphics& g, double step)
 {
   if (!std::isfinite(step) || step <= 0) return false;
-  if (auto* screen = dynamic_cast<ScreenGraphics*>(&g)) {
-    Transform const& t = screen->transform();
-    double const px = t.zoom * std::fmax(t.ppm.x, t.ppm.y);
-    if (std::isfinite(px) && px > 0 && step * px < 1) return false;
-  }
-  return true;
+  return !below_pixel(g, step);
 }
 
 }  // namespace
@@ -119,8 +125,16 @@ void grid(Graphics& g, gx::Grid const& grid, gx::Rect const& r)
 
 void chess_bg(Graphics& g, double cell, gx::Color const& first, gx::Color const& second)
 {
-  if (!usable_step(g, cell)) return;
+  if (!std::isfinite(cell) || cell <= 0) return;
   gx::Rect const b = g.bounds();
+  // The board is a background: cells too small or too many to draw one by one still cover
+  // the area, in the first colour, which their frames would have spread over every pixel.
+  auto cover = [&] {
+    g.set_pen(thin(first));
+    g.set_brush(solid(first));
+    g.draw_rect(b);
+  };
+  if (below_pixel(g, cell)) return cover();
   double x0 = cell * std::round(b.x / cell);
   if (x0 > b.x) x0 -= cell;
   double y0 = cell * std::round(b.y / cell);
@@ -131,7 +145,7 @@ void chess_bg(Graphics& g, double cell, gx::Color const& first, gx::Color const&
   if (y1 < b.y + b.h) y1 += cell;
   double const i0 = std::trunc(x0 / cell), i1 = std::trunc(x1 / cell);
   double const j0 = std::trunc(y0 / cell), j1 = std::trunc(y1 / cell);
-  if (!(i1 - i0 <= MaxLines) || !(j1 - j0 <= MaxLines)) return;
+  if (!(i1 - i0 <= MaxLines) || !(j1 - j0 <= MaxLines)) return cover();
   long long const ci0 = static_cast<long long>(i0), ci1 = static_cast<long long>(i1);
   long long const cj0 = static_cast<long long>(j0), cj1 = static_cast<long long>(j1);
 

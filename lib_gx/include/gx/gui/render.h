@@ -2,8 +2,9 @@
 // Stateless drawing functions that several renderers share: the canvas background and the
 // page, the printed page frames, grids, the checkerboard behind edited pictures, handles and
 // arrow heads. Each sets the pen, brush or font it needs on the surface and leaves them set.
-// Steps and cell sizes that are not positive, not finite or smaller than one device pixel
-// draw nothing, and no call draws more than Render::MaxLines lines of one direction.
+// Steps and cell sizes that are not positive or not finite draw nothing; grid steps smaller
+// than one device pixel draw nothing either, and no call draws more than Render::MaxLines
+// lines (or board columns and rows) of one direction.
 
 #include <string>
 
@@ -34,6 +35,7 @@ void grid(Graphics& g, double step, bool flag, gx::Color const& color);
 // A curves track's grid lines strictly inside r.
 void grid(Graphics& g, gx::Grid const& grid, gx::Rect const& r);
 // A checkerboard of cell (mm) squares over the visible area, aligned on multiples of cell.
+// Cells below one device pixel, or past the line cap, cover the area in the first colour.
 void chess_bg(Graphics& g, double cell, gx::Color const& first, gx::Color const& second);
 // A square of side size centred on p.
 void vertex(Graphics& g, gx::Point2 const& p, double size, gx::Pen const& pen,
