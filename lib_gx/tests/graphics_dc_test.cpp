@@ -301,6 +301,36 @@ TEST(GraphicsDC, EmptyClipListClipsToTheVisibleArea)
   EXPECT_EQ(canvas.at(19, 19), 0x0000FFu);
 }
 
+TEST(GraphicsDC, ClipsStayInsideTheClipOfTheGivenContext)
+{
+  // A row of a list: the owner clips its context to the row and lends it to a surface.
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 20, 20);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_rectangle(cr, 0, 5, 20, 5);
+  cairo_clip(cr);
+  {
+    GraphicsDC g(cr, pixel_transform(20, 20), false);
+    g.set_pen(gx::Pen(gx::Color::BLACK, 0, gx::Pen::Transparent));
+    g.set_brush(gx::Brush(gx::Color::BLUE, 0));
+    g.clip({{0, 0}, {20, 0}, {20, 20}, {0, 20}});
+    g.draw_rect({0, 0, 20, 20});
+    g.clip({});
+    g.draw_rect({0, 0, 20, 20});
+  }
+  cairo_surface_flush(s);
+  auto pixel = [&](int x, int y) {
+    auto* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+    return reinterpret_cast<std::uint32_t*>(row)[x] & 0xFFFFFF;
+  };
+  EXPECT_EQ(pixel(10, 7), 0x0000FFu);
+  EXPECT_EQ(pixel(10, 2), 0xFFFFFFu);
+  EXPECT_EQ(pixel(10, 12), 0xFFFFFFu);
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+}
+
 TEST(GraphicsDC, SmoothFlagNeedsThreePoints)
 {
   Canvas straight(30, 30);

@@ -378,7 +378,12 @@ void GraphicsDC::draw_ellipse(gx::Rect const& rect)
 
 void GraphicsDC::clip(gx::Points2 const& polygon)
 {
-  cairo_reset_clip(m_cr);
+  // Back to the context as it was given, clip included: like a device's own region, the
+  // clip its owner set bounds every clip of the surface.
+  cairo_antialias_t const antialias = cairo_get_antialias(m_cr);
+  cairo_restore(m_cr);
+  cairo_save(m_cr);
+  cairo_set_antialias(m_cr, antialias);
   cairo_new_path(m_cr);
   if (polygon.empty()) {
     gx::Rect const b = bounds();

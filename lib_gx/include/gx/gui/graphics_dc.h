@@ -45,7 +45,7 @@ class GraphicsDC : public ScreenGraphics {
 
   // Draws on cr, which the surface destroys when it owns it. dpi is the device's logical
   // resolution, which sets font heights (as LOGPIXELSY does). The context's state is saved
-  // here and restored by the destructor.
+  // here and restored by the destructor; the clip it has bounds every clip of the surface.
   GraphicsDC(cairo_t* cr, Transform const& transform, bool owns);
   GraphicsDC(cairo_t* cr, Transform const& transform, bool owns, gx::Point2 const& dpi);
   ~GraphicsDC() override;
