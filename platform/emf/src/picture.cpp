@@ -53,6 +53,17 @@ constexpr std::uint16_t kFixedSize[] = {
     16, 24, 608,                                   // 120 - 122
 };
 
+// Text records leave out their clipping rectangle when their options say so.
+std::size_t fixed_size(unsigned char const* record, std::uint32_t type, std::uint32_t length)
+{
+  constexpr std::uint32_t kExtTextOutA = 83, kExtTextOutW = 84, kNoRect = 0x100;
+  std::size_t const fixed = kFixedSize[type];
+  if ((type == kExtTextOutA || type == kExtTextOutW) && length >= 56 &&
+      (u32(record + 52) & kNoRect) != 0)
+    return fixed - 16;
+  return fixed;
+}
+
 // Where records keep a bitmap: the offsets of their (offset, size) pairs of the bitmap's
 // header and of its bits, both counted from the record's start.
 struct Blobs {
@@ -104,7 +115,7 @@ std::size_t checked_length(unsigned char const* data, std::size_t size, Frame& f
     std::uint32_t const length = u32(data + offset + 4);
     if (length < 8 || length % 4 != 0 || length > size - offset)
       throw Error("damaged metafile record");
-    if (type < std::size(kFixedSize) && length < kFixedSize[type])
+    if (type < std::size(kFixedSize) && length < fixed_size(data + offset, type, length))
       throw Error("metafile record cut short");
     check_blobs(data + offset, type, length);
     if (type == kEof) return offset + length;

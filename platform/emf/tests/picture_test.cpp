@@ -154,6 +154,26 @@ TEST(EmfPicture, RecordsShorterThanTheirFixedFieldsAreRefused)
   put32(move_to, 4, 16);
   auto const bytes = with_record(move_to);
   EXPECT_NO_THROW(emf::Picture(bytes.data(), bytes.size()));
+
+  // Wide text of two characters whose options leave out the 16-byte clipping rectangle.
+  for (std::uint32_t options : {0x100u, 0u}) {
+    std::vector<unsigned char> text(68, 0);
+    put32(text, 0, 84);
+    put32(text, 4, 68);
+    put32(text, 24, 1);           // advanced graphics mode
+    put32(text, 28, 0x3F800000);  // scales 1.0
+    put32(text, 32, 0x3F800000);
+    put32(text, 44, 2);   // characters
+    put32(text, 48, 60);  // where they are
+    put32(text, 52, options);
+    text[60] = 'A';
+    text[62] = 'B';
+    auto const with_text = with_record(text);
+    if (options)
+      EXPECT_NO_THROW(emf::Picture(with_text.data(), with_text.size()));
+    else
+      EXPECT_THROW(emf::Picture(with_text.data(), with_text.size()), emf::Error);
+  }
 }
 
 TEST(EmfPicture, BitmapsOutsideTheirRecordAreRefused)
