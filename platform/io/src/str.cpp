@@ -449,9 +449,12 @@ std::wstring Str::from_double(double x, int n, bool fixed)
   if (!std::isfinite(x)) {
     s = std::signbit(x) ? "-inf" : "inf";
   } else if (n < 0) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, x);  // shortest exact text
-    s.assign(buf, r.ptr);
+    // The fewest digits that read back exactly, as plain decimals for every ordinary
+    // magnitude ("100000", never "1e+05", which to_int and readers cannot take);
+    // exponents only where plain decimals would run to dozens of zeros.
+    double m = std::fabs(x);
+    bool plain = m == 0 || (m >= 1e-5 && m < 1e17);
+    s = plain ? chars_of(x, std::chars_format::fixed) : chars_of(x, std::chars_format::general);
   } else {
     s = chars_of(x, std::chars_format::fixed, n);
     if (!fixed && s.find('.') != std::string::npos) {

@@ -83,15 +83,36 @@ TEST(StrNumber, FromDouble)
     const wchar_t* want;
   };
   const Case cases[] = {
-      {NaN, -1, false, L""},         {NaN, 2, true, L""},         {0.1, -1, false, L"0.1"},
-      {1005.0, -1, false, L"1005"},  {-2.5, -1, false, L"-2.5"},  {2.5, 3, true, L"2.500"},
-      {2.5, 3, false, L"2.5"},       {2.0, 3, false, L"2"},       {1234.5678, 2, true, L"1234.57"},
-      {1234.5678, 0, true, L"1235"}, {0.125, 2, true, L"0.12"},   {Inf, -1, false, L"inf"},
-      {-Inf, 2, true, L"-inf"},      {1e21, -1, false, L"1e+21"},
+      {NaN, -1, false, L""},
+      {NaN, 2, true, L""},
+      {0.1, -1, false, L"0.1"},
+      {1005.0, -1, false, L"1005"},
+      {-2.5, -1, false, L"-2.5"},
+      {2.5, 3, true, L"2.500"},
+      {2.5, 3, false, L"2.5"},
+      {2.0, 3, false, L"2"},
+      {1234.5678, 2, true, L"1234.57"},
+      {1234.5678, 0, true, L"1235"},
+      {0.125, 2, true, L"0.12"},
+      {Inf, -1, false, L"inf"},
+      {-Inf, 2, true, L"-inf"},
+      {1e21, -1, false, L"1e+21"},
+      // Ordinary magnitudes in plain decimals, even where an exponent would be shorter.
+      {100000, -1, false, L"100000"},
+      {-2e6, -1, false, L"-2000000"},
+      {1e16, -1, false, L"10000000000000000"},
+      {0.0001, -1, false, L"0.0001"},
+      {2.5e-5, -1, false, L"0.000025"},
+      {1e17, -1, false, L"1e+17"},
+      {1.5e-6, -1, false, L"1.5e-06"},
+      {-0.0, -1, false, L"-0"},
   };
   for (auto& c : cases)
     EXPECT_EQ(io::Str::from_double(c.x, c.n, c.fixed), c.want)
         << c.x << " n=" << c.n << " fixed=" << c.fixed;
+  // Whole numbers shown by from_double are read back by to_int (option fields).
+  for (int v : {0, 7, 100, 100000, 3000000, -50000, 2147483647})
+    EXPECT_EQ(io::Str::to_int(io::Str::from_double(v), -1), v) << v;
 }
 
 TEST(StrNumber, ToDoubleAndIsDouble)

@@ -62,8 +62,9 @@ class Str {
   static std::wstring format_list(std::wstring_view fmt, const FormatArg* args, std::size_t count);
 
   // The text of x: the empty text for NaN; n = -1 gives the shortest text that reads
-  // back as exactly x; n >= 0 gives n decimals when fixed, else at most n (trailing
-  // zeros dropped). Infinities are "inf" and "-inf".
+  // back as exactly x, in plain decimals when 1e-5 <= |x| < 1e17 (with an exponent
+  // outside); n >= 0 gives n decimals when fixed, else at most n (trailing zeros
+  // dropped). Infinities are "inf" and "-inf".
   static std::wstring from_double(double x, int n = -1, bool fixed = false);
   // Decimals the shortest exact text of x has (0 for integers and non-finite values).
   static int get_precision(double x);
