@@ -160,7 +160,8 @@ TEST(ColorCell, ReadsItsTextAsNumber)
 {
   EXPECT_EQ(krb::ColorCell(L"2.5").to_real(), 2.5);
   EXPECT_EQ(krb::ColorCell(L"x").to_real(7), 7);
-  EXPECT_TRUE(std::isnan(krb::ColorCell(L"").to_real(7)));
+  EXPECT_EQ(krb::ColorCell(L"").to_real(7), 7);
+  EXPECT_TRUE(std::isnan(krb::ColorCell(L"").to_real(NAN)));
   EXPECT_THROW(krb::ColorCell(L"x").to_real(), io::Error);
   EXPECT_TRUE(krb::ColorCell(L"-1e3").is_real());
   EXPECT_FALSE(krb::ColorCell(L"").is_real());

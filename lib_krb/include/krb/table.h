@@ -22,7 +22,7 @@ struct ColorCell {
   {
   }
 
-  // The text as a number; fallback when it is no number (the empty text is NaN).
+  // The text as a number; fallback when it is no number or empty.
   double to_real(double fallback) const;
   // The text as a number; io::Error when it is no number (the empty text is NaN).
   double to_real() const;

@@ -492,7 +492,7 @@ double Str::to_double(std::wstring_view text, double fallback)
 {
   double v;
   bool empty;
-  return parse_double(text, v, empty) ? v : fallback;
+  return parse_double(text, v, empty) && !empty ? v : fallback;
 }
 
 bool Str::is_double(std::wstring_view text, double* value)

@@ -6,6 +6,8 @@
 #include <io/translator.h>
 #include <io/xml.h>
 
+#include <limits>
+
 namespace io {
 
 namespace {
@@ -94,7 +96,10 @@ double Xml::read_attr(const pugi::xml_node& node, const char* name, double fallb
 {
   pugi::xml_attribute attr = node.attribute(name);
   if (!attr) return fallback;
-  return Str::to_double(Encoding::utf8_to_wide(attr.value()), fallback);
+  // The empty text is how write_attr stores NaN: it reads back as NaN, not the fallback.
+  std::wstring text = Encoding::utf8_to_wide(attr.value());
+  return Str::trim(text).empty() ? std::numeric_limits<double>::quiet_NaN()
+                                 : Str::to_double(text, fallback);
 }
 
 std::wstring Xml::read_attr(const pugi::xml_node& node, const char* name,

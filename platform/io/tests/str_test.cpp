@@ -136,9 +136,10 @@ TEST(StrNumber, ToDoubleAndIsDouble)
       EXPECT_EQ(io::Str::to_double(c.text), c.value);
       EXPECT_EQ(io::Str::to_double(c.text, 7.0), c.value);
     } else if (io::Str::trim(c.text).empty()) {
-      // The empty text is the unset number, in both forms.
+      // The empty text is the unset number; a field left empty keeps the caller's default.
       EXPECT_TRUE(std::isnan(io::Str::to_double(c.text)));
-      EXPECT_TRUE(std::isnan(io::Str::to_double(c.text, 7.0)));
+      EXPECT_EQ(io::Str::to_double(c.text, 7.0), 7.0);
+      EXPECT_TRUE(std::isnan(io::Str::to_double(c.text, NaN)));
     } else {
       EXPECT_THROW(io::Str::to_double(c.text), io::Error) << "'" << c.text << "'";
       EXPECT_EQ(io::Str::to_double(c.text, 7.0), 7.0);

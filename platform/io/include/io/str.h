@@ -73,7 +73,8 @@ class Str {
   // Reads a number; blanks around it are allowed, the decimal separator is '.'. The
   // empty (or blank) text is NaN. Throws io::Error for any other text.
   static double to_double(std::wstring_view text);
-  // As above, but the fallback for a text that is not a number (the empty text is NaN).
+  // As above, but the fallback for a text that is not a number, the empty (or blank)
+  // text included: fields left empty keep the caller's value.
   static double to_double(std::wstring_view text, double fallback);
   // Whether text is a number (the empty text is not); stores it in value when given.
   static bool is_double(std::wstring_view text, double* value = nullptr);
