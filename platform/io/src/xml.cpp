@@ -30,6 +30,10 @@ struct StringWriter : pugi::xml_writer {
   }
 };
 
+// A text of blanks alone in its element (write_text of "  ") is kept; the blanks that
+// indent elements are not.
+constexpr unsigned ParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
 void check(const pugi::xml_parse_result& result, std::wstring_view source)
 {
   if (result) return;
@@ -57,8 +61,7 @@ void Xml::save(const pugi::xml_document& doc, const std::wstring& path)
 void Xml::read(pugi::xml_document& doc, const std::vector<unsigned char>& bytes,
                std::wstring_view source)
 {
-  check(doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto),
-        source);
+  check(doc.load_buffer(bytes.data(), bytes.size(), ParseOptions, pugi::encoding_auto), source);
 }
 
 void Xml::read(pugi::xml_document& doc, const Stream& stream)
@@ -69,8 +72,7 @@ void Xml::read(pugi::xml_document& doc, const Stream& stream)
 void Xml::read(pugi::xml_document& doc, std::wstring_view text, std::wstring_view source)
 {
   std::string utf8 = Encoding::wide_to_utf8(text);
-  check(doc.load_buffer(utf8.data(), utf8.size(), pugi::parse_default, pugi::encoding_utf8),
-        source);
+  check(doc.load_buffer(utf8.data(), utf8.size(), ParseOptions, pugi::encoding_utf8), source);
 }
 
 void Xml::write(const pugi::xml_document& doc, std::vector<unsigned char>& bytes)

@@ -74,6 +74,13 @@ TEST(Xml, BytesTextFilesAndStreams)
   pugi::xml_document back;
   io::Xml::read(back, bytes);
   EXPECT_EQ(io::Xml::read_text(back.document_element(), "path"), L"/home/user/Скважина 1.krx");
+  // A text of blanks survives, and the indentation between elements adds no text.
+  io::Xml::write_text(root, "blanks", L" \t ");
+  io::Xml::write(doc, bytes);
+  io::Xml::read(back, bytes);
+  EXPECT_EQ(io::Xml::read_text(back.document_element(), "blanks"), L" \t ");
+  EXPECT_EQ(io::Xml::read_text(back.document_element(), "empty"), L"");
+  EXPECT_EQ(back.document_element().first_child().type(), pugi::node_element);
 
   std::wstring text = io::Xml::to_str(doc);
   EXPECT_EQ(text.find(L"<?xml"), std::wstring::npos);
