@@ -37,7 +37,7 @@ void read_dir(Storage& into, GsfInfile* dir, std::size_t& total, const std::wstr
               int depth)
 {
   // Directory entries form a tree in the file; a damaged one could loop.
-  if (depth > 64) not_compound(path);
+  if (depth > Storage::MaxLoadDepth) not_compound(path);
   int count = gsf_infile_num_children(dir);
   for (int i = 0; i < count; ++i) {
     const char* raw = gsf_infile_name_by_index(dir, i);

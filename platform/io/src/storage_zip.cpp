@@ -34,6 +34,22 @@ using ZipSourcePtr = std::unique_ptr<zip_source_t, ZipSourceFree>;
   throw Error(Translator::tr("Damaged zip package '%s'"), source);
 }
 
+// Folders a slash-separated name opens, as add_stream and add_storage resolve it.
+int folder_depth(std::wstring_view name)
+{
+  int depth = 0;
+  bool in_part = false;
+  for (wchar_t c : name) {
+    if (c == L'/')
+      in_part = false;
+    else if (!in_part) {
+      in_part = true;
+      ++depth;
+    }
+  }
+  return depth;
+}
+
 void read_zip(Storage& into, const std::vector<unsigned char>& bytes, std::wstring_view source)
 {
   // Under 22 bytes there is no end record; libzip would take it as an empty archive.
@@ -61,6 +77,7 @@ void read_zip(Storage& into, const std::vector<unsigned char>& bytes, std::wstri
     const char* raw = zip_get_name(zip.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
     if (!raw) damaged(source);
     std::wstring name = Encoding::utf8_to_wide(raw);
+    if (folder_depth(name) > Storage::MaxLoadDepth) damaged(source);
     if (!name.empty() && name.back() == L'/') {
       if (name.find_first_not_of(L'/') != std::wstring::npos) result.add_storage(name);
       continue;

@@ -10,6 +10,7 @@
 #include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-utils.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -143,6 +144,21 @@ TEST(Storage, DamagedZipRaisesError)
       }
     }
     bad.push_back(lying);
+  }
+  {
+    // An entry nested 32,000 folders deep (a 65,001-character name written flat, then
+    // turned into "a/a/.../x" in place): refused, not a stack overflow.
+    io::Storage flat;
+    std::string name(65001, 'x');
+    flat.add_stream(std::wstring(name.begin(), name.end()), std::string_view("1"));
+    auto deep = flat.save_zip_data();
+    std::string nested;
+    for (int i = 0; i < 32500; ++i) nested += "a/";
+    nested += 'x';
+    auto it = deep.begin();
+    while ((it = std::search(it, deep.end(), name.begin(), name.end())) != deep.end())
+      it = std::copy(nested.begin(), nested.end(), it);
+    bad.push_back(deep);
   }
   std::vector<unsigned char> garbage(4096);
   for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<unsigned char>(i * 31 + 7);

@@ -83,6 +83,8 @@ class Storage {
 
   // Upper bound of the bytes a load reads out of one container.
   static constexpr std::size_t MaxLoadBytes = std::size_t(1) << 30;
+  // Upper bound of the folder levels a load accepts: storages nest by recursion.
+  static constexpr int MaxLoadDepth = 64;
 
  private:
   Storage* parent_of(std::wstring_view name, std::wstring& leaf, bool create);
