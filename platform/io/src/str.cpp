@@ -204,9 +204,9 @@ void format_integer(std::wstring& out, const Spec& spec, const FormatArg& a)
     magnitude =
         negative ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
   } else {
-    magnitude = (a.kind == FormatArg::Kind::Uint || a.kind == FormatArg::Kind::Char)
-                    ? a.u
-                    : static_cast<unsigned long long>(as_int(a));
+    magnitude = a.kind == FormatArg::Kind::Double || a.kind == FormatArg::Kind::Text
+                    ? static_cast<unsigned long long>(as_int(a))
+                    : a.u;
   }
   int base = 10;
   if (spec.conv == L'x' || spec.conv == L'X')

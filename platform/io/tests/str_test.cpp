@@ -44,6 +44,10 @@ TEST(StrFormat, FillsWideTextAndNumbers)
       {io::Str::format(L"(%.1f - %.1f) %s", 1005.25, 1010.0, L"m"), L"(1005.2 - 1010.0) m"},
       {io::Str::format(L"%u %x %X %#x %o", 7u, 255, 255, 255, 8), L"7 ff FF 0xff 10"},
       {io::Str::format(L"%+d % d %5d|%-5d|", 3, 3, -12, -12), L"+3  3   -12|-12  |"},
+      // Negative numbers under unsigned conversions: the bits of their promoted type.
+      {io::Str::format(L"%x %X %u %o", -1, short(-2), -1, std::int8_t(-1)),
+       L"ffffffff FFFFFFFE 4294967295 37777777777"},
+      {io::Str::format(L"%llx %x", -1LL, long(-16)), L"ffffffffffffffff fffffffffffffff0"},
       {io::Str::format(L"%e %g %G %.3g", 12345.678, 0.0001, 1e20, 2.0 / 3),
        L"1.234568e+04 0.0001 1E+20 0.667"},
       {io::Str::format(L"%ld %lld %lu %zu", 5L, -6LL, 7UL, std::size_t(8)), L"5 -6 7 8"},

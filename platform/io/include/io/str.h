@@ -15,16 +15,18 @@ struct FormatArg {
   enum class Kind { Int, Uint, Double, Text, Char };
   Kind kind = Kind::Int;
   long long i = 0;
+  // Uint and Char: the value; Int: the value as the unsigned form of its promoted type,
+  // which %u %x %o print as printf does (-1 of an int is ffffffff).
   unsigned long long u = 0;
   double d = 0;
   std::wstring_view text;
   std::wstring owned;  // narrow (UTF-8) arguments, converted
 
-  FormatArg(bool v) : kind(Kind::Int), i(v ? 1 : 0) {}
+  FormatArg(bool v) : kind(Kind::Int), i(v ? 1 : 0), u(v ? 1 : 0) {}
   FormatArg(wchar_t v) : kind(Kind::Char), u(static_cast<unsigned long long>(v)) {}
   FormatArg(char v) : kind(Kind::Char), u(static_cast<unsigned char>(v)) {}
   template <class T, std::enable_if_t<std::is_integral_v<T> && std::is_signed_v<T>, int> = 0>
-  FormatArg(T v) : kind(Kind::Int), i(v)
+  FormatArg(T v) : kind(Kind::Int), i(v), u(static_cast<std::make_unsigned_t<decltype(+v)>>(v))
   {
   }
   template <class T, std::enable_if_t<std::is_integral_v<T> && std::is_unsigned_v<T>, int> = 0>
@@ -32,7 +34,10 @@ struct FormatArg {
   {
   }
   template <class T, std::enable_if_t<std::is_enum_v<T>, int> = 0>
-  FormatArg(T v) : kind(Kind::Int), i(static_cast<long long>(v))
+  FormatArg(T v)
+      : kind(Kind::Int),
+        i(static_cast<long long>(v)),
+        u(static_cast<std::make_unsigned_t<decltype(+std::underlying_type_t<T>())>>(v))
   {
   }
   FormatArg(double v) : kind(Kind::Double), d(v) {}
