@@ -4,6 +4,7 @@
 #include <io/translator.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -75,13 +76,33 @@ void File::read(const std::wstring& path, void* buffer, std::size_t size)
     throw Error(Translator::tr("Can't read file '%s'"), path);
 }
 
+// The bytes go to a new file beside the target, which then takes the target's place, so a
+// write that fails half-way (a full disk, a lost drive) leaves the previous file whole.
 void File::write(const std::wstring& path, const void* data, std::size_t size)
 {
-  FilePtr f(std::fopen(Path::to_native(path).c_str(), "wb"));
-  if (!f) throw Error(Translator::tr("Can't write file '%s'"), path);
-  bool ok = size == 0 || std::fwrite(data, 1, size, f.get()) == size;
-  ok = std::fclose(f.release()) == 0 && ok;
-  if (!ok) throw Error(Translator::tr("Can't write file '%s'"), path);
+  const std::string target = Path::to_native(path);
+  std::string temp = target + ".XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) throw Error(Translator::tr("Can't write file '%s'"), path);
+  // mkstemp makes the file private; give it the mode a newly created file would get.
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  bool ok = true;
+  const char* bytes = static_cast<const char*>(data);
+  for (std::size_t done = 0; ok && done < size;) {
+    ssize_t n = ::write(fd, bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += std::size_t(n);
+  }
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    std::remove(temp.c_str());
+    throw Error(Translator::tr("Can't write file '%s'"), path);
+  }
 }
 
 void File::write(const std::wstring& path, const std::vector<unsigned char>& data)

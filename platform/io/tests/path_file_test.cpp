@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <testing/testdata.h>
 
+#include <sys/resource.h>
+#include <csignal>
+
 TEST(Path, Parts)
 {
   struct Case {
@@ -93,4 +96,29 @@ TEST(File, Texts)
   EXPECT_EQ(io::File::read_string(path, io::Encoding::Oem()), L"Л");
   io::File::write_string(path, L"a€", io::Encoding::Oem());
   EXPECT_EQ(io::File::read_string(path, io::Encoding::Oem()), L"a?");
+}
+
+// A write that fails half-way must leave the previous file whole and no stray file beside it.
+TEST(File, FailedWriteKeepsThePreviousFile)
+{
+  auto dir = testing_support::scratch_dir("io_file_replace");
+  std::wstring path = wide(dir) + L"/лист.krx";
+  io::File::write(path, "old", 3);
+
+  // A file-size limit makes the kernel refuse the bytes past it, as a full disk would.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::vector<unsigned char> big(100000, 'x');
+  EXPECT_THROW(io::File::write(path, big), io::Error);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+
+  EXPECT_EQ(io::File::read(path), (std::vector<unsigned char>{'o', 'l', 'd'}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+  io::File::write(path, big);
+  EXPECT_EQ(io::File::size(path), big.size());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }
