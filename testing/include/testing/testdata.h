@@ -23,10 +23,14 @@ inline std::filesystem::path testdata_dir()
 // A path under the outside test data ("excel/datasets.xls").
 inline std::filesystem::path testdata(const std::string& relative) { return testdata_dir() / relative; }
 
-// A scratch folder of its own for one test, emptied first.
+// A scratch folder of its own for one test, emptied first. It lies under the running test's
+// name, so tests that CTest runs side by side never empty each other's folders.
 inline std::filesystem::path scratch_dir(const std::string& name)
 {
-  auto dir = std::filesystem::path(KERRIN_BINARY_DIR) / "test-scratch" / name;
+  auto dir = std::filesystem::path(KERRIN_BINARY_DIR) / "test-scratch";
+  if (auto* test = ::testing::UnitTest::GetInstance()->current_test_info())
+    dir /= std::string(test->test_suite_name()) + "." + test->name();
+  dir /= name;
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
