@@ -6,11 +6,10 @@
 #include <hpdf_list.h>
 #include <hpdf_pages.h>
 #include <hpdf_streams.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +18,7 @@
 #include <stdexcept>
 
 #include <io/encoding.h>
+#include <io/file.h>
 #include <io/str.h>
 
 #include "gui/font_face.h"
@@ -272,35 +272,25 @@ PdfGraphics::~PdfGraphics()
 
 void PdfGraphics::save()
 {
-  std::string target = io::Encoding::wide_to_utf8(m_path);
-  std::string temp = target + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0)
+  io::TempFile temp(m_path);
+  if (!temp.created())
     throw PdfError(ErrorFormat, describe(HPDF_FILE_OPEN_ERROR, static_cast<HPDF_STATUS>(errno)));
-  // mkstemp makes the file private; give it the mode a new file would get.
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  close(fd);
+  temp.close();  // libHaru writes by path
   HPDF_ResetError(m_doc);
   m_error->code = HPDF_OK;
   HPDF_STATUS status;
   {
     PackedContent packed(m_page);
-    status = HPDF_SaveToFile(m_doc, temp.c_str());
+    status = HPDF_SaveToFile(m_doc, temp.native_path().c_str());
   }
   if (status != HPDF_OK || m_error->code != HPDF_OK) {
     HPDF_STATUS code = m_error->code != HPDF_OK ? m_error->code : status;
     HPDF_STATUS detail = m_error->detail;
     HPDF_ResetError(m_doc);
-    std::remove(temp.c_str());
     throw PdfError(ErrorFormat, describe(code, detail));
   }
-  if (std::rename(temp.c_str(), target.c_str()) != 0) {
-    int err = errno;
-    std::remove(temp.c_str());
-    throw PdfError(ErrorFormat, describe(HPDF_FILE_IO_ERROR, static_cast<HPDF_STATUS>(err)));
-  }
+  if (!temp.commit())
+    throw PdfError(ErrorFormat, describe(HPDF_FILE_IO_ERROR, static_cast<HPDF_STATUS>(errno)));
 }
 
 gx::Rect PdfGraphics::bounds() const

@@ -76,33 +76,22 @@ void File::read(const std::wstring& path, void* buffer, std::size_t size)
     throw Error(Translator::tr("Can't read file '%s'"), path);
 }
 
-// The bytes go to a new file beside the target, which then takes the target's place, so a
-// write that fails half-way (a full disk, a lost drive) leaves the previous file whole.
 void File::write(const std::wstring& path, const void* data, std::size_t size)
 {
-  const std::string target = Path::to_native(path);
-  std::string temp = target + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) throw Error(Translator::tr("Can't write file '%s'"), path);
-  // mkstemp makes the file private; give it the mode a newly created file would get.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
+  TempFile temp(path);
+  if (!temp.created()) throw Error(Translator::tr("Can't write file '%s'"), path);
   bool ok = true;
   const char* bytes = static_cast<const char*>(data);
   for (std::size_t done = 0; ok && done < size;) {
-    ssize_t n = ::write(fd, bytes + done, size - done);
+    ssize_t n = ::write(temp.fd(), bytes + done, size - done);
     if (n < 0 && errno == EINTR) continue;
     ok = n > 0;
     if (ok) done += std::size_t(n);
   }
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    std::remove(temp.c_str());
-    throw Error(Translator::tr("Can't write file '%s'"), path);
-  }
+  ok = ::fsync(temp.fd()) == 0 && ok;
+  ok = temp.close() && ok;
+  ok = ok && temp.commit();
+  if (!ok) throw Error(Translator::tr("Can't write file '%s'"), path);
 }
 
 void File::write(const std::wstring& path, const std::vector<unsigned char>& data)
@@ -124,6 +113,44 @@ void File::write_string(const std::wstring& path, std::wstring_view text, const 
 {
   std::string bytes = Encoding::wide_to_narrow(text, encoding);
   write(path, bytes.data(), bytes.size());
+}
+
+TempFile::TempFile(const std::wstring& target) : m_target(Path::to_native(target))
+{
+  std::string temp = m_target + ".XXXXXX";
+  m_fd = ::mkstemp(temp.data());
+  if (m_fd < 0) return;
+  m_temp = temp;
+  // mkstemp makes the file private; give it the mode a newly created file would get.
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(m_fd, 0666 & ~mask);
+}
+
+TempFile::~TempFile()
+{
+  if (m_committed || !created()) return;
+  int saved = errno;  // the caller may still read why it failed
+  close();
+  std::remove(m_temp.c_str());
+  errno = saved;
+}
+
+bool TempFile::close()
+{
+  if (m_fd < 0) return true;
+  int fd = m_fd;
+  m_fd = -1;
+  return ::close(fd) == 0;
+}
+
+bool TempFile::commit()
+{
+  if (!created()) return false;
+  if (!close()) return false;
+  if (std::rename(m_temp.c_str(), m_target.c_str()) != 0) return false;
+  m_committed = true;
+  return true;
 }
 
 bool Dir::exists(const std::wstring& path)

@@ -33,6 +33,34 @@ class File {
                            const Encoding& encoding);
 };
 
+// A new file beside target that takes the target's place only on commit(), so a write that
+// fails half-way (a full disk, a lost drive) leaves the previous file whole; a file not
+// committed is removed. Nothing throws: a failure leaves errno for the caller's own error.
+class TempFile {
+ public:
+  explicit TempFile(const std::wstring& target);
+  ~TempFile();
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  // Whether the file was made (with the mode a newly created file would get).
+  bool created() const { return !m_temp.empty(); }
+  // The open descriptor; -1 once closed or when the file was not made.
+  int fd() const { return m_fd; }
+  // The file's path in the system's form, for libraries that write by path.
+  const std::string& native_path() const { return m_temp; }
+  // Closes the descriptor; false when closing reports an error.
+  bool close();
+  // Closes the file and renames it over the target; false when either fails.
+  bool commit();
+
+ private:
+  std::string m_target;
+  std::string m_temp;
+  int m_fd = -1;
+  bool m_committed = false;
+};
+
 class Dir {
  public:
   static bool exists(const std::wstring& path);
