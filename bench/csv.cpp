@@ -18,7 +18,7 @@
 #include <io/encoding.h>
 #include <krb/table.h>
 
-#include "peak_memory.h"
+#include <testing/peak_memory.h>
 
 namespace {
 
@@ -67,7 +67,7 @@ void BM_KerrinTable(benchmark::State& state)
   double peak = 0;
   std::size_t cells = 0;
   for (auto _ : state) {
-    bench::reset_peak();
+    testing_support::reset_peak();
     krb::Table table;
     {
       std::wstring text = io::Encoding::utf8_to_wide(read_bytes());
@@ -75,7 +75,7 @@ void BM_KerrinTable(benchmark::State& state)
     }
     cells = std::size_t(table.row_count()) * table.col_count();
     benchmark::DoNotOptimize(table.rows.data());
-    peak = bench::peak_mb();
+    peak = testing_support::peak_mb();
   }
   state.counters["peak_MB"] = peak;
   state.counters["cells"] = double(cells);
@@ -87,7 +87,7 @@ void BM_FromCharsPass(benchmark::State& state)
   make_file();
   double peak = 0, sum = 0;
   for (auto _ : state) {
-    bench::reset_peak();
+    testing_support::reset_peak();
     std::string bytes = read_bytes();
     const char* p = bytes.data();
     const char* end = p + bytes.size();
@@ -102,7 +102,7 @@ void BM_FromCharsPass(benchmark::State& state)
       p = eol ? eol + 1 : end;
     }
     benchmark::DoNotOptimize(sum);
-    peak = bench::peak_mb();
+    peak = testing_support::peak_mb();
   }
   state.counters["peak_MB"] = peak;
   state.SetBytesProcessed(std::int64_t(state.iterations() * std::filesystem::file_size(kFile)));

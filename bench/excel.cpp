@@ -20,7 +20,7 @@
 #include <io/str.h>
 #include <tbx/excel/workbook.h>
 
-#include "peak_memory.h"
+#include <testing/peak_memory.h>
 
 namespace {
 
@@ -86,11 +86,11 @@ void read_with_kerrin(benchmark::State& state, const std::filesystem::path& file
   double peak = 0, free_ms = 0;
   std::size_t cells = 0;
   for (auto _ : state) {
-    bench::reset_peak();
+    testing_support::reset_peak();
     auto book = std::make_unique<tbx::excel::Workbook>(file.wstring(), true);
     cells = book->sheet(0).cells.size();
     benchmark::DoNotOptimize(cells);
-    peak = bench::peak_mb();
+    peak = testing_support::peak_mb();
     // Freeing the workbook is timed apart, as the Python readers' teardown is not timed.
     state.PauseTiming();
     auto start = std::chrono::steady_clock::now();

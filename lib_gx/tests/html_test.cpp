@@ -1,12 +1,10 @@
 #include <gx/fmt/formated_chain.h>
 #include <gx/fmt/html.h>
 
-#include <malloc.h>
-
-#include <fstream>
 #include <random>
 
 #include <gtest/gtest.h>
+#include <testing/peak_memory.h>
 
 using gx::fmt::FormatedChain;
 using gx::fmt::Html;
@@ -213,25 +211,6 @@ TEST(Html, DeepNestingStaysOnTheStack)
   EXPECT_EQ(depth, 200);
 }
 
-namespace {
-
-// The resident high-water mark of this process, in MB, from the time of reset_peak().
-void reset_peak()
-{
-  malloc_trim(0);
-  std::ofstream("/proc/self/clear_refs") << "5";
-}
-double peak_mb()
-{
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
-
-}  // namespace
-
 // Markup nested to the limit costs memory in proportion to its length, not to length times
 // depth.
 TEST(Html, DeepMarkupIsReadWithoutACopyPerLevel)
@@ -239,10 +218,10 @@ TEST(Html, DeepMarkupIsReadWithoutACopyPerLevel)
   std::wstring markup;
   for (int i = 0; i < Html::MaxDepth + 10; ++i) markup += L"<b>";
   markup += std::wstring(250000, L'x');  // 1 MB of text under every level
-  reset_peak();
-  double before = peak_mb();
+  testing_support::reset_peak();
+  double before = testing_support::peak_mb();
   Html tree = Html::parse(markup);
-  EXPECT_LT(peak_mb() - before, 64) << "MB to read 1 MB of markup";
+  EXPECT_LT(testing_support::peak_mb() - before, 64) << "MB to read 1 MB of markup";
   Html const* n = &tree;
   while (!n->children.empty()) n = &n->children.back();
   EXPECT_EQ(n->text.size(), 250000u);

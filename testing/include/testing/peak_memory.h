@@ -1,12 +1,13 @@
 #pragma once
-// The resident high-water mark of the benchmark process, for peak-memory counters.
+// The resident high-water mark of the process, for benchmarks' peak-memory counters and
+// tests that bound what an operation costs.
 
 #include <malloc.h>
 
 #include <fstream>
 #include <string>
 
-namespace bench {
+namespace testing_support {
 
 // Hands freed heap back first, so an earlier run's pages do not count.
 inline void reset_peak()
@@ -15,6 +16,7 @@ inline void reset_peak()
   std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// In MB, from the time of reset_peak().
 inline double peak_mb()
 {
   std::ifstream status("/proc/self/status");
@@ -24,4 +26,4 @@ inline double peak_mb()
   return 0;
 }
 
-}  // namespace bench
+}  // namespace testing_support
