@@ -18,6 +18,7 @@
 #include <io/encoding.h>
 #include <krb/table.h>
 
+#include <testing/command.h>
 #include <testing/peak_memory.h>
 
 namespace {
@@ -122,15 +123,13 @@ void BM_PythonCsvReader(benchmark::State& state)
       "print(t, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024.0, len(rows))\n";
   double peak = 0;
   for (auto _ : state) {
-    std::string command = "/usr/bin/python3 -c \"" + script + "\" '" + kFile.string() + "'";
-    FILE* pipe = popen(command.c_str(), "r");
+    auto r =
+        testing_support::run("/usr/bin/python3 -c \"" + script + "\" '" + kFile.string() + "'");
     double seconds = 0, rows = 0;
-    if (!pipe || std::fscanf(pipe, "%lf %lf %lf", &seconds, &peak, &rows) != 3) {
-      if (pipe) pclose(pipe);
+    if (std::sscanf(r.out.c_str(), "%lf %lf %lf", &seconds, &peak, &rows) != 3) {
       state.SkipWithError("python3 did not run");
       return;
     }
-    pclose(pipe);
     state.SetIterationTime(seconds);
   }
   state.counters["peak_MB"] = peak;

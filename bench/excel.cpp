@@ -20,6 +20,7 @@
 #include <io/str.h>
 #include <tbx/excel/workbook.h>
 
+#include <testing/command.h>
 #include <testing/peak_memory.h>
 
 namespace {
@@ -52,11 +53,9 @@ void make_xlsx()
 bool run_python(const std::string& script, const std::filesystem::path& file, double& seconds,
                 double& peak, double& cells)
 {
-  std::string command = "/usr/bin/python3 -c \"" + script + "\" '" + file.string() + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return false;
-  bool ok = std::fscanf(pipe, "%lf %lf %lf", &seconds, &peak, &cells) == 3;
-  return pclose(pipe) == 0 && ok;
+  auto r = testing_support::run("/usr/bin/python3 -c \"" + script + "\" '" + file.string() + "'");
+  bool ok = std::sscanf(r.out.c_str(), "%lf %lf %lf", &seconds, &peak, &cells) == 3;
+  return r.status == 0 && ok;
 }
 
 bool make_xls()

@@ -12,6 +12,7 @@
 
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+#include <testing/command.h>
 #include <testing/testdata.h>
 
 #include <gx/gui/graphics_dc.h>
@@ -24,28 +25,12 @@ using gx::fmt::PdfGraphics;
 
 namespace {
 
-struct Run {
-  int status;
-  std::string out;
-};
+using testing_support::read_file;
 
 // Runs a shell command, its error output folded into the result.
-Run run(std::string const& command)
+testing_support::Run run(std::string const& command)
 {
-  Run r{-1, {}};
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, got);
-  r.status = pclose(pipe);
-  return r;
-}
-
-std::string read_file(fs::path const& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return testing_support::run(command + " 2>&1");
 }
 
 // The page's content stream, uncompressed.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <testing/command.h>
 #include <testing/testdata.h>
 
 namespace {
@@ -89,14 +90,8 @@ class Printing : public ::testing::Test {
   // What a PDF tool prints about the file.
   static std::string run(char const* tool, fs::path const& pdf, char const* after = "")
   {
-    std::string out;
     std::string const command = std::string(tool) + " '" + pdf.string() + "' " + after + " 2>&1";
-    if (FILE* p = popen(command.c_str(), "r")) {
-      char buffer[512];
-      while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-      pclose(p);
-    }
-    return out;
+    return testing_support::run(command).out;
   }
 
   fs::path dir;

@@ -14,6 +14,7 @@
 #include <io/error.h>
 #include <io/str.h>
 
+#include "testing/command.h"
 #include "testing/testdata.h"
 
 namespace {
@@ -53,11 +54,8 @@ std::string u8(const std::wstring& w)
 TEST(AccessDatabase, ListsTheSameTablesAsMdbTables)
 {
   KERRIN_REQUIRE_TESTDATA(nwind());
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(
-      popen(("mdb-tables -1 '" + nwind().string() + "' 2>/dev/null").c_str(), "r"), pclose);
-  std::string listed;
-  char buf[256];
-  while (pipe && fgets(buf, sizeof buf, pipe.get())) listed += buf;
+  std::string listed =
+      testing_support::run("mdb-tables -1 '" + nwind().string() + "' 2>/dev/null").out;
   if (listed.empty()) GTEST_SKIP() << "mdb-tables (package mdbtools) is not installed";
 
   tbx::Database db(wide(nwind()));

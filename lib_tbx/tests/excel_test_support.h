@@ -74,8 +74,7 @@ inline std::wstring error_of(const std::function<void()>& f)
 inline void open_damaged_copies(const std::filesystem::path& source, const std::string& test,
                                 int rounds, const std::function<void(const std::wstring&)>& open)
 {
-  std::ifstream in(source, std::ios::binary);
-  std::vector<char> original((std::istreambuf_iterator<char>(in)), {});
+  auto original = testing_support::read_file<std::vector<char>>(source);
   ASSERT_FALSE(original.empty());
   auto path = testing_support::scratch_dir(test) / ("copy" + source.extension().string());
   std::mt19937 random(rounds);

@@ -9,6 +9,8 @@
 #include <io/storage.h>
 #include <io/xml.h>
 
+#include <testing/command.h>
+
 #include "excel_test_support.h"
 #include "tbx/excel/workbook.h"
 
@@ -96,12 +98,8 @@ TEST(ExcelXlsxWriter, OpensInOpenpyxl)
       "print(c.coordinate, "
       "c.data_type, repr(c.value))\n\" '" +
       path.string() + "'";
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  ASSERT_TRUE(pipe);
-  std::string output;
-  char buffer[256];
-  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe.get())) output.append(buffer, n);
-  int status = pclose(pipe.release());
+  auto [status, output] = testing_support::run(command);
+  ASSERT_NE(status, -1) << "the command did not start";
   if (WEXITSTATUS(status) == 3) GTEST_SKIP() << "python3-openpyxl is not installed";
   ASSERT_EQ(status, 0) << output;
   EXPECT_EQ(output,

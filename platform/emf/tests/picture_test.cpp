@@ -1,8 +1,6 @@
 #include <emf/picture.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,9 +11,8 @@ namespace {
 
 std::vector<unsigned char> fixture()
 {
-  std::ifstream in(testing_support::source_dir() / "lib_gx/tests/fixtures/picture.emf",
-                   std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return testing_support::read_file<std::vector<unsigned char>>(
+      testing_support::source_dir() / "lib_gx/tests/fixtures/picture.emf");
 }
 
 void put32(std::vector<unsigned char>& b, std::size_t at, std::uint32_t v)

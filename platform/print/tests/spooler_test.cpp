@@ -1,8 +1,5 @@
 #include <print/spooler.h>
 
-#include <fstream>
-#include <iterator>
-
 #include <gtest/gtest.h>
 
 #include <testing/testdata.h>
@@ -11,11 +8,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string content(fs::path const& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing_support::read_file;
 
 TEST(FileSpooler, WritesEachFinishedJobToItsOwnFile)
 {
@@ -31,8 +24,8 @@ TEST(FileSpooler, WritesEachFinishedJobToItsOwnFile)
     EXPECT_TRUE(fs::is_empty(dir) || text == "second");  // nothing appears before finish
     job->finish();
   }
-  EXPECT_EQ(content(dir / "job-1.pdf"), "first");
-  EXPECT_EQ(content(dir / "job-2.pdf"), "second");
+  EXPECT_EQ(read_file(dir / "job-1.pdf"), "first");
+  EXPECT_EQ(read_file(dir / "job-2.pdf"), "second");
 }
 
 TEST(FileSpooler, CancelledOrAbandonedJobsLeaveNoFile)

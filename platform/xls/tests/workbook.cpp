@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <random>
 
 #include "biff_builder.h"
@@ -52,12 +50,6 @@ xls::Workbook one_sheet(const std::function<void(Stream&)>& body, const Bytes& g
   book.globals_end();
   book.sheet(0, body);
   return xls::Workbook::from_stream(book.s.bytes);
-}
-
-Bytes read_file(const std::filesystem::path& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
 }  // namespace
@@ -379,7 +371,7 @@ TEST(XlsWorkbook, SurvivesDamagedCopies)
   for (const char* name : {"excel/type-me.xls", "excel/geometry.xls"}) {
     auto path = testing_support::testdata(name);
     KERRIN_REQUIRE_TESTDATA(path);
-    Bytes original = read_file(path);
+    Bytes original = testing_support::read_file<Bytes>(path);
     auto read_all = [](const Bytes& bytes) {
       try {
         auto book = xls::Workbook::open_memory(bytes.data(), bytes.size());

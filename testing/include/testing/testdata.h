@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -22,6 +24,15 @@ inline std::filesystem::path testdata_dir()
 
 // A path under the outside test data ("excel/datasets.xls").
 inline std::filesystem::path testdata(const std::string& relative) { return testdata_dir() / relative; }
+
+// The whole file as bytes (std::string, or a vector of a byte type); empty when it cannot
+// be read.
+template <class Bytes = std::string>
+Bytes read_file(const std::filesystem::path& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // A scratch folder of its own for one test, emptied first. It lies under the running test's
 // name, so tests that CTest runs side by side never empty each other's folders.
