@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <utility>
+
+#include <io/encoding.h>
 
 #include "text.h"
 #include "xls/workbook.h"
@@ -141,7 +144,7 @@ class Chain {
   // Characters of a BIFF8 string, compressed (one byte each) or UTF-16.
   void chars(std::size_t count, bool wide, std::string& out)
   {
-    Utf16Sink sink(out);
+    std::u16string units;
     while (count > 0) {
       if (part_ == parts_.size() || offset_ == parts_[part_].size) {
         // The characters go on in the next CONTINUE record, behind a flags byte of its own.
@@ -155,14 +158,16 @@ class Chain {
       std::size_t take = std::min(count, (part.size - offset_) / (wide ? 2 : 1));
       const std::uint8_t* p = part.data + offset_;
       if (wide) {
-        for (std::size_t i = 0; i < take; ++i) sink.put(xls::u16(p + 2 * i));
+        for (std::size_t i = 0; i < take; ++i) units += char16_t(xls::u16(p + 2 * i));
       } else {
-        for (std::size_t i = 0; i < take; ++i) sink.put(p[i]);
+        for (std::size_t i = 0; i < take; ++i) units += char16_t(p[i]);
       }
       offset_ += take * (wide ? 2 : 1);
       count -= take;
       if (count > 0 && offset_ != part.size) damaged("character cut by a record boundary");
     }
+    // A surrogate without its partner becomes U+FFFD.
+    out += io::Encoding::wide_to_utf8(io::Encoding::utf16_to_wide(units));
   }
 
   // Bytes that stay in one record (8-bit texts of BIFF5).

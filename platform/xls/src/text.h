@@ -1,6 +1,5 @@
 #pragma once
-// Texts of the workbook stream to UTF-8: UTF-16 characters of BIFF8 and 8-bit
-// characters in the file's code page of BIFF5.
+// 8-bit texts of BIFF5 workbooks, in the file's code page, to UTF-8.
 
 #include <glib.h>
 
@@ -9,21 +8,6 @@
 #include <string>
 
 namespace xls {
-
-// Collects UTF-16 code units as UTF-8; a surrogate without its partner becomes U+FFFD.
-class Utf16Sink {
- public:
-  explicit Utf16Sink(std::string& out) : out_(out) {}
-  ~Utf16Sink() { finish(); }
-  void put(std::uint16_t unit);
-  void finish();
-
- private:
-  std::string& out_;
-  std::uint16_t high_ = 0;  // pending high surrogate
-};
-
-void append_utf8(std::string& out, char32_t code_point);
 
 // 8-bit texts of one code page, made once per read.
 class Codepage {
