@@ -4,6 +4,7 @@
 #include <gx/shape2/render_visitor.h>
 #include <gx/shape2/shape.h>
 
+#include "gui/cairo_ptr.h"
 #include "shape_samples.h"
 
 #include <testing/testdata.h>
@@ -179,8 +180,7 @@ TEST(ShapeRender, PictureMatchesReference)
 {
   const std::string path = std::string(KERRIN_SOURCE_DIR) + "/lib_gx/tests/fixtures/shapes.png";
   cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
-  std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> reference(
-      png, cairo_surface_destroy);
+  gx::gui::detail::CairoSurfacePtr reference(png);
   ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS) << path;
   const int width = cairo_image_surface_get_width(png);
   const int height = cairo_image_surface_get_height(png);

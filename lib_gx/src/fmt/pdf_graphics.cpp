@@ -21,6 +21,7 @@
 #include <io/file.h>
 #include <io/str.h>
 
+#include "gui/cairo_ptr.h"
 #include "gui/font_face.h"
 
 namespace gx::fmt {
@@ -186,15 +187,6 @@ class PackedContent {
   std::vector<unsigned char> m_raw;
   HPDF_UINT m_filter = 0;
   bool m_packed = false;
-};
-
-struct CairoSurface {
-  cairo_surface_t* p;
-  ~CairoSurface() { cairo_surface_destroy(p); }
-};
-struct CairoContext {
-  cairo_t* p;
-  ~CairoContext() { cairo_destroy(p); }
 };
 
 }  // namespace
@@ -600,16 +592,16 @@ void* PdfGraphics::find_picture(gx::fmt::Emf const& emf, unsigned width_px, unsi
         p->emf.bytes() == bytes)
       return p->image;
 
-  CairoSurface surface{
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width_px), int(height_px))};
-  if (cairo_surface_status(surface.p) != CAIRO_STATUS_SUCCESS) return nullptr;
+  gx::gui::detail::CairoSurfacePtr surface(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width_px), int(height_px)));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   {
-    CairoContext cr{cairo_create(surface.p)};
-    emf.play(cr.p, 0, 0, width_px, height_px);
+    gx::gui::detail::CairoPtr cr(cairo_create(surface.get()));
+    emf.play(cr.get(), 0, 0, width_px, height_px);
   }
-  cairo_surface_flush(surface.p);
-  unsigned char const* data = cairo_image_surface_get_data(surface.p);
-  int stride = cairo_image_surface_get_stride(surface.p);
+  cairo_surface_flush(surface.get());
+  unsigned char const* data = cairo_image_surface_get_data(surface.get());
+  int stride = cairo_image_surface_get_stride(surface.get());
   std::vector<unsigned char> rgb(std::size_t(width_px) * height_px * 3);
   std::vector<unsigned char> alpha(std::size_t(width_px) * height_px);
   for (unsigned y = 0; y < height_px; ++y) {

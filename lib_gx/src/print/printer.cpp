@@ -9,6 +9,8 @@
 #include <io/encoding.h>
 #include <print/spooler.h>
 
+#include "gui/cairo_ptr.h"
+
 namespace gx::print {
 
 namespace {
@@ -71,15 +73,6 @@ cairo_status_t write_to_job(void* closure, unsigned char const* data, unsigned i
   }
   return CAIRO_STATUS_WRITE_ERROR;
 }
-
-struct Surface {
-  cairo_surface_t* surface;
-  ~Surface() { cairo_surface_destroy(surface); }
-};
-struct Context {
-  cairo_t* cr;
-  ~Context() { cairo_destroy(cr); }
-};
 
 void check(cairo_status_t status, Sink const& sink)
 {
@@ -189,27 +182,27 @@ bool Printer::print(std::unique_ptr<Printout> printout)
     Sink sink{job.get(), {}};
     unsigned printed = 0;
     // The page in PDF points; drawing is in device pixels from the printable area's corner.
-    Surface pdf{cairo_pdf_surface_create_for_stream(
-        write_to_job, &sink, physical_size.x / dpi.x * 72, physical_size.y / dpi.y * 72)};
-    check(cairo_surface_status(pdf.surface), sink);
+    gx::gui::detail::CairoSurfacePtr pdf(cairo_pdf_surface_create_for_stream(
+        write_to_job, &sink, physical_size.x / dpi.x * 72, physical_size.y / dpi.y * 72));
+    check(cairo_surface_status(pdf.get()), sink);
     {
-      Context page{cairo_create(pdf.surface)};
-      cairo_scale(page.cr, 72 / dpi.x, 72 / dpi.y);
-      cairo_translate(page.cr, physical_offset.x, physical_offset.y);
+      gx::gui::detail::CairoPtr page(cairo_create(pdf.get()));
+      cairo_scale(page.get(), 72 / dpi.x, 72 / dpi.y);
+      cairo_translate(page.get(), physical_offset.x, physical_offset.y);
 
       gx::gui::Transform transform(gx::Point2{0, 0});
       transform.ppm = {dpi.x / 25.4, dpi.y / 25.4};
       transform.window = {0, 0, physical_size.x - physical_offset.x,
                           physical_size.y - physical_offset.y};
-      gx::gui::GraphicsDC g(page.cr, transform, false, dpi);
+      gx::gui::GraphicsDC g(page.get(), transform, false, dpi);
       for (; printed < printout->page_count(); ++printed) {
         printout->print_page(g, printed);
-        cairo_show_page(page.cr);
-        check(cairo_status(page.cr), sink);
+        cairo_show_page(page.get());
+        check(cairo_status(page.get()), sink);
       }
     }
-    cairo_surface_finish(pdf.surface);
-    check(cairo_surface_status(pdf.surface), sink);
+    cairo_surface_finish(pdf.get());
+    check(cairo_surface_status(pdf.get()), sink);
     // A finished PDF always has a page: without any, sending it would print a blank sheet.
     if (printed == 0)
       job->cancel();
