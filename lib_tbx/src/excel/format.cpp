@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include <io/calendar.h>
 #include <io/str.h>
 
 #include "tbx/excel/workbook.h"
@@ -73,20 +74,6 @@ std::wstring with_month_names(const wchar_t* pattern, int month)
   return out;
 }
 
-// Days since 1970-01-01 to a civil date (proleptic Gregorian).
-void civil_from_days(long long days, int& year, int& month, int& day)
-{
-  days += 719468;
-  long long era = (days >= 0 ? days : days - 146096) / 146097;
-  long long doe = days - era * 146097;
-  long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  long long mp = (5 * doy + 2) / 153;
-  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  year = static_cast<int>(yoe + era * 400 + (month <= 2));
-}
-
 bool leap(int year)
 {
   return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -107,8 +94,7 @@ bool to_time(double serial, bool date1904, std::tm& time)
   long long seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
   long long days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
   long long in_day = seconds - days * 86400;
-  int year, month, day;
-  civil_from_days(days, year, month, day);
+  const auto [year, month, day] = io::Calendar::from_days(days);
   static const int month_starts[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
   time = std::tm{};
   time.tm_year = year - 1900;

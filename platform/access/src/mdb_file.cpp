@@ -17,6 +17,7 @@
 #include <set>
 #include <stdexcept>
 
+#include <io/calendar.h>
 #include <io/encoding.h>
 #include <io/str.h>
 
@@ -78,19 +79,10 @@ std::string date_text(double value)
     seconds -= 86400;
     days += 1;
   }
-  // Civil date from days since 1970-01-01 (H. Hinnant's algorithm).
-  long long z = days - 25569 + 719468;  // 1899-12-30 is 25569 days before 1970-01-01
-  long long era = (z >= 0 ? z : z - 146096) / 146097;
-  long long doe = z - era * 146097;
-  long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  long long year = yoe + era * 400;
-  long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  long long mp = (5 * doy + 2) / 153;
-  long long day = doy - (153 * mp + 2) / 5 + 1;
-  long long month = mp < 10 ? mp + 3 : mp - 9;
-  if (month <= 2) ++year;
+  // 1899-12-30 is 25569 days before 1970-01-01.
+  const auto [year, month, day] = io::Calendar::from_days(days - 25569);
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", int(year), int(month), int(day),
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day,
                 int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60));
   return buf;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <io/calendar.h>
 #include <io/compound_stream.h>
 #include <io/encoding.h>
 #include <io/error.h>
