@@ -3,24 +3,15 @@
 #include <cmath>
 #include <cstdint>
 #include <ostream>
+#include <string_view>
+
+#include <io/str.h>
 
 namespace gx {
 
 // --- Color ---
 
 namespace {
-
-int hex_value(wchar_t c)
-{
-  if (c >= L'0' && c <= L'9') return c - L'0';
-  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
-  return c - L'A' + 10;  // the caller has checked the digit set
-}
-
-std::uint8_t hex_pair(const std::wstring& text, std::size_t at)
-{
-  return static_cast<std::uint8_t>(hex_value(text[at]) * 16 + hex_value(text[at + 1]));
-}
 
 // Truncated toward zero and kept to the low 8 bits; a result that is no number or beyond any
 // integer (a t far outside 0 ... 1) gives 0 rather than an undefined conversion.
@@ -52,7 +43,9 @@ Color Color::from_string(const std::wstring& text, const Color& def)
   if (t.find_first_not_of(L"0123456789ABCDEFabcdef") != std::wstring::npos) return def;
   if (t.size() == 8) t.erase(0, 2);
   if (t.size() != 6) return def;
-  return Color(hex_pair(t, 0), hex_pair(t, 2), hex_pair(t, 4));
+  const std::wstring_view hex(t);
+  return Color(io::Str::to_hex(hex.substr(0, 2)), io::Str::to_hex(hex.substr(2, 2)),
+               io::Str::to_hex(hex.substr(4, 2)));
 }
 
 Color Color::mix(const Color& a, const Color& b, double t)
