@@ -4,18 +4,11 @@
 
 #include <cairo.h>
 
-#include <memory>
+#include <io/handle.h>
 
 namespace gx::gui::detail {
 
-struct CairoSurfaceDestroy {
-  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-using CairoSurfacePtr = std::unique_ptr<cairo_surface_t, CairoSurfaceDestroy>;
-
-struct CairoDestroy {
-  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
-using CairoPtr = std::unique_ptr<cairo_t, CairoDestroy>;
+using CairoSurfacePtr = io::Handle<cairo_surface_t, cairo_surface_destroy>;
+using CairoPtr = io::Handle<cairo_t, cairo_destroy>;
 
 }  // namespace gx::gui::detail

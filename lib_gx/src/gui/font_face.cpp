@@ -15,6 +15,7 @@
 
 #include <io/encoding.h>
 #include <io/file.h>
+#include <io/handle.h>
 
 namespace gx::gui::detail {
 
@@ -22,14 +23,8 @@ namespace {
 
 constexpr char32_t LowChars = 0x500;  // Latin and Cyrillic: looked up once per face
 
-struct FcPatternDeleter {
-  void operator()(FcPattern* p) const { FcPatternDestroy(p); }
-};
-using PatternPtr = std::unique_ptr<FcPattern, FcPatternDeleter>;
-struct FcFontSetDeleter {
-  void operator()(FcFontSet* s) const { FcFontSetDestroy(s); }
-};
-using FontSetPtr = std::unique_ptr<FcFontSet, FcFontSetDeleter>;
+using PatternPtr = io::Handle<FcPattern, FcPatternDestroy>;
+using FontSetPtr = io::Handle<FcFontSet, FcFontSetDestroy>;
 
 std::string utf8(std::wstring const& text)
 {

@@ -19,6 +19,7 @@
 
 #include <io/calendar.h>
 #include <io/encoding.h>
+#include <io/handle.h>
 #include <io/str.h>
 
 #include "access/access.h"
@@ -96,15 +97,8 @@ std::int64_t whole(double value)
 
 // ---- libmdb handles -------------------------------------------------------------------
 
-struct TableCloser {
-  void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
-};
-using TablePtr = std::unique_ptr<MdbTableDef, TableCloser>;
-
-struct GFree {
-  void operator()(char* text) const { g_free(text); }
-};
-using GText = std::unique_ptr<char, GFree>;
+using TablePtr = io::Handle<MdbTableDef, mdb_free_tabledef>;
+using GText = io::Handle<char, g_free>;
 
 // Sets an environment variable for the life of the object (libmdb reads its charsets there).
 class ScopedEnv {

@@ -1,5 +1,6 @@
 #include <io/error.h>
 #include <io/file.h>
+#include <io/handle.h>
 #include <io/path.h>
 #include <io/translator.h>
 
@@ -14,10 +15,7 @@ namespace io {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+using FilePtr = Handle<std::FILE, std::fclose>;
 
 FilePtr open_file(const std::wstring& path, const char* mode)
 {

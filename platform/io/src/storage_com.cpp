@@ -2,6 +2,7 @@
 #include <io/encoding.h>
 #include <io/error.h>
 #include <io/file.h>
+#include <io/handle.h>
 #include <io/storage.h>
 #include <io/translator.h>
 
@@ -18,15 +19,8 @@ namespace io {
 
 namespace {
 
-struct GObjectUnref {
-  void operator()(void* p) const { g_object_unref(p); }
-};
-using InputPtr = std::unique_ptr<GsfInput, GObjectUnref>;
-using InfilePtr = std::unique_ptr<GsfInfile, GObjectUnref>;
-
-struct ErrorFree {
-  void operator()(GError* e) const { g_error_free(e); }
-};
+using InputPtr = Handle<GsfInput, g_object_unref>;
+using InfilePtr = Handle<GsfInfile, g_object_unref>;
 
 [[noreturn]] void not_compound(const std::wstring& path)
 {
@@ -75,7 +69,7 @@ void Storage::load_com(const std::wstring& path)
   if (!input) not_compound(path);
   GError* raw_error = nullptr;
   InfilePtr ole(gsf_infile_msole_new(input.get(), &raw_error));
-  std::unique_ptr<GError, ErrorFree> error(raw_error);
+  Handle<GError, g_error_free> error(raw_error);
   if (!ole) not_compound(path);
 
   Storage result(path);

@@ -3,6 +3,7 @@
 #include <io/encoding.h>
 #include <io/error.h>
 #include <io/file.h>
+#include <io/handle.h>
 #include <io/storage.h>
 #include <io/translator.h>
 
@@ -13,20 +14,9 @@ namespace io {
 
 namespace {
 
-struct ZipDiscard {
-  void operator()(zip_t* z) const { zip_discard(z); }
-};
-using ZipPtr = std::unique_ptr<zip_t, ZipDiscard>;
-
-struct ZipFileClose {
-  void operator()(zip_file_t* f) const { zip_fclose(f); }
-};
-using ZipFilePtr = std::unique_ptr<zip_file_t, ZipFileClose>;
-
-struct ZipSourceFree {
-  void operator()(zip_source_t* s) const { zip_source_free(s); }
-};
-using ZipSourcePtr = std::unique_ptr<zip_source_t, ZipSourceFree>;
+using ZipPtr = Handle<zip_t, zip_discard>;
+using ZipFilePtr = Handle<zip_file_t, zip_fclose>;
+using ZipSourcePtr = Handle<zip_source_t, zip_source_free>;
 
 [[noreturn]] void damaged(std::wstring_view source)
 {

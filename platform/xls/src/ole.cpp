@@ -5,20 +5,16 @@
 #include <memory>
 #include <mutex>
 
+#include <io/handle.h>
+
 #include "xls/workbook.h"
 
 namespace xls {
 namespace {
 
-struct GObjectUnref {
-  void operator()(void* object) const { g_object_unref(object); }
-};
 template <typename T>
-using GPtr = std::unique_ptr<T, GObjectUnref>;
-
-struct ErrorFree {
-  void operator()(GError* error) const { g_error_free(error); }
-};
+using GPtr = io::Handle<T, g_object_unref>;
+using ErrorPtr = io::Handle<GError, g_error_free>;
 
 void init_gsf()
 {
@@ -50,7 +46,7 @@ std::vector<std::uint8_t> read_workbook_stream(GsfInput* source)
 {
   GError* raw_error = nullptr;
   GPtr<GsfInfile> ole(gsf_infile_msole_new(source, &raw_error));
-  std::unique_ptr<GError, ErrorFree> error(raw_error);
+  ErrorPtr error(raw_error);
   if (!ole) throw Error(Error::Reason::open, message_of(raw_error, "not a compound file"));
   GPtr<GsfInput> stream = find_workbook_stream(ole.get());
   if (!stream) throw Error(Error::Reason::not_excel, "no workbook stream");
@@ -72,7 +68,7 @@ Workbook Workbook::open(const std::string& path)
   init_gsf();
   GError* raw_error = nullptr;
   GPtr<GsfInput> input(gsf_input_stdio_new(path.c_str(), &raw_error));
-  std::unique_ptr<GError, ErrorFree> error(raw_error);
+  ErrorPtr error(raw_error);
   if (!input) throw Error(Error::Reason::open, message_of(raw_error, "cannot open the file"));
   return from_stream(read_workbook_stream(input.get()));
 }

@@ -5,6 +5,7 @@
 #include <io/encoding.h>
 #include <io/error.h>
 #include <io/file.h>
+#include <io/handle.h>
 #include <io/parser.h>
 #include <io/path.h>
 #include <io/storage.h>
