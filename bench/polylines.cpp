@@ -25,14 +25,14 @@ constexpr double kPpm = 96 / 25.4;
 std::vector<gx::Points2> make_lines(std::size_t n)
 {
   std::vector<gx::Points2> lines(kLines);
-  double const w = kWidth / kPpm, h = kHeight / kPpm;
+  const double w = kWidth / kPpm, h = kHeight / kPpm;
   std::uint32_t seed = 7;
   for (int l = 0; l < kLines; ++l) {
     lines[l].reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
       seed = seed * 1664525u + 1013904223u;
-      double const t = double(i) / double(n - 1);
-      double const noise = (seed >> 8) / double(1u << 24) - 0.5;
+      const double t = double(i) / double(n - 1);
+      const double noise = (seed >> 8) / double(1u << 24) - 0.5;
       lines[l].push_back({t * w, h * (l + 0.5) / kLines + 8 * std::sin(t * 40 + l) + 3 * noise});
     }
   }
@@ -48,14 +48,14 @@ gx::gui::Transform transform()
 
 void BM_GraphicsBitmap(benchmark::State& state)
 {
-  auto const lines = make_lines(static_cast<std::size_t>(state.range(0)));
+  const auto lines = make_lines(static_cast<std::size_t>(state.range(0)));
   gx::gui::GraphicsBitmap g(transform(), kWidth, kHeight);
   g.set_pen(gx::Pen(gx::Color::BLACK, 0, gx::Pen::Solid));
-  for (auto const& line : lines) g.draw_polyline(line, false);  // warm-up
+  for (const auto& line : lines) g.draw_polyline(line, false);  // warm-up
   long allocations = 0;
   for (auto _ : state) {
-    long const before = g_allocations;
-    for (auto const& line : lines) g.draw_polyline(line, false);
+    const long before = g_allocations;
+    for (const auto& line : lines) g.draw_polyline(line, false);
     allocations += g_allocations - before;
   }
   state.counters["allocs/iter"] = double(allocations) / double(state.iterations());
@@ -64,7 +64,7 @@ void BM_GraphicsBitmap(benchmark::State& state)
 
 void BM_BareCairo(benchmark::State& state)
 {
-  auto const lines = make_lines(static_cast<std::size_t>(state.range(0)));
+  const auto lines = make_lines(static_cast<std::size_t>(state.range(0)));
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
   cairo_t* cr = cairo_create(surface);
   cairo_set_line_width(cr, 1);
@@ -83,7 +83,7 @@ void BM_BareCairo(benchmark::State& state)
   draw();
   long allocations = 0;
   for (auto _ : state) {
-    long const before = g_allocations;
+    const long before = g_allocations;
     draw();
     allocations += g_allocations - before;
   }

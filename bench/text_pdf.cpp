@@ -40,8 +40,8 @@ std::vector<gx::Points2> make_curves()
 
 void BM_PdfLogSheet(benchmark::State& state)
 {
-  auto const curves = make_curves();
-  auto const path = std::filesystem::temp_directory_path() / "kerrin_bench_sheet.pdf";
+  const auto curves = make_curves();
+  const auto path = std::filesystem::temp_directory_path() / "kerrin_bench_sheet.pdf";
   std::vector<gx::gui::FormatedText> labels(TRACKS);
   for (int i = 0; i < TRACKS; ++i) {
     labels[i].text = L"<b>Curve " + std::to_wstring(i + 1) + L"</b>\nAPI";

@@ -18,7 +18,7 @@ std::vector<unsigned char> picture_bytes()
 
 // Draws the fixture into rect on a white 200 x 100 bitmap (one pixel per mm), writes it as
 // PNG and returns what the PNG reads back.
-gx::Bitmap drawn_through_png(gx::Rect const& rect, char const* name)
+gx::Bitmap drawn_through_png(const gx::Rect& rect, const char* name)
 {
   gx::gui::GraphicsBitmap g(gx::gui::Transform(gx::Point2{200, 100}), 200, 100);
   g.set_antialias(false);
@@ -35,7 +35,7 @@ gx::Bitmap drawn_through_png(gx::Rect const& rect, char const* name)
 
 TEST(Emf, HoldsTheBytesAndTheFrame)
 {
-  auto const bytes = picture_bytes();
+  const auto bytes = picture_bytes();
   gx::fmt::Emf emf(bytes);
   EXPECT_EQ(emf.bytes(), bytes);
   EXPECT_EQ(emf.frame().right - emf.frame().left, 2000);
@@ -52,25 +52,25 @@ TEST(Emf, HoldsTheBytesAndTheFrame)
 
 TEST(Emf, DrawsInPlaceAndMirrored)
 {
-  auto const in_place = drawn_through_png({0, 0, 200, 100}, "emf_in_place");
+  const auto in_place = drawn_through_png({0, 0, 200, 100}, "emf_in_place");
   EXPECT_EQ(in_place.get_pixel(20, 10).value(), 0xFF0000u);   // red square, top left
   EXPECT_EQ(in_place.get_pixel(180, 90).value(), 0x0000FFu);  // blue square, bottom right
   EXPECT_EQ(in_place.get_pixel(180, 10).value(), 0xFFFFFFu);
   EXPECT_EQ(in_place.get_pixel(100, 50).value(), 0x00A000u);  // the green line across
 
-  auto const mirrored = drawn_through_png({0, 100, 200, -100}, "emf_mirrored");
+  const auto mirrored = drawn_through_png({0, 100, 200, -100}, "emf_mirrored");
   EXPECT_EQ(mirrored.get_pixel(20, 90).value(), 0xFF0000u);
   EXPECT_EQ(mirrored.get_pixel(180, 10).value(), 0x0000FFu);
   EXPECT_EQ(mirrored.get_pixel(20, 10).value(), 0xFFFFFFu);
 
-  auto const half = drawn_through_png({100, 50, 100, 50}, "emf_half");
+  const auto half = drawn_through_png({100, 50, 100, 50}, "emf_half");
   EXPECT_EQ(half.get_pixel(110, 55).value(), 0xFF0000u);
   EXPECT_EQ(half.get_pixel(20, 10).value(), 0xFFFFFFu);
 }
 
 TEST(Emf, DamagedBytesAreRefusedWhenTheValueIsMade)
 {
-  auto const bytes = picture_bytes();
+  const auto bytes = picture_bytes();
   std::vector<unsigned char> cut(bytes.begin(), bytes.end() - 8);
   EXPECT_THROW(gx::fmt::Emf{cut}, io::Error);
   EXPECT_THROW(gx::fmt::Emf(bytes.data(), 40), io::Error);
@@ -78,7 +78,7 @@ TEST(Emf, DamagedBytesAreRefusedWhenTheValueIsMade)
   try {
     gx::fmt::Emf{std::vector<unsigned char>(200, 0)};
     FAIL();
-  } catch (io::Error const& e) {
+  } catch (const io::Error& e) {
     EXPECT_NE(std::string(e.what()).find("Not an enhanced metafile"), std::string::npos);
   }
 }

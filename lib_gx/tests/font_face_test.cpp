@@ -7,7 +7,7 @@ using gx::gui::detail::find_truetype_face;
 
 TEST(FontFace, ArialResolvesToItsMetricCompatibleFace)
 {
-  auto const& regular = find_face(L"Arial", false, false);
+  const auto& regular = find_face(L"Arial", false, false);
   EXPECT_NE(regular.file.find("LiberationSans-Regular"), std::string::npos) << regular.file;
   EXPECT_TRUE(regular.scalable);
   EXPECT_TRUE(regular.truetype);
@@ -23,7 +23,7 @@ TEST(FontFace, ArialResolvesToItsMetricCompatibleFace)
 
 TEST(FontFace, WholePixelAdvancesWithoutKerning)
 {
-  auto const& f = find_face(L"Arial", false, false);
+  const auto& f = find_face(L"Arial", false, false);
   // "A" is 1366 units wide: 106.7 pixels at 160 per em, 107 whole pixels.
   EXPECT_EQ(f.advance_px(U'A', 160), 107);
   EXPECT_EQ(f.width_px(L"AV", 160), f.advance_px(U'A', 160) + f.advance_px(U'V', 160));
@@ -37,7 +37,7 @@ TEST(FontFace, WholePixelAdvancesWithoutKerning)
 
 TEST(FontFace, TrueTypeFallback)
 {
-  gx::gui::detail::Face const* face = find_truetype_face(L"No Such Family Here", false, false);
+  const gx::gui::detail::Face* face = find_truetype_face(L"No Such Family Here", false, false);
   ASSERT_NE(face, nullptr);
   EXPECT_TRUE(face->truetype);
   EXPECT_FALSE(face->read_file().empty());

@@ -117,7 +117,7 @@ TEST(FontMetrics, FontFileBytes)
   EXPECT_EQ(bytes[0], 0);
   EXPECT_EQ(bytes[1], 1);  // a TrueType sfnt
 
-  auto const& fonts = gx::Font::get_fonts();
+  const auto& fonts = gx::Font::get_fonts();
   EXPECT_NE(std::find(fonts.begin(), fonts.end(), L"Liberation Sans"), fonts.end());
   EXPECT_EQ(&fonts, &gx::Font::get_fonts());
   auto sorted = fonts;
@@ -134,7 +134,7 @@ TEST(FontMetrics, RasterFontHasNoTextMetrics)
   std::string conf = "<?xml version=\"1.0\"?><fontconfig><dir>" + fixture.string() +
                      "</dir><cachedir>" + scratch.string() + "</cachedir></fontconfig>";
   FcConfig* config = FcConfigCreate();
-  ASSERT_TRUE(FcConfigParseAndLoadFromMemory(config, reinterpret_cast<FcChar8 const*>(conf.c_str()),
+  ASSERT_TRUE(FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(conf.c_str()),
                                              FcTrue));
   ASSERT_TRUE(FcConfigBuildFonts(config));
   gx::gui::detail::use_font_config(config);
@@ -143,7 +143,7 @@ TEST(FontMetrics, RasterFontHasNoTextMetrics)
   try {
     tiny.get_info();
     ADD_FAILURE() << "a raster font gave text metrics";
-  } catch (std::runtime_error const& e) {
+  } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "Can't get font text metrics");
   }
   EXPECT_GT(tiny.measure(L"AA").x, 0);  // still measured, as the screen would

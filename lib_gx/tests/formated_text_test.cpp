@@ -20,14 +20,14 @@ FormatedText layout(std::wstring text, double width = -1, int halign = 0, int va
   return t;
 }
 
-std::wstring row_text(FormatedText::Row const& row)
+std::wstring row_text(const FormatedText::Row& row)
 {
   std::wstring out;
-  for (auto const& c : row.cells) out += c.text;
+  for (const auto& c : row.cells) out += c.text;
   return out;
 }
 
-double width_of(std::wstring const& text)
+double width_of(const std::wstring& text)
 {
   return gx::Font().measure(text).x;
 }
@@ -78,9 +78,9 @@ TEST(FormatedText, WrapsAtBlanksAndHyphens)
       // Blanks in earlier cells are not used: only the cell that passes the width is cut.
       {L"<b>aa bb</b>cccccccc", width_of(L"aa bb") * 1.2 + width_of(L"ccc"), {}},
   };
-  for (auto const& c : cases) {
+  for (const auto& c : cases) {
     auto t = layout(c.text, c.width);
-    for (auto const& row : t.rows) EXPECT_LE(row.size.x, c.width + 1e-9);
+    for (const auto& row : t.rows) EXPECT_LE(row.size.x, c.width + 1e-9);
     if (c.rows.empty()) {
       ASSERT_EQ(t.rows.size(), 2u);
       EXPECT_EQ(t.rows[0].cells.size(), 2u);
@@ -103,7 +103,7 @@ TEST(FormatedText, SubAndSuperscript)
 {
   auto sub = layout(L"H<sub>2</sub>O");
   ASSERT_EQ(sub.rows.size(), 1u);
-  auto const& cells = sub.rows[0].cells;
+  const auto& cells = sub.rows[0].cells;
   ASSERT_EQ(cells.size(), 3u);
   EXPECT_EQ(cells[1].font.size, 6);
   double bottom = sub.rows[0].size.y;
@@ -117,8 +117,8 @@ TEST(FormatedText, SubAndSuperscript)
   // A wrapped superscript keeps the halved size (no second halving).
   auto wrapped = layout(L"<sup>aaaa bbbb</sup>", width_of(L"aa") / 1.5);
   ASSERT_GE(wrapped.rows.size(), 2u);
-  for (auto const& row : wrapped.rows)
-    for (auto const& c : row.cells) EXPECT_EQ(c.font.size, 6);
+  for (const auto& row : wrapped.rows)
+    for (const auto& c : row.cells) EXPECT_EQ(c.font.size, 6);
 }
 
 TEST(FormatedText, Alignment)
@@ -127,7 +127,7 @@ TEST(FormatedText, Alignment)
   auto j = layout(L"one two three four five six seven", w * 0.7, 3);
   ASSERT_GE(j.rows.size(), 2u);
   for (std::size_t i = 0; i + 1 < j.rows.size(); ++i) {
-    auto const& row = j.rows[i];
+    const auto& row = j.rows[i];
     EXPECT_NEAR(row.size.x, w * 0.7, 1e-9);
     EXPECT_NEAR(row.cells.front().pos.x, 0, 1e-12);
     EXPECT_NEAR(row.cells.back().pos.x + row.cells.back().size.x, w * 0.7, 1e-9) << i;
@@ -142,7 +142,7 @@ TEST(FormatedText, Alignment)
   // Justified without a wrap width: rows are set flush left, words never overlap.
   auto flush = layout(L"a b c\nd e f", -1, 3);
   ASSERT_EQ(flush.rows.size(), 2u);
-  for (auto const& row : flush.rows) {
+  for (const auto& row : flush.rows) {
     ASSERT_EQ(row.cells.size(), 1u);
     EXPECT_EQ(row.cells[0].pos.x, 0);
   }

@@ -23,7 +23,7 @@ Transform pixel_transform(unsigned w, unsigned h)
 
 struct Canvas {
   GraphicsBitmap g;
-  Canvas(unsigned w, unsigned h, Transform const& t) : g(t, w, h)
+  Canvas(unsigned w, unsigned h, const Transform& t) : g(t, w, h)
   {
     g.set_antialias(false);
     g.set_pen(gx::Pen(gx::Color::WHITE, -1, gx::Pen::Transparent));
@@ -33,14 +33,14 @@ struct Canvas {
   Canvas(unsigned w, unsigned h) : Canvas(w, h, pixel_transform(w, h)) {}
 
   std::uint32_t at(unsigned x, unsigned y) const { return g.get_bitmap().get_pixel(x, y).value(); }
-  bool lit(gx::Bitmap const& b, unsigned x, unsigned y) const
+  bool lit(const gx::Bitmap& b, unsigned x, unsigned y) const
   {
     return b.get_pixel(x, y).value() != 0xFFFFFF;
   }
   // Rows (or columns) that hold any non-white pixel.
   std::vector<unsigned> lit_rows() const
   {
-    auto const b = g.get_bitmap();
+    const auto b = g.get_bitmap();
     std::vector<unsigned> rows;
     for (unsigned y = 0; y < b.height; ++y)
       for (unsigned x = 0; x < b.width; ++x)
@@ -52,7 +52,7 @@ struct Canvas {
   }
   std::vector<unsigned> lit_in_row(unsigned y) const
   {
-    auto const b = g.get_bitmap();
+    const auto b = g.get_bitmap();
     std::vector<unsigned> xs;
     for (unsigned x = 0; x < b.width; ++x)
       if (lit(b, x, y)) xs.push_back(x);
@@ -60,7 +60,7 @@ struct Canvas {
   }
   gx::Rect lit_box() const
   {
-    auto const b = g.get_bitmap();
+    const auto b = g.get_bitmap();
     gx::Rect box = gx::Rect::EMPTY;
     for (unsigned y = 0; y < b.height; ++y)
       for (unsigned x = 0; x < b.width; ++x)
@@ -80,7 +80,7 @@ TEST(GraphicsDC, PenWidthsAndDashesInPixels)
     int width_px;
     std::vector<double> dashes;
   };
-  Case const cases[] = {
+  const Case cases[] = {
       {gx::Pen(gx::Color::BLACK, 0.5, gx::Pen::Solid), 3, {}},  // 0.5 * 2 * 3.78 = 3.78
       {gx::Pen(gx::Color::BLACK, -2, gx::Pen::Solid), 2, {}},
       {gx::Pen(gx::Color::BLACK, 0, gx::Pen::Solid), 1, {}},
@@ -88,8 +88,8 @@ TEST(GraphicsDC, PenWidthsAndDashesInPixels)
       {gx::Pen(gx::Color::BLACK, -1, gx::Pen::Dot), 1, {1, 3}},      // pixel pen: lengths in pixels
       {gx::Pen(gx::Color::BLACK, 0.5, gx::Pen::Dash), 3, {22, 15}},  // 3 * 7.56, 2 * 7.56
   };
-  for (auto const& c : cases) {
-    auto const p = g.wpen(c.pen);
+  for (const auto& c : cases) {
+    const auto p = g.wpen(c.pen);
     EXPECT_FALSE(p.none);
     EXPECT_EQ(p.width_px, c.width_px) << c.pen;
     EXPECT_EQ(std::vector<double>(p.dashes, p.dashes + p.dash_count), c.dashes) << c.pen;
@@ -103,8 +103,8 @@ TEST(GraphicsDC, OnePixelLineAtDeviceYLightsRowY)
     double width;
     std::vector<unsigned> rows;
   };
-  Case const cases[] = {{-1, {10}}, {0, {10}}, {-2, {9, 10}}, {-3, {9, 10, 11}}};
-  for (auto const& c : cases) {
+  const Case cases[] = {{-1, {10}}, {0, {10}}, {-2, {9, 10}}, {-3, {9, 10, 11}}};
+  for (const auto& c : cases) {
     Canvas canvas(30, 20);
     canvas.g.set_pen(gx::Pen(gx::Color::BLACK, c.width, gx::Pen::Solid));
     canvas.g.draw_line(5, 10.7, 20, 10.2);  // truncated to row 10
@@ -163,10 +163,10 @@ TEST(GraphicsDC, GetBitmapGivesBlueGreenRedZero)
   canvas.g.set_brush(gx::Brush(gx::Color(10, 20, 30), 0));
   canvas.g.set_pen(gx::Pen(gx::Color::BLACK, 0, gx::Pen::Transparent));
   canvas.g.draw_rect({0, 0, 4, 2});
-  auto const b = canvas.g.get_bitmap();
+  const auto b = canvas.g.get_bitmap();
   ASSERT_EQ(b.width, 4u);
   ASSERT_EQ(b.height, 2u);
-  auto const* bytes = reinterpret_cast<unsigned char const*>(b.pixels.data());
+  const auto* bytes = reinterpret_cast<const unsigned char*>(b.pixels.data());
   EXPECT_EQ(bytes[0], 30);
   EXPECT_EQ(bytes[1], 20);
   EXPECT_EQ(bytes[2], 10);
@@ -202,7 +202,7 @@ TEST(GraphicsDC, FontHeightsFollowTheDeviceResolutionAndZoom)
   font.bold = true;
   font.angle = 30;
   font.name = std::wstring(40, L'x');
-  auto const f = g.wfont(font, 1);
+  const auto f = g.wfont(font, 1);
   EXPECT_EQ(f.height, -16);
   EXPECT_EQ(f.weight, 700);
   EXPECT_EQ(f.escapement, -300);
@@ -230,7 +230,7 @@ TEST(GraphicsDC, MeasureIsWholePixelsOverZoomAndResolution)
   gx::Font font;  // Arial 12 pt: 16 pixels
   g.set_font(font);
   gx::Point2 const one = g.measure(L"Hello");
-  double const w_px = one.x * t.ppm.x, h_px = one.y * t.ppm.y;
+  const double w_px = one.x * t.ppm.x, h_px = one.y * t.ppm.y;
   EXPECT_NEAR(w_px, std::round(w_px), 1e-9);
   EXPECT_NEAR(h_px, std::round(h_px), 1e-9);
   EXPECT_GT(w_px, 20);
@@ -238,7 +238,7 @@ TEST(GraphicsDC, MeasureIsWholePixelsOverZoomAndResolution)
 
   g.transform().zoom = 2;  // the surface's own transform
   g.set_font(font);
-  double const zoomed_px = g.measure(L"Hello").y * 2 * t.ppm.y;
+  const double zoomed_px = g.measure(L"Hello").y * 2 * t.ppm.y;
   EXPECT_NEAR(zoomed_px, std::round(zoomed_px), 1e-9);
   EXPECT_NEAR(zoomed_px, 2 * h_px, 2);  // about twice the pixels, about the same millimetres
   g.set_screen_font(font);              // the screen size at every zoom: half the millimetres
@@ -380,15 +380,15 @@ TEST(GraphicsDC, LongPolylinesLookAsOneStroke)
   cairo_set_line_width(cr, 3);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  for (auto const& p : points) cairo_line_to(cr, std::trunc(p.x) + 0.5, std::trunc(p.y) + 0.5);
+  for (const auto& p : points) cairo_line_to(cr, std::trunc(p.x) + 0.5, std::trunc(p.y) + 0.5);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_stroke(cr);
   cairo_surface_flush(s);
 
-  auto const mine = canvas.g.get_bitmap();
+  const auto mine = canvas.g.get_bitmap();
   int differences = 0;
   for (unsigned y = 0; y < 100; ++y) {
-    auto const* row = reinterpret_cast<std::uint32_t const*>(cairo_image_surface_get_data(s) +
+    const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
                                                              y * cairo_image_surface_get_stride(s));
     for (unsigned x = 0; x < 200; ++x)
       differences += (row[x] & 0xFFFFFF) != mine.get_pixel(x, y).value();

@@ -17,7 +17,7 @@ TEST(PathEmitters, StraightPathsCloseOnlyFromThreePoints)
     bool closed;
     Lines calls;
   };
-  Case const cases[] = {
+  const Case cases[] = {
       {{{1, 1}}, true, {}},
       {{{0, 0}, {1, 0}}, true, {"move_to(0, 0)", "line_to(1, 0)"}},
       {{{0, 0}, {1, 0}, {1, 1}},
@@ -25,7 +25,7 @@ TEST(PathEmitters, StraightPathsCloseOnlyFromThreePoints)
        {"move_to(0, 0)", "line_to(1, 0)", "line_to(1, 1)", "line_to(0, 0)"}},
       {{{0, 0}, {1, 0}, {1, 1}}, false, {"move_to(0, 0)", "line_to(1, 0)", "line_to(1, 1)"}},
   };
-  for (auto const& c : cases) {
+  for (const auto& c : cases) {
     RecordingGraphics g;
     gx::gui::add_straight_path(g, c.points, c.closed);
     EXPECT_EQ(g.calls(), c.calls) << c.points.size() << " points, closed " << c.closed;

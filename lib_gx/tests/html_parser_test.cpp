@@ -73,7 +73,7 @@ TEST(HtmlTag, ReadAndWrite)
   };
   const Case kinds[] = {{L"b", 1},   {L"i", 2},    {L"u", 3}, {L"s", 4}, {L"sub", 5},
                         {L"sup", 6}, {L"font", 7}, {L"B", 0}, {L"p", 0}};
-  for (auto const& c : kinds) {
+  for (const auto& c : kinds) {
     t.set_name(c.name);
     EXPECT_EQ(t.kind, c.kind) << std::string(c.name.begin(), c.name.end());
   }

@@ -19,7 +19,7 @@ Html::Tag tag(std::wstring name, std::map<std::wstring, std::wstring> attributes
   return t;
 }
 
-FormatedChain read(std::wstring const& markup, gx::Font const& base = gx::Font())
+FormatedChain read(const std::wstring& markup, const gx::Font& base = gx::Font())
 {
   FormatedChain chain;
   chain.add_html(Html::parse(markup), base);
@@ -42,7 +42,7 @@ TEST(Html, Escaping)
       {L"a&;b", L"ab"},
       {L"plain", L"plain"},
   };
-  for (auto const& c : cases) EXPECT_EQ(Html::make_unescaped(c.in), c.out) << c.in;
+  for (const auto& c : cases) EXPECT_EQ(Html::make_unescaped(c.in), c.out) << c.in;
 }
 
 TEST(Html, TagText)
@@ -90,7 +90,7 @@ TEST(Html, ParseTree)
 
   Html nested = Html::parse(L"<b>a<i>c</i></b>");
   ASSERT_EQ(nested.children.size(), 1u);
-  auto const& b = nested.children[0];
+  const auto& b = nested.children[0];
   EXPECT_EQ(b.tag.name, L"b");
   ASSERT_EQ(b.children.size(), 2u);
   EXPECT_EQ(b.children[0].text, L"a");
@@ -207,7 +207,7 @@ TEST(Html, DeepNestingStaysOnTheStack)
   shallow += L"x";
   Html tree = Html::parse(shallow);
   int depth = 0;
-  for (Html const* n = &tree; !n->children.empty(); n = &n->children.back()) ++depth;
+  for (const Html* n = &tree; !n->children.empty(); n = &n->children.back()) ++depth;
   EXPECT_EQ(depth, 200);
 }
 
@@ -222,7 +222,7 @@ TEST(Html, DeepMarkupIsReadWithoutACopyPerLevel)
   double before = testing_support::peak_mb();
   Html tree = Html::parse(markup);
   EXPECT_LT(testing_support::peak_mb() - before, 64) << "MB to read 1 MB of markup";
-  Html const* n = &tree;
+  const Html* n = &tree;
   while (!n->children.empty()) n = &n->children.back();
   EXPECT_EQ(n->text.size(), 250000u);
 }

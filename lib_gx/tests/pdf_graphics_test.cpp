@@ -28,13 +28,13 @@ namespace {
 using testing_support::read_file;
 
 // Runs a shell command, its error output folded into the result.
-testing_support::Run run(std::string const& command)
+testing_support::Run run(const std::string& command)
 {
   return testing_support::run(command + " 2>&1");
 }
 
 // The page's content stream, uncompressed.
-std::string content(fs::path const& pdf)
+std::string content(const fs::path& pdf)
 {
   fs::path qdf = pdf.string() + ".qdf";
   run("qpdf --qdf --object-streams=disable '" + pdf.string() + "' '" + qdf.string() + "'");
@@ -44,7 +44,7 @@ std::string content(fs::path const& pdf)
   return start == std::string::npos ? std::string() : all.substr(start + 7, end - start - 7);
 }
 
-std::wstring wide(fs::path const& p)
+std::wstring wide(const fs::path& p)
 {
   return io::Encoding::utf8_to_wide(p.string());
 }
@@ -129,7 +129,7 @@ TEST(PdfGraphics, WritesAnA4PageWithEmbeddedFontAndText)
 namespace {
 
 // A binary PPM (P6) as written by pdftoppm.
-gx::Bitmap read_ppm(fs::path const& path)
+gx::Bitmap read_ppm(const fs::path& path)
 {
   std::ifstream in(path, std::ios::binary);
   std::string magic;
@@ -186,7 +186,7 @@ TEST(PdfGraphics, LooksLikeTheBitmapRendering)
   if (std::getenv("KERRIN_DUMP")) {
     std::ofstream out(dir / "ours.ppm", std::ios::binary);
     out << "P6\n" << ours.width << " " << ours.height << "\n255\n";
-    for (auto const& p : ours.pixels) out << char(p.r) << char(p.g) << char(p.b);
+    for (const auto& p : ours.pixels) out << char(p.r) << char(p.g) << char(p.b);
   }
   ASSERT_EQ(ours.width, poppler.width);
   ASSERT_EQ(ours.height, poppler.height);
@@ -204,7 +204,7 @@ TEST(PdfGraphics, LooksLikeTheBitmapRendering)
       for (unsigned y = ty; y < ty + 16; ++y)
         for (unsigned x = tx; x < tx + 16; ++x)
           for (int k = 0; k < 2; ++k) {
-            auto const& p = (k ? poppler : ours).pixels[y * ours.width + x];
+            const auto& p = (k ? poppler : ours).pixels[y * ours.width + x];
             sum[k][0] += p.r, sum[k][1] += p.g, sum[k][2] += p.b;
           }
       for (int c = 0; c < 3; ++c)
@@ -280,7 +280,7 @@ TEST(PdfGraphics, TracksTheSelectedFontAcrossClips)
     pdf.save();
   }
   std::string c = content(path);
-  auto count = [&](std::string const& what) {
+  auto count = [&](const std::string& what) {
     std::size_t n = 0;
     for (auto at = c.find(what); at != std::string::npos; at = c.find(what, at + 1)) ++n;
     return n;
@@ -318,7 +318,7 @@ TEST(PdfGraphics, ARefusedOperationLosesNothingAfterIt)
 {
   auto dir = testing_support::scratch_dir("pdf-refused");
   struct Case {
-    char const* name;
+    const char* name;
     std::function<void(PdfGraphics&)> refused;
   };
   const Case cases[] = {
@@ -341,7 +341,7 @@ TEST(PdfGraphics, ARefusedOperationLosesNothingAfterIt)
          pdf.clip({{1, 1}});
        }},
   };
-  for (auto const& c : cases) {
+  for (const auto& c : cases) {
     auto path = dir / "refused.pdf";
     {
       PdfGraphics pdf(wide(path), {100, 100});
@@ -354,7 +354,7 @@ TEST(PdfGraphics, ARefusedOperationLosesNothingAfterIt)
     }
     std::string k = content(path);
     EXPECT_NE(k.find("93.5433 189.92126 l"), std::string::npos) << c.name << "\n" << k;
-    auto count = [&](std::string const& what) {
+    auto count = [&](const std::string& what) {
       std::size_t n = 0;
       for (auto at = k.find(what); at != std::string::npos; at = k.find(what, at + 1)) ++n;
       return n;
@@ -372,7 +372,7 @@ TEST(PdfGraphics, NumbersThatAreNoNumberKeepThePageReadable)
 {
   auto dir = testing_support::scratch_dir("pdf-nan");
   auto path = dir / "nan.pdf";
-  double const nan = std::nan(""), inf = HUGE_VAL;
+  const double nan = std::nan(""), inf = HUGE_VAL;
   {
     PdfGraphics pdf(wide(path), {100, 100});
     pdf.set_pen({gx::Color::RED, nan, gx::Pen::Solid});
@@ -412,27 +412,27 @@ TEST(PdfGraphics, SavingReportsFailureAndKeepsTheOlderFile)
     gx::gui::GraphicsHandler handler(std::move(pdf));
     handler.draw_line(0, 0, 10, 10);
     throw std::runtime_error("drawing failed");
-  } catch (std::runtime_error const&) {
+  } catch (const std::runtime_error&) {
   }
   EXPECT_EQ(read_file(old_file), "older content");
 
   struct Case {
     fs::path path;
-    char const* why;
+    const char* why;
   };
   const Case cases[] = {{dir / "missing" / "x.pdf", "a folder that does not exist"},
                         {dir, "a path that is a folder"}};
-  for (auto const& c : cases) {
+  for (const auto& c : cases) {
     PdfGraphics pdf(wide(c.path), {210, 297});
     try {
       pdf.save();
       ADD_FAILURE() << c.why << ": no error";
-    } catch (gx::fmt::PdfError const& e) {
+    } catch (const gx::fmt::PdfError& e) {
       EXPECT_EQ(std::string(e.what()).rfind("PDF error: ", 0), 0u) << e.what();
     }
   }
   EXPECT_TRUE(fs::is_directory(dir));
-  for (auto const& entry : fs::directory_iterator(dir))
+  for (const auto& entry : fs::directory_iterator(dir))
     EXPECT_EQ(entry.path().filename(), "old.pdf") << "a temporary file was left behind";
 
   // A good save replaces the older file whole.
@@ -513,7 +513,7 @@ TEST(PdfGraphics, TextInARasterFontIsDrawnWithATrueTypeStandIn)
                      fs::path(liberation).parent_path().string() + "</dir><cachedir>" +
                      (dir / "cache").string() + "</cachedir></fontconfig>";
   FcConfig* config = FcConfigCreate();
-  ASSERT_TRUE(FcConfigParseAndLoadFromMemory(config, reinterpret_cast<FcChar8 const*>(conf.c_str()),
+  ASSERT_TRUE(FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(conf.c_str()),
                                              FcTrue));
   ASSERT_TRUE(FcConfigBuildFonts(config));
   gx::gui::detail::use_font_config(config);

@@ -17,13 +17,13 @@ using gx::Bitmap;
 using gx::fmt::Bmp;
 using gx::fmt::Png;
 
-std::wstring fixture(char const* name)
+std::wstring fixture(const char* name)
 {
   return (testing_support::source_dir() / "lib_gx/tests/fixtures" / name).wstring();
 }
 
 // The CRC of PNG chunks, so a test can change a header and keep it readable.
-std::uint32_t png_crc(unsigned char const* p, std::size_t n)
+std::uint32_t png_crc(const unsigned char* p, std::size_t n)
 {
   std::uint32_t c = 0xFFFFFFFFu;
   for (std::size_t i = 0; i < n; ++i) {
@@ -33,11 +33,11 @@ std::uint32_t png_crc(unsigned char const* p, std::size_t n)
   return c ^ 0xFFFFFFFFu;
 }
 
-std::string error_of(std::function<void()> const& f)
+std::string error_of(const std::function<void()>& f)
 {
   try {
     f();
-  } catch (io::Error const& e) {
+  } catch (const io::Error& e) {
     return e.what();
   }
   return "no error";
@@ -66,7 +66,7 @@ TEST(Png, WriteThenReadKeepsTheColoursAndReadsOpaqueAlpha)
 
 TEST(Png, FileRoundTrip)
 {
-  auto const dir = testing_support::scratch_dir("png_file");
+  const auto dir = testing_support::scratch_dir("png_file");
   std::wstring const path = (dir / L"picture.png").wstring();
   Bitmap bitmap(3, 2, Bitmap::Pixel(1, 2, 3));
   Png::write(path, bitmap);
@@ -89,16 +89,16 @@ TEST(Png, ReadsEveryVariant)
     return v << 16 | v << 8 | v;
   };
   struct Case {
-    char const* file;
+    const char* file;
     bool is_grey;
     bool has_alpha;
   };
-  Case const cases[] = {{"grey8.png", true, false},
+  const Case cases[] = {{"grey8.png", true, false},
                         {"palette.png", false, false},
                         {"rgb16.png", false, false},
                         {"rgba.png", false, true},
                         {"interlaced.png", false, false}};
-  for (auto const& c : cases) {
+  for (const auto& c : cases) {
     Bitmap b;
     Png::read(io::File::read(fixture(c.file)), b);
     ASSERT_EQ(b.width, 4u) << c.file;
@@ -155,8 +155,8 @@ struct BmpBuilder {
 
 // An info-header bitmap with the given size, bit count and palette; rows as given.
 std::vector<unsigned char> make_bmp(std::int32_t width, std::int32_t height, unsigned bits,
-                                    std::vector<std::uint32_t> const& palette,
-                                    std::vector<unsigned char> const& rows)
+                                    const std::vector<std::uint32_t>& palette,
+                                    const std::vector<unsigned char>& rows)
 {
   BmpBuilder b;
   std::uint32_t const offset = 14 + 40 + 4 * std::uint32_t(palette.size());
@@ -198,8 +198,8 @@ TEST(Bmp, Reads24BitRowsPaddedBottomUpAndTopDown)
 
 TEST(Bmp, Reads8BitPaletteInBothOrdersAndTheCoreHeader)
 {
-  std::vector<std::uint32_t> const palette = {0x00FF0000, 0x0000FF00, 0x000000FF};
-  std::vector<unsigned char> const rows = {0, 1, 2, 0, 2, 2, 1, 0};  // 3 wide, padded to 4
+  const std::vector<std::uint32_t> palette = {0x00FF0000, 0x0000FF00, 0x000000FF};
+  const std::vector<unsigned char> rows = {0, 1, 2, 0, 2, 2, 1, 0};  // 3 wide, padded to 4
   Bitmap up, down;
   Bmp::read(make_bmp(3, 2, 8, palette, rows), up);
   Bmp::read(make_bmp(3, -2, 8, palette, rows), down);
@@ -231,7 +231,7 @@ TEST(Bmp, Reads8BitPaletteInBothOrdersAndTheCoreHeader)
 
 TEST(Bmp, ErrorsAndRefusedSizes)
 {
-  std::vector<unsigned char> const rows24(12 * 2, 0);
+  const std::vector<unsigned char> rows24(12 * 2, 0);
   auto good = make_bmp(3, 2, 24, {}, rows24);
   auto with = [&](std::size_t at, std::uint32_t v) {
     BmpBuilder b{good};
@@ -246,9 +246,9 @@ TEST(Bmp, ErrorsAndRefusedSizes)
 
   struct Case {
     std::vector<unsigned char> data;
-    char const* message;
+    const char* message;
   };
-  Case const cases[] = {
+  const Case cases[] = {
       {std::vector<unsigned char>(25, 'B'), "Bitmap file is too small"},
       {[&] {
          auto b = good;
@@ -269,7 +269,7 @@ TEST(Bmp, ErrorsAndRefusedSizes)
       {with(10, 0xFFFFFFF0), "Bitmap data is cut short"},
       {make_bmp(2, 1, 8, {0x00FF0000}, {0, 7, 0, 0}), "Bitmap colour table is cut short"},
   };
-  for (auto const& c : cases) {
+  for (const auto& c : cases) {
     Bitmap bitmap;
     EXPECT_EQ(error_of([&] { Bmp::read(c.data, bitmap); }), c.message);
   }
@@ -283,7 +283,7 @@ TEST(Bmp, ErrorsAndRefusedSizes)
 
 TEST(Bmp, ReadsFiles)
 {
-  auto const dir = testing_support::scratch_dir("bmp_file");
+  const auto dir = testing_support::scratch_dir("bmp_file");
   std::wstring const path = (dir / L"picture.bmp").wstring();
   io::File::write(path, make_bmp(1, 1, 24, {}, {1, 2, 3, 0}));
   Bitmap b;

@@ -31,9 +31,9 @@ Layout layout_of(gx::Rect area, gx::Point2 page, double overlap)
 
 TEST(PrintLayout, CoversTheAreaRowByRowWithOverlap)
 {
-  Layout const l = layout_of({0, 0, 500, 300}, {200, 280}, 10);
+  const Layout l = layout_of({0, 0, 500, 300}, {200, 280}, 10);
   std::vector<std::pair<double, double>> corners;
-  for (auto const& r : l.pages) {
+  for (const auto& r : l.pages) {
     corners.emplace_back(r.x, r.y);
     EXPECT_EQ(r.w, 200);
     EXPECT_EQ(r.h, 280);
@@ -88,7 +88,7 @@ class Printing : public ::testing::Test {
   void TearDown() override { gx::print::set_output_folder(L""); }
 
   // What a PDF tool prints about the file.
-  static std::string run(char const* tool, fs::path const& pdf, char const* after = "")
+  static std::string run(const char* tool, const fs::path& pdf, const char* after = "")
   {
     std::string const command = std::string(tool) + " '" + pdf.string() + "' " + after + " 2>&1";
     return testing_support::run(command).out;
@@ -109,7 +109,7 @@ TEST_F(Printing, TheTestPrinterIsListedAndDescribed)
   try {
     gx::print::Printer missing(L"No such printer");
     FAIL();
-  } catch (std::runtime_error const& e) {
+  } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "Can't open printer");
   }
 }
@@ -123,7 +123,7 @@ TEST_F(Printing, SixPagesMakeASixPagePdf)
   EXPECT_EQ(alive, 0);
   ASSERT_TRUE(fs::exists(dir / "job-1.pdf"));
   std::string const info = run("pdfinfo", dir / "job-1.pdf");
-  auto const pages = info.find("Pages:");
+  const auto pages = info.find("Pages:");
   ASSERT_NE(pages, std::string::npos) << info;
   EXPECT_EQ(std::stoi(info.substr(pages + 6)), 6) << info;
   EXPECT_NE(info.find("595.276 x 841.89 pts (A4)"), std::string::npos) << info;

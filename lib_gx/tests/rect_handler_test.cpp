@@ -193,7 +193,7 @@ TEST(RectHandler, Rotate)
 
   // Keeps the outline handed to draw_polygon.
   struct Outline : gx::gui::RecordingGraphics {
-    void draw_polygon(gx::Points2 const& points, bool smooth) override
+    void draw_polygon(const gx::Points2& points, bool smooth) override
     {
       corners = points;
       RecordingGraphics::draw_polygon(points, smooth);

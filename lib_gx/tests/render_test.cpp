@@ -12,10 +12,10 @@ using gx::gui::RecordingGraphics;
 namespace Render = gx::gui::Render;
 using Lines = std::vector<std::string>;
 
-std::vector<std::string> with_prefix(RecordingGraphics const& g, std::string const& prefix)
+std::vector<std::string> with_prefix(const RecordingGraphics& g, const std::string& prefix)
 {
   std::vector<std::string> out;
-  for (auto const& line : g.drawing())
+  for (const auto& line : g.drawing())
     if (line.rfind(prefix, 0) == 0) out.push_back(line);
   return out;
 }
@@ -74,7 +74,7 @@ TEST(Render, SquareGridStartsOnTheNearestMultiple)
 
 TEST(Render, BadStepsDrawNothingAndLineCountsAreCapped)
 {
-  double const bad[] = {0, -5, std::numeric_limits<double>::quiet_NaN(),
+  const double bad[] = {0, -5, std::numeric_limits<double>::quiet_NaN(),
                         std::numeric_limits<double>::infinity()};
   for (double step : bad) {
     RecordingGraphics g({0, 0, 100, 100});

@@ -121,7 +121,7 @@ TEST(ShapeRender, OffsetAndScale)
 // Records where the point list handed to draw_polyline lives.
 class BufferProbe : public RecordingGraphics {
  public:
-  void draw_polyline(gx::Points2 const& points, bool smooth) override
+  void draw_polyline(const gx::Points2& points, bool smooth) override
   {
     lists.push_back(&points);
     datas.push_back(points.data());

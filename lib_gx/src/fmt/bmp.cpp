@@ -9,15 +9,15 @@ namespace gx::fmt {
 
 namespace {
 
-std::uint32_t u16(unsigned char const* p)
+std::uint32_t u16(const unsigned char* p)
 {
   return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8;
 }
-std::uint32_t u32(unsigned char const* p)
+std::uint32_t u32(const unsigned char* p)
 {
   return u16(p) | u16(p + 2) << 16;
 }
-std::int32_t i32(unsigned char const* p)
+std::int32_t i32(const unsigned char* p)
 {
   return static_cast<std::int32_t>(u32(p));
 }
@@ -30,9 +30,9 @@ std::uint64_t row_bytes(std::uint64_t width, unsigned bits)
 
 }  // namespace
 
-void Bmp::read(void const* data, unsigned size, gx::Bitmap& bitmap)
+void Bmp::read(const void* data, unsigned size, gx::Bitmap& bitmap)
 {
-  auto const* d = static_cast<unsigned char const*>(data);
+  const auto* d = static_cast<const unsigned char*>(data);
   if (!d || size < 26) throw io::Error(L"Bitmap file is too small");
   if (u16(d) != 0x4D42) throw io::Error(L"BMP header not valid");
   if (u32(d + 2) != size) throw io::Error(L"Invalid size");
@@ -64,15 +64,15 @@ void Bmp::read(void const* data, unsigned size, gx::Bitmap& bitmap)
   std::uint64_t const offset = u32(d + 10);
   if (offset > size || stride * rows > size - offset) throw io::Error(L"Bitmap data is cut short");
 
-  bool const bottom_up = height > 0;
+  const bool bottom_up = height > 0;
   bitmap.set_size(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(rows));
-  unsigned char const* pixels = d + offset;
+  const unsigned char* pixels = d + offset;
   if (bits == 24) {
     read_data_24(pixels, bitmap, bottom_up);
     return;
   }
   for (std::uint64_t y = 0; y < rows; ++y) {
-    unsigned char const* row = pixels + stride * (bottom_up ? rows - 1 - y : y);
+    const unsigned char* row = pixels + stride * (bottom_up ? rows - 1 - y : y);
     for (std::uint64_t x = 0; x < std::uint64_t(width); ++x) {
       std::uint64_t const at = palette + row[x] * entry;
       if (at + 3 > size) throw io::Error(L"Bitmap colour table is cut short");
@@ -81,23 +81,23 @@ void Bmp::read(void const* data, unsigned size, gx::Bitmap& bitmap)
   }
 }
 
-void Bmp::read_data_24(unsigned char const* data, gx::Bitmap& bitmap, bool bottom_up)
+void Bmp::read_data_24(const unsigned char* data, gx::Bitmap& bitmap, bool bottom_up)
 {
   std::uint64_t const stride = row_bytes(bitmap.width, 24);
   for (std::uint32_t y = 0; y < bitmap.height; ++y) {
-    unsigned char const* p = data + stride * (bottom_up ? bitmap.height - 1 - y : y);
+    const unsigned char* p = data + stride * (bottom_up ? bitmap.height - 1 - y : y);
     for (std::uint32_t x = 0; x < bitmap.width; ++x, p += 3)
       bitmap.set_pixel(x, y, p[2], p[1], p[0]);
   }
 }
 
-void Bmp::read(std::vector<unsigned char> const& data, gx::Bitmap& bitmap)
+void Bmp::read(const std::vector<unsigned char>& data, gx::Bitmap& bitmap)
 {
   if (data.size() > 0xFFFFFFFFu) throw io::Error(L"Invalid size");
   read(data.data(), static_cast<unsigned>(data.size()), bitmap);
 }
 
-void Bmp::read(std::wstring const& path, gx::Bitmap& bitmap)
+void Bmp::read(const std::wstring& path, gx::Bitmap& bitmap)
 {
   read(io::File::read(path), bitmap);
 }

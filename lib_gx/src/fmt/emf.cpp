@@ -11,7 +11,7 @@ struct Emf::Data {
   std::vector<unsigned char> bytes;
   emf::Picture picture;
 
-  Data(unsigned char const* data, std::size_t size)
+  Data(const unsigned char* data, std::size_t size)
       : bytes(data, data + size), picture(bytes.data(), bytes.size())
   {
   }
@@ -19,37 +19,37 @@ struct Emf::Data {
 
 Emf::Emf() = default;
 Emf::~Emf() = default;
-Emf::Emf(Emf const&) = default;
-Emf& Emf::operator=(Emf const&) = default;
+Emf::Emf(const Emf&) = default;
+Emf& Emf::operator=(const Emf&) = default;
 
-Emf::Emf(void const* bytes, std::size_t size)
+Emf::Emf(const void* bytes, std::size_t size)
 {
   try {
-    m_data = std::make_shared<Data const>(static_cast<unsigned char const*>(bytes), size);
-  } catch (emf::Error const& e) {
+    m_data = std::make_shared<const Data>(static_cast<const unsigned char*>(bytes), size);
+  } catch (const emf::Error& e) {
     throw io::Error(io::Translator::get().translate("Not an enhanced metafile: %s"),
                     io::Encoding::utf8_to_wide(e.what()));
   }
 }
 
-Emf::Emf(std::vector<unsigned char> const& bytes) : Emf(bytes.data(), bytes.size()) {}
+Emf::Emf(const std::vector<unsigned char>& bytes) : Emf(bytes.data(), bytes.size()) {}
 
-std::vector<unsigned char> const& Emf::bytes() const
+const std::vector<unsigned char>& Emf::bytes() const
 {
-  static std::vector<unsigned char> const none;
+  static const std::vector<unsigned char> none;
   return m_data ? m_data->bytes : none;
 }
 
 Emf::Frame Emf::frame() const
 {
   if (!m_data) return {};
-  auto const& f = m_data->picture.frame();
+  const auto& f = m_data->picture.frame();
   return {f.left, f.top, f.right, f.bottom};
 }
 
 gx::Point2 Emf::frame_size() const
 {
-  Frame const f = frame();
+  const Frame f = frame();
   return {(double(f.right) - f.left) * 0.01, (double(f.bottom) - f.top) * 0.01};
 }
 

@@ -17,7 +17,7 @@ namespace {
 const std::wstring Bold = L"b", Italic = L"i", Underline = L"u", Strike = L"s", Sub = L"sub",
                    Sup = L"sup", FontTag = L"font";
 
-Html::Tag named(std::wstring const& name)
+Html::Tag named(const std::wstring& name)
 {
   Html::Tag t;
   t.name = name;
@@ -58,7 +58,7 @@ std::wstring Html::Tag::open() const
 {
   if (name.empty()) return {};
   std::wstring out = L"<" + name;
-  for (auto const& [key, val] : attributes) {
+  for (const auto& [key, val] : attributes) {
     out += L' ';
     out += key;
     out += L'=';
@@ -79,13 +79,13 @@ std::wstring Html::Tag::close() const
   return L"</" + name + L">";
 }
 
-std::wstring Html::Tag::value(std::wstring const& key) const
+std::wstring Html::Tag::value(const std::wstring& key) const
 {
   auto it = attributes.find(key);
   return it == attributes.end() ? std::wstring() : it->second;
 }
 
-Html::Tag Html::Tag::parse(std::wstring const& text)
+Html::Tag Html::Tag::parse(const std::wstring& text)
 {
   Tag t;
   if (text.empty()) return t;
@@ -110,12 +110,12 @@ Html::Tag Html::Tag::parse(std::wstring const& text)
 
 // --- Html --------------------------------------------------------------------------------------
 
-Html::Html(FormatedChain const& chain, gx::Font const& base)
+Html::Html(const FormatedChain& chain, const gx::Font& base)
 {
-  for (auto const& run : chain) {
+  for (const auto& run : chain) {
     Html child;
     child.text = run.text;
-    gx::Font const& f = run.font;
+    const gx::Font& f = run.font;
     if (f.bold && !base.bold) child.add_tag(named(Bold));
     if (f.italic && !base.italic) child.add_tag(named(Italic));
     if (f.underline && !base.underline) child.add_tag(named(Underline));
@@ -136,12 +136,12 @@ Html::Html(FormatedChain const& chain, gx::Font const& base)
   }
 }
 
-Html Html::parse(std::wstring const& text, Tag const& tag)
+Html Html::parse(const std::wstring& text, const Tag& tag)
 {
   return parse(std::wstring_view(text), tag, 0);
 }
 
-Html Html::parse(std::wstring_view text, Tag const& tag, int depth)
+Html Html::parse(std::wstring_view text, const Tag& tag, int depth)
 {
   Html node;
   node.tag = tag;
@@ -188,11 +188,11 @@ void Html::write(std::wstring& out) const
 {
   out += tag.open();
   out += make_escaped(text);
-  for (auto const& child : children) child.write(out);
+  for (const auto& child : children) child.write(out);
   out += tag.close();
 }
 
-void Html::add_tag(Tag const& t)
+void Html::add_tag(const Tag& t)
 {
   if (tag.name.empty()) {
     tag = t;
@@ -207,7 +207,7 @@ void Html::add_tag(Tag const& t)
   }
 }
 
-std::wstring Html::make_escaped(std::wstring const& text)
+std::wstring Html::make_escaped(const std::wstring& text)
 {
   std::wstring out;
   out.reserve(text.size());
@@ -229,7 +229,7 @@ std::wstring Html::make_escaped(std::wstring const& text)
   return out;
 }
 
-std::wstring Html::make_unescaped(std::wstring const& text)
+std::wstring Html::make_unescaped(const std::wstring& text)
 {
   if (text.find(L'&') == std::wstring::npos) return text;
   std::wstring out;
@@ -252,7 +252,7 @@ std::wstring Html::make_unescaped(std::wstring const& text)
 
 // --- FormatedChain -----------------------------------------------------------------------------
 
-void FormatedChain::add_char(wchar_t c, gx::Font const& font)
+void FormatedChain::add_char(wchar_t c, const gx::Font& font)
 {
   if (!m_runs.empty() && m_runs.back().font.equal(font))
     m_runs.back().text += c;
@@ -260,10 +260,10 @@ void FormatedChain::add_char(wchar_t c, gx::Font const& font)
     m_runs.push_back(Run{std::wstring(1, c), font});
 }
 
-void FormatedChain::add_html(Html const& html, gx::Font const& base)
+void FormatedChain::add_html(const Html& html, const gx::Font& base)
 {
   gx::Font f = base;
-  std::wstring const& name = html.tag.name;
+  const std::wstring& name = html.tag.name;
   if (name == Bold) {
     f.bold = true;
   } else if (name == Italic) {
@@ -288,7 +288,7 @@ void FormatedChain::add_html(Html const& html, gx::Font const& base)
     if (!v.empty()) f.name = v;
   }
   if (!html.text.empty()) m_runs.push_back(Run{html.text, f});
-  for (auto const& child : html.children) add_html(child, f);
+  for (const auto& child : html.children) add_html(child, f);
 }
 
 }  // namespace gx::fmt

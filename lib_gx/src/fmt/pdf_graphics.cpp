@@ -60,7 +60,7 @@ void append_number(std::string& out, double v)
 
 // Loads a TrueType font from memory into the document, as libHaru's file loader does from a
 // file: the document keeps the bytes for embedding. Returns the font's name, or null.
-char const* load_ttf_from_memory(HPDF_Doc pdf, unsigned char const* bytes, std::size_t size,
+const char* load_ttf_from_memory(HPDF_Doc pdf, const unsigned char* bytes, std::size_t size,
                                  HPDF_BOOL embedding)
 {
   if (!HPDF_HasDoc(pdf) || size == 0 || size > 0x7FFFFFFF) return nullptr;
@@ -146,7 +146,7 @@ std::vector<unsigned char> stream_bytes(HPDF_Stream stream)
   return bytes;
 }
 
-void replace_stream(HPDF_Stream stream, std::vector<unsigned char> const& bytes)
+void replace_stream(HPDF_Stream stream, const std::vector<unsigned char>& bytes)
 {
   HPDF_MemStream_FreeData(stream);
   if (!bytes.empty()) HPDF_Stream_Write(stream, bytes.data(), static_cast<HPDF_UINT>(bytes.size()));
@@ -179,8 +179,8 @@ class PackedContent {
     m_contents->filter = m_filter;
     m_contents->write_fn = nullptr;
   }
-  PackedContent(PackedContent const&) = delete;
-  PackedContent& operator=(PackedContent const&) = delete;
+  PackedContent(const PackedContent&) = delete;
+  PackedContent& operator=(const PackedContent&) = delete;
 
  private:
   HPDF_Dict m_contents;
@@ -222,7 +222,7 @@ struct PdfGraphics::PictureEntry {
   HPDF_Image image;
 };
 
-PdfGraphics::PdfGraphics(std::wstring path, gx::Point2 const& page_size)
+PdfGraphics::PdfGraphics(std::wstring path, const gx::Point2& page_size)
     : m_path(std::move(path)),
       m_width(page_size.x),
       m_height(page_size.y),
@@ -290,9 +290,9 @@ gx::Rect PdfGraphics::bounds() const
   return {0, 0, m_width, m_height};
 }
 
-void PdfGraphics::translate(gx::Point2 const&) {}
+void PdfGraphics::translate(const gx::Point2&) {}
 
-void PdfGraphics::clip(gx::Points2 const& polygon)
+void PdfGraphics::clip(const gx::Points2& polygon)
 {
   if (m_clip) {
     HPDF_Page_GRestore(m_page);
@@ -308,7 +308,7 @@ void PdfGraphics::clip(gx::Points2 const& polygon)
   m_clip = true;
 }
 
-void PdfGraphics::set_pen(gx::Pen const& pen)
+void PdfGraphics::set_pen(const gx::Pen& pen)
 {
   m_pen = pen;
   HPDF_Page_SetRGBStroke(m_page, pen.color.r() / 255.0f, pen.color.g() / 255.0f,
@@ -330,17 +330,17 @@ void PdfGraphics::set_pen(gx::Pen const& pen)
   HPDF_Stream_WriteStr(attr->stream, dash.c_str());
 }
 
-void PdfGraphics::set_brush(gx::Brush const& brush)
+void PdfGraphics::set_brush(const gx::Brush& brush)
 {
   m_brush = brush;
 }
 
-void PdfGraphics::set_font_color(gx::Color const& color)
+void PdfGraphics::set_font_color(const gx::Color& color)
 {
   m_text_color = color;
 }
 
-void PdfGraphics::set_font(gx::Font const& font)
+void PdfGraphics::set_font(const gx::Font& font)
 {
   // A font already selected in the document is not written again; it still becomes the
   // surface's font and text colour (after a clip ends, the document's font may be an older
@@ -350,7 +350,7 @@ void PdfGraphics::set_font(gx::Font const& font)
     m_font = font;
     try {
       m_info = font.get_info();
-    } catch (std::runtime_error const&) {
+    } catch (const std::runtime_error&) {
       // No outline metrics (a raster font): the text is drawn with the TrueType stand-in.
       gx::Font stand_in = font;
       stand_in.name = L"Liberation Sans";
@@ -358,7 +358,7 @@ void PdfGraphics::set_font(gx::Font const& font)
     }
   }
   if (!selected) {
-    FontEntry const& entry = find_font(font);
+    const FontEntry& entry = find_font(font);
     // libHaru refuses sizes of 0 and less but would write one that is no number.
     double size_pt = font.size / m_user_unit;
     if (entry.pdf_font && !std::isnan(size_pt) &&
@@ -369,23 +369,23 @@ void PdfGraphics::set_font(gx::Font const& font)
   set_font_color(font.color);
 }
 
-PdfGraphics::FontEntry const& PdfGraphics::find_font(gx::Font const& font)
+const PdfGraphics::FontEntry& PdfGraphics::find_font(const gx::Font& font)
 {
-  for (auto const& e : m_fonts)
+  for (const auto& e : m_fonts)
     if (e->font.equal(font)) return *e;
   auto entry = std::make_unique<FontEntry>();
   entry->font = font;
   std::vector<unsigned char> bytes;
   // Only TrueType outlines can be embedded; any other face is replaced by the closest
   // TrueType face fontconfig knows for the name (a metric-compatible one where it exists).
-  auto const& face = gx::gui::detail::find_face(font.name.substr(0, 31), font.bold, font.italic);
+  const auto& face = gx::gui::detail::find_face(font.name.substr(0, 31), font.bold, font.italic);
   if (face.truetype) {
     font.get_ttf_data(bytes);
-  } else if (auto const* stand_in =
+  } else if (const auto* stand_in =
                  gx::gui::detail::find_truetype_face(font.name, font.bold, font.italic)) {
     bytes = stand_in->read_file();
   }
-  for (auto const& e : m_fonts) {
+  for (const auto& e : m_fonts) {
     if (e->pdf_font && e->bytes == bytes) {
       entry->pdf_font = e->pdf_font;
       m_fonts.push_back(std::move(entry));
@@ -394,7 +394,7 @@ PdfGraphics::FontEntry const& PdfGraphics::find_font(gx::Font const& font)
   }
   if (!bytes.empty()) {
     HPDF_ResetError(m_doc);
-    if (char const* name = load_ttf_from_memory(m_doc, bytes.data(), bytes.size(), HPDF_TRUE))
+    if (const char* name = load_ttf_from_memory(m_doc, bytes.data(), bytes.size(), HPDF_TRUE))
       entry->pdf_font = HPDF_GetFont(m_doc, name, "UTF-8");
     HPDF_ResetError(m_doc);
   }
@@ -403,17 +403,17 @@ PdfGraphics::FontEntry const& PdfGraphics::find_font(gx::Font const& font)
   return *m_fonts.back();
 }
 
-void PdfGraphics::move_to(gx::Point2 const& p)
+void PdfGraphics::move_to(const gx::Point2& p)
 {
   HPDF_Page_MoveTo(m_page, static_cast<HPDF_REAL>(px(p.x)), static_cast<HPDF_REAL>(py(p.y)));
 }
 
-void PdfGraphics::line_to(gx::Point2 const& p)
+void PdfGraphics::line_to(const gx::Point2& p)
 {
   HPDF_Page_LineTo(m_page, static_cast<HPDF_REAL>(px(p.x)), static_cast<HPDF_REAL>(py(p.y)));
 }
 
-void PdfGraphics::bezier_to(gx::Point2 const& c1, gx::Point2 const& c2, gx::Point2 const& end)
+void PdfGraphics::bezier_to(const gx::Point2& c1, const gx::Point2& c2, const gx::Point2& end)
 {
   HPDF_Page_CurveTo(m_page, static_cast<HPDF_REAL>(px(c1.x)), static_cast<HPDF_REAL>(py(c1.y)),
                     static_cast<HPDF_REAL>(px(c2.x)), static_cast<HPDF_REAL>(py(c2.y)),
@@ -428,13 +428,13 @@ void PdfGraphics::draw_line(double x1, double y1, double x2, double y2)
   HPDF_Page_Stroke(m_page);
 }
 
-bool PdfGraphics::write_straight(gx::Points2 const& points, bool closed, char const* paint)
+bool PdfGraphics::write_straight(const gx::Points2& points, bool closed, const char* paint)
 {
   // Written straight into the page's content, so outside any open path only.
   if (HPDF_Page_GetGMode(m_page) != HPDF_GMODE_PAGE_DESCRIPTION) return false;
   std::string& out = m_path_buffer;
   out.clear();
-  auto add = [&](gx::Point2 const& p, char op) {
+  auto add = [&](const gx::Point2& p, char op) {
     append_number(out, px(p.x));
     out += ' ';
     append_number(out, py(p.y));
@@ -448,17 +448,17 @@ bool PdfGraphics::write_straight(gx::Points2 const& points, bool closed, char co
   out += paint;
   out += '\n';
   auto* attr = static_cast<HPDF_PageAttr>(m_page->attr);
-  HPDF_Stream_Write(attr->stream, reinterpret_cast<HPDF_BYTE const*>(out.data()),
+  HPDF_Stream_Write(attr->stream, reinterpret_cast<const HPDF_BYTE*>(out.data()),
                     static_cast<HPDF_UINT>(out.size()));
   return true;
 }
 
-char const* PdfGraphics::paint_operator() const
+const char* PdfGraphics::paint_operator() const
 {
   return has_pen() && has_brush() ? "B" : has_pen() ? "S" : "f";
 }
 
-void PdfGraphics::draw_polyline(gx::Points2 const& points, bool smooth)
+void PdfGraphics::draw_polyline(const gx::Points2& points, bool smooth)
 {
   if (!has_pen() || points.size() < 2) return;
   bool curved = smooth && points.size() != 2;
@@ -480,7 +480,7 @@ void PdfGraphics::paint_figure()
     HPDF_Page_Fill(m_page);
 }
 
-void PdfGraphics::draw_rect(gx::Rect const& r)
+void PdfGraphics::draw_rect(const gx::Rect& r)
 {
   if (!has_pen() && !has_brush()) return;
   if (has_brush())
@@ -492,7 +492,7 @@ void PdfGraphics::draw_rect(gx::Rect const& r)
   paint_figure();
 }
 
-void PdfGraphics::draw_ellipse(gx::Rect const& r)
+void PdfGraphics::draw_ellipse(const gx::Rect& r)
 {
   if (!has_pen() && !has_brush()) return;
   if (has_brush())
@@ -505,7 +505,7 @@ void PdfGraphics::draw_ellipse(gx::Rect const& r)
   paint_figure();
 }
 
-void PdfGraphics::draw_polygon(gx::Points2 const& points, bool smooth)
+void PdfGraphics::draw_polygon(const gx::Points2& points, bool smooth)
 {
   if ((!has_pen() && !has_brush()) || points.size() < 3) return;
   if (has_brush())
@@ -519,7 +519,7 @@ void PdfGraphics::draw_polygon(gx::Points2 const& points, bool smooth)
   paint_figure();
 }
 
-void PdfGraphics::draw_text(std::wstring const& text, gx::Point2 const& anchor)
+void PdfGraphics::draw_text(const std::wstring& text, const gx::Point2& anchor)
 {
   if (text.empty()) return;
   std::string utf8 = io::Encoding::wide_to_utf8(text);
@@ -546,12 +546,12 @@ void PdfGraphics::draw_text(std::wstring const& text, gx::Point2 const& anchor)
   HPDF_Page_EndText(m_page);
 }
 
-void PdfGraphics::draw_bitmap(gx::Bitmap const& bitmap, gx::Rect const& r)
+void PdfGraphics::draw_bitmap(const gx::Bitmap& bitmap, const gx::Rect& r)
 {
   if (bitmap.width == 0 || bitmap.height == 0) return;
   std::vector<unsigned char> rgb;
   rgb.reserve(std::size_t(bitmap.width) * bitmap.height * 3);
-  for (auto const& p : bitmap.pixels) {
+  for (const auto& p : bitmap.pixels) {
     rgb.push_back(p.r);
     rgb.push_back(p.g);
     rgb.push_back(p.b);
@@ -566,7 +566,7 @@ void PdfGraphics::draw_bitmap(gx::Bitmap const& bitmap, gx::Rect const& r)
                         static_cast<HPDF_REAL>(px(r.h)));
 }
 
-void PdfGraphics::draw_metafile(gx::fmt::Emf const& emf, gx::Rect const& r)
+void PdfGraphics::draw_metafile(const gx::fmt::Emf& emf, const gx::Rect& r)
 {
   if (emf.empty() || !(std::fabs(r.w) > 0) || !(std::fabs(r.h) > 0)) return;
   // Rendered at 300 dpi of the page as printed; a giant picture gets fewer dots per inch
@@ -582,12 +582,12 @@ void PdfGraphics::draw_metafile(gx::fmt::Emf const& emf, gx::Rect const& r)
                         static_cast<HPDF_REAL>(px(r.h)));
 }
 
-void* PdfGraphics::find_picture(gx::fmt::Emf const& emf, unsigned width_px, unsigned height_px)
+void* PdfGraphics::find_picture(const gx::fmt::Emf& emf, unsigned width_px, unsigned height_px)
 {
-  auto const& bytes = emf.bytes();
+  const auto& bytes = emf.bytes();
   std::size_t hash = std::hash<std::string_view>()(
-      std::string_view(reinterpret_cast<char const*>(bytes.data()), bytes.size()));
-  for (auto const& p : m_pictures)
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  for (const auto& p : m_pictures)
     if (p->hash == hash && p->width_px == width_px && p->height_px == height_px &&
         p->emf.bytes() == bytes)
       return p->image;
@@ -600,12 +600,12 @@ void* PdfGraphics::find_picture(gx::fmt::Emf const& emf, unsigned width_px, unsi
     emf.play(cr.get(), 0, 0, width_px, height_px);
   }
   cairo_surface_flush(surface.get());
-  unsigned char const* data = cairo_image_surface_get_data(surface.get());
+  const unsigned char* data = cairo_image_surface_get_data(surface.get());
   int stride = cairo_image_surface_get_stride(surface.get());
   std::vector<unsigned char> rgb(std::size_t(width_px) * height_px * 3);
   std::vector<unsigned char> alpha(std::size_t(width_px) * height_px);
   for (unsigned y = 0; y < height_px; ++y) {
-    auto const* row = reinterpret_cast<std::uint32_t const*>(data + std::size_t(y) * stride);
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
     for (unsigned x = 0; x < width_px; ++x) {
       std::uint32_t argb = row[x];
       unsigned a = argb >> 24;
@@ -637,8 +637,8 @@ void* PdfGraphics::find_picture(gx::fmt::Emf const& emf, unsigned width_px, unsi
 
 namespace gx::gui {
 
-std::unique_ptr<gx::fmt::PdfGraphics> Graphics::write_pdf(std::wstring const& path,
-                                                          gx::Point2 const& page_size)
+std::unique_ptr<gx::fmt::PdfGraphics> Graphics::write_pdf(const std::wstring& path,
+                                                          const gx::Point2& page_size)
 {
   return std::make_unique<gx::fmt::PdfGraphics>(path, page_size);
 }

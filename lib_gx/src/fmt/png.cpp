@@ -15,7 +15,7 @@ namespace gx::fmt {
 
 namespace {
 
-std::wstring translated(char const* text)
+std::wstring translated(const char* text)
 {
   return io::Translator::get().translate(text);
 }
@@ -25,8 +25,8 @@ struct Image {
   png_image image{};
   Image() { image.version = PNG_IMAGE_VERSION; }
   ~Image() { png_image_free(&image); }
-  Image(Image const&) = delete;
-  Image& operator=(Image const&) = delete;
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
 };
 
 // Decodes an opened image; false when libpng fails after the header.
@@ -73,7 +73,7 @@ void on_write(png_structp png, png_bytep data, png_size_t length)
 
 enum class Encoded { Ok, NoWriter, Failed };
 
-Encoded encode(WriteState* state, gx::Bitmap const& bitmap, unsigned char* row)
+Encoded encode(WriteState* state, const gx::Bitmap& bitmap, unsigned char* row)
 {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, state, on_error, on_warning);
   if (!png) return Encoded::NoWriter;
@@ -91,7 +91,7 @@ Encoded encode(WriteState* state, gx::Bitmap const& bitmap, unsigned char* row)
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (std::uint32_t y = 0; y < bitmap.height; ++y) {
-    gx::Bitmap::Pixel const* p = bitmap.pixels.data() + std::size_t(y) * bitmap.width;
+    const gx::Bitmap::Pixel* p = bitmap.pixels.data() + std::size_t(y) * bitmap.width;
     for (std::uint32_t x = 0; x < bitmap.width; ++x) {
       row[3 * x] = p[x].r;
       row[3 * x + 1] = p[x].g;
@@ -106,7 +106,7 @@ Encoded encode(WriteState* state, gx::Bitmap const& bitmap, unsigned char* row)
 
 }  // namespace
 
-void Png::read(void const* data, unsigned size, gx::Bitmap& bitmap)
+void Png::read(const void* data, unsigned size, gx::Bitmap& bitmap)
 {
   Image png;
   if (!data || !png_image_begin_read_from_memory(&png.image, data, size))
@@ -114,13 +114,13 @@ void Png::read(void const* data, unsigned size, gx::Bitmap& bitmap)
   if (!finish(png, bitmap)) throw io::Error(translated("Can't finish reading PNG"));
 }
 
-void Png::read(std::vector<unsigned char> const& data, gx::Bitmap& bitmap)
+void Png::read(const std::vector<unsigned char>& data, gx::Bitmap& bitmap)
 {
   if (data.size() > 0xFFFFFFFFu) throw io::Error(translated("Can't read PNG"));
   read(data.data(), static_cast<unsigned>(data.size()), bitmap);
 }
 
-void Png::read(std::wstring const& path, gx::Bitmap& bitmap)
+void Png::read(const std::wstring& path, gx::Bitmap& bitmap)
 {
   Image png;
   std::string const name = io::Encoding::wide_to_utf8(path);  // paths are UTF-8 here
@@ -129,7 +129,7 @@ void Png::read(std::wstring const& path, gx::Bitmap& bitmap)
   if (!finish(png, bitmap)) throw io::Error(translated("Can't finish reading %s"), path);
 }
 
-void Png::write(std::vector<unsigned char>& out, gx::Bitmap const& bitmap)
+void Png::write(std::vector<unsigned char>& out, const gx::Bitmap& bitmap)
 {
   if (bitmap.pixels.size() < std::size_t(bitmap.width) * bitmap.height)
     throw io::Error(translated("Can't save PNG"));
@@ -145,7 +145,7 @@ void Png::write(std::vector<unsigned char>& out, gx::Bitmap const& bitmap)
   }
 }
 
-void Png::write(std::wstring const& path, gx::Bitmap const& bitmap)
+void Png::write(const std::wstring& path, const gx::Bitmap& bitmap)
 {
   std::vector<unsigned char> bytes;
   write(bytes, bitmap);

@@ -5,7 +5,7 @@
 namespace gx::fmt::detail {
 
 // The text with everything from each "<" to the next ">" removed, brackets included.
-inline std::wstring strip_tags(std::wstring const& text)
+inline std::wstring strip_tags(const std::wstring& text)
 {
   std::wstring out;
   bool in_tag = false;

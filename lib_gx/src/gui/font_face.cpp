@@ -26,12 +26,12 @@ constexpr char32_t LowChars = 0x500;  // Latin and Cyrillic: looked up once per 
 using PatternPtr = io::Handle<FcPattern, FcPatternDestroy>;
 using FontSetPtr = io::Handle<FcFontSet, FcFontSetDestroy>;
 
-std::string utf8(std::wstring const& text)
+std::string utf8(const std::wstring& text)
 {
   return io::Encoding::wide_to_utf8(text);
 }
 
-bool is_single_truetype(FT_Face ft, std::string const& file)
+bool is_single_truetype(FT_Face ft, const std::string& file)
 {
   if (!FT_IS_SFNT(ft) || !FT_IS_SCALABLE(ft)) return false;
   FT_ULong length = 0;
@@ -74,7 +74,7 @@ class FaceCache {
     m_config = config;
   }
 
-  Face const& find(std::wstring const& name, bool bold, bool italic)
+  const Face& find(const std::wstring& name, bool bold, bool italic)
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto& by_name = m_by_style[style(bold, italic)];
@@ -89,7 +89,7 @@ class FaceCache {
     return *face;
   }
 
-  Face const* find_truetype(std::wstring const& name, bool bold, bool italic)
+  const Face* find_truetype(const std::wstring& name, bool bold, bool italic)
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto& by_name = m_truetype[style(bold, italic)];
@@ -115,20 +115,20 @@ class FaceCache {
       FcChar8* family = nullptr;
       // A font may carry several family names; the first is its own.
       if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch) continue;
-      std::wstring name = io::Encoding::utf8_to_wide(reinterpret_cast<char const*>(family));
+      std::wstring name = io::Encoding::utf8_to_wide(reinterpret_cast<const char*>(family));
       bool seen = false;
-      for (auto const& n : out) seen = seen || n == name;
+      for (const auto& n : out) seen = seen || n == name;
       if (!seen) out.push_back(name);
     }
     return out;
   }
 
  private:
-  FcPattern* make_pattern(std::wstring const& name, bool bold, bool italic)
+  FcPattern* make_pattern(const std::wstring& name, bool bold, bool italic)
   {
     FcPattern* pattern = FcPatternCreate();
     std::string family = utf8(name);
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<FcChar8 const*>(family.c_str()));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcConfigSubstitute(m_config, pattern, FcMatchPattern);
@@ -136,7 +136,7 @@ class FaceCache {
     return pattern;
   }
 
-  Face* sorted_truetype(std::wstring const& name, bool bold, bool italic)
+  Face* sorted_truetype(const std::wstring& name, bool bold, bool italic)
   {
     PatternPtr pattern(make_pattern(name, bold, italic));
     FcResult result = FcResultNoMatch;
@@ -156,7 +156,7 @@ class FaceCache {
     int index = 0;
     if (FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) return nullptr;
     FcPatternGetInteger(match, FC_INDEX, 0, &index);
-    std::string path = reinterpret_cast<char const*>(file);
+    std::string path = reinterpret_cast<const char*>(file);
     auto key = std::make_pair(path, index);
     auto it = m_faces.find(key);
     if (it != m_faces.end()) return it->second.get();
@@ -184,8 +184,8 @@ class FaceCache {
     if (face.scalable) {
       face.units_per_em = ft->units_per_EM > 0 ? ft->units_per_EM : 2048;
       flags |= FT_LOAD_NO_SCALE;
-      auto const* os2 = static_cast<TT_OS2 const*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
-      auto const* hhea = static_cast<TT_HoriHeader const*>(FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA));
+      const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+      const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA));
       if (hhea) {
         face.hhea_ascent = hhea->Ascender;
         face.hhea_descent = hhea->Descender;
@@ -285,17 +285,17 @@ std::vector<unsigned char> Face::read_file() const
 {
   try {
     return io::File::read(io::Encoding::utf8_to_wide(file));
-  } catch (std::exception const&) {
+  } catch (const std::exception&) {
     return {};
   }
 }
 
-Face const& find_face(std::wstring const& name, bool bold, bool italic)
+const Face& find_face(const std::wstring& name, bool bold, bool italic)
 {
   return cache().find(name, bold, italic);
 }
 
-Face const* find_truetype_face(std::wstring const& name, bool bold, bool italic)
+const Face* find_truetype_face(const std::wstring& name, bool bold, bool italic)
 {
   return cache().find_truetype(name, bold, italic);
 }

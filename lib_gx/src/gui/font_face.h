@@ -52,10 +52,10 @@ class Face {
 
 // The face fontconfig chooses for a family name and style. Never fails while any font is
 // installed: an unknown name gets fontconfig's own choice, as GDI does.
-Face const& find_face(std::wstring const& name, bool bold, bool italic);
+const Face& find_face(const std::wstring& name, bool bold, bool italic);
 // The closest face of that name and style that is TrueType in a single-font file, or
 // Liberation Sans; null only when neither exists.
-Face const* find_truetype_face(std::wstring const& name, bool bold, bool italic);
+const Face* find_truetype_face(const std::wstring& name, bool bold, bool italic);
 // Installed font families in fontconfig's order, without repeats.
 std::vector<std::wstring> list_families();
 

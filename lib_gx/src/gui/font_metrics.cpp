@@ -45,14 +45,14 @@ std::wstring sfnt_name(FT_Face ft, FT_UShort name_id)
   return best;
 }
 
-std::wstring from_utf8(char const* text)
+std::wstring from_utf8(const char* text)
 {
   return text ? io::Encoding::utf8_to_wide(text) : L"";
 }
 
 }  // namespace
 
-FontMetrics::FontMetrics(gx::Font const& font) : m_font(font)
+FontMetrics::FontMetrics(const gx::Font& font) : m_font(font)
 {
   gx::Point2 dpi = get_screen_dpi();
   int dpi_y = static_cast<int>(std::lround(dpi.y));
@@ -72,12 +72,12 @@ FontMetrics::FontMetrics(gx::Font const& font) : m_font(font)
   m_face = &detail::find_face(m_logfont.face_name, font.bold, font.italic);
 }
 
-gx::Point2 FontMetrics::get_size(std::wstring const& text) const
+gx::Point2 FontMetrics::get_size(const std::wstring& text) const
 {
   return {m_face->width_px(text, m_ppem) / m_ppm_x, m_face->cell_px(m_ppem) / m_ppm_y};
 }
 
-int FontMetrics::get_wrap_pos(std::wstring const& text, double width) const
+int FontMetrics::get_wrap_pos(const std::wstring& text, double width) const
 {
   double max = width * m_ppm_x;
   long max_px = std::isfinite(max) ? static_cast<long>(max) : (max > 0 ? LONG_MAX : 0);
@@ -119,12 +119,12 @@ gx::FontInfo FontMetrics::get_font_info() const
 
 namespace gx {
 
-Point2 Font::measure(std::wstring const& text) const
+Point2 Font::measure(const std::wstring& text) const
 {
   return gui::FontMetrics(*this).get_size(text);
 }
 
-int Font::wrap(std::wstring const& text, double width, bool at_space) const
+int Font::wrap(const std::wstring& text, double width, bool at_space) const
 {
   if (text.empty()) return 0;
   int pos = gui::FontMetrics(*this).get_wrap_pos(text, width);
@@ -150,7 +150,7 @@ FontInfo Font::get_info() const
   return gui::FontMetrics(*this).get_font_info();
 }
 
-std::vector<std::wstring> const& Font::get_fonts()
+const std::vector<std::wstring>& Font::get_fonts()
 {
   static std::vector<std::wstring> fonts;
   if (fonts.empty()) fonts = gui::detail::list_families();

@@ -25,7 +25,7 @@ bool is_blank(wchar_t c)
 
 // --- Cell --------------------------------------------------------------------------------------
 
-FormatedText::Cell::Cell(std::wstring text_, gx::Font const& font_)
+FormatedText::Cell::Cell(std::wstring text_, const gx::Font& font_)
     : text(std::move(text_)), font(font_)
 {
   font.align = gx::Align2();
@@ -33,7 +33,7 @@ FormatedText::Cell::Cell(std::wstring text_, gx::Font const& font_)
   size = font.measure(text);
 }
 
-void FormatedText::Cell::set_text(std::wstring const& value)
+void FormatedText::Cell::set_text(const std::wstring& value)
 {
   text = value;
   size = font.measure(text);
@@ -95,7 +95,7 @@ void FormatedText::Row::update_bounds()
 {
   if (cells.empty()) return;
   size = {0, 0};
-  for (auto const& c : cells) {
+  for (const auto& c : cells) {
     size.x += c.size.x;
     size.y = std::max(size.y, c.size.y);
   }
@@ -115,10 +115,10 @@ void FormatedText::Row::align_y(double bottom)
   for (auto& c : cells) c.pos.y = c.font.script == 2 ? bottom - size.y : bottom - c.size.y;
 }
 
-void FormatedText::Row::align_w(double width, gx::Font const& base)
+void FormatedText::Row::align_w(double width, const gx::Font& base)
 {
   std::size_t spaces = 0;
-  for (auto const& c : cells)
+  for (const auto& c : cells)
     spaces += static_cast<std::size_t>(std::count(c.text.begin(), c.text.end(), L' '));
   if (spaces == 0) {
     align_x(1);
@@ -128,7 +128,7 @@ void FormatedText::Row::align_w(double width, gx::Font const& base)
   double gap = (static_cast<double>(spaces) * space + width - size.x) / static_cast<double>(spaces);
   std::vector<Cell> spread;
   double x = 0;
-  for (auto const& c : cells) {
+  for (const auto& c : cells) {
     if (c.text.empty()) continue;
     std::size_t start = 0;
     while (start < c.text.size()) {
@@ -147,7 +147,7 @@ void FormatedText::Row::align_w(double width, gx::Font const& base)
   cells = std::move(spread);
   size.x = width;
   size.y = 0;
-  for (auto const& c : cells) size.y = std::max(size.y, c.size.y);
+  for (const auto& c : cells) size.y = std::max(size.y, c.size.y);
 }
 
 // --- FormatedText ------------------------------------------------------------------------------
@@ -168,7 +168,7 @@ void FormatedText::create_rows()
   Row empty;
   empty.size = {0, font.size * MmPerPoint};
   rows.push_back(empty);
-  for (auto const& run : chain) {
+  for (const auto& run : chain) {
     io::Parser p(run.text);
     while (!p.at_end()) {
       std::wstring piece = p.to_crlf();
@@ -187,7 +187,7 @@ void FormatedText::create_rows()
 void FormatedText::update_bounds()
 {
   size = {0, 0};
-  for (auto const& r : rows) {
+  for (const auto& r : rows) {
     size.x = std::max(size.x, r.size.x);
     size.y += r.size.y;
   }
@@ -195,8 +195,8 @@ void FormatedText::update_bounds()
 
 void FormatedText::update_pos()
 {
-  int const valign = font.align.y.mode;
-  int const halign = font.align.x.mode;
+  const int valign = font.align.y.mode;
+  const int halign = font.align.x.mode;
   double y = valign == 1 ? -size.y / 2 : valign == 2 ? -size.y : 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     Row& row = rows[i];
@@ -219,19 +219,19 @@ std::wstring FormatedText::plain_text() const
 
 namespace Render {
 
-void text(Graphics& g, FormatedText const& t, gx::Point2 const& anchor)
+void text(Graphics& g, const FormatedText& t, const gx::Point2& anchor)
 {
   gx::Matrix3 m = gx::Matrix3::rotation(t.font.angle * 0.017453292519943295) *
                   gx::Matrix3::shift(anchor.x, anchor.y);
-  for (auto const& row : t.rows) {
-    for (auto const& cell : row.cells) {
+  for (const auto& row : t.rows) {
+    for (const auto& cell : row.cells) {
       g.set_font(cell.font);
       g.draw_text(cell.text, m.multiply(cell.pos));
     }
   }
 }
 
-void text(Graphics& g, FormatedText const& t, gx::Rect const& box)
+void text(Graphics& g, const FormatedText& t, const gx::Rect& box)
 {
   text(g, t, t.font.align.to_rect(box, t.font.angle));
 }

@@ -4,7 +4,7 @@
 
 namespace gx::gui {
 
-Transform::Transform(gx::Point2 const& size)
+Transform::Transform(const gx::Point2& size)
     : window{0, 0, size.x, size.y},
       view{0, 0, size.x, size.y},
       ppm{1.0, 1.0},
@@ -13,17 +13,17 @@ Transform::Transform(gx::Point2 const& size)
 {
 }
 
-gx::Rect Transform::page_bounds(gx::Point2 const& translation) const
+gx::Rect Transform::page_bounds(const gx::Point2& translation) const
 {
-  double const kx = zoom * ppm.x;
-  double const ky = zoom * ppm.y;
+  const double kx = zoom * ppm.x;
+  const double ky = zoom * ppm.y;
   return {(window.x - view.x) / kx - translation.x, (window.y - view.y) / ky - translation.y,
           window.w / kx, window.h / ky};
 }
 
 Graphics::~Graphics() = default;
 
-void add_straight_path(Graphics& g, gx::Points2 const& points, bool closed)
+void add_straight_path(Graphics& g, const gx::Points2& points, bool closed)
 {
   std::size_t const n = points.size();
   if (n < 2) return;
@@ -34,13 +34,13 @@ void add_straight_path(Graphics& g, gx::Points2 const& points, bool closed)
 
 namespace {
 
-gx::Point2 mid(gx::Point2 const& a, gx::Point2 const& b)
+gx::Point2 mid(const gx::Point2& a, const gx::Point2& b)
 {
   return {(a.x + b.x) / 2, (a.y + b.y) / 2};
 }
 
 // One corner of the spline: from the current point s to e, pulled towards the corner p.
-void corner(Graphics& g, gx::Point2 const& s, gx::Point2 const& p, gx::Point2 const& e)
+void corner(Graphics& g, const gx::Point2& s, const gx::Point2& p, const gx::Point2& e)
 {
   g.bezier_to({(s.x + 2 * p.x) / 3, (s.y + 2 * p.y) / 3},
               {(e.x + 2 * p.x) / 3, (e.y + 2 * p.y) / 3}, e);
@@ -48,7 +48,7 @@ void corner(Graphics& g, gx::Point2 const& s, gx::Point2 const& p, gx::Point2 co
 
 }  // namespace
 
-void add_smooth_path(Graphics& g, gx::Points2 const& points, bool closed)
+void add_smooth_path(Graphics& g, const gx::Points2& points, bool closed)
 {
   std::size_t const n = points.size();
   if (n < 3) return;
@@ -83,7 +83,7 @@ gx::Point2 get_screen_dpi()
 {
   return g_screen_dpi;
 }
-void set_screen_dpi(gx::Point2 const& dpi)
+void set_screen_dpi(const gx::Point2& dpi)
 {
   g_screen_dpi = dpi;
 }

@@ -27,7 +27,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr std::size_t kStrokeRun = 256;  // points per stroke of a long solid polyline
 
-void set_source(cairo_t* cr, gx::Color const& c)
+void set_source(cairo_t* cr, const gx::Color& c)
 {
   cairo_set_source_rgb(cr, c.r() / 255.0, c.g() / 255.0, c.b() / 255.0);
 }
@@ -35,40 +35,40 @@ void set_source(cairo_t* cr, gx::Color const& c)
 // GDI's MulDiv: a * b / c rounded half away from zero.
 int mul_div(int a, int b, int c)
 {
-  long long const p = static_cast<long long>(a) * b;
-  long long const q = p >= 0 ? (p + c / 2) / c : -((-p + c / 2) / c);
+  const long long p = static_cast<long long>(a) * b;
+  const long long q = p >= 0 ? (p + c / 2) / c : -((-p + c / 2) / c);
   return static_cast<int>(q);
 }
 
 // The cairo font over the same file and face that the measuring uses, so glyph indices
 // agree. Kept for the life of the process, as the measuring faces are.
-cairo_font_face_t* cairo_face(detail::Face const& face)
+cairo_font_face_t* cairo_face(const detail::Face& face)
 {
   static auto* cache = new std::map<std::pair<std::string, int>, cairo_font_face_t*>;
   auto key = std::make_pair(face.file, face.index);
   auto it = cache->find(key);
   if (it != cache->end()) return it->second;
   FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FILE, reinterpret_cast<FcChar8 const*>(face.file.c_str()));
+  FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(face.file.c_str()));
   FcPatternAddInteger(pattern, FC_INDEX, face.index);
   cairo_font_face_t* font = cairo_ft_font_face_create_for_pattern(pattern);
   FcPatternDestroy(pattern);
   return cache->emplace(key, font).first->second;
 }
 
-detail::Face const& measuring_face(GraphicsDC::DeviceFont const& font)
+const detail::Face& measuring_face(const GraphicsDC::DeviceFont& font)
 {
   return detail::find_face(font.face, font.weight >= 700, font.italic);
 }
 
 }  // namespace
 
-GraphicsDC::GraphicsDC(cairo_t* cr, Transform const& transform, bool owns)
+GraphicsDC::GraphicsDC(cairo_t* cr, const Transform& transform, bool owns)
     : GraphicsDC(cr, transform, owns, get_screen_dpi())
 {
 }
 
-GraphicsDC::GraphicsDC(cairo_t* cr, Transform const& transform, bool owns, gx::Point2 const& dpi)
+GraphicsDC::GraphicsDC(cairo_t* cr, const Transform& transform, bool owns, const gx::Point2& dpi)
     : m_cr(cr), m_owns(owns), m_transform(transform), m_dpi(dpi), m_text_color(gx::Color::BLACK)
 {
   cairo_save(m_cr);
@@ -83,13 +83,13 @@ GraphicsDC::~GraphicsDC()
   if (m_owns) cairo_destroy(m_cr);
 }
 
-GraphicsDC::DevicePoint GraphicsDC::device(gx::Point2 const& p) const
+GraphicsDC::DevicePoint GraphicsDC::device(const gx::Point2& p) const
 {
   return {m_transform.to_device_x(p.x + m_translation.x),
           m_transform.to_device_y(p.y + m_translation.y)};
 }
 
-GraphicsDC::DevicePen GraphicsDC::wpen(gx::Pen const& pen) const
+GraphicsDC::DevicePen GraphicsDC::wpen(const gx::Pen& pen) const
 {
   DevicePen p;
   p.color = pen.color;
@@ -98,13 +98,13 @@ GraphicsDC::DevicePen GraphicsDC::wpen(gx::Pen const& pen) const
     p.none = true;
     return p;
   }
-  double const k = m_transform.zoom * m_transform.ppm.x;
-  int const width = pen.width > 0   ? to_pixel(k * pen.width)
+  const double k = m_transform.zoom * m_transform.ppm.x;
+  const int width = pen.width > 0   ? to_pixel(k * pen.width)
                     : pen.width < 0 ? to_pixel(-pen.width)
                                     : 1;
   p.width_px = std::max(width, 1);  // a geometric pen of width 0 still draws one pixel
   if (n >= 2) {
-    double const scale = pen.width > 0 ? k : 1.0;
+    const double scale = pen.width > 0 ? k : 1.0;
     p.dash_count = static_cast<int>(n);
     for (std::uint32_t i = 0; i < n; ++i)
       p.dashes[i] = std::max(to_pixel(pen.style.lengths[i] * scale), 1);
@@ -112,11 +112,11 @@ GraphicsDC::DevicePen GraphicsDC::wpen(gx::Pen const& pen) const
   return p;
 }
 
-GraphicsDC::DeviceFont GraphicsDC::wfont(gx::Font const& font, double factor) const
+GraphicsDC::DeviceFont GraphicsDC::wfont(const gx::Font& font, double factor) const
 {
   DeviceFont f;
   f.face = font.name.substr(0, 31);
-  int const logpixelsy = to_pixel(std::round(m_dpi.y));
+  const int logpixelsy = to_pixel(std::round(m_dpi.y));
   f.height = to_pixel(-mul_div(to_pixel(font.size), logpixelsy, 72) * factor);
   f.escapement = -font.angle * 10;
   f.weight = font.bold ? 700 : 400;
@@ -132,40 +132,40 @@ gx::Rect GraphicsDC::bounds() const
   return m_transform.page_bounds(m_translation);
 }
 
-void GraphicsDC::translate(gx::Point2 const& offset)
+void GraphicsDC::translate(const gx::Point2& offset)
 {
   m_translation += offset;
 }
 
-void GraphicsDC::set_pen(gx::Pen const& pen)
+void GraphicsDC::set_pen(const gx::Pen& pen)
 {
   m_pen = wpen(pen);
 }
 
-void GraphicsDC::set_brush(gx::Brush const& brush)
+void GraphicsDC::set_brush(const gx::Brush& brush)
 {
   m_brush = brush;
 }
 
-void GraphicsDC::select_font(gx::Font const& font, double factor)
+void GraphicsDC::select_font(const gx::Font& font, double factor)
 {
   m_font = font;
   m_device_font = wfont(font, factor);
 }
 
-void GraphicsDC::set_font(gx::Font const& font)
+void GraphicsDC::set_font(const gx::Font& font)
 {
   select_font(font, m_transform.zoom);
   set_font_color(font.color);
 }
 
-void GraphicsDC::set_screen_font(gx::Font const& font)
+void GraphicsDC::set_screen_font(const gx::Font& font)
 {
   select_font(font, 1.0);
   set_font_color(font.color);
 }
 
-void GraphicsDC::set_font_color(gx::Color const& color)
+void GraphicsDC::set_font_color(const gx::Color& color)
 {
   m_text_color = gx::Color(color.value);
 }
@@ -176,13 +176,13 @@ void GraphicsDC::set_antialias(bool on)
   cairo_set_antialias(m_cr, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
 }
 
-void GraphicsDC::set_points(gx::Points2 const& points)
+void GraphicsDC::set_points(const gx::Points2& points)
 {
   m_points.resize(points.size());
   for (std::size_t i = 0; i < points.size(); ++i) m_points[i] = device(points[i]);
 }
 
-void GraphicsDC::add_point(gx::Point2 const& point)
+void GraphicsDC::add_point(const gx::Point2& point)
 {
   m_points.push_back(device(point));
 }
@@ -199,16 +199,16 @@ void GraphicsDC::stroke()
     cairo_new_path(m_cr);
     return;
   }
-  double const w = m_pen.width_px;
+  const double w = m_pen.width_px;
   cairo_set_line_width(m_cr, w);
   if (m_pen.dash_count) {
     // Square ends of half the width on each side of a dash shortened by the width: a dash
     // lights exactly its length in pixels, starting on the first pixel of the line.
     // An odd count repeats with dashes and gaps exchanged, so it is written out twice.
-    int const n = m_pen.dash_count % 2 ? 2 * m_pen.dash_count : m_pen.dash_count;
+    const int n = m_pen.dash_count % 2 ? 2 * m_pen.dash_count : m_pen.dash_count;
     double dashes[2 * gx::PenStyle::MaxLengths];
     for (int i = 0; i < n; ++i) {
-      double const length = m_pen.dashes[i % m_pen.dash_count];
+      const double length = m_pen.dashes[i % m_pen.dash_count];
       dashes[i] = i % 2 ? length + w : std::max(length - w, 0.0);
     }
     cairo_set_dash(m_cr, dashes, n, 0);
@@ -245,7 +245,7 @@ void GraphicsDC::path_from_points(std::size_t first, std::size_t end)
   DevicePoint last = m_points[first];
   cairo_move_to(m_cr, stroke_at(last.x), stroke_at(last.y));
   for (std::size_t i = first + 1; i < end; ++i) {
-    DevicePoint const p = m_points[i];
+    const DevicePoint p = m_points[i];
     // A repeated pixel adds nothing to the figure but work for the stroker.
     if (p.x == last.x && p.y == last.y) continue;
     cairo_line_to(m_cr, stroke_at(p.x), stroke_at(p.y));
@@ -264,15 +264,15 @@ void GraphicsDC::end_path()
   m_in_path = false;
 }
 
-void GraphicsDC::move_to(gx::Point2 const& point)
+void GraphicsDC::move_to(const gx::Point2& point)
 {
   m_current = device(point);
   if (m_in_path) cairo_move_to(m_cr, stroke_at(m_current.x), stroke_at(m_current.y));
 }
 
-void GraphicsDC::line_to(gx::Point2 const& point)
+void GraphicsDC::line_to(const gx::Point2& point)
 {
-  DevicePoint const d = device(point);
+  const DevicePoint d = device(point);
   if (!m_in_path) {
     cairo_new_path(m_cr);
     cairo_move_to(m_cr, stroke_at(m_current.x), stroke_at(m_current.y));
@@ -282,9 +282,9 @@ void GraphicsDC::line_to(gx::Point2 const& point)
   m_current = d;
 }
 
-void GraphicsDC::bezier_to(gx::Point2 const& c1, gx::Point2 const& c2, gx::Point2 const& end)
+void GraphicsDC::bezier_to(const gx::Point2& c1, const gx::Point2& c2, const gx::Point2& end)
 {
-  DevicePoint const a = device(c1), b = device(c2), e = device(end);
+  const DevicePoint a = device(c1), b = device(c2), e = device(end);
   if (!m_in_path) {
     cairo_new_path(m_cr);
     cairo_move_to(m_cr, stroke_at(m_current.x), stroke_at(m_current.y));
@@ -301,7 +301,7 @@ void GraphicsDC::draw_line(double x1, double y1, double x2, double y2)
   line_to({x2, y2});
 }
 
-void GraphicsDC::draw_polyline(gx::Points2 const& points, bool smooth)
+void GraphicsDC::draw_polyline(const gx::Points2& points, bool smooth)
 {
   if (smooth && points.size() >= 3) {
     begin_path();
@@ -325,7 +325,7 @@ void GraphicsDC::draw_polyline(gx::Points2 const& points, bool smooth)
   }
 }
 
-void GraphicsDC::draw_polygon(gx::Points2 const& points, bool smooth)
+void GraphicsDC::draw_polygon(const gx::Points2& points, bool smooth)
 {
   set_points(points);
   if (smooth && points.size() >= 3) {
@@ -340,12 +340,12 @@ void GraphicsDC::draw_polygon(gx::Points2 const& points, bool smooth)
   fill_and_stroke(true);
 }
 
-void GraphicsDC::draw_box(gx::Rect const& rect, AddShape add_shape)
+void GraphicsDC::draw_box(const gx::Rect& rect, AddShape add_shape)
 {
-  DevicePoint const a = device({rect.x, rect.y});
-  DevicePoint const b = device({rect.x + rect.w, rect.y + rect.h});
-  int const l = std::min(a.x, b.x), r = std::max(a.x, b.x);
-  int const t = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+  const DevicePoint a = device({rect.x, rect.y});
+  const DevicePoint b = device({rect.x + rect.w, rect.y + rect.h});
+  const int l = std::min(a.x, b.x), r = std::max(a.x, b.x);
+  const int t = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
   if (l == r || t == bottom) return;
   if (m_brush.style != 1) {  // the fill covers the box's pixels
     cairo_new_path(m_cr);
@@ -360,12 +360,12 @@ void GraphicsDC::draw_box(gx::Rect const& rect, AddShape add_shape)
   }
 }
 
-void GraphicsDC::draw_rect(gx::Rect const& rect)
+void GraphicsDC::draw_rect(const gx::Rect& rect)
 {
   draw_box(rect, cairo_rectangle);
 }
 
-void GraphicsDC::draw_ellipse(gx::Rect const& rect)
+void GraphicsDC::draw_ellipse(const gx::Rect& rect)
 {
   draw_box(rect, [](cairo_t* cr, double x, double y, double w, double h) {
     cairo_save(cr);
@@ -376,19 +376,19 @@ void GraphicsDC::draw_ellipse(gx::Rect const& rect)
   });
 }
 
-void GraphicsDC::clip(gx::Points2 const& polygon)
+void GraphicsDC::clip(const gx::Points2& polygon)
 {
   // Back to the context as it was given, clip included: like a device's own region, the
   // clip its owner set bounds every clip of the surface.
-  cairo_antialias_t const antialias = cairo_get_antialias(m_cr);
+  const cairo_antialias_t antialias = cairo_get_antialias(m_cr);
   cairo_restore(m_cr);
   cairo_save(m_cr);
   cairo_set_antialias(m_cr, antialias);
   cairo_new_path(m_cr);
   if (polygon.empty()) {
     gx::Rect const b = bounds();
-    DevicePoint const a = device({b.x, b.y});
-    DevicePoint const c = device({b.x + b.w, b.y + b.h});
+    const DevicePoint a = device({b.x, b.y});
+    const DevicePoint c = device({b.x + b.w, b.y + b.h});
     cairo_rectangle(m_cr, std::min(a.x, c.x), std::min(a.y, c.y), std::abs(c.x - a.x),
                     std::abs(c.y - a.y));
   } else {
@@ -402,22 +402,22 @@ void GraphicsDC::clip(gx::Points2 const& polygon)
   cairo_clip(m_cr);
 }
 
-gx::Point2 GraphicsDC::measure(std::wstring const& text) const
+gx::Point2 GraphicsDC::measure(const std::wstring& text) const
 {
-  int const ppem = std::abs(m_device_font.height);
+  const int ppem = std::abs(m_device_font.height);
   if (ppem == 0) return {0, 0};
-  detail::Face const& face = measuring_face(m_device_font);
-  double const w = face.width_px(text, ppem);
-  double const h = face.cell_px(ppem);
+  const detail::Face& face = measuring_face(m_device_font);
+  const double w = face.width_px(text, ppem);
+  const double h = face.cell_px(ppem);
   return {w / (m_transform.zoom * m_transform.ppm.x), h / (m_transform.zoom * m_transform.ppm.y)};
 }
 
-void GraphicsDC::draw_text(std::wstring const& text, gx::Point2 const& anchor)
+void GraphicsDC::draw_text(const std::wstring& text, const gx::Point2& anchor)
 {
-  int const ppem = std::abs(m_device_font.height);
+  const int ppem = std::abs(m_device_font.height);
   if (text.empty() || ppem == 0) return;
   gx::Point2 corner = anchor + m_translation;
-  int const h_align = m_font.align.x.mode, v_align = m_font.align.y.mode;
+  const int h_align = m_font.align.x.mode, v_align = m_font.align.y.mode;
   if (h_align != 0 || v_align != 0) {
     gx::Point2 const size = measure(text);
     if (m_font.angle == 0) {
@@ -426,7 +426,7 @@ void GraphicsDC::draw_text(std::wstring const& text, gx::Point2 const& anchor)
       if (v_align == 1) corner.y -= size.y / 2;
       if (v_align == 2) corner.y -= size.y;
     } else {
-      double const phi = m_font.angle * kPi / 180;
+      const double phi = m_font.angle * kPi / 180;
       gx::Point2 const d{std::cos(phi), std::sin(phi)};
       gx::Point2 const q{-d.y, d.x};
       if (v_align == 1) corner -= gx::Point2(q.x * size.y / 2, q.y * size.y / 2);
@@ -436,11 +436,11 @@ void GraphicsDC::draw_text(std::wstring const& text, gx::Point2 const& anchor)
     }
   }
   // The corner already holds the translation.
-  int const x0 = m_transform.to_device_x(corner.x);
-  int const y0 = m_transform.to_device_y(corner.y);
+  const int x0 = m_transform.to_device_x(corner.x);
+  const int y0 = m_transform.to_device_y(corner.y);
 
-  detail::Face const& face = measuring_face(m_device_font);
-  int const ascent = face.ascent_px(ppem);
+  const detail::Face& face = measuring_face(m_device_font);
+  const int ascent = face.ascent_px(ppem);
   static std::vector<cairo_glyph_t> glyphs;
   glyphs.clear();
   int x = 0;
@@ -463,40 +463,40 @@ void GraphicsDC::draw_text(std::wstring const& text, gx::Point2 const& anchor)
   set_source(m_cr, m_text_color);
   cairo_show_glyphs(m_cr, glyphs.data(), static_cast<int>(glyphs.size()));
 
-  FT_Face const ft = face.ft;
+  const FT_Face ft = face.ft;
   if (m_device_font.underline && ft) {
-    int const thick = std::max(1, face.scale(ft->underline_thickness, ppem));
-    int const below = std::max(1, face.scale(-ft->underline_position, ppem));
+    const int thick = std::max(1, face.scale(ft->underline_thickness, ppem));
+    const int below = std::max(1, face.scale(-ft->underline_position, ppem));
     cairo_rectangle(m_cr, 0, ascent + below - thick / 2, x, thick);
     cairo_fill(m_cr);
   }
   if (m_device_font.strikeout && ft) {
-    auto const* os2 = static_cast<TT_OS2 const*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
-    int const thick = std::max(1, os2 ? face.scale(os2->yStrikeoutSize, ppem) : ppem / 15);
-    int const above = os2 ? face.scale(os2->yStrikeoutPosition, ppem) : ascent / 3;
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+    const int thick = std::max(1, os2 ? face.scale(os2->yStrikeoutSize, ppem) : ppem / 15);
+    const int above = os2 ? face.scale(os2->yStrikeoutPosition, ppem) : ascent / 3;
     cairo_rectangle(m_cr, 0, ascent - above, x, thick);
     cairo_fill(m_cr);
   }
   cairo_restore(m_cr);
 }
 
-void GraphicsDC::draw_metafile(gx::fmt::Emf const& emf, gx::Rect const& rect)
+void GraphicsDC::draw_metafile(const gx::fmt::Emf& emf, const gx::Rect& rect)
 {
-  DevicePoint const a = device({rect.x, rect.y});
-  DevicePoint const b = device({rect.x + rect.w, rect.y + rect.h});
+  const DevicePoint a = device({rect.x, rect.y});
+  const DevicePoint b = device({rect.x + rect.w, rect.y + rect.h});
   emf.play(m_cr, a.x, a.y, double(b.x) - a.x, double(b.y) - a.y);
 }
 
-void GraphicsDC::draw_bitmap(gx::Bitmap const& bitmap, gx::Rect const& rect)
+void GraphicsDC::draw_bitmap(const gx::Bitmap& bitmap, const gx::Rect& rect)
 {
   if (bitmap.width == 0 || bitmap.height == 0 ||
       bitmap.pixels.size() < std::size_t(bitmap.width) * bitmap.height)
     return;
-  DevicePoint const a = device({rect.x, rect.y});
-  DevicePoint const b = device({rect.x + rect.w, rect.y + rect.h});
-  double const dw = double(b.x) - a.x, dh = double(b.y) - a.y;
+  const DevicePoint a = device({rect.x, rect.y});
+  const DevicePoint b = device({rect.x + rect.w, rect.y + rect.h});
+  const double dw = double(b.x) - a.x, dh = double(b.y) - a.y;
   if (dw == 0 || dh == 0) return;
-  int const stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, int(bitmap.width));
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, int(bitmap.width));
   if (stride != int(bitmap.width * gx::Bitmap::BytesPerPixel)) return;
   // RGB24 ignores the fourth byte; cairo only reads a source surface.
   auto* data =
@@ -541,12 +541,12 @@ cairo_surface_t* new_image(unsigned width, unsigned height)
 
 }  // namespace
 
-GraphicsBitmap::GraphicsBitmap(Transform const& transform, unsigned width, unsigned height)
+GraphicsBitmap::GraphicsBitmap(const Transform& transform, unsigned width, unsigned height)
     : GraphicsBitmap(new_image(width, height), transform, width, height)
 {
 }
 
-GraphicsBitmap::GraphicsBitmap(cairo_surface_t* surface, Transform const& transform, unsigned width,
+GraphicsBitmap::GraphicsBitmap(cairo_surface_t* surface, const Transform& transform, unsigned width,
                                unsigned height)
     : GraphicsDC(cairo_create(surface), transform, true),
       m_surface(surface),
@@ -564,8 +564,8 @@ gx::Bitmap GraphicsBitmap::get_bitmap() const
 {
   cairo_surface_flush(m_surface);
   gx::Bitmap bitmap(m_width, m_height);
-  unsigned char const* data = cairo_image_surface_get_data(m_surface);
-  int const stride = cairo_image_surface_get_stride(m_surface);
+  const unsigned char* data = cairo_image_surface_get_data(m_surface);
+  const int stride = cairo_image_surface_get_stride(m_surface);
   for (unsigned y = 0; y < m_height; ++y) {
     gx::Bitmap::Pixel* row = bitmap.pixels.data() + std::size_t(y) * m_width;
     std::memcpy(row, data + std::size_t(y) * stride, std::size_t(m_width) * 4);

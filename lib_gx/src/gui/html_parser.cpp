@@ -97,7 +97,7 @@ std::wstring HtmlParser::parse_special()
   return entity;
 }
 
-void HtmlTag::set(std::wstring const& text)
+void HtmlTag::set(const std::wstring& text)
 {
   std::size_t pos = 0, n = text.size();
   auto read_until = [&](auto stop) {
@@ -118,7 +118,7 @@ void HtmlTag::set(std::wstring const& text)
   }
 }
 
-void HtmlTag::set_name(std::wstring const& value)
+void HtmlTag::set_name(const std::wstring& value)
 {
   static const std::map<std::wstring, std::int32_t> kinds = {
       {L"b", Bold},  {L"i", Italic}, {L"u", Underline}, {L"s", Strike},
@@ -132,7 +132,7 @@ std::wstring HtmlTag::str_open() const
 {
   if (name.empty()) return {};
   std::wstring out = L"<" + name;
-  for (auto const& [key, val] : attributes) out += L" " + key + L"=" + val;
+  for (const auto& [key, val] : attributes) out += L" " + key + L"=" + val;
   return out + L">";
 }
 
@@ -141,13 +141,13 @@ std::wstring HtmlTag::str_close() const
   return name.empty() ? std::wstring() : L"</" + name + L">";
 }
 
-std::wstring HtmlTag::get_value(std::wstring const& key) const
+std::wstring HtmlTag::get_value(const std::wstring& key) const
 {
   auto it = attributes.find(key);
   return it == attributes.end() ? std::wstring() : it->second;
 }
 
-void FontStack::set_tag(HtmlTag const& tag)
+void FontStack::set_tag(const HtmlTag& tag)
 {
   if (tag.kind == HtmlTag::Bold) font.bold = !tag.closing;
 }

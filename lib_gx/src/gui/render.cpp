@@ -9,11 +9,11 @@ namespace gx::gui::Render {
 
 namespace {
 
-gx::Pen thin(gx::Color const& color)
+gx::Pen thin(const gx::Color& color)
 {
   return gx::Pen(color, 0, gx::Pen::Solid);
 }
-gx::Brush solid(gx::Color const& color)
+gx::Brush solid(const gx::Color& color)
 {
   return gx::Brush(color, 0);
 }
@@ -26,8 +26,8 @@ gx::Brush no_brush()
 bool below_pixel(Graphics& g, double step)
 {
   if (auto* screen = dynamic_cast<ScreenGraphics*>(&g)) {
-    Transform const& t = screen->transform();
-    double const px = t.zoom * std::fmax(t.ppm.x, t.ppm.y);
+    const Transform& t = screen->transform();
+    const double px = t.zoom * std::fmax(t.ppm.x, t.ppm.y);
     if (std::isfinite(px) && px > 0 && step * px < 1) return true;
   }
   return false;
@@ -42,19 +42,19 @@ bool usable_step(Graphics& g, double step)
 
 }  // namespace
 
-void empty(Graphics& g, gx::Color const& color)
+void empty(Graphics& g, const gx::Color& color)
 {
   g.set_pen(gx::Pen(color, 1.0, gx::Pen::Solid));
   g.set_brush(solid(color));
   g.draw_rect(g.bounds());
 }
 
-void page(Graphics& g, gx::Rect const& page, gx::Color const& background, gx::Color const& paper)
+void page(Graphics& g, const gx::Rect& page, const gx::Color& background, const gx::Color& paper)
 {
   g.set_pen(thin(background));
   g.set_brush(solid(background));
   gx::Rect const b = g.bounds();
-  double const page_right = page.x + page.w, page_bottom = page.y + page.h;
+  const double page_right = page.x + page.w, page_bottom = page.y + page.h;
   if (page.y > b.y) g.draw_rect({b.x, b.y, b.w, page.y - b.y});
   if (b.y + b.h > page_bottom) g.draw_rect({b.x, page_bottom, b.w, b.y + b.h - page_bottom});
   if (page.x > b.x) g.draw_rect({b.x, page.y, page.x - b.x, page.h});
@@ -64,8 +64,8 @@ void page(Graphics& g, gx::Rect const& page, gx::Color const& background, gx::Co
   g.draw_rect(page);
 }
 
-void pages(Graphics& g, gx::print::Layout const& layout, std::wstring const& format,
-           gx::Pen const& pen, double label_size)
+void pages(Graphics& g, const gx::print::Layout& layout, const std::wstring& format,
+           const gx::Pen& pen, double label_size)
 {
   if (layout.pages.empty()) return;
   gx::Font font;
@@ -77,41 +77,41 @@ void pages(Graphics& g, gx::print::Layout const& layout, std::wstring const& for
   g.set_font(font);
   g.set_brush(no_brush());
   for (std::size_t i = 0; i < layout.pages.size(); ++i) {
-    gx::Rect const& r = layout.pages[i];
+    const gx::Rect& r = layout.pages[i];
     std::wstring const label = io::Str::format(format, static_cast<long long>(i + 1));
     g.draw_rect(r);
     g.draw_text(label, font.align.to_rect(r));
   }
 }
 
-void grid(Graphics& g, double step, bool /*flag*/, gx::Color const& color)
+void grid(Graphics& g, double step, bool /*flag*/, const gx::Color& color)
 {
   g.set_pen(thin(color));
   if (!usable_step(g, step)) return;
   gx::Rect const b = g.bounds();
-  double const x0 = step * std::round(b.x / step);
+  const double x0 = step * std::round(b.x / step);
   for (int k = 0; k < MaxLines; ++k) {
-    double const x = x0 + k * step;
+    const double x = x0 + k * step;
     if (!(x < b.x + b.w)) break;
     g.draw_line(x, b.y, x, b.y + b.h);
   }
-  double const y0 = step * std::round(b.y / step);
+  const double y0 = step * std::round(b.y / step);
   for (int k = 0; k < MaxLines; ++k) {
-    double const y = y0 + k * step;
+    const double y = y0 + k * step;
     if (!(y < b.y + b.h)) break;
     g.draw_line(b.x, y, b.x + b.w, y);
   }
 }
 
-void grid(Graphics& g, gx::Grid const& grid, gx::Rect const& r)
+void grid(Graphics& g, const gx::Grid& grid, const gx::Rect& r)
 {
   if (!r.is_inside_of(g.bounds(), false)) return;
-  for (gx::Gridline const& line : grid) {
+  for (const gx::Gridline& line : grid) {
     g.set_pen(line.pen);
-    double const s = line.step;
+    const double s = line.step;
     if (!usable_step(g, s)) continue;
     for (int k = 1; k <= MaxLines; ++k) {
-      double const d = k * s;
+      const double d = k * s;
       if (line.dir == gx::Gridline::VERTICAL) {
         if (!(d < r.w)) break;
         g.draw_line(r.x + d, r.y, r.x + d, r.y + r.h);
@@ -123,7 +123,7 @@ void grid(Graphics& g, gx::Grid const& grid, gx::Rect const& r)
   }
 }
 
-void chess_bg(Graphics& g, double cell, gx::Color const& first, gx::Color const& second)
+void chess_bg(Graphics& g, double cell, const gx::Color& first, const gx::Color& second)
 {
   if (!std::isfinite(cell) || cell <= 0) return;
   gx::Rect const b = g.bounds();
@@ -143,11 +143,11 @@ void chess_bg(Graphics& g, double cell, gx::Color const& first, gx::Color const&
   if (x1 < b.x + b.w) x1 += cell;
   double y1 = cell * std::round((b.y + b.h) / cell);
   if (y1 < b.y + b.h) y1 += cell;
-  double const i0 = std::trunc(x0 / cell), i1 = std::trunc(x1 / cell);
-  double const j0 = std::trunc(y0 / cell), j1 = std::trunc(y1 / cell);
+  const double i0 = std::trunc(x0 / cell), i1 = std::trunc(x1 / cell);
+  const double j0 = std::trunc(y0 / cell), j1 = std::trunc(y1 / cell);
   if (!(i1 - i0 <= MaxLines) || !(j1 - j0 <= MaxLines)) return cover();
-  long long const ci0 = static_cast<long long>(i0), ci1 = static_cast<long long>(i1);
-  long long const cj0 = static_cast<long long>(j0), cj1 = static_cast<long long>(j1);
+  const long long ci0 = static_cast<long long>(i0), ci1 = static_cast<long long>(i1);
+  const long long cj0 = static_cast<long long>(j0), cj1 = static_cast<long long>(j1);
 
   g.set_pen(thin(first));
   for (int parity = 0; parity < 2; ++parity) {
@@ -158,32 +158,32 @@ void chess_bg(Graphics& g, double cell, gx::Color const& first, gx::Color const&
   }
 }
 
-void vertex(Graphics& g, gx::Point2 const& p, double size, gx::Pen const& pen,
-            gx::Brush const& brush)
+void vertex(Graphics& g, const gx::Point2& p, double size, const gx::Pen& pen,
+            const gx::Brush& brush)
 {
   g.set_pen(pen);
   g.set_brush(brush);
   g.draw_rect({p.x - size / 2, p.y - size / 2, size, size});
 }
 
-void bounds(Graphics& g, gx::Rect const& r, gx::Pen const& pen)
+void bounds(Graphics& g, const gx::Rect& r, const gx::Pen& pen)
 {
   g.set_pen(pen);
   g.set_brush(no_brush());
   g.draw_rect(r);
-  double const right = r.x + r.w, bottom = r.y + r.h;
-  double const mid_x = r.x + r.w / 2, mid_y = r.y + r.h / 2;
+  const double right = r.x + r.w, bottom = r.y + r.h;
+  const double mid_x = r.x + r.w / 2, mid_y = r.y + r.h / 2;
   gx::Point2 const handles[] = {{r.x, r.y},   {right, r.y},    {r.x, bottom}, {right, bottom},
                                 {mid_x, r.y}, {mid_x, bottom}, {r.x, mid_y},  {right, mid_y}};
-  for (auto const& p : handles) g.draw_rect({p.x - 0.5, p.y - 0.5, 1.0, 1.0});
+  for (const auto& p : handles) g.draw_rect({p.x - 0.5, p.y - 0.5, 1.0, 1.0});
 }
 
-void arrow_end(Graphics& g, gx::Point2 const& a, gx::Point2 const& b, gx::ArrowEnd const& end)
+void arrow_end(Graphics& g, const gx::Point2& a, const gx::Point2& b, const gx::ArrowEnd& end)
 {
   g.draw_line(a.x, a.y, b.x, b.y);
   gx::Point2 d = b - a;
   d.normalize();
-  double const l = end.length, w = end.width;
+  const double l = end.length, w = end.width;
   gx::Points2 const head = {{b.x - l * d.x + w * d.y, b.y - l * d.y - w * d.x},
                             b,
                             {b.x - l * d.x - w * d.y, b.y - l * d.y + w * d.x}};

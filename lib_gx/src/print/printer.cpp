@@ -43,12 +43,12 @@ Output& output()
   return *out.spooler;
 }
 
-std::string utf8(std::wstring const& text)
+std::string utf8(const std::wstring& text)
 {
   return io::Encoding::wide_to_utf8(text);
 }
 
-std::runtime_error failure(char const* what, std::exception const& why)
+std::runtime_error failure(const char* what, const std::exception& why)
 {
   return std::runtime_error(std::string(what) + ": " + why.what());
 }
@@ -59,14 +59,14 @@ struct Sink {
   std::string error;
 };
 
-cairo_status_t write_to_job(void* closure, unsigned char const* data, unsigned int length)
+cairo_status_t write_to_job(void* closure, const unsigned char* data, unsigned int length)
 {
   auto* sink = static_cast<Sink*>(closure);
   if (!sink->error.empty()) return CAIRO_STATUS_WRITE_ERROR;
   try {
     sink->job->write(data, length);
     return CAIRO_STATUS_SUCCESS;
-  } catch (std::exception const& e) {
+  } catch (const std::exception& e) {
     sink->error = e.what();
   } catch (...) {
     sink->error = "unknown error";
@@ -74,7 +74,7 @@ cairo_status_t write_to_job(void* closure, unsigned char const* data, unsigned i
   return CAIRO_STATUS_WRITE_ERROR;
 }
 
-void check(cairo_status_t status, Sink const& sink)
+void check(cairo_status_t status, const Sink& sink)
 {
   if (!sink.error.empty()) throw std::runtime_error("Can't print: " + sink.error);
   if (status != CAIRO_STATUS_SUCCESS)
@@ -83,7 +83,7 @@ void check(cairo_status_t status, Sink const& sink)
 
 }  // namespace
 
-void set_output_folder(std::wstring const& folder)
+void set_output_folder(const std::wstring& folder)
 {
   Output& out = output();
   out.folder = folder;
@@ -94,7 +94,7 @@ void set_output_folder(std::wstring const& folder)
 
 void Layout::update()
 {
-  double const right = area.x + area.w, bottom = area.y + area.h;
+  const double right = area.x + area.w, bottom = area.y + area.h;
   double x = area.x, y = area.y;
   for (unsigned added = 0; added < kMaxPages; ++added) {
     pages.push_back({x, y, page_size.x, page_size.y});
@@ -125,7 +125,7 @@ unsigned SimplePrintout::page_count() const
 void SimplePrintout::print_page(gx::gui::Graphics& g, unsigned page) const
 {
   if (page >= page_count()) return;
-  gx::Rect const& r = layout.pages[page];
+  const gx::Rect& r = layout.pages[page];
   g.translate({-r.x, -r.y});
   draw_page(g);
   g.translate({r.x, r.y});
@@ -136,7 +136,7 @@ void SimplePrintout::print_page(gx::gui::Graphics& g, unsigned page) const
 std::vector<std::wstring> Printer::printers()
 {
   std::vector<std::wstring> names;
-  for (auto const& name : spooler().printers()) names.push_back(io::Encoding::utf8_to_wide(name));
+  for (const auto& name : spooler().printers()) names.push_back(io::Encoding::utf8_to_wide(name));
   return names;
 }
 
@@ -145,11 +145,11 @@ std::wstring Printer::default_printer()
   return io::Encoding::utf8_to_wide(spooler().default_printer());
 }
 
-Printer::Printer(std::wstring const& name_) : name(name_)
+Printer::Printer(const std::wstring& name_) : name(name_)
 {
   try {
     update();
-  } catch (std::exception const&) {
+  } catch (const std::exception&) {
     throw std::runtime_error("Can't open printer");
   }
 }
@@ -174,7 +174,7 @@ bool Printer::print(std::unique_ptr<Printout> printout)
   std::unique_ptr<::print::Job> job;
   try {
     job = spooler().start_job(utf8(name), utf8(printout->title()), settings);
-  } catch (::print::Error const& e) {
+  } catch (const ::print::Error& e) {
     throw failure("Can't print", e);
   }
 
@@ -208,7 +208,7 @@ bool Printer::print(std::unique_ptr<Printout> printout)
       job->cancel();
     else
       job->finish();
-  } catch (::print::Error const& e) {
+  } catch (const ::print::Error& e) {
     job->cancel();
     throw failure("Can't print", e);
   } catch (...) {

@@ -21,12 +21,12 @@ constexpr std::uint32_t kGeometricPen = 0x00010000;
 constexpr std::size_t kHeaderSize = 88;
 constexpr std::size_t kCreatePenSize = 28;
 
-std::uint32_t u32(unsigned char const* p)
+std::uint32_t u32(const unsigned char* p)
 {
   return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
          std::uint32_t(p[3]) << 24;
 }
-std::int32_t i32(unsigned char const* p)
+std::int32_t i32(const unsigned char* p)
 {
   return static_cast<std::int32_t>(u32(p));
 }
@@ -54,7 +54,7 @@ constexpr std::uint16_t kFixedSize[] = {
 };
 
 // Text records leave out their clipping rectangle when their options say so.
-std::size_t fixed_size(unsigned char const* record, std::uint32_t type, std::uint32_t length)
+std::size_t fixed_size(const unsigned char* record, std::uint32_t type, std::uint32_t length)
 {
   constexpr std::uint32_t kExtTextOutA = 83, kExtTextOutW = 84, kNoRect = 0x100;
   std::size_t const fixed = kFixedSize[type];
@@ -78,9 +78,9 @@ constexpr Blobs kBlobs[] = {
 };
 
 // A bitmap's parts lie inside their record.
-void check_blobs(unsigned char const* record, std::uint32_t type, std::uint32_t length)
+void check_blobs(const unsigned char* record, std::uint32_t type, std::uint32_t length)
 {
-  for (auto const& b : kBlobs) {
+  for (const auto& b : kBlobs) {
     if (b.type != type) continue;
     for (std::uint8_t const at : b.pairs) {
       if (at == 0) break;
@@ -94,7 +94,7 @@ void check_blobs(unsigned char const* record, std::uint32_t type, std::uint32_t 
 
 // Checks everything the players read without checking; returns the length up to and
 // including the end record.
-std::size_t checked_length(unsigned char const* data, std::size_t size, Frame& frame)
+std::size_t checked_length(const unsigned char* data, std::size_t size, Frame& frame)
 {
   if (!data || size < kHeaderSize) throw Error("too short for a metafile header");
   if (u32(data) != kHeader) throw Error("no metafile header");
@@ -126,13 +126,13 @@ std::size_t checked_length(unsigned char const* data, std::size_t size, Frame& f
 // The copy the converter reads: cut at the end record, bounds taken from the frame (the
 // converter maps the bounds), and wide pens marked geometric (else it draws them one unit
 // wide).
-std::vector<unsigned char> prepared(unsigned char const* data, std::size_t length,
-                                    Frame const& frame)
+std::vector<unsigned char> prepared(const unsigned char* data, std::size_t length,
+                                    const Frame& frame)
 {
   std::vector<unsigned char> copy(data, data + length);
   unsigned char* h = copy.data();
-  double const px_per_mm_x = double(i32(h + 72)) / i32(h + 80);
-  double const px_per_mm_y = double(i32(h + 76)) / i32(h + 84);
+  const double px_per_mm_x = double(i32(h + 72)) / i32(h + 80);
+  const double px_per_mm_y = double(i32(h + 76)) / i32(h + 84);
   auto device = [](double hundredths_mm, double px_per_mm) {
     double const v = std::round(hundredths_mm / 100.0 * px_per_mm);
     double const limit = std::numeric_limits<std::int32_t>::max();
@@ -162,7 +162,7 @@ struct MallocText {
 
 }  // namespace
 
-Frame check(unsigned char const* data, std::size_t size)
+Frame check(const unsigned char* data, std::size_t size)
 {
   Frame frame;
   checked_length(data, size, frame);
@@ -179,7 +179,7 @@ struct Picture::Svg {
   }
 };
 
-Picture::Picture(unsigned char const* data, std::size_t size) : m_svg(std::make_unique<Svg>())
+Picture::Picture(const unsigned char* data, std::size_t size) : m_svg(std::make_unique<Svg>())
 {
   std::size_t const length = checked_length(data, size, m_frame);
   std::vector<unsigned char> copy = prepared(data, length, m_frame);
@@ -197,7 +197,7 @@ Picture::Picture(unsigned char const* data, std::size_t size) : m_svg(std::make_
 
   GError* error = nullptr;
   m_svg->handle =
-      rsvg_handle_new_from_data(reinterpret_cast<guint8 const*>(svg.text), svg_length, &error);
+      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.text), svg_length, &error);
   if (!m_svg->handle) {
     std::string why = error ? error->message : "unknown error";
     if (error) g_error_free(error);
@@ -218,7 +218,7 @@ void Picture::play(cairo_t* cr, double x, double y, double w, double h) const
   cairo_save(cr);
   cairo_translate(cr, x, y);
   cairo_scale(cr, w / m_svg->width, h / m_svg->height);
-  RsvgRectangle const viewport{0, 0, m_svg->width, m_svg->height};
+  const RsvgRectangle viewport{0, 0, m_svg->width, m_svg->height};
   GError* error = nullptr;
   if (!rsvg_handle_render_document(m_svg->handle, cr, &viewport, &error) && error)
     g_error_free(error);

@@ -70,7 +70,7 @@ TEST(EmfPicture, NegativeHeightMirrors)
 
 TEST(EmfPicture, RefusesDamagedBytes)
 {
-  auto const good = fixture();
+  const auto good = fixture();
   // Every cut of the file is refused: the end record is missing or a record is cut.
   for (std::size_t n = 0; n < good.size(); ++n)
     EXPECT_THROW(emf::check(good.data(), n), emf::Error) << n;
@@ -79,7 +79,7 @@ TEST(EmfPicture, RefusesDamagedBytes)
     std::size_t at;
     std::uint32_t value;
   };
-  Case const cases[] = {
+  const Case cases[] = {
       {0, 2},              // not a header record
       {4, 4},              // header shorter than a header
       {4, 0x7FFFFFFC},     // header longer than the data
@@ -90,7 +90,7 @@ TEST(EmfPicture, RefusesDamagedBytes)
       {0x98 + 4, 4},       // second record shorter than a record
       {0x98 + 4, 100000},  // second record past the end
   };
-  for (auto const& c : cases) {
+  for (const auto& c : cases) {
     auto bad = good;
     put32(bad, c.at, c.value);
     EXPECT_THROW(emf::Picture(bad.data(), bad.size()), emf::Error) << c.at << " = " << c.value;
@@ -114,7 +114,7 @@ TEST(EmfPicture, PointCountsPastTheirRecordAreRefused)
 }
 
 // The fixture with one record inserted before its end record.
-std::vector<unsigned char> with_record(std::vector<unsigned char> const& record)
+std::vector<unsigned char> with_record(const std::vector<unsigned char>& record)
 {
   auto bytes = fixture();
   std::size_t end = 0;
@@ -130,7 +130,7 @@ TEST(EmfPicture, RecordsShorterThanTheirFixedFieldsAreRefused)
   struct Case {
     std::uint32_t type, fixed;
   };
-  Case const cases[] = {
+  const Case cases[] = {
       {114, 108},  // alpha blend
       {81, 80},    // stretched device-independent bits
       {84, 76},    // wide text
@@ -139,17 +139,17 @@ TEST(EmfPicture, RecordsShorterThanTheirFixedFieldsAreRefused)
       {35, 32},    // world transform
       {2, 28},     // Bezier curve
   };
-  for (auto const& c : cases) {
+  for (const auto& c : cases) {
     std::vector<unsigned char> record(c.fixed - 4, 0);
     put32(record, 0, c.type);
     put32(record, 4, c.fixed - 4);
-    auto const bytes = with_record(record);
+    const auto bytes = with_record(record);
     EXPECT_THROW(emf::Picture(bytes.data(), bytes.size()), emf::Error) << "type " << c.type;
   }
   std::vector<unsigned char> move_to(16, 0);  // complete: still plays
   put32(move_to, 0, 27);
   put32(move_to, 4, 16);
-  auto const bytes = with_record(move_to);
+  const auto bytes = with_record(move_to);
   EXPECT_NO_THROW(emf::Picture(bytes.data(), bytes.size()));
 
   // Wide text of two characters whose options leave out the 16-byte clipping rectangle.
@@ -165,7 +165,7 @@ TEST(EmfPicture, RecordsShorterThanTheirFixedFieldsAreRefused)
     put32(text, 52, options);
     text[60] = 'A';
     text[62] = 'B';
-    auto const with_text = with_record(text);
+    const auto with_text = with_record(text);
     if (options)
       EXPECT_NO_THROW(emf::Picture(with_text.data(), with_text.size()));
     else
@@ -181,11 +181,11 @@ TEST(EmfPicture, BitmapsOutsideTheirRecordAreRefused)
     std::uint32_t bmi_offset, bmi_size, bits_offset, bits_size;
     bool good;
   };
-  Case const cases[] = {
+  const Case cases[] = {
       {32, 40, 72, 8, true},   {32, 40, 72, 0, true},          {32, 52, 72, 8, false},
       {32, 40, 72, 12, false}, {0x7FFFFFF0, 40, 72, 8, false}, {32, 40, 0xFFFFFFFC, 8, false},
   };
-  for (auto const& c : cases) {
+  for (const auto& c : cases) {
     std::vector<unsigned char> record(80, 0);
     put32(record, 0, 93);
     put32(record, 4, 80);
@@ -198,7 +198,7 @@ TEST(EmfPicture, BitmapsOutsideTheirRecordAreRefused)
     put32(record, 36, 1);
     put32(record, 40, 1);
     put32(record, 44, 1 | 1 << 16);
-    auto const bytes = with_record(record);
+    const auto bytes = with_record(record);
     if (c.good)
       EXPECT_NO_THROW(emf::Picture(bytes.data(), bytes.size())) << c.bmi_size << " " << c.bits_size;
     else
@@ -209,7 +209,7 @@ TEST(EmfPicture, BitmapsOutsideTheirRecordAreRefused)
 
 TEST(EmfPicture, NoisyBytesNeverCrash)
 {
-  auto const good = fixture();
+  const auto good = fixture();
   std::uint32_t seed = 12345;
   for (int round = 0; round < 300; ++round) {
     auto bytes = good;
@@ -222,7 +222,7 @@ TEST(EmfPicture, NoisyBytesNeverCrash)
       emf::Picture picture(bytes.data(), bytes.size());
       Surface s(40, 20);
       picture.play(s.cr, 0, 0, 40, 20);
-    } catch (emf::Error const&) {
+    } catch (const emf::Error&) {
     }
   }
 }

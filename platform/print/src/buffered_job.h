@@ -11,13 +11,13 @@ namespace print {
 class BufferedJob : public Job {
  public:
   ~BufferedJob() override = default;
-  void write(void const* data, std::size_t size) override;
+  void write(const void* data, std::size_t size) override;
   void finish() override;
   void cancel() noexcept override;
 
  protected:
   // Sends the whole document; throws Error when it cannot.
-  virtual void send(std::vector<unsigned char> const& bytes) = 0;
+  virtual void send(const std::vector<unsigned char>& bytes) = 0;
 
  private:
   std::vector<unsigned char> m_bytes;

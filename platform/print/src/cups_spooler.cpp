@@ -15,14 +15,14 @@ struct Dests {
   int count = 0;
   Dests() { count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests); }
   ~Dests() { cupsFreeDests(count, dests); }
-  Dests(Dests const&) = delete;
-  Dests& operator=(Dests const&) = delete;
+  Dests(const Dests&) = delete;
+  Dests& operator=(const Dests&) = delete;
 };
 
 // One destination by its listed name ("queue" or "queue/instance").
 struct Dest {
   cups_dest_t* dest = nullptr;
-  explicit Dest(std::string const& name)
+  explicit Dest(const std::string& name)
   {
     std::string queue = name, instance;
     if (auto slash = name.find('/'); slash != std::string::npos) {
@@ -34,29 +34,29 @@ struct Dest {
     if (!dest) throw Error("no printer named " + name);
   }
   ~Dest() { cupsFreeDests(1, dest); }
-  Dest(Dest const&) = delete;
-  Dest& operator=(Dest const&) = delete;
+  Dest(const Dest&) = delete;
+  Dest& operator=(const Dest&) = delete;
 };
 
 struct DestInfo {
   cups_dinfo_t* info;
   explicit DestInfo(cups_dest_t* dest) : info(cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {}
   ~DestInfo() { cupsFreeDestInfo(info); }
-  DestInfo(DestInfo const&) = delete;
-  DestInfo& operator=(DestInfo const&) = delete;
+  DestInfo(const DestInfo&) = delete;
+  DestInfo& operator=(const DestInfo&) = delete;
 };
 
 struct CupsOptions {
   cups_option_t* options = nullptr;
   int count = 0;
-  explicit CupsOptions(Options const& from)
+  explicit CupsOptions(const Options& from)
   {
-    for (auto const& [name, value] : from)
+    for (const auto& [name, value] : from)
       count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
   }
   ~CupsOptions() { cupsFreeOptions(count, options); }
-  CupsOptions(CupsOptions const&) = delete;
-  CupsOptions& operator=(CupsOptions const&) = delete;
+  CupsOptions(const CupsOptions&) = delete;
+  CupsOptions& operator=(const CupsOptions&) = delete;
 };
 
 std::string last_error()
@@ -72,11 +72,11 @@ class CupsJob : public BufferedJob {
   }
 
  private:
-  void send(std::vector<unsigned char> const& bytes) override
+  void send(const std::vector<unsigned char>& bytes) override
   {
     Dest dest(m_printer);
     CupsOptions options(m_options);
-    int const id = cupsCreateJob(CUPS_HTTP_DEFAULT, dest.dest->name, m_title.c_str(), options.count,
+    const int id = cupsCreateJob(CUPS_HTTP_DEFAULT, dest.dest->name, m_title.c_str(), options.count,
                                  options.options);
     if (id == 0) throw Error("cannot create the print job: " + last_error());
     if (cupsStartDocument(CUPS_HTTP_DEFAULT, dest.dest->name, id, m_title.c_str(), CUPS_FORMAT_PDF,
@@ -85,11 +85,11 @@ class CupsJob : public BufferedJob {
       cupsCancelJob2(CUPS_HTTP_DEFAULT, dest.dest->name, id, 0);
       throw Error("cannot send the print job: " + why);
     }
-    bool const sent =
+    const bool sent =
         bytes.empty() ||
-        cupsWriteRequestData(CUPS_HTTP_DEFAULT, reinterpret_cast<char const*>(bytes.data()),
+        cupsWriteRequestData(CUPS_HTTP_DEFAULT, reinterpret_cast<const char*>(bytes.data()),
                              bytes.size()) == HTTP_STATUS_CONTINUE;
-    ipp_status_t const status = cupsFinishDocument(CUPS_HTTP_DEFAULT, dest.dest->name);
+    const ipp_status_t status = cupsFinishDocument(CUPS_HTTP_DEFAULT, dest.dest->name);
     if (!sent || status > IPP_STATUS_OK_CONFLICTING) {
       std::string const why = last_error();
       cupsCancelJob2(CUPS_HTTP_DEFAULT, dest.dest->name, id, 0);
@@ -128,7 +128,7 @@ class CupsSpooler : public Spooler {
     return {};
   }
 
-  Capabilities capabilities(std::string const& printer, Options const& options) override
+  Capabilities capabilities(const std::string& printer, const Options& options) override
   {
     Dest dest(printer);
     DestInfo info(dest.dest);
@@ -136,9 +136,9 @@ class CupsSpooler : public Spooler {
 
     cups_size_t size{};
     std::string media;
-    for (auto const& [name, value] : options)
+    for (const auto& [name, value] : options)
       if (name == "media") media = value;
-    int const found = media.empty()
+    const int found = media.empty()
                           ? cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest.dest, info.info,
                                                     CUPS_MEDIA_FLAGS_DEFAULT, &size)
                           : cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest.dest, info.info,
@@ -154,8 +154,8 @@ class CupsSpooler : public Spooler {
             cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.dest, info.info, "printer-resolution")) {
       int y = 0;
       ipp_res_t units = IPP_RES_PER_INCH;
-      int const x = ippGetResolution(res, 0, &y, &units);
-      double const k = units == IPP_RES_PER_CM ? 2.54 : 1.0;
+      const int x = ippGetResolution(res, 0, &y, &units);
+      const double k = units == IPP_RES_PER_CM ? 2.54 : 1.0;
       if (x > 0 && y > 0) {
         caps.dpi_x = x * k;
         caps.dpi_y = y * k;
@@ -164,8 +164,8 @@ class CupsSpooler : public Spooler {
     return caps;
   }
 
-  std::unique_ptr<Job> start_job(std::string const& printer, std::string const& title,
-                                 Options const& options) override
+  std::unique_ptr<Job> start_job(const std::string& printer, const std::string& title,
+                                 const Options& options) override
   {
     Dest dest(printer);  // an unknown printer fails now, not after the pages are drawn
     return std::make_unique<CupsJob>(printer, title, options);

@@ -10,10 +10,10 @@ namespace print {
 Job::~Job() = default;
 Spooler::~Spooler() = default;
 
-void BufferedJob::write(void const* data, std::size_t size)
+void BufferedJob::write(const void* data, std::size_t size)
 {
   if (m_closed) throw Error("the print job is closed");
-  auto const* bytes = static_cast<unsigned char const*>(data);
+  const auto* bytes = static_cast<const unsigned char*>(data);
   m_bytes.insert(m_bytes.end(), bytes, bytes + size);
 }
 
@@ -40,7 +40,7 @@ class FileJob : public BufferedJob {
   explicit FileJob(std::filesystem::path folder) : m_folder(std::move(folder)) {}
 
  private:
-  void send(std::vector<unsigned char> const& bytes) override
+  void send(const std::vector<unsigned char>& bytes) override
   {
     // The first free number; the document appears under its final name only when complete.
     std::filesystem::path target;
@@ -54,7 +54,7 @@ class FileJob : public BufferedJob {
     part += ".part";
     {
       std::ofstream out(part, std::ios::binary | std::ios::trunc);
-      out.write(reinterpret_cast<char const*>(bytes.data()),
+      out.write(reinterpret_cast<const char*>(bytes.data()),
                 static_cast<std::streamsize>(bytes.size()));
       out.close();
       if (!out) {
@@ -91,14 +91,14 @@ std::string FileSpooler::default_printer()
   return printer_name;
 }
 
-Capabilities FileSpooler::capabilities(std::string const& printer, Options const&)
+Capabilities FileSpooler::capabilities(const std::string& printer, const Options&)
 {
   if (printer != printer_name) throw Error("no printer named " + printer);
   return m_capabilities;
 }
 
-std::unique_ptr<Job> FileSpooler::start_job(std::string const& printer, std::string const&,
-                                            Options const&)
+std::unique_ptr<Job> FileSpooler::start_job(const std::string& printer, const std::string&,
+                                            const Options&)
 {
   if (printer != printer_name) throw Error("no printer named " + printer);
   std::error_code ec;

@@ -12,7 +12,7 @@ using testing_support::read_file;
 
 TEST(FileSpooler, WritesEachFinishedJobToItsOwnFile)
 {
-  auto const dir = testing_support::scratch_dir("file_spooler_jobs");
+  const auto dir = testing_support::scratch_dir("file_spooler_jobs");
   print::FileSpooler spooler(dir, {});
   EXPECT_EQ(spooler.printers(), std::vector<std::string>{print::FileSpooler::printer_name});
   EXPECT_EQ(spooler.default_printer(), print::FileSpooler::printer_name);
@@ -30,7 +30,7 @@ TEST(FileSpooler, WritesEachFinishedJobToItsOwnFile)
 
 TEST(FileSpooler, CancelledOrAbandonedJobsLeaveNoFile)
 {
-  auto const dir = testing_support::scratch_dir("file_spooler_cancel");
+  const auto dir = testing_support::scratch_dir("file_spooler_cancel");
   print::FileSpooler spooler(dir, {});
   {
     auto job = spooler.start_job(print::FileSpooler::printer_name, "t", {});
@@ -47,7 +47,7 @@ TEST(FileSpooler, CancelledOrAbandonedJobsLeaveNoFile)
 
 TEST(FileSpooler, RefusesUnknownPrintersAndMissingFolders)
 {
-  auto const dir = testing_support::scratch_dir("file_spooler_errors");
+  const auto dir = testing_support::scratch_dir("file_spooler_errors");
   print::FileSpooler spooler(dir, {});
   EXPECT_THROW(spooler.capabilities("other", {}), print::Error);
   EXPECT_THROW(spooler.start_job("other", "t", {}), print::Error);
@@ -58,7 +58,7 @@ TEST(FileSpooler, RefusesUnknownPrintersAndMissingFolders)
 TEST(CupsSpooler, UnknownPrinterIsAnError)
 {
   auto spooler = print::make_cups_spooler();
-  for (auto const& name : spooler->printers()) EXPECT_FALSE(name.empty());
+  for (const auto& name : spooler->printers()) EXPECT_FALSE(name.empty());
   EXPECT_THROW(spooler->capabilities("kerrin-no-such-printer", {}), print::Error);
   EXPECT_THROW(spooler->start_job("kerrin-no-such-printer", "t", {}), print::Error);
 }

@@ -13,17 +13,22 @@
 
 namespace testing_support {
 
-inline std::filesystem::path source_dir() { return KERRIN_SOURCE_DIR; }
+inline std::filesystem::path source_dir()
+{
+  return KERRIN_SOURCE_DIR;
+}
 
 inline std::filesystem::path testdata_dir()
 {
-  if (const char* env = std::getenv("KERRIN_TESTDATA"))
-    return env;
+  if (const char* env = std::getenv("KERRIN_TESTDATA")) return env;
   return source_dir().parent_path() / "shared" / "testdata";
 }
 
 // A path under the outside test data ("excel/datasets.xls").
-inline std::filesystem::path testdata(const std::string& relative) { return testdata_dir() / relative; }
+inline std::filesystem::path testdata(const std::string& relative)
+{
+  return testdata_dir() / relative;
+}
 
 // The whole file as bytes (std::string, or a vector of a byte type); empty when it cannot
 // be read.
@@ -50,9 +55,9 @@ inline std::filesystem::path scratch_dir(const std::string& name)
 }  // namespace testing_support
 
 // Skips the calling test when an outside data file is missing.
-#define KERRIN_REQUIRE_TESTDATA(path)                                                        \
-  do {                                                                                       \
-    if (!std::filesystem::exists(path))                                                      \
-      GTEST_SKIP() << "outside test data not found: " << (path).string()                     \
-                   << " (set KERRIN_TESTDATA to the shared testdata folder)";               \
+#define KERRIN_REQUIRE_TESTDATA(path)                                         \
+  do {                                                                        \
+    if (!std::filesystem::exists(path))                                       \
+      GTEST_SKIP() << "outside test data not found: " << (path).string()      \
+                   << " (set KERRIN_TESTDATA to the shared testdata folder)"; \
   } while (0)

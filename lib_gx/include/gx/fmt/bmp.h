@@ -15,12 +15,12 @@ class Bmp {
  public:
   static constexpr std::uint64_t MaxPixels = 100'000'000;
 
-  static void read(void const* data, unsigned size, gx::Bitmap& bitmap);
-  static void read(std::vector<unsigned char> const& data, gx::Bitmap& bitmap);
-  static void read(std::wstring const& path, gx::Bitmap& bitmap);
+  static void read(const void* data, unsigned size, gx::Bitmap& bitmap);
+  static void read(const std::vector<unsigned char>& data, gx::Bitmap& bitmap);
+  static void read(const std::wstring& path, gx::Bitmap& bitmap);
   // Decodes 24-bit rows (blue, green, red, rows padded to 4 bytes) into a bitmap already
   // sized; the data must hold all of them (read checks that before calling).
-  static void read_data_24(unsigned char const* data, gx::Bitmap& bitmap, bool bottom_up);
+  static void read_data_24(const unsigned char* data, gx::Bitmap& bitmap, bool bottom_up);
 };
 
 }  // namespace gx::fmt

@@ -27,15 +27,15 @@ class Emf {
   Emf();
   // Throws io::Error when the bytes are not an enhanced metafile that can be played
   // (damaged header, a record cut short or past the end, no end record).
-  Emf(void const* bytes, std::size_t size);
-  explicit Emf(std::vector<unsigned char> const& bytes);
+  Emf(const void* bytes, std::size_t size);
+  explicit Emf(const std::vector<unsigned char>& bytes);
   ~Emf();
-  Emf(Emf const&);
-  Emf& operator=(Emf const&);
+  Emf(const Emf&);
+  Emf& operator=(const Emf&);
 
   bool empty() const { return !m_data; }
   // The bytes as given (empty for no picture).
-  std::vector<unsigned char> const& bytes() const;
+  const std::vector<unsigned char>& bytes() const;
   std::size_t size() const { return bytes().size(); }
   Frame frame() const;
   // Frame width and height in millimetres.
@@ -47,7 +47,7 @@ class Emf {
 
  private:
   struct Data;
-  std::shared_ptr<Data const> m_data;
+  std::shared_ptr<const Data> m_data;
 };
 
 }  // namespace gx::fmt

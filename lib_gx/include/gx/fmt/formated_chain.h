@@ -20,11 +20,11 @@ class FormatedChain {
   using Runs = std::vector<Run>;
 
   // Appends c to the last run when its font is equal (gx::Font::equal), else starts a run.
-  void add_char(wchar_t c, gx::Font const& font);
+  void add_char(wchar_t c, const gx::Font& font);
   // Appends the runs of a tree read under a base font; runs are not merged here.
-  void add_html(Html const& html, gx::Font const& font);
+  void add_html(const Html& html, const gx::Font& font);
 
-  Runs const& runs() const { return m_runs; }
+  const Runs& runs() const { return m_runs; }
   Runs& runs() { return m_runs; }
   bool empty() const { return m_runs.empty(); }
   std::size_t size() const { return m_runs.size(); }

@@ -26,9 +26,9 @@ class Html {
     // "</name>"; empty without a name.
     std::wstring close() const;
     // The attribute's value, or an empty text.
-    std::wstring value(std::wstring const& key) const;
+    std::wstring value(const std::wstring& key) const;
 
-    static Tag parse(std::wstring const& text);
+    static Tag parse(const std::wstring& text);
   };
 
   // Markup nested deeper than this is read as plain text of the enclosing node, so that hostile
@@ -42,21 +42,21 @@ class Html {
   Html() = default;
   // The tree of a chain relative to a base font: one child per run, tags only where the run
   // differs from the base in a way the markup can say.
-  Html(FormatedChain const& chain, gx::Font const& base);
+  Html(const FormatedChain& chain, const gx::Font& base);
 
-  static Html parse(std::wstring const& text, Tag const& tag = Tag());
+  static Html parse(const std::wstring& text, const Tag& tag = Tag());
 
   std::wstring as_html() const;
   // Adds one more tag: nests inside the tags the node already has.
-  void add_tag(Tag const& t);
+  void add_tag(const Tag& t);
 
   // Replaces "<", ">" and "&" by their entities; nothing else.
-  static std::wstring make_escaped(std::wstring const& text);
+  static std::wstring make_escaped(const std::wstring& text);
   // "&lt;", "&gt;", "&amp;" back to characters; any other entity becomes its bare name.
-  static std::wstring make_unescaped(std::wstring const& text);
+  static std::wstring make_unescaped(const std::wstring& text);
 
  private:
-  static Html parse(std::wstring_view text, Tag const& tag, int depth);
+  static Html parse(std::wstring_view text, const Tag& tag, int depth);
   void write(std::wstring& out) const;
 };
 

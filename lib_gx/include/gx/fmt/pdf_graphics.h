@@ -33,10 +33,10 @@ class PdfGraphics : public gx::gui::Graphics {
   static constexpr double MaxPagePoints = 14400;
 
   // Throws PdfError("PDF error: %s", "Can't create PDF document").
-  PdfGraphics(std::wstring path, gx::Point2 const& page_size);
+  PdfGraphics(std::wstring path, const gx::Point2& page_size);
   ~PdfGraphics() override;
-  PdfGraphics(PdfGraphics const&) = delete;
-  PdfGraphics& operator=(PdfGraphics const&) = delete;
+  PdfGraphics(const PdfGraphics&) = delete;
+  PdfGraphics& operator=(const PdfGraphics&) = delete;
 
   // Writes the file: into a temporary file beside it, renamed into place once complete.
   // Throws PdfError with libHaru's error when the document cannot be written; an older file
@@ -47,23 +47,23 @@ class PdfGraphics : public gx::gui::Graphics {
   double user_unit() const { return m_user_unit; }
 
   gx::Rect bounds() const override;
-  void translate(gx::Point2 const& offset) override;
-  void clip(gx::Points2 const& polygon) override;
-  void set_pen(gx::Pen const& pen) override;
-  void set_brush(gx::Brush const& brush) override;
-  void set_font(gx::Font const& font) override;
-  void set_font_color(gx::Color const& color) override;
-  void draw_polyline(gx::Points2 const& points, bool smooth) override;
+  void translate(const gx::Point2& offset) override;
+  void clip(const gx::Points2& polygon) override;
+  void set_pen(const gx::Pen& pen) override;
+  void set_brush(const gx::Brush& brush) override;
+  void set_font(const gx::Font& font) override;
+  void set_font_color(const gx::Color& color) override;
+  void draw_polyline(const gx::Points2& points, bool smooth) override;
   void draw_line(double x1, double y1, double x2, double y2) override;
-  void draw_rect(gx::Rect const& rect) override;
-  void draw_polygon(gx::Points2 const& points, bool smooth) override;
-  void draw_ellipse(gx::Rect const& rect) override;
-  void draw_text(std::wstring const& text, gx::Point2 const& anchor) override;
-  void draw_metafile(gx::fmt::Emf const& emf, gx::Rect const& rect) override;
-  void draw_bitmap(gx::Bitmap const& bitmap, gx::Rect const& rect) override;
-  void move_to(gx::Point2 const& point) override;
-  void line_to(gx::Point2 const& point) override;
-  void bezier_to(gx::Point2 const& c1, gx::Point2 const& c2, gx::Point2 const& end) override;
+  void draw_rect(const gx::Rect& rect) override;
+  void draw_polygon(const gx::Points2& points, bool smooth) override;
+  void draw_ellipse(const gx::Rect& rect) override;
+  void draw_text(const std::wstring& text, const gx::Point2& anchor) override;
+  void draw_metafile(const gx::fmt::Emf& emf, const gx::Rect& rect) override;
+  void draw_bitmap(const gx::Bitmap& bitmap, const gx::Rect& rect) override;
+  void move_to(const gx::Point2& point) override;
+  void line_to(const gx::Point2& point) override;
+  void bezier_to(const gx::Point2& c1, const gx::Point2& c2, const gx::Point2& end) override;
 
  private:
   struct ErrorState;
@@ -78,11 +78,11 @@ class PdfGraphics : public gx::gui::Graphics {
   bool has_pen() const { return m_pen.style.count > 0; }
   bool has_brush() const { return m_brush.style != 1; }
   void paint_figure();  // fills and/or strokes the current path by the painting rule
-  char const* paint_operator() const;
+  const char* paint_operator() const;
   // Writes a straight path and its painting operator at once; false inside an open path.
-  bool write_straight(gx::Points2 const& points, bool closed, char const* paint);
-  FontEntry const& find_font(gx::Font const& font);
-  void* find_picture(gx::fmt::Emf const& emf, unsigned width_px, unsigned height_px);
+  bool write_straight(const gx::Points2& points, bool closed, const char* paint);
+  const FontEntry& find_font(const gx::Font& font);
+  void* find_picture(const gx::fmt::Emf& emf, unsigned width_px, unsigned height_px);
 
   std::wstring m_path;
   double m_width, m_height;  // mm

@@ -15,12 +15,12 @@ class Png {
  public:
   static constexpr std::uint64_t MaxPixels = 100'000'000;
 
-  static void read(void const* data, unsigned size, gx::Bitmap& bitmap);
-  static void read(std::vector<unsigned char> const& data, gx::Bitmap& bitmap);
-  static void read(std::wstring const& path, gx::Bitmap& bitmap);
+  static void read(const void* data, unsigned size, gx::Bitmap& bitmap);
+  static void read(const std::vector<unsigned char>& data, gx::Bitmap& bitmap);
+  static void read(const std::wstring& path, gx::Bitmap& bitmap);
   // Appends the encoding to out; on failure out keeps the bytes appended so far.
-  static void write(std::vector<unsigned char>& out, gx::Bitmap const& bitmap);
-  static void write(std::wstring const& path, gx::Bitmap const& bitmap);
+  static void write(std::vector<unsigned char>& out, const gx::Bitmap& bitmap);
+  static void write(const std::wstring& path, const gx::Bitmap& bitmap);
 };
 
 }  // namespace gx::fmt

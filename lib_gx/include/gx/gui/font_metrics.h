@@ -45,27 +45,27 @@ class FontMetrics {
     std::wstring face_name;
   };
 
-  explicit FontMetrics(gx::Font const& font);
-  FontMetrics(FontMetrics const&) = delete;
-  FontMetrics& operator=(FontMetrics const&) = delete;
+  explicit FontMetrics(const gx::Font& font);
+  FontMetrics(const FontMetrics&) = delete;
+  FontMetrics& operator=(const FontMetrics&) = delete;
 
   // Width and height (the cell height) of the text on one line, mm.
-  gx::Point2 get_size(std::wstring const& text) const;
+  gx::Point2 get_size(const std::wstring& text) const;
   // How many leading characters of the text fit into the width (mm); 0 when not even one.
-  int get_wrap_pos(std::wstring const& text, double width) const;
+  int get_wrap_pos(const std::wstring& text, double width) const;
   // The font file's bytes; false, leaving bytes as they were, when there is no file.
   bool get_ttf_data(std::vector<unsigned char>& bytes) const;
   // Throws std::runtime_error("Can't get font text metrics") for a font without outlines.
   gx::FontInfo get_font_info() const;
 
-  LogicalFont const& logical_font() const { return m_logfont; }
+  const LogicalFont& logical_font() const { return m_logfont; }
   // Pixels per mm of the enlarged font's screen, on each axis.
   gx::Point2 ppm() const { return {m_ppm_x, m_ppm_y}; }
 
  private:
   gx::Font m_font;
   LogicalFont m_logfont;
-  detail::Face const* m_face;
+  const detail::Face* m_face;
   int m_ppem;
   double m_ppm_x, m_ppm_y;
 };

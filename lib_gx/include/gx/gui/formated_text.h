@@ -23,8 +23,8 @@ class FormatedText {
     gx::Point2 size{0, 0};  // measured width and height
 
     Cell() = default;
-    Cell(std::wstring text, gx::Font const& font);
-    void set_text(std::wstring const& text);
+    Cell(std::wstring text, const gx::Font& font);
+    void set_text(const std::wstring& text);
     // Keeps what fits into `available` (mm), breaking at a blank or after a hyphen where it
     // can, and returns the rest as a new cell; at least one character stays.
     Cell wrap(double available);
@@ -42,7 +42,7 @@ class FormatedText {
     // Cells stand on the bottom; superscript cells hang from the row's top.
     void align_y(double bottom);
     // Widens the spaces so that the row spans width; a row without spaces is centred.
-    void align_w(double width, gx::Font const& base);
+    void align_w(double width, const gx::Font& base);
   };
 
   std::wstring text;
@@ -64,9 +64,9 @@ class FormatedText {
 // Stateless drawing functions shared by the renderers.
 namespace Render {
 // Draws the laid-out text turned by its font's angle about the anchor; sets only the font.
-void text(Graphics& g, FormatedText const& t, gx::Point2 const& anchor);
+void text(Graphics& g, const FormatedText& t, const gx::Point2& anchor);
 // The same anchored in a box by the text font's alignment and angle.
-void text(Graphics& g, FormatedText const& t, gx::Rect const& box);
+void text(Graphics& g, const FormatedText& t, const gx::Rect& box);
 }  // namespace Render
 
 }  // namespace gx::gui

@@ -46,57 +46,57 @@ class GraphicsDC : public ScreenGraphics {
   // Draws on cr, which the surface destroys when it owns it. dpi is the device's logical
   // resolution, which sets font heights (as LOGPIXELSY does). The context's state is saved
   // here and restored by the destructor; the clip it has bounds every clip of the surface.
-  GraphicsDC(cairo_t* cr, Transform const& transform, bool owns);
-  GraphicsDC(cairo_t* cr, Transform const& transform, bool owns, gx::Point2 const& dpi);
+  GraphicsDC(cairo_t* cr, const Transform& transform, bool owns);
+  GraphicsDC(cairo_t* cr, const Transform& transform, bool owns, const gx::Point2& dpi);
   ~GraphicsDC() override;
-  GraphicsDC(GraphicsDC const&) = delete;
-  GraphicsDC& operator=(GraphicsDC const&) = delete;
+  GraphicsDC(const GraphicsDC&) = delete;
+  GraphicsDC& operator=(const GraphicsDC&) = delete;
 
   gx::Rect bounds() const override;
-  void translate(gx::Point2 const& offset) override;
+  void translate(const gx::Point2& offset) override;
   // An empty list clips to the visible area; it does not remove clipping.
-  void clip(gx::Points2 const& polygon) override;
-  void set_pen(gx::Pen const& pen) override;
-  void set_brush(gx::Brush const& brush) override;
-  void set_font(gx::Font const& font) override;
-  void set_font_color(gx::Color const& color) override;
-  void draw_polyline(gx::Points2 const& points, bool smooth) override;
+  void clip(const gx::Points2& polygon) override;
+  void set_pen(const gx::Pen& pen) override;
+  void set_brush(const gx::Brush& brush) override;
+  void set_font(const gx::Font& font) override;
+  void set_font_color(const gx::Color& color) override;
+  void draw_polyline(const gx::Points2& points, bool smooth) override;
   void draw_line(double x1, double y1, double x2, double y2) override;
-  void draw_rect(gx::Rect const& rect) override;
-  void draw_polygon(gx::Points2 const& points, bool smooth) override;
-  void draw_ellipse(gx::Rect const& rect) override;
-  void draw_text(std::wstring const& text, gx::Point2 const& anchor) override;
-  void draw_metafile(gx::fmt::Emf const& emf, gx::Rect const& rect) override;
-  void draw_bitmap(gx::Bitmap const& bitmap, gx::Rect const& rect) override;
-  void move_to(gx::Point2 const& point) override;
-  void line_to(gx::Point2 const& point) override;
-  void bezier_to(gx::Point2 const& c1, gx::Point2 const& c2, gx::Point2 const& end) override;
+  void draw_rect(const gx::Rect& rect) override;
+  void draw_polygon(const gx::Points2& points, bool smooth) override;
+  void draw_ellipse(const gx::Rect& rect) override;
+  void draw_text(const std::wstring& text, const gx::Point2& anchor) override;
+  void draw_metafile(const gx::fmt::Emf& emf, const gx::Rect& rect) override;
+  void draw_bitmap(const gx::Bitmap& bitmap, const gx::Rect& rect) override;
+  void move_to(const gx::Point2& point) override;
+  void line_to(const gx::Point2& point) override;
+  void bezier_to(const gx::Point2& c1, const gx::Point2& c2, const gx::Point2& end) override;
 
-  void set_screen_font(gx::Font const& font) override;
-  gx::Point2 measure(std::wstring const& text) const override;
+  void set_screen_font(const gx::Font& font) override;
+  gx::Point2 measure(const std::wstring& text) const override;
   Transform& transform() override { return m_transform; }
 
   // The device forms of gx values.
-  DevicePen wpen(gx::Pen const& pen) const;
-  DeviceFont wfont(gx::Font const& font, double factor) const;
-  DevicePoint device(gx::Point2 const& p) const;
+  DevicePen wpen(const gx::Pen& pen) const;
+  DeviceFont wfont(const gx::Font& font, double factor) const;
+  DevicePoint device(const gx::Point2& p) const;
 
   // Fills the buffer shared by every surface with the device positions of the points.
-  void set_points(gx::Points2 const& points);
-  void add_point(gx::Point2 const& point);
+  void set_points(const gx::Points2& points);
+  void add_point(const gx::Point2& point);
 
   // Smooth edges for the screen (the default); pixel-exact output with it off.
   void set_antialias(bool on);
 
-  gx::Font const& font() const { return m_font; }
-  DevicePen const& device_pen() const { return m_pen; }
-  DeviceFont const& device_font() const { return m_device_font; }
+  const gx::Font& font() const { return m_font; }
+  const DevicePen& device_pen() const { return m_pen; }
+  const DeviceFont& device_font() const { return m_device_font; }
 
  protected:
   cairo_t* cairo() const { return m_cr; }
 
  private:
-  void select_font(gx::Font const& font, double factor);
+  void select_font(const gx::Font& font, double factor);
   // Where the centre line of a stroke of the current pen lies for device coordinate v.
   double stroke_at(std::int32_t v) const;
   void stroke();
@@ -105,7 +105,7 @@ class GraphicsDC : public ScreenGraphics {
   void path_from_points(std::size_t first, std::size_t end);
   using AddShape = void (*)(cairo_t*, double x, double y, double w, double h);
   // Fills and frames the shape inscribed in the device box of rect.
-  void draw_box(gx::Rect const& rect, AddShape add_shape);
+  void draw_box(const gx::Rect& rect, AddShape add_shape);
   void begin_path();
   void end_path();
 
@@ -132,7 +132,7 @@ class GraphicsDC : public ScreenGraphics {
 // Its content is undefined until painted.
 class GraphicsBitmap : public GraphicsDC {
  public:
-  GraphicsBitmap(Transform const& transform, unsigned width, unsigned height);
+  GraphicsBitmap(const Transform& transform, unsigned width, unsigned height);
   ~GraphicsBitmap() override;
 
   // The pixels, rows from the top, each blue, green, red and 0.
@@ -141,7 +141,7 @@ class GraphicsBitmap : public GraphicsDC {
   unsigned height() const { return m_height; }
 
  private:
-  GraphicsBitmap(cairo_surface_t* surface, Transform const& transform, unsigned width,
+  GraphicsBitmap(cairo_surface_t* surface, const Transform& transform, unsigned width,
                  unsigned height);
 
   cairo_surface_t* m_surface;

@@ -55,11 +55,11 @@ class HtmlTag {
   bool closing = false;
   std::map<std::wstring, std::wstring> attributes;
 
-  void set(std::wstring const& text);
-  void set_name(std::wstring const& name);
+  void set(const std::wstring& text);
+  void set_name(const std::wstring& name);
   std::wstring str_open() const;
   std::wstring str_close() const;
-  std::wstring get_value(std::wstring const& key) const;
+  std::wstring get_value(const std::wstring& key) const;
 };
 
 class FontStack {
@@ -67,7 +67,7 @@ class FontStack {
   gx::Font font;
 
   // Only "b" has an effect: an opening tag sets bold, a closing one clears it.
-  void set_tag(HtmlTag const& tag);
+  void set_tag(const HtmlTag& tag);
 };
 
 }  // namespace gx::gui

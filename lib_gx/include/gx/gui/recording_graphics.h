@@ -22,36 +22,36 @@ namespace gx::gui {
 class RecordingGraphics : public ScreenGraphics {
  public:
   // `visible` is what bounds() returns (translation applied).
-  explicit RecordingGraphics(gx::Rect const& visible = {0, 0, 1000, 1000});
+  explicit RecordingGraphics(const gx::Rect& visible = {0, 0, 1000, 1000});
 
   gx::Rect bounds() const override;
-  void translate(gx::Point2 const& offset) override;
-  void clip(gx::Points2 const& polygon) override;
-  void set_pen(gx::Pen const& pen) override;
-  void set_brush(gx::Brush const& brush) override;
-  void set_font(gx::Font const& font) override;
-  void set_font_color(gx::Color const& color) override;
-  void draw_polyline(gx::Points2 const& points, bool smooth) override;
+  void translate(const gx::Point2& offset) override;
+  void clip(const gx::Points2& polygon) override;
+  void set_pen(const gx::Pen& pen) override;
+  void set_brush(const gx::Brush& brush) override;
+  void set_font(const gx::Font& font) override;
+  void set_font_color(const gx::Color& color) override;
+  void draw_polyline(const gx::Points2& points, bool smooth) override;
   void draw_line(double x1, double y1, double x2, double y2) override;
-  void draw_rect(gx::Rect const& rect) override;
-  void draw_polygon(gx::Points2 const& points, bool smooth) override;
-  void draw_ellipse(gx::Rect const& rect) override;
-  void draw_text(std::wstring const& text, gx::Point2 const& anchor) override;
-  void draw_metafile(gx::fmt::Emf const& emf, gx::Rect const& rect) override;
-  void draw_bitmap(gx::Bitmap const& bitmap, gx::Rect const& rect) override;
-  void move_to(gx::Point2 const& point) override;
-  void line_to(gx::Point2 const& point) override;
-  void bezier_to(gx::Point2 const& c1, gx::Point2 const& c2, gx::Point2 const& end) override;
+  void draw_rect(const gx::Rect& rect) override;
+  void draw_polygon(const gx::Points2& points, bool smooth) override;
+  void draw_ellipse(const gx::Rect& rect) override;
+  void draw_text(const std::wstring& text, const gx::Point2& anchor) override;
+  void draw_metafile(const gx::fmt::Emf& emf, const gx::Rect& rect) override;
+  void draw_bitmap(const gx::Bitmap& bitmap, const gx::Rect& rect) override;
+  void move_to(const gx::Point2& point) override;
+  void line_to(const gx::Point2& point) override;
+  void bezier_to(const gx::Point2& c1, const gx::Point2& c2, const gx::Point2& end) override;
 
-  void set_screen_font(gx::Font const& font) override;
+  void set_screen_font(const gx::Font& font) override;
   // A fixed size: char_width mm per character, line_height mm high (see set_measure).
-  gx::Point2 measure(std::wstring const& text) const override;
+  gx::Point2 measure(const std::wstring& text) const override;
   Transform& transform() override;
 
   void set_measure(double char_width, double line_height);
 
   // The log, oldest call first.
-  std::vector<std::string> const& calls() const { return m_calls; }
+  const std::vector<std::string>& calls() const { return m_calls; }
   // Every call on its own line, each line ending in '\n'.
   std::string text() const;
   // Calls whose name (the text before '(') is `name`.
@@ -62,21 +62,21 @@ class RecordingGraphics : public ScreenGraphics {
   void clear() { m_calls.clear(); }
 
   // The state the calls left: translation, pen, brush, font and text colour.
-  gx::Point2 const& translation() const { return m_translation; }
-  gx::Pen const& pen() const { return m_pen; }
-  gx::Brush const& brush() const { return m_brush; }
-  gx::Font const& font() const { return m_font; }
-  gx::Color const& font_color() const { return m_font_color; }
+  const gx::Point2& translation() const { return m_translation; }
+  const gx::Pen& pen() const { return m_pen; }
+  const gx::Brush& brush() const { return m_brush; }
+  const gx::Font& font() const { return m_font; }
+  const gx::Color& font_color() const { return m_font_color; }
 
   // Text forms used in the log, for building expected lines in tests.
   static std::string str(double v);
-  static std::string str(gx::Point2 const& p);
-  static std::string str(gx::Points2 const& points);
-  static std::string str(gx::Rect const& r);  // "x, y, w, h"
-  static std::string str(gx::Color const& c);
-  static std::string str(gx::Pen const& pen);
-  static std::string str(gx::Font const& font);
-  static std::string str(std::wstring const& text);  // quoted UTF-8
+  static std::string str(const gx::Point2& p);
+  static std::string str(const gx::Points2& points);
+  static std::string str(const gx::Rect& r);  // "x, y, w, h"
+  static std::string str(const gx::Color& c);
+  static std::string str(const gx::Pen& pen);
+  static std::string str(const gx::Font& font);
+  static std::string str(const std::wstring& text);  // quoted UTF-8
 
  private:
   void log(std::string line) const { m_calls.push_back(std::move(line)); }

@@ -22,27 +22,27 @@ namespace gx::gui::Render {
 inline constexpr int MaxLines = 10000;
 
 // The whole visible area in one colour.
-void empty(Graphics& g, gx::Color const& color);
+void empty(Graphics& g, const gx::Color& color);
 // The background around the page, then the page in paper colour with a one-pixel black frame.
-void page(Graphics& g, gx::Rect const& page, gx::Color const& background, gx::Color const& paper);
+void page(Graphics& g, const gx::Rect& page, const gx::Color& background, const gx::Color& paper);
 // Every page frame of the layout with its number, the label made by io::Str::format(format,
 // number) in Arial of label_size points, centred in the frame.
-void pages(Graphics& g, gx::print::Layout const& layout, std::wstring const& format,
-           gx::Pen const& pen, double label_size);
+void pages(Graphics& g, const gx::print::Layout& layout, const std::wstring& format,
+           const gx::Pen& pen, double label_size);
 // A square grid over the visible area, lines on multiples of step (mm). The flag does not
 // change the drawing.
-void grid(Graphics& g, double step, bool flag, gx::Color const& color);
+void grid(Graphics& g, double step, bool flag, const gx::Color& color);
 // A curves track's grid lines strictly inside r.
-void grid(Graphics& g, gx::Grid const& grid, gx::Rect const& r);
+void grid(Graphics& g, const gx::Grid& grid, const gx::Rect& r);
 // A checkerboard of cell (mm) squares over the visible area, aligned on multiples of cell.
 // Cells below one device pixel, or past the line cap, cover the area in the first colour.
-void chess_bg(Graphics& g, double cell, gx::Color const& first, gx::Color const& second);
+void chess_bg(Graphics& g, double cell, const gx::Color& first, const gx::Color& second);
 // A square of side size centred on p.
-void vertex(Graphics& g, gx::Point2 const& p, double size, gx::Pen const& pen,
-            gx::Brush const& brush);
+void vertex(Graphics& g, const gx::Point2& p, double size, const gx::Pen& pen,
+            const gx::Brush& brush);
 // The rectangle with eight 1 mm handles: corners, then the middles of the edges.
-void bounds(Graphics& g, gx::Rect const& r, gx::Pen const& pen);
+void bounds(Graphics& g, const gx::Rect& r, const gx::Pen& pen);
 // A line from a to b with a head at b, in the pen and brush the caller set.
-void arrow_end(Graphics& g, gx::Point2 const& a, gx::Point2 const& b, gx::ArrowEnd const& end);
+void arrow_end(Graphics& g, const gx::Point2& a, const gx::Point2& b, const gx::ArrowEnd& end);
 
 }  // namespace gx::gui::Render

@@ -66,7 +66,7 @@ class Printer {
   static std::wstring default_printer();
 
   // Throws std::runtime_error("Can't open printer") for a printer that cannot be used.
-  explicit Printer(std::wstring const& name);
+  explicit Printer(const std::wstring& name);
   ~Printer();
 
   // Reads paper and resolution again under the current settings.
@@ -80,6 +80,6 @@ class Printer {
 // Where print jobs go: an empty folder sends them to the system's printers (the default);
 // otherwise the only printer, "File printer" (A4, 600 dpi, 5 mm margins), writes each job
 // to the folder as job-1.pdf, job-2.pdf ...
-void set_output_folder(std::wstring const& folder);
+void set_output_folder(const std::wstring& folder);
 
 }  // namespace gx::print

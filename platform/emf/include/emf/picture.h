@@ -29,17 +29,17 @@ struct Frame {
 };
 
 // Checks the bytes; returns the header's frame, or throws emf::Error saying what is wrong.
-Frame check(unsigned char const* data, std::size_t size);
+Frame check(const unsigned char* data, std::size_t size);
 
 class Picture {
  public:
   // Throws emf::Error when the bytes are not a playable metafile.
-  Picture(unsigned char const* data, std::size_t size);
+  Picture(const unsigned char* data, std::size_t size);
   ~Picture();
-  Picture(Picture const&) = delete;
-  Picture& operator=(Picture const&) = delete;
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
 
-  Frame const& frame() const { return m_frame; }
+  const Frame& frame() const { return m_frame; }
 
   // Draws the picture stretched into the rectangle, in cr's user units; a negative width or
   // height mirrors it. cr's state is left as it was.

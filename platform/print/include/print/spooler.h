@@ -42,7 +42,7 @@ class Job {
  public:
   virtual ~Job();  // an unfinished job is cancelled
   // Appends bytes of the PDF document; throws Error when they cannot be sent.
-  virtual void write(void const* data, std::size_t size) = 0;
+  virtual void write(const void* data, std::size_t size) = 0;
   // Hands the document over for printing; throws Error when the printer refuses it.
   virtual void finish() = 0;
   virtual void cancel() noexcept = 0;
@@ -56,9 +56,9 @@ class Spooler {
   // The default printer's name, empty when there is none.
   virtual std::string default_printer() = 0;
   // Paper and resolution of the printer under the options; throws Error for an unknown printer.
-  virtual Capabilities capabilities(std::string const& printer, Options const& options) = 0;
-  virtual std::unique_ptr<Job> start_job(std::string const& printer, std::string const& title,
-                                         Options const& options) = 0;
+  virtual Capabilities capabilities(const std::string& printer, const Options& options) = 0;
+  virtual std::unique_ptr<Job> start_job(const std::string& printer, const std::string& title,
+                                         const Options& options) = 0;
 };
 
 // The system's printers through CUPS.
@@ -69,17 +69,17 @@ std::unique_ptr<Spooler> make_cups_spooler();
 // leaves no file.
 class FileSpooler : public Spooler {
  public:
-  static constexpr char const* printer_name = "File printer";
+  static constexpr const char* printer_name = "File printer";
 
   FileSpooler(std::filesystem::path folder, Capabilities capabilities);
 
   std::vector<std::string> printers() override;
   std::string default_printer() override;
-  Capabilities capabilities(std::string const& printer, Options const& options) override;
-  std::unique_ptr<Job> start_job(std::string const& printer, std::string const& title,
-                                 Options const& options) override;
+  Capabilities capabilities(const std::string& printer, const Options& options) override;
+  std::unique_ptr<Job> start_job(const std::string& printer, const std::string& title,
+                                 const Options& options) override;
 
-  std::filesystem::path const& folder() const { return m_folder; }
+  const std::filesystem::path& folder() const { return m_folder; }
 
  private:
   std::filesystem::path m_folder;
