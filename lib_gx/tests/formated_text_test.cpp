@@ -193,3 +193,15 @@ TEST(FormatedText, RenderTurnsAboutTheAnchor)
   gx::gui::Render::text(none, layout(L""), gx::Point2{0, 0});
   EXPECT_TRUE(none.drawing().empty());
 }
+
+TEST(FormatedText, LayoutCountCountsEveryUpdate)
+{
+  FormatedText::reset_layout_count();
+  FormatedText t;
+  t.text = L"a";
+  t.update();
+  t.update();
+  EXPECT_EQ(FormatedText::layout_count(), 2u);
+  FormatedText::reset_layout_count();
+  EXPECT_EQ(FormatedText::layout_count(), 0u);
+}

@@ -1,6 +1,7 @@
 #include <gx/gui/formated_text.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include <gx/fmt/formated_chain.h>
 #include <gx/fmt/html.h>
@@ -15,6 +16,8 @@ namespace gx::gui {
 namespace {
 
 constexpr double MmPerPoint = 25.4 / 72;
+
+std::atomic<std::uint64_t> layouts{0};
 
 bool is_blank(wchar_t c)
 {
@@ -154,6 +157,7 @@ void FormatedText::Row::align_w(double width, const gx::Font& base)
 
 void FormatedText::update()
 {
+  layouts.fetch_add(1, std::memory_order_relaxed);
   create_rows();
   update_bounds();
   update_pos();
@@ -208,6 +212,16 @@ void FormatedText::update_pos()
       row.align_x(halign == 3 ? 0 : halign);
     row.align_y(y);
   }
+}
+
+std::uint64_t FormatedText::layout_count()
+{
+  return layouts.load(std::memory_order_relaxed);
+}
+
+void FormatedText::reset_layout_count()
+{
+  layouts.store(0, std::memory_order_relaxed);
 }
 
 std::wstring FormatedText::plain_text() const

@@ -3,6 +3,7 @@
 // wrap `width`, calls update(), and reads the laid-out rows and the block's size (mm). The base
 // font's alignment applies to the whole block (horizontal 3: justified) and its angle turns it.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,11 @@ class FormatedText {
 
   // The text without its tags (entities stay escaped).
   std::wstring plain_text() const;
+
+  // How many times update() has run in this process since the last reset: tests and
+  // benchmarks prove with it that an owner lays a text out again only when it must.
+  static std::uint64_t layout_count();
+  static void reset_layout_count();
 };
 
 // Stateless drawing functions shared by the renderers.
