@@ -1,0 +1,55 @@
+#include <krb/document/document.h>
+
+#include <algorithm>
+
+#include <io/error.h>
+
+namespace krb {
+
+const gx::Pen Document::default_pen{gx::Color::BLACK, 0.5, gx::Pen::Solid};
+
+Document::Document() : Block(std::wstring()), m_pen(default_pen) {}
+
+Document::Document(const std::wstring& path, bool keep) : Document()
+{
+  load(path, keep);
+}
+
+Document::Document(const Document& other)
+    : Block(other), m_values(other.m_values), m_guides(other.m_guides), m_pen(other.m_pen)
+{
+  m_rock.assign(other.m_rock);
+  update();
+}
+
+void Document::update()
+{
+  m_values.remove_emptys();
+  double y = 0;
+  double width = 0;
+  for (Block& child : *this) {
+    const gx::Rect& b = child.bounds();
+    child.set_bounds({0, y, b.w, b.h});
+    child.update();
+    y += child.bounds().h;
+    width = std::max(width, child.bounds().w);
+  }
+  for (Block& child : *this) {
+    const gx::Rect& b = child.bounds();
+    child.set_bounds({b.x, b.y, width, b.h});
+  }
+  store_bounds({0, 0, width, y});
+}
+
+void Document::load(const std::wstring& path, bool /*keep*/)
+{
+  // The krx and krd readers join the library later; until then no file kind is readable.
+  throw io::FormatNotSupported(path);
+}
+
+void Document::save_krx(const std::wstring& path) const
+{
+  throw io::FormatNotSupported(path);
+}
+
+}  // namespace krb
