@@ -15,7 +15,7 @@ namespace gx::print {
 
 namespace {
 
-constexpr unsigned kMaxPages = 100;
+constexpr unsigned MaxPages = 100;
 
 struct Output {
   std::wstring folder;
@@ -96,7 +96,7 @@ void Layout::update()
 {
   const double right = area.x + area.w, bottom = area.y + area.h;
   double x = area.x, y = area.y;
-  for (unsigned added = 0; added < kMaxPages; ++added) {
+  for (unsigned added = 0; added < MaxPages; ++added) {
     pages.push_back({x, y, page_size.x, page_size.y});
     if (x + page_size.x >= right) {
       if (y + page_size.y > bottom) break;
@@ -158,7 +158,7 @@ Printer::~Printer() = default;
 
 void Printer::update()
 {
-  ::print::Capabilities const caps = spooler().capabilities(utf8(name), settings);
+  const ::print::Capabilities caps = spooler().capabilities(utf8(name), settings);
   form = io::Encoding::utf8_to_wide(caps.paper.name);
   dpi = {caps.dpi_x, caps.dpi_y};
   physical_size = {caps.paper.width_mm * dpi.x / 25.4, caps.paper.height_mm * dpi.y / 25.4};
