@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include <access/access.h>
+#include <accessdb/access.h>
 #include <io/encoding.h>
 #include <io/error.h>
 #include <io/path.h>

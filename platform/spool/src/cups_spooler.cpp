@@ -1,10 +1,10 @@
-#include <print/spooler.h>
+#include <spool/spooler.h>
 
 #include <cups/cups.h>
 
 #include "buffered_job.h"
 
-namespace print {
+namespace spool {
 
 namespace {
 
@@ -179,4 +179,4 @@ std::unique_ptr<Spooler> make_cups_spooler()
   return std::make_unique<CupsSpooler>();
 }
 
-}  // namespace print
+}  // namespace spool

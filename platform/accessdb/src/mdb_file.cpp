@@ -22,7 +22,7 @@
 #include <io/handle.h>
 #include <io/str.h>
 
-#include "access/access.h"
+#include "accessdb/access.h"
 
 namespace accessdb {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "access/sql.h"
+#include "accessdb/sql.h"
 
 namespace accessdb {
 
