@@ -23,15 +23,15 @@
 
 namespace {
 
-const std::filesystem::path kFile =
+const std::filesystem::path DataFile =
     std::filesystem::path(KERRIN_BINARY_DIR) / "bench-data" / "csv-100mb.csv";
-constexpr std::uintmax_t kSize = 100u << 20;
+constexpr std::uintmax_t DataSize = 100u << 20;
 
 void make_file()
 {
-  if (std::filesystem::exists(kFile) && std::filesystem::file_size(kFile) >= kSize) return;
-  std::filesystem::create_directories(kFile.parent_path());
-  std::ofstream out(kFile, std::ios::binary);
+  if (std::filesystem::exists(DataFile) && std::filesystem::file_size(DataFile) >= DataSize) return;
+  std::filesystem::create_directories(DataFile.parent_path());
+  std::ofstream out(DataFile, std::ios::binary);
   std::mt19937_64 random(2026);
   std::uniform_real_distribution<double> value(-5000, 5000);
   const char* names[] = {"\"Борисов, А-12\"", "well_17", "\"say \"\"hi\"\"\"", "Sandstone",
@@ -39,7 +39,7 @@ void make_file()
   std::uintmax_t written = 0;
   char buf[64];
   std::string line;
-  while (written < kSize) {
+  while (written < DataSize) {
     line.clear();
     for (int i = 0; i < 8; ++i) {
       auto r = std::to_chars(buf, buf + sizeof buf, value(random), std::chars_format::fixed, 4);
@@ -57,8 +57,8 @@ void make_file()
 
 std::string read_bytes()
 {
-  std::string bytes(std::filesystem::file_size(kFile), '\0');
-  std::ifstream(kFile, std::ios::binary).read(bytes.data(), std::streamsize(bytes.size()));
+  std::string bytes(std::filesystem::file_size(DataFile), '\0');
+  std::ifstream(DataFile, std::ios::binary).read(bytes.data(), std::streamsize(bytes.size()));
   return bytes;
 }
 
@@ -80,7 +80,7 @@ void BM_KerrinTable(benchmark::State& state)
   }
   state.counters["peak_MB"] = peak;
   state.counters["cells"] = double(cells);
-  state.SetBytesProcessed(std::int64_t(state.iterations() * std::filesystem::file_size(kFile)));
+  state.SetBytesProcessed(std::int64_t(state.iterations() * std::filesystem::file_size(DataFile)));
 }
 
 void BM_FromCharsPass(benchmark::State& state)
@@ -106,7 +106,7 @@ void BM_FromCharsPass(benchmark::State& state)
     peak = testing_support::peak_mb();
   }
   state.counters["peak_MB"] = peak;
-  state.SetBytesProcessed(std::int64_t(state.iterations() * std::filesystem::file_size(kFile)));
+  state.SetBytesProcessed(std::int64_t(state.iterations() * std::filesystem::file_size(DataFile)));
 }
 
 // Python's csv.reader, every row kept in a list; timed inside the interpreter, so its start
@@ -124,7 +124,7 @@ void BM_PythonCsvReader(benchmark::State& state)
   double peak = 0;
   for (auto _ : state) {
     auto r =
-        testing_support::run("/usr/bin/python3 -c \"" + script + "\" '" + kFile.string() + "'");
+        testing_support::run("/usr/bin/python3 -c \"" + script + "\" '" + DataFile.string() + "'");
     double seconds = 0, rows = 0;
     if (std::sscanf(r.out.c_str(), "%lf %lf %lf", &seconds, &peak, &rows) != 3) {
       state.SkipWithError("python3 did not run");
@@ -133,7 +133,7 @@ void BM_PythonCsvReader(benchmark::State& state)
     state.SetIterationTime(seconds);
   }
   state.counters["peak_MB"] = peak;
-  state.SetBytesProcessed(std::int64_t(state.iterations() * std::filesystem::file_size(kFile)));
+  state.SetBytesProcessed(std::int64_t(state.iterations() * std::filesystem::file_size(DataFile)));
 }
 
 }  // namespace

@@ -25,14 +25,14 @@
 
 namespace {
 
-const std::filesystem::path kDir = std::filesystem::path(KERRIN_BINARY_DIR) / "bench-data";
-const std::filesystem::path kXlsx = kDir / "excel-100000x10.xlsx";
-const std::filesystem::path kXls = kDir / "excel-65536x10.xls";
+const std::filesystem::path DataDir = std::filesystem::path(KERRIN_BINARY_DIR) / "bench-data";
+const std::filesystem::path XlsxFile = DataDir / "excel-100000x10.xlsx";
+const std::filesystem::path XlsFile = DataDir / "excel-65536x10.xls";
 
 void make_xlsx()
 {
-  if (std::filesystem::exists(kXlsx)) return;
-  std::filesystem::create_directories(kDir);
+  if (std::filesystem::exists(XlsxFile)) return;
+  std::filesystem::create_directories(DataDir);
   tbx::excel::Workbook book;
   tbx::excel::Sheet& sheet = book.append(L"Data");
   std::mt19937_64 random(2026);
@@ -46,7 +46,7 @@ void make_xlsx()
       cell.text = (column == 8 ? L"скважина " : L"zone ") + io::Str::from_int(random() % 2000);
     }
   }
-  book.save(kXlsx.wstring());
+  book.save(XlsxFile.wstring());
 }
 
 // Runs a Python script that prints "seconds peak_MB cells"; false when it did not run.
@@ -60,8 +60,8 @@ bool run_python(const std::string& script, const std::filesystem::path& file, do
 
 bool make_xls()
 {
-  if (std::filesystem::exists(kXls)) return true;
-  std::filesystem::create_directories(kDir);
+  if (std::filesystem::exists(XlsFile)) return true;
+  std::filesystem::create_directories(DataDir);
   const std::string script =
       "import random, sys, xlwt\n"
       "random.seed(2026)\n"
@@ -77,7 +77,7 @@ bool make_xls()
       "book.save(sys.argv[1])\n"
       "print(0, 0, 0)\n";
   double a, b, c;
-  return run_python(script, kXls, a, b, c);
+  return run_python(script, XlsFile, a, b, c);
 }
 
 void read_with_kerrin(benchmark::State& state, const std::filesystem::path& file)
@@ -122,7 +122,7 @@ void read_with_python(benchmark::State& state, const std::string& script,
 void BM_KerrinXlsx(benchmark::State& state)
 {
   make_xlsx();
-  read_with_kerrin(state, kXlsx);
+  read_with_kerrin(state, XlsxFile);
 }
 
 // Every value of every row, as a table import would take them.
@@ -137,7 +137,7 @@ void BM_OpenpyxlReadOnly(benchmark::State& state)
                    "t = time.perf_counter() - t\n"
                    "cells = sum(v is not None for row in rows for v in row)\n"
                    "print(t, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024.0, cells)\n",
-                   kXlsx);
+                   XlsxFile);
 }
 
 void BM_KerrinXls(benchmark::State& state)
@@ -146,7 +146,7 @@ void BM_KerrinXls(benchmark::State& state)
     state.SkipWithError("python3-xlwt did not make the xls");
     return;
   }
-  read_with_kerrin(state, kXls);
+  read_with_kerrin(state, XlsFile);
 }
 
 void BM_Xlrd(benchmark::State& state)
@@ -164,7 +164,7 @@ void BM_Xlrd(benchmark::State& state)
       "t = time.perf_counter() - t\n"
       "cells = sum(len(row) for row in rows)\n"
       "print(t, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024.0, cells)\n",
-      kXls);
+      XlsFile);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ gx::Bitmap drawn_through_png(const gx::Rect& rect, const char* name)
   g.set_brush(gx::Brush(gx::Color::WHITE, 0));
   g.draw_rect({0, 0, 200, 100});
   g.draw_metafile(gx::fmt::Emf(picture_bytes()), rect);
-  std::wstring const path = (testing_support::scratch_dir(name) / "picture.png").wstring();
+  const std::wstring path = (testing_support::scratch_dir(name) / "picture.png").wstring();
   gx::fmt::Png::write(path, g.get_bitmap());
   gx::Bitmap back;
   gx::fmt::Png::read(path, back);

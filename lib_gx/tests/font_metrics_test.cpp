@@ -49,7 +49,7 @@ TEST(FontMetrics, RealisesTheEnlargedFont)
 // wider, and sizes that are no number measure nothing.
 TEST(FontMetrics, AnySizeIsMeasured)
 {
-  std::wstring const text(1000, L'x');
+  const std::wstring text(1000, L'x');
   double previous = 0;
   for (double size : {12.0, 1e5, 1e7, 1e12, 1e300}) {
     double width = font(size).measure(text).x;

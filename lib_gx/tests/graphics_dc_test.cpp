@@ -148,7 +148,7 @@ TEST(GraphicsDC, EllipseIsInscribedInTheSamePixels)
   canvas.g.set_pen(gx::Pen(gx::Color::BLACK, 0, gx::Pen::Solid));
   canvas.g.set_brush(gx::Brush(gx::Color::RED, 0));
   canvas.g.draw_ellipse({2, 3, 10, 6});
-  gx::Rect const box = canvas.lit_box();
+  const gx::Rect box = canvas.lit_box();
   EXPECT_EQ(box.x, 2);
   EXPECT_EQ(box.x + box.w, 11);
   EXPECT_EQ(box.y, 3);
@@ -229,7 +229,7 @@ TEST(GraphicsDC, MeasureIsWholePixelsOverZoomAndResolution)
   GraphicsBitmap g(t, 100, 100);
   gx::Font font;  // Arial 12 pt: 16 pixels
   g.set_font(font);
-  gx::Point2 const one = g.measure(L"Hello");
+  const gx::Point2 one = g.measure(L"Hello");
   const double w_px = one.x * t.ppm.x, h_px = one.y * t.ppm.y;
   EXPECT_NEAR(w_px, std::round(w_px), 1e-9);
   EXPECT_NEAR(h_px, std::round(h_px), 1e-9);

@@ -69,7 +69,7 @@ TEST(Transform, DefaultsAndPageBounds)
   s.ppm = {4, 4};
   s.zoom = 2;
   s.view.x = -80;  // scrolled: page x 10 is at device 0
-  gx::Rect const b = s.page_bounds({1, 2});
+  const gx::Rect b = s.page_bounds({1, 2});
   EXPECT_DOUBLE_EQ(b.x, 10 - 1);
   EXPECT_DOUBLE_EQ(b.y, -2);
   EXPECT_DOUBLE_EQ(b.w, 25);
@@ -95,7 +95,7 @@ TEST(GraphicsHandler, ForwardsEveryCallAndOwnsItsSurface)
     gx::gui::GraphicsHandler h(std::move(inner));
     h.translate({1, 2});
     h.translate({3, 4});
-    gx::Rect const b = h.bounds();
+    const gx::Rect b = h.bounds();
     EXPECT_EQ(b.x, -4);
     EXPECT_EQ(b.y, -6);
     h.set_pen(gx::Pen(gx::Color::RED, 0.5, gx::Pen::Dash));

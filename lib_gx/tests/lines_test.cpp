@@ -14,7 +14,7 @@ using gx::Points2;
 using gx::Ray2;
 using gx::Rect;
 
-constexpr double largest = std::numeric_limits<double>::max();
+constexpr double Largest = std::numeric_limits<double>::max();
 
 TEST(Line2, Crossings)
 {
@@ -61,11 +61,11 @@ TEST(Line2, Cut)
 
 TEST(Ray2, Crossings)
 {
-  EXPECT_EQ(Ray2(Point2(0, 0), 0).cross_y(5), largest);
-  EXPECT_EQ(Ray2(Point2(0, 0), 2e15).cross_x(5), largest);
+  EXPECT_EQ(Ray2(Point2(0, 0), 0).cross_y(5), Largest);
+  EXPECT_EQ(Ray2(Point2(0, 0), 2e15).cross_x(5), Largest);
   EXPECT_DOUBLE_EQ(Ray2(Point2(1, 1), 2).cross_x(2), 3);
   EXPECT_DOUBLE_EQ(Ray2(Point2(1, 1), 2).cross_y(3), 2);
-  EXPECT_EQ(Ray2::NOCROSS.x, largest);
+  EXPECT_EQ(Ray2::NOCROSS.x, Largest);
 
   Point2 p1(-1, -1), p2(-1, -1);
   EXPECT_TRUE(Ray2(Point2(0, 5), 0).cross_rect(Rect(0, 0, 10, 10), p1, p2));

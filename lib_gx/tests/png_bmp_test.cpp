@@ -67,7 +67,7 @@ TEST(Png, WriteThenReadKeepsTheColoursAndReadsOpaqueAlpha)
 TEST(Png, FileRoundTrip)
 {
   const auto dir = testing_support::scratch_dir("png_file");
-  std::wstring const path = (dir / L"picture.png").wstring();
+  const std::wstring path = (dir / L"picture.png").wstring();
   Bitmap bitmap(3, 2, Bitmap::Pixel(1, 2, 3));
   Png::write(path, bitmap);
   Bitmap back;
@@ -85,7 +85,7 @@ TEST(Png, ReadsEveryVariant)
     return std::uint32_t(x * 60) << 16 | std::uint32_t(y * 100) << 8 | (255 - x * 60);
   };
   auto grey = [](unsigned x, unsigned y) {
-    std::uint32_t const v = x * 60 + y * 10;
+    const std::uint32_t v = x * 60 + y * 10;
     return v << 16 | v << 8 | v;
   };
   struct Case {
@@ -131,7 +131,7 @@ TEST(Png, RefusesWhatIsNoPngOrTooLarge)
   put(16, 20000);
   put(20, 20000);
   put(29, png_crc(big.data() + 12, 17));
-  std::string const why = error_of([&] { Png::read(big, b); });
+  const std::string why = error_of([&] { Png::read(big, b); });
   EXPECT_NE(why.find("too large"), std::string::npos) << why;
 }
 
@@ -159,7 +159,7 @@ std::vector<unsigned char> make_bmp(std::int32_t width, std::int32_t height, uns
                                     const std::vector<unsigned char>& rows)
 {
   BmpBuilder b;
-  std::uint32_t const offset = 14 + 40 + 4 * std::uint32_t(palette.size());
+  const std::uint32_t offset = 14 + 40 + 4 * std::uint32_t(palette.size());
   b.u16(0x4D42);
   b.u32(0);  // file size, set below
   b.u32(0);
@@ -284,7 +284,7 @@ TEST(Bmp, ErrorsAndRefusedSizes)
 TEST(Bmp, ReadsFiles)
 {
   const auto dir = testing_support::scratch_dir("bmp_file");
-  std::wstring const path = (dir / L"picture.bmp").wstring();
+  const std::wstring path = (dir / L"picture.bmp").wstring();
   io::File::write(path, make_bmp(1, 1, 24, {}, {1, 2, 3, 0}));
   Bitmap b;
   Bmp::read(path, b);

@@ -90,7 +90,7 @@ class Printing : public ::testing::Test {
   // What a PDF tool prints about the file.
   static std::string run(const char* tool, const fs::path& pdf, const char* after = "")
   {
-    std::string const command = std::string(tool) + " '" + pdf.string() + "' " + after + " 2>&1";
+    const std::string command = std::string(tool) + " '" + pdf.string() + "' " + after + " 2>&1";
     return testing_support::run(command).out;
   }
 
@@ -122,7 +122,7 @@ TEST_F(Printing, SixPagesMakeASixPagePdf)
       std::make_unique<Counting>(layout_of({0, 0, 500, 300}, {200, 280}, 10), &alive)));
   EXPECT_EQ(alive, 0);
   ASSERT_TRUE(fs::exists(dir / "job-1.pdf"));
-  std::string const info = run("pdfinfo", dir / "job-1.pdf");
+  const std::string info = run("pdfinfo", dir / "job-1.pdf");
   const auto pages = info.find("Pages:");
   ASSERT_NE(pages, std::string::npos) << info;
   EXPECT_EQ(std::stoi(info.substr(pages + 6)), 6) << info;
@@ -155,7 +155,7 @@ TEST_F(Printing, PageMillimetresLandTrueSizeFromThePrintableCorner)
   gx::print::Printer printer(L"File printer");
   printer.print(std::make_unique<Square>(layout));
   // Rendered at 254 dpi: 10 pixels per millimetre of paper. The printable area starts 5 mm in.
-  std::string const command = "pdftoppm -r 254 -png -singlefile '" + (dir / "job-1.pdf").string() +
+  const std::string command = "pdftoppm -r 254 -png -singlefile '" + (dir / "job-1.pdf").string() +
                               "' '" + (dir / "page").string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   gx::Bitmap page;
@@ -187,7 +187,7 @@ TEST_F(Printing, PrintedTextIsTextInThePdf)
   Layout layout;
   layout.pages = {{0, 0, 200, 287}};
   gx::print::Printer(L"File printer").print(std::make_unique<Words>(layout));
-  std::string const text = run("pdftotext", dir / "job-1.pdf", "-");
+  const std::string text = run("pdftotext", dir / "job-1.pdf", "-");
   EXPECT_NE(text.find("Kerrin \xD0\x9F\xD1\x80\xD0\xBE\xD0\xB1\xD0\xB0"), std::string::npos)
       << text;
 }

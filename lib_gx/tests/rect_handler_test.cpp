@@ -14,7 +14,7 @@ using gx::gui::RectResizer;
 using gx::gui::RectRotator;
 using Side = RectHandler::Side;
 
-constexpr double pi = 3.14159265358979323846;
+constexpr double Pi = 3.14159265358979323846;
 
 // The smallest direction in radians that the handler's conversion turns into at
 // least deg degrees, so boundaries are tested exactly.
@@ -91,9 +91,9 @@ TEST(RectHandler, DirectionToSide)
       {329, 3}, {330, 2},  {360, 2}, {720, 2}, {-45, 3}, {450, 4},
   };
   for (const auto& c : cases) EXPECT_EQ(int(h.get_side(direction(c.deg))), c.side) << c.deg;
-  EXPECT_EQ(int(h.get_side(pi / 2)), 4);
-  EXPECT_EQ(int(h.get_side(pi)), 8);
-  EXPECT_EQ(int(h.get_side(-pi / 2)), 1);
+  EXPECT_EQ(int(h.get_side(Pi / 2)), 4);
+  EXPECT_EQ(int(h.get_side(Pi)), 8);
+  EXPECT_EQ(int(h.get_side(-Pi / 2)), 1);
   // Directions that stepping by whole turns would never bring into range still
   // end.
   for (double d : {double(NAN), double(INFINITY), -double(INFINITY), 1e300, -1e300})
@@ -180,10 +180,10 @@ TEST(RectHandler, Rotate)
     double angle;
   };
   const Case cases[] = {
-      {{5, 0}, {15, 10}, -3 * pi / 2},  // above to the right of the centre: a quarter turn
-      {{15, 10}, {5, 20}, pi / 2},
+      {{5, 0}, {15, 10}, -3 * Pi / 2},  // above to the right of the centre: a quarter turn
+      {{15, 10}, {5, 20}, Pi / 2},
       {{5, 0}, {5, 0}, 0},
-      {{5, 20}, {-5, 10}, pi / 2},
+      {{5, 20}, {-5, 10}, Pi / 2},
   };
   for (const auto& c : cases) {
     r.drag_rotate(c.from, c.to);

@@ -10,16 +10,16 @@ namespace krb {
 
 unsigned KeyValues::get_index(const std::wstring& key) const
 {
-  for (std::size_t i = 0; i < pairs_.size(); ++i)
-    if (io::Str::equal_nocase(pairs_[i].first, key)) return unsigned(i);
+  for (std::size_t i = 0; i < m_pairs.size(); ++i)
+    if (io::Str::equal_nocase(m_pairs[i].first, key)) return unsigned(i);
   return npos;
 }
 
 std::vector<std::wstring> KeyValues::keys() const
 {
   std::vector<std::wstring> out;
-  out.reserve(pairs_.size());
-  for (const auto& pair : pairs_) out.push_back(pair.first);
+  out.reserve(m_pairs.size());
+  for (const auto& pair : m_pairs) out.push_back(pair.first);
   return out;
 }
 
@@ -32,22 +32,22 @@ void KeyValues::set_value(const std::wstring& key, const std::wstring& value)
 {
   unsigned i = get_index(key);
   if (i == npos)
-    pairs_.emplace_back(key, value);
+    m_pairs.emplace_back(key, value);
   else
-    pairs_[i].second = value;
+    m_pairs[i].second = value;
 }
 
 void KeyValues::append(const KeyValues& other)
 {
-  for (const auto& [key, value] : other.pairs_)
+  for (const auto& [key, value] : other.m_pairs)
     if (!key.empty() && !value.empty()) set_value(key, value);
 }
 
 void KeyValues::set_values(const KeyValues& other)
 {
-  for (const auto& [key, value] : other.pairs_) {
+  for (const auto& [key, value] : other.m_pairs) {
     unsigned i = get_index(key);
-    if (i != npos) pairs_[i].second = value;
+    if (i != npos) m_pairs[i].second = value;
   }
 }
 
@@ -79,8 +79,8 @@ bool KeyValues::set_values(const Table& table)
 std::wstring KeyValues::replace(const std::wstring& key, const std::wstring& fallback) const
 {
   unsigned i = get_index(key);
-  if (i != npos) return pairs_[i].second;
-  pairs_.emplace_back(key, std::wstring());
+  if (i != npos) return m_pairs[i].second;
+  m_pairs.emplace_back(key, std::wstring());
   return fallback;
 }
 
@@ -112,18 +112,18 @@ std::wstring KeyValues::apply(const std::wstring& text, const std::wstring& fall
 
 void KeyValues::remove_emptys()
 {
-  pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(),
-                              [](const auto& pair) { return pair.second.empty(); }),
-               pairs_.end());
+  m_pairs.erase(std::remove_if(m_pairs.begin(), m_pairs.end(),
+                               [](const auto& pair) { return pair.second.empty(); }),
+                m_pairs.end());
 }
 
 Table KeyValues::get_table() const
 {
   Table table(ColorCell(std::wstring(), gx::Color::BLACK, gx::Color::WHITE));
-  table.resize(2, unsigned(pairs_.size()));
-  for (std::size_t i = 0; i < pairs_.size(); ++i) {
-    table.rows[i][0] = ColorCell(pairs_[i].first, gx::Color::BLACK, gx::Color::WHITE);
-    table.rows[i][1] = ColorCell(pairs_[i].second, gx::Color::BLACK, gx::Color::WHITE);
+  table.resize(2, unsigned(m_pairs.size()));
+  for (std::size_t i = 0; i < m_pairs.size(); ++i) {
+    table.rows[i][0] = ColorCell(m_pairs[i].first, gx::Color::BLACK, gx::Color::WHITE);
+    table.rows[i][1] = ColorCell(m_pairs[i].second, gx::Color::BLACK, gx::Color::WHITE);
   }
   return table;
 }

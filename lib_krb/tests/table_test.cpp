@@ -191,39 +191,39 @@ TEST(Sizes, SumsAndSharesSizes)
 // A tiny reader of the json twins: arrays of objects (or one object) of string values.
 class Json {
  public:
-  explicit Json(std::wstring text) : s_(std::move(text)) {}
+  explicit Json(std::wstring text) : m_text(std::move(text)) {}
 
   // The header row (keys of the first object) and one row per object.
   Texts rows()
   {
     Texts out;
     skip();
-    bool array = s_[p_] == L'[';
-    if (array) ++p_;
+    bool array = m_text[m_pos] == L'[';
+    if (array) ++m_pos;
     for (;;) {
       skip();
-      if (s_[p_] == L']') break;
+      if (m_text[m_pos] == L']') break;
       std::vector<std::wstring> keys, values;
-      ++p_;  // {
+      ++m_pos;  // {
       for (;;) {
         skip();
-        if (s_[p_] == L'}') {
-          ++p_;
+        if (m_text[m_pos] == L'}') {
+          ++m_pos;
           break;
         }
         keys.push_back(string());
         skip();
-        ++p_;  // :
+        ++m_pos;  // :
         skip();
         values.push_back(string());
         skip();
-        if (s_[p_] == L',') ++p_;
+        if (m_text[m_pos] == L',') ++m_pos;
       }
       if (out.empty()) out.push_back(keys);
       out.push_back(values);
       skip();
-      if (!array || s_[p_] != L',') break;
-      ++p_;
+      if (!array || m_text[m_pos] != L',') break;
+      ++m_pos;
     }
     return out;
   }
@@ -231,25 +231,25 @@ class Json {
  private:
   void skip()
   {
-    while (p_ < s_.size() && std::iswspace(s_[p_])) ++p_;
+    while (m_pos < m_text.size() && std::iswspace(m_text[m_pos])) ++m_pos;
   }
   std::wstring string()
   {
     std::wstring out;
-    ++p_;  // "
-    while (s_[p_] != L'"') {
-      wchar_t c = s_[p_++];
+    ++m_pos;  // "
+    while (m_text[m_pos] != L'"') {
+      wchar_t c = m_text[m_pos++];
       if (c == L'\\') {
-        c = s_[p_++];
+        c = m_text[m_pos++];
         c = c == L'n' ? L'\n' : c == L'r' ? L'\r' : c == L't' ? L'\t' : c;
       }
       out += c;
     }
-    ++p_;
+    ++m_pos;
     return out;
   }
-  std::wstring s_;
-  std::size_t p_ = 0;
+  std::wstring m_text;
+  std::size_t m_pos = 0;
 };
 
 // The shared CSV samples read as their json twins say (on these ten files the table rules

@@ -10,23 +10,23 @@ namespace tbx {
 IAdapter::~IAdapter() = default;
 
 ExcelAdapter::ExcelAdapter(const std::wstring& path, unsigned sheet)
-    : workbook_(path, false), sheet_(&workbook_.sheet(sheet))
+    : m_workbook(path, false), m_sheet(&m_workbook.sheet(sheet))
 {
 }
 
 unsigned ExcelAdapter::cols() const
 {
-  return sheet_->column_count;
+  return m_sheet->column_count;
 }
 
 unsigned ExcelAdapter::rows() const
 {
-  return sheet_->row_count;
+  return m_sheet->row_count;
 }
 
 const wchar_t* ExcelAdapter::cell(unsigned column, unsigned row) const
 {
-  return sheet_->cell(excel::Coord(column, row)).text.c_str();
+  return m_sheet->cell(excel::Coord(column, row)).text.c_str();
 }
 
 std::unique_ptr<ExcelAdapter> Adapter::open_excel(const std::wstring& path, unsigned sheet)
@@ -36,21 +36,21 @@ std::unique_ptr<ExcelAdapter> Adapter::open_excel(const std::wstring& path, unsi
 
 void Adapter::expected(unsigned columns, unsigned rows) const
 {
-  if (columns > adapter_->cols()) throw io::ExpectedColumns(columns);
-  if (rows > adapter_->rows()) throw io::ExpectedRows(rows);
+  if (columns > m_adapter->cols()) throw io::ExpectedColumns(columns);
+  if (rows > m_adapter->rows()) throw io::ExpectedRows(rows);
 }
 
 double Adapter::get_double(unsigned column, unsigned row) const
 {
-  return io::Str::to_double(adapter_->cell(column, row), std::nan(""));
+  return io::Str::to_double(m_adapter->cell(column, row), std::nan(""));
 }
 
 std::vector<std::wstring> Adapter::row(unsigned index) const
 {
   std::vector<std::wstring> texts;
-  texts.reserve(adapter_->cols());
-  for (unsigned column = 0; column < adapter_->cols(); ++column)
-    texts.emplace_back(adapter_->cell(column, index));
+  texts.reserve(m_adapter->cols());
+  for (unsigned column = 0; column < m_adapter->cols(); ++column)
+    texts.emplace_back(m_adapter->cell(column, index));
   return texts;
 }
 

@@ -73,7 +73,7 @@ struct Column {
 };
 
 // Text, integer, Single, Currency, Boolean and date columns, some with NULLs.
-const Column kColumns[] = {
+const Column Columns[] = {
     {L"Customers", L"Country"},       {L"Customers", L"region"},
     {L"Products", L"CategoryID"},     {L"Products", L"UnitPrice"},
     {L"Products", L"Discontinued"},   {L"order details", L"Discount"},
@@ -85,7 +85,7 @@ const Column kColumns[] = {
 // Every value GROUP BY lists, fed back through WHERE, selects exactly the rows that hold it.
 void check_groups_select_their_rows(tbx::Database& db)
 {
-  for (const auto& c : kColumns) {
+  for (const auto& c : Columns) {
     SCOPED_TRACE(u8(c.table) + "." + u8(c.column));
     auto whole = db.select(c.column).from(c.table).run();
     bool text = whole->column_type(0) == 3;
@@ -127,16 +127,16 @@ TEST(AccessDatabase, GroupedValuesSelectExactlyTheirRows)
 // Sets a process locale for one scope.
 class ScopedLocale {
  public:
-  explicit ScopedLocale(const char* name) : old_(std::setlocale(LC_ALL, nullptr))
+  explicit ScopedLocale(const char* name) : m_old(std::setlocale(LC_ALL, nullptr))
   {
-    ok_ = std::setlocale(LC_ALL, name) != nullptr;
+    m_ok = std::setlocale(LC_ALL, name) != nullptr;
   }
-  ~ScopedLocale() { std::setlocale(LC_ALL, old_.c_str()); }
-  bool ok() const { return ok_; }
+  ~ScopedLocale() { std::setlocale(LC_ALL, m_old.c_str()); }
+  bool ok() const { return m_ok; }
 
  private:
-  std::string old_;
-  bool ok_ = false;
+  std::string m_old;
+  bool m_ok = false;
 };
 
 TEST(AccessDatabase, ValuesDoNotFollowTheProcessLocale)

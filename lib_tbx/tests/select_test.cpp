@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include <access/sql.h>
+#include <accessdb/sql.h>
 #include <gtest/gtest.h>
 #include <io/encoding.h>
 #include <tbx/database.h>

@@ -6,6 +6,9 @@
 #include <gx/core/lines.h>
 #include <gx/core/style.h>
 
+#include <cstddef>
+#include <iterator>
+
 namespace gx::detail {
 
 extern const void* const exported_constants[];
@@ -30,5 +33,7 @@ const void* const exported_constants[] = {
     &Pen::DashDot,
     &Bitmap::BytesPerPixel,
 };
+extern const std::size_t exported_constant_count;
+const std::size_t exported_constant_count = std::size(exported_constants);
 
 }  // namespace gx::detail

@@ -8,7 +8,7 @@ namespace gx {
 
 namespace {
 
-constexpr double largest = std::numeric_limits<double>::max();
+constexpr double Largest = std::numeric_limits<double>::max();
 
 double squared_distance(const Point2& a, const Point2& b)
 {
@@ -116,13 +116,13 @@ Point2 Line2::cross_y(const Point2& a, const Point2& b, double y)
 
 double Ray2::cross_x(double x) const
 {
-  if (slope > 1e15) return largest;
+  if (slope > 1e15) return Largest;
   return origin.y + slope * (x - origin.x);
 }
 
 double Ray2::cross_y(double y) const
 {
-  if (same(slope, 0)) return largest;
+  if (same(slope, 0)) return Largest;
   return origin.x + (y - origin.y) / slope;
 }
 

@@ -96,16 +96,18 @@ std::size_t entry(std::uint32_t x, std::uint32_t y, std::uint32_t width)
 
 }  // namespace
 
-Bitmap::Bitmap(std::uint32_t width_, std::uint32_t height_, const Pixel& fill)
-    : width(width_), height(height_), pixels(static_cast<std::size_t>(width_) * height_, fill)
+Bitmap::Bitmap(std::uint32_t new_width, std::uint32_t new_height, const Pixel& fill)
+    : width(new_width),
+      height(new_height),
+      pixels(static_cast<std::size_t>(new_width) * new_height, fill)
 {
 }
 
-void Bitmap::set_size(std::uint32_t width_, std::uint32_t height_, const Pixel& fill)
+void Bitmap::set_size(std::uint32_t new_width, std::uint32_t new_height, const Pixel& fill)
 {
-  pixels.resize(static_cast<std::size_t>(width_) * height_, fill);
-  width = width_;
-  height = height_;
+  pixels.resize(static_cast<std::size_t>(new_width) * new_height, fill);
+  width = new_width;
+  height = new_height;
 }
 
 void Bitmap::set_pixel(std::uint32_t x, std::uint32_t y, std::uint8_t r, std::uint8_t g,

@@ -130,7 +130,7 @@ void SDiagrammData::set_size(double count, double first_old_index, double new_st
     } else {
       // Leave as much room in front as the series will hold, so that growing towards smaller
       // depths one sample at a time costs amortised constant time.
-      const std::size_t slack = std::min(std::max<std::size_t>(keep + front, 16), MAX_SIZE);
+      const std::size_t slack = std::min(std::max<std::size_t>(keep + front, 16), MaxSize);
       std::vector<double> grown;
       grown.reserve(slack + front + keep);
       grown.assign(slack + front, NaN);
@@ -166,7 +166,7 @@ void SDiagrammData::resize(const Range& depths)
   // before the samples, where the count after the end step alone would be negative.
   const double front = std::round((depths.min - start) / m_step);
   const double count = end_count - front;
-  if (!(count <= static_cast<double>(MAX_SIZE))) throw_too_many(count);
+  if (!(count <= static_cast<double>(MaxSize))) throw_too_many(count);
   if (count < 1) {
     // Only steps finer than the length tolerance get here: nothing remains to cover.
     clear();
@@ -198,7 +198,7 @@ int SDiagrammData::add(double depth, double value)
   if (i >= static_cast<double>(size())) {
     // A step finer than the length tolerance: the resize took the new depth for the last
     // sample's. Grow to it rather than write past the end.
-    if (!(i + 1 <= static_cast<double>(MAX_SIZE))) throw_too_many(i + 1);
+    if (!(i + 1 <= static_cast<double>(MaxSize))) throw_too_many(i + 1);
     set_size(i + 1, 0, m_start);
   }
   assert((i >= 0) && (i < static_cast<double>(size())) && "(idx>=0) && (idx<(int)size())");

@@ -37,7 +37,7 @@ void Bmp::read(const void* data, unsigned size, gx::Bitmap& bitmap)
   if (u16(d) != 0x4D42) throw io::Error(L"BMP header not valid");
   if (u32(d + 2) != size) throw io::Error(L"Invalid size");
 
-  std::uint64_t const header_size = u32(d + 14);
+  const std::uint64_t header_size = u32(d + 14);
   std::int64_t width, height;
   unsigned bits;
   std::uint64_t palette, entry;
@@ -57,11 +57,11 @@ void Bmp::read(const void* data, unsigned size, gx::Bitmap& bitmap)
   }
   if (bits != 8 && bits != 24) throw io::Error(L"This bitmap format supported yet");
 
-  std::uint64_t const rows = static_cast<std::uint64_t>(height < 0 ? -height : height);
+  const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -height : height);
   if (width <= 0 || rows == 0) throw io::Error(L"Invalid bitmap size");
   if (std::uint64_t(width) * rows > MaxPixels) throw io::Error(L"Bitmap is too large");
-  std::uint64_t const stride = row_bytes(std::uint64_t(width), bits);
-  std::uint64_t const offset = u32(d + 10);
+  const std::uint64_t stride = row_bytes(std::uint64_t(width), bits);
+  const std::uint64_t offset = u32(d + 10);
   if (offset > size || stride * rows > size - offset) throw io::Error(L"Bitmap data is cut short");
 
   const bool bottom_up = height > 0;
@@ -74,7 +74,7 @@ void Bmp::read(const void* data, unsigned size, gx::Bitmap& bitmap)
   for (std::uint64_t y = 0; y < rows; ++y) {
     const unsigned char* row = pixels + stride * (bottom_up ? rows - 1 - y : y);
     for (std::uint64_t x = 0; x < std::uint64_t(width); ++x) {
-      std::uint64_t const at = palette + row[x] * entry;
+      const std::uint64_t at = palette + row[x] * entry;
       if (at + 3 > size) throw io::Error(L"Bitmap colour table is cut short");
       bitmap.set_pixel(std::uint32_t(x), std::uint32_t(y), d[at + 2], d[at + 1], d[at]);
     }
@@ -83,7 +83,7 @@ void Bmp::read(const void* data, unsigned size, gx::Bitmap& bitmap)
 
 void Bmp::read_data_24(const unsigned char* data, gx::Bitmap& bitmap, bool bottom_up)
 {
-  std::uint64_t const stride = row_bytes(bitmap.width, 24);
+  const std::uint64_t stride = row_bytes(bitmap.width, 24);
   for (std::uint32_t y = 0; y < bitmap.height; ++y) {
     const unsigned char* p = data + stride * (bottom_up ? bitmap.height - 1 - y : y);
     for (std::uint32_t x = 0; x < bitmap.width; ++x, p += 3)

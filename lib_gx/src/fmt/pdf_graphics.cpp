@@ -32,7 +32,7 @@ constexpr double PointsPerMm = 72 / 25.4;
 constexpr double PictureDpi = 300;
 constexpr double MaxPicturePixels = 64.0 * 1024 * 1024;  // per picture, at any page size
 
-std::wstring const ErrorFormat = L"PDF error: %s";
+const std::wstring ErrorFormat = L"PDF error: %s";
 
 // A coordinate in PDF units with at most two decimals (a hundredth of a point, 3.5 µm), without
 // trailing zeros: long curves are most of a sheet's bytes. What cannot be written so (no number,

@@ -123,7 +123,7 @@ void Png::read(const std::vector<unsigned char>& data, gx::Bitmap& bitmap)
 void Png::read(const std::wstring& path, gx::Bitmap& bitmap)
 {
   Image png;
-  std::string const name = io::Encoding::wide_to_utf8(path);  // paths are UTF-8 here
+  const std::string name = io::Encoding::wide_to_utf8(path);  // paths are UTF-8 here
   if (!png_image_begin_read_from_file(&png.image, name.c_str()))
     throw io::Error(translated("Can't open %s"), path);
   if (!finish(png, bitmap)) throw io::Error(translated("Can't finish reading %s"), path);

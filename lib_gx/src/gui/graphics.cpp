@@ -25,7 +25,7 @@ Graphics::~Graphics() = default;
 
 void add_straight_path(Graphics& g, const gx::Points2& points, bool closed)
 {
-  std::size_t const n = points.size();
+  const std::size_t n = points.size();
   if (n < 2) return;
   g.move_to(points[0]);
   for (std::size_t i = 1; i < n; ++i) g.line_to(points[i]);
@@ -50,14 +50,14 @@ void corner(Graphics& g, const gx::Point2& s, const gx::Point2& p, const gx::Poi
 
 void add_smooth_path(Graphics& g, const gx::Points2& points, bool closed)
 {
-  std::size_t const n = points.size();
+  const std::size_t n = points.size();
   if (n < 3) return;
   if (closed) {
-    gx::Point2 const start = mid(points[n - 1], points[0]);
+    const gx::Point2 start = mid(points[n - 1], points[0]);
     g.move_to(start);
     gx::Point2 s = start;
     for (std::size_t k = 0; k + 1 < n; ++k) {
-      gx::Point2 const e = mid(points[k], points[k + 1]);
+      const gx::Point2 e = mid(points[k], points[k + 1]);
       corner(g, s, points[k], e);
       s = e;
     }
@@ -68,7 +68,7 @@ void add_smooth_path(Graphics& g, const gx::Points2& points, bool closed)
   gx::Point2 s = mid(points[0], points[1]);
   g.bezier_to(points[0], s, s);
   for (std::size_t k = 1; k + 1 < n; ++k) {
-    gx::Point2 const e = mid(points[k], points[k + 1]);
+    const gx::Point2 e = mid(points[k], points[k + 1]);
     corner(g, s, points[k], e);
     s = e;
   }

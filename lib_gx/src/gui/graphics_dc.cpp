@@ -24,8 +24,8 @@ std::vector<GraphicsDC::DevicePoint> GraphicsDC::m_points;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr std::size_t kStrokeRun = 256;  // points per stroke of a long solid polyline
+constexpr double Pi = 3.14159265358979323846;
+constexpr std::size_t StrokeRun = 256;  // points per stroke of a long solid polyline
 
 void set_source(cairo_t* cr, const gx::Color& c)
 {
@@ -93,7 +93,7 @@ GraphicsDC::DevicePen GraphicsDC::wpen(const gx::Pen& pen) const
 {
   DevicePen p;
   p.color = pen.color;
-  std::uint32_t const n = std::min<std::uint32_t>(pen.style.count, gx::PenStyle::MaxLengths);
+  const std::uint32_t n = std::min<std::uint32_t>(pen.style.count, gx::PenStyle::MaxLengths);
   if (n == 0) {
     p.none = true;
     return p;
@@ -312,15 +312,15 @@ void GraphicsDC::draw_polyline(const gx::Points2& points, bool smooth)
   }
   set_points(points);
   if (m_points.size() < 2) return;
-  if (m_pen.dash_count || m_pen.none || m_points.size() <= kStrokeRun) {
+  if (m_pen.dash_count || m_pen.none || m_points.size() <= StrokeRun) {
     path_from_points(false);
     stroke();
     return;
   }
   // The stroker's cost grows faster than the length of a path: a long solid line is stroked
   // in runs that share their end points, whose round ends join them as a round join would.
-  for (std::size_t first = 0; first + 1 < m_points.size(); first += kStrokeRun - 1) {
-    path_from_points(first, std::min(first + kStrokeRun, m_points.size()));
+  for (std::size_t first = 0; first + 1 < m_points.size(); first += StrokeRun - 1) {
+    path_from_points(first, std::min(first + StrokeRun, m_points.size()));
     stroke();
   }
 }
@@ -371,7 +371,7 @@ void GraphicsDC::draw_ellipse(const gx::Rect& rect)
     cairo_save(cr);
     cairo_translate(cr, x + w / 2, y + h / 2);
     cairo_scale(cr, std::max(w / 2, 0.25), std::max(h / 2, 0.25));
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * Pi);
     cairo_restore(cr);
   });
 }
@@ -386,7 +386,7 @@ void GraphicsDC::clip(const gx::Points2& polygon)
   cairo_set_antialias(m_cr, antialias);
   cairo_new_path(m_cr);
   if (polygon.empty()) {
-    gx::Rect const b = bounds();
+    const gx::Rect b = bounds();
     const DevicePoint a = device({b.x, b.y});
     const DevicePoint c = device({b.x + b.w, b.y + b.h});
     cairo_rectangle(m_cr, std::min(a.x, c.x), std::min(a.y, c.y), std::abs(c.x - a.x),
@@ -419,16 +419,16 @@ void GraphicsDC::draw_text(const std::wstring& text, const gx::Point2& anchor)
   gx::Point2 corner = anchor + m_translation;
   const int h_align = m_font.align.x.mode, v_align = m_font.align.y.mode;
   if (h_align != 0 || v_align != 0) {
-    gx::Point2 const size = measure(text);
+    const gx::Point2 size = measure(text);
     if (m_font.angle == 0) {
       if (h_align == 1) corner.x -= size.x / 2;
       if (h_align == 2) corner.x -= size.x;
       if (v_align == 1) corner.y -= size.y / 2;
       if (v_align == 2) corner.y -= size.y;
     } else {
-      const double phi = m_font.angle * kPi / 180;
-      gx::Point2 const d{std::cos(phi), std::sin(phi)};
-      gx::Point2 const q{-d.y, d.x};
+      const double phi = m_font.angle * Pi / 180;
+      const gx::Point2 d{std::cos(phi), std::sin(phi)};
+      const gx::Point2 q{-d.y, d.x};
       if (v_align == 1) corner -= gx::Point2(q.x * size.y / 2, q.y * size.y / 2);
       if (v_align == 2) corner -= gx::Point2(q.x * size.y, q.y * size.y);
       if (h_align == 1) corner -= gx::Point2(d.x * size.x / 2, d.y * size.x / 2);
@@ -451,7 +451,7 @@ void GraphicsDC::draw_text(const std::wstring& text, const gx::Point2& anchor)
 
   cairo_save(m_cr);
   cairo_translate(m_cr, x0, y0);
-  if (m_device_font.escapement != 0) cairo_rotate(m_cr, -m_device_font.escapement / 1800.0 * kPi);
+  if (m_device_font.escapement != 0) cairo_rotate(m_cr, -m_device_font.escapement / 1800.0 * Pi);
   cairo_set_font_face(m_cr, cairo_face(face));
   cairo_set_font_size(m_cr, ppem);
   cairo_font_options_t* options = cairo_font_options_create();
@@ -525,8 +525,8 @@ namespace {
 
 cairo_surface_t* new_image(unsigned width, unsigned height)
 {
-  constexpr unsigned kMaxSide = 32767;  // cairo's limit for image surfaces
-  if (width > kMaxSide || height > kMaxSide)
+  constexpr unsigned MaxSide = 32767;  // cairo's limit for image surfaces
+  if (width > MaxSide || height > MaxSide)
     throw io::Error(io::Translator::get().translate("Bitmap is too large: %d pixels"),
                     static_cast<long long>(width) * height);
   cairo_surface_t* surface =

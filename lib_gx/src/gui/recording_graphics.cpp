@@ -211,7 +211,7 @@ std::vector<std::string> RecordingGraphics::drawing() const
 {
   std::vector<std::string> lines;
   for (const auto& line : m_calls) {
-    std::string_view const name = std::string_view(line).substr(0, line.find('('));
+    const std::string_view name = std::string_view(line).substr(0, line.find('('));
     if (name != "bounds" && name != "measure" && name != "transform") lines.push_back(line);
   }
   return lines;

@@ -53,7 +53,7 @@ void page(Graphics& g, const gx::Rect& page, const gx::Color& background, const 
 {
   g.set_pen(thin(background));
   g.set_brush(solid(background));
-  gx::Rect const b = g.bounds();
+  const gx::Rect b = g.bounds();
   const double page_right = page.x + page.w, page_bottom = page.y + page.h;
   if (page.y > b.y) g.draw_rect({b.x, b.y, b.w, page.y - b.y});
   if (b.y + b.h > page_bottom) g.draw_rect({b.x, page_bottom, b.w, b.y + b.h - page_bottom});
@@ -78,7 +78,7 @@ void pages(Graphics& g, const gx::print::Layout& layout, const std::wstring& for
   g.set_brush(no_brush());
   for (std::size_t i = 0; i < layout.pages.size(); ++i) {
     const gx::Rect& r = layout.pages[i];
-    std::wstring const label = io::Str::format(format, static_cast<long long>(i + 1));
+    const std::wstring label = io::Str::format(format, static_cast<long long>(i + 1));
     g.draw_rect(r);
     g.draw_text(label, font.align.to_rect(r));
   }
@@ -88,7 +88,7 @@ void grid(Graphics& g, double step, bool /*flag*/, const gx::Color& color)
 {
   g.set_pen(thin(color));
   if (!usable_step(g, step)) return;
-  gx::Rect const b = g.bounds();
+  const gx::Rect b = g.bounds();
   const double x0 = step * std::round(b.x / step);
   for (int k = 0; k < MaxLines; ++k) {
     const double x = x0 + k * step;
@@ -126,7 +126,7 @@ void grid(Graphics& g, const gx::Grid& grid, const gx::Rect& r)
 void chess_bg(Graphics& g, double cell, const gx::Color& first, const gx::Color& second)
 {
   if (!std::isfinite(cell) || cell <= 0) return;
-  gx::Rect const b = g.bounds();
+  const gx::Rect b = g.bounds();
   // The board is a background: cells too small or too many to draw one by one still cover
   // the area, in the first colour, which their frames would have spread over every pixel.
   auto cover = [&] {
@@ -173,7 +173,7 @@ void bounds(Graphics& g, const gx::Rect& r, const gx::Pen& pen)
   g.draw_rect(r);
   const double right = r.x + r.w, bottom = r.y + r.h;
   const double mid_x = r.x + r.w / 2, mid_y = r.y + r.h / 2;
-  gx::Point2 const handles[] = {{r.x, r.y},   {right, r.y},    {r.x, bottom}, {right, bottom},
+  const gx::Point2 handles[] = {{r.x, r.y},   {right, r.y},    {r.x, bottom}, {right, bottom},
                                 {mid_x, r.y}, {mid_x, bottom}, {r.x, mid_y},  {right, mid_y}};
   for (const auto& p : handles) g.draw_rect({p.x - 0.5, p.y - 0.5, 1.0, 1.0});
 }
@@ -184,7 +184,7 @@ void arrow_end(Graphics& g, const gx::Point2& a, const gx::Point2& b, const gx::
   gx::Point2 d = b - a;
   d.normalize();
   const double l = end.length, w = end.width;
-  gx::Points2 const head = {{b.x - l * d.x + w * d.y, b.y - l * d.y - w * d.x},
+  const gx::Points2 head = {{b.x - l * d.x + w * d.y, b.y - l * d.y - w * d.x},
                             b,
                             {b.x - l * d.x - w * d.y, b.y - l * d.y + w * d.x}};
   if (end.closed)

@@ -7,7 +7,7 @@
 
 #include <gx/gui/graphics_dc.h>
 #include <io/encoding.h>
-#include <print/spooler.h>
+#include <spool/spooler.h>
 
 #include "gui/cairo_ptr.h"
 
@@ -15,11 +15,11 @@ namespace gx::print {
 
 namespace {
 
-constexpr unsigned kMaxPages = 100;
+constexpr unsigned MaxPages = 100;
 
 struct Output {
   std::wstring folder;
-  std::unique_ptr<::print::Spooler> spooler;
+  std::unique_ptr<spool::Spooler> spooler;
 };
 
 Output& output()
@@ -28,16 +28,16 @@ Output& output()
   return out;
 }
 
-::print::Spooler& spooler()
+spool::Spooler& spooler()
 {
   Output& out = output();
   if (!out.spooler) {
     if (out.folder.empty()) {
-      out.spooler = ::print::make_cups_spooler();
+      out.spooler = spool::make_cups_spooler();
     } else {
-      ::print::Capabilities caps;
+      spool::Capabilities caps;
       caps.paper = {"iso_a4_210x297mm", 210, 297, 5, 5, 5, 5};
-      out.spooler = std::make_unique<::print::FileSpooler>(std::filesystem::path(out.folder), caps);
+      out.spooler = std::make_unique<spool::FileSpooler>(std::filesystem::path(out.folder), caps);
     }
   }
   return *out.spooler;
@@ -55,7 +55,7 @@ std::runtime_error failure(const char* what, const std::exception& why)
 
 // Hands the PDF that cairo writes to the job; a failure is kept for after cairo returns.
 struct Sink {
-  ::print::Job* job;
+  spool::Job* job;
   std::string error;
 };
 
@@ -96,7 +96,7 @@ void Layout::update()
 {
   const double right = area.x + area.w, bottom = area.y + area.h;
   double x = area.x, y = area.y;
-  for (unsigned added = 0; added < kMaxPages; ++added) {
+  for (unsigned added = 0; added < MaxPages; ++added) {
     pages.push_back({x, y, page_size.x, page_size.y});
     if (x + page_size.x >= right) {
       if (y + page_size.y > bottom) break;
@@ -158,7 +158,7 @@ Printer::~Printer() = default;
 
 void Printer::update()
 {
-  ::print::Capabilities const caps = spooler().capabilities(utf8(name), settings);
+  const spool::Capabilities caps = spooler().capabilities(utf8(name), settings);
   form = io::Encoding::utf8_to_wide(caps.paper.name);
   dpi = {caps.dpi_x, caps.dpi_y};
   physical_size = {caps.paper.width_mm * dpi.x / 25.4, caps.paper.height_mm * dpi.y / 25.4};
@@ -171,10 +171,10 @@ bool Printer::print(std::unique_ptr<Printout> printout)
   if (!(dpi.x > 0) || !(dpi.y > 0) || !(physical_size.x > 0) || !(physical_size.y > 0))
     throw std::runtime_error("Can't print: the printer has no paper size");
 
-  std::unique_ptr<::print::Job> job;
+  std::unique_ptr<spool::Job> job;
   try {
     job = spooler().start_job(utf8(name), utf8(printout->title()), settings);
-  } catch (const ::print::Error& e) {
+  } catch (const spool::Error& e) {
     throw failure("Can't print", e);
   }
 
@@ -208,7 +208,7 @@ bool Printer::print(std::unique_ptr<Printout> printout)
       job->cancel();
     else
       job->finish();
-  } catch (const ::print::Error& e) {
+  } catch (const spool::Error& e) {
     job->cancel();
     throw failure("Can't print", e);
   } catch (...) {

@@ -40,10 +40,10 @@ class KeyValues {
   // Two columns, key and value, one row per pair, black on white.
   Table get_table() const;
 
-  const std::vector<std::pair<std::wstring, std::wstring>>& pairs() const { return pairs_; }
+  const std::vector<std::pair<std::wstring, std::wstring>>& pairs() const { return m_pairs; }
 
  private:
-  mutable std::vector<std::pair<std::wstring, std::wstring>> pairs_;
+  mutable std::vector<std::pair<std::wstring, std::wstring>> m_pairs;
 };
 
 }  // namespace krb

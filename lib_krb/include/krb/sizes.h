@@ -10,8 +10,8 @@ struct Sizes {
   double default_size = 10.0;
 
   Sizes() = default;
-  Sizes(std::vector<double> sizes_, double default_size_)
-      : sizes(std::move(sizes_)), default_size(default_size_)
+  Sizes(std::vector<double> sizes, double default_size)
+      : sizes(std::move(sizes)), default_size(default_size)
   {
   }
 

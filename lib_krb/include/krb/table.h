@@ -16,9 +16,9 @@ struct ColorCell {
   gx::Color back_color = gx::Color::WHITE;  // behind the text
 
   ColorCell() = default;
-  explicit ColorCell(std::wstring text_, gx::Color color_ = gx::Color::BLACK,
-                     gx::Color back_color_ = gx::Color::WHITE)
-      : text(std::move(text_)), color(color_), back_color(back_color_)
+  explicit ColorCell(std::wstring text, gx::Color color = gx::Color::BLACK,
+                     gx::Color back_color = gx::Color::WHITE)
+      : text(std::move(text)), color(color), back_color(back_color)
   {
   }
 

@@ -33,13 +33,13 @@ class ExcelAdapter : public IAdapter {
   const wchar_t* cell(unsigned column, unsigned row) const override;
 
  private:
-  excel::Workbook workbook_;
-  excel::Sheet* sheet_;
+  excel::Workbook m_workbook;
+  excel::Sheet* m_sheet;
 };
 
 class Adapter {
  public:
-  explicit Adapter(const IAdapter* adapter) : adapter_(adapter) {}
+  explicit Adapter(const IAdapter* adapter) : m_adapter(adapter) {}
 
   static std::unique_ptr<ExcelAdapter> open_excel(const std::wstring& path, unsigned sheet);
 
@@ -51,7 +51,7 @@ class Adapter {
   std::vector<std::wstring> row(unsigned index) const;
 
  private:
-  const IAdapter* adapter_;
+  const IAdapter* m_adapter;
 };
 
 }  // namespace tbx

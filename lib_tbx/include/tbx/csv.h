@@ -14,9 +14,9 @@ class CsvReader {
   CsvReader(const std::wstring& text, wchar_t separator, bool merge);
   CsvReader(std::wstring&&, wchar_t, bool) = delete;
 
-  bool at_end() const { return pos_ == end_; }
-  bool is_sep() const { return pos_ != end_ && *pos_ == separator_; }
-  bool is_crlf() const { return pos_ != end_ && (*pos_ == L'\r' || *pos_ == L'\n'); }
+  bool at_end() const { return m_pos == m_end; }
+  bool is_sep() const { return m_pos != m_end && *m_pos == m_separator; }
+  bool is_crlf() const { return m_pos != m_end && (*m_pos == L'\r' || *m_pos == L'\n'); }
   bool is_sep_or_crlf() const { return is_sep() || is_crlf(); }
 
   // Steps past the separator (with merge, past the whole run); nothing elsewhere.
@@ -35,17 +35,17 @@ class CsvReader {
   static bool has_separator(const std::wstring& text, wchar_t separator);
 
  private:
-  const wchar_t* pos_;
-  const wchar_t* end_;
-  wchar_t separator_;
-  bool merge_;
+  const wchar_t* m_pos;
+  const wchar_t* m_end;
+  wchar_t m_separator;
+  bool m_merge;
 };
 
 // Quotes one cell when its text would otherwise break the line structure; read_cell gives
 // it back unchanged when a separator, a line break or the end follows it.
 class CsvWriter {
  public:
-  explicit CsvWriter(wchar_t separator) : separator_(separator) {}
+  explicit CsvWriter(wchar_t separator) : m_separator(separator) {}
 
   // Whether text holds the separator, a double quote, CR or LF.
   bool is_escaped(const std::wstring& text) const;
@@ -54,7 +54,7 @@ class CsvWriter {
   std::wstring cell(const std::wstring& text) const;
 
  private:
-  wchar_t separator_;
+  wchar_t m_separator;
 };
 
 }  // namespace tbx

@@ -42,12 +42,12 @@ class AccessDatabase : public IDatabase {
   AccessDatabase(const AccessDatabase&) = delete;
   AccessDatabase& operator=(const AccessDatabase&) = delete;
 
-  const std::vector<std::wstring>& tables() const override { return tables_; }
+  const std::vector<std::wstring>& tables() const override { return m_tables; }
   std::unique_ptr<IQuery> query(const std::wstring& sql) override;
 
  private:
-  int handle_;
-  std::vector<std::wstring> tables_;
+  int m_handle;
+  std::vector<std::wstring> m_tables;
 };
 
 class AccessQuery : public IQuery {
@@ -58,14 +58,14 @@ class AccessQuery : public IQuery {
   AccessQuery(const AccessQuery&) = delete;
   AccessQuery& operator=(const AccessQuery&) = delete;
 
-  const std::vector<std::wstring>& columns() const override { return columns_; }
+  const std::vector<std::wstring>& columns() const override { return m_columns; }
   bool next() override;
   const wchar_t* value(unsigned column) const override;
   std::int32_t column_type(unsigned column) const override;
 
  private:
-  int handle_;
-  std::vector<std::wstring> columns_;
+  int m_handle;
+  std::vector<std::wstring> m_columns;
 };
 
 // A database file opened by its extension (".accdb", ".mdb").

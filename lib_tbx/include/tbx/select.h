@@ -31,7 +31,7 @@ class Select {
   Select& where(const std::wstring& column, double number);
   Select& group_by(const std::wstring& column);
 
-  const std::wstring& sql() const { return sql_; }
+  const std::wstring& sql() const { return m_sql; }
 
   // A new query owned by the caller; errors of the statement come from the database.
   // Throws std::logic_error when made without a database.
@@ -42,8 +42,8 @@ class Select {
   static std::wstring quoted(const std::wstring& text);
 
  private:
-  std::wstring sql_;
-  IDatabase* database_;
+  std::wstring m_sql;
+  IDatabase* m_database;
 };
 
 }  // namespace tbx

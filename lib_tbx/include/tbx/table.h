@@ -15,17 +15,17 @@ class Table {
   // Public, as callers walk and edit cells in place; keep every row col_count() long.
   std::vector<Row> rows;
 
-  explicit Table(T default_cell = T()) : default_cell_(std::move(default_cell)) {}
+  explicit Table(T default_cell = T()) : m_default_cell(std::move(default_cell)) {}
   ~Table() = default;
   Table(const Table&) = default;
   Table& operator=(const Table&) = default;
   Table(Table&&) noexcept = default;
   Table& operator=(Table&&) noexcept = default;
 
-  unsigned col_count() const { return col_count_; }
+  unsigned col_count() const { return m_col_count; }
   unsigned row_count() const { return static_cast<unsigned>(rows.size()); }
-  const T& default_cell() const { return default_cell_; }
-  void set_default_cell(T cell) { default_cell_ = std::move(cell); }
+  const T& default_cell() const { return m_default_cell; }
+  void set_default_cell(T cell) { m_default_cell = std::move(cell); }
 
   // The cell at (column, row); std::out_of_range outside the table.
   T& cell(unsigned column, unsigned row) { return rows.at(row).at(column); }
@@ -34,16 +34,16 @@ class Table {
   // Appends a row of default cells and returns it.
   Row& append_row()
   {
-    rows.emplace_back(col_count_, default_cell_);
+    rows.emplace_back(m_col_count, m_default_cell);
     return rows.back();
   }
 
   // Cuts every row to columns cells or fills it up with default cells.
   void set_col_count(unsigned columns)
   {
-    if (columns == col_count_) return;
-    for (auto& row : rows) row.resize(columns, default_cell_);
-    col_count_ = columns;
+    if (columns == m_col_count) return;
+    for (auto& row : rows) row.resize(columns, m_default_cell);
+    m_col_count = columns;
   }
 
   // Cuts rows at the end or appends rows of default cells.
@@ -71,13 +71,13 @@ class Table {
  private:
   T& grown(unsigned column, unsigned row)
   {
-    if (column >= col_count_) set_col_count(column + 1);
+    if (column >= m_col_count) set_col_count(column + 1);
     if (row >= rows.size()) set_row_count(row + 1);
     return rows[row][column];
   }
 
-  unsigned col_count_ = 0;
-  T default_cell_;
+  unsigned m_col_count = 0;
+  T m_default_cell;
 };
 
 }  // namespace tbx

@@ -3,52 +3,52 @@
 namespace tbx {
 
 CsvReader::CsvReader(const std::wstring& text, wchar_t separator, bool merge)
-    : pos_(text.data()), end_(text.data() + text.size()), separator_(separator), merge_(merge)
+    : m_pos(text.data()), m_end(text.data() + text.size()), m_separator(separator), m_merge(merge)
 {
 }
 
 void CsvReader::skip_sep()
 {
   if (!is_sep()) return;
-  ++pos_;
-  if (merge_)
-    while (is_sep()) ++pos_;
+  ++m_pos;
+  if (m_merge)
+    while (is_sep()) ++m_pos;
 }
 
 void CsvReader::skip_crlf()
 {
   if (!is_crlf()) return;
-  wchar_t first = *pos_++;
-  if (is_crlf() && *pos_ != first) ++pos_;
+  wchar_t first = *m_pos++;
+  if (is_crlf() && *m_pos != first) ++m_pos;
 }
 
 std::wstring CsvReader::read_cell()
 {
   if (at_end()) return std::wstring();
-  return *pos_ == L'"' ? read_cell_quoted() : read_cell_simple();
+  return *m_pos == L'"' ? read_cell_quoted() : read_cell_simple();
 }
 
 std::wstring CsvReader::read_cell_simple()
 {
-  const wchar_t* start = pos_;
-  while (pos_ != end_ && *pos_ != separator_ && *pos_ != L'\r' && *pos_ != L'\n') ++pos_;
-  return std::wstring(start, pos_);
+  const wchar_t* start = m_pos;
+  while (m_pos != m_end && *m_pos != m_separator && *m_pos != L'\r' && *m_pos != L'\n') ++m_pos;
+  return std::wstring(start, m_pos);
 }
 
 std::wstring CsvReader::read_cell_quoted()
 {
   std::wstring cell;
   if (at_end()) return cell;
-  ++pos_;  // the opening quote
-  while (pos_ != end_) {
+  ++m_pos;  // the opening quote
+  while (m_pos != m_end) {
     // Copy the run up to the next quote in one piece.
-    const wchar_t* start = pos_;
-    while (pos_ != end_ && *pos_ != L'"') ++pos_;
-    cell.append(start, pos_);
-    if (pos_ == end_) break;
-    ++pos_;                                       // the quote
-    if (pos_ == end_ || is_sep_or_crlf()) break;  // a closing quote
-    if (*pos_ == L'"') ++pos_;                    // a doubled quote
+    const wchar_t* start = m_pos;
+    while (m_pos != m_end && *m_pos != L'"') ++m_pos;
+    cell.append(start, m_pos);
+    if (m_pos == m_end) break;
+    ++m_pos;                                        // the quote
+    if (m_pos == m_end || is_sep_or_crlf()) break;  // a closing quote
+    if (*m_pos == L'"') ++m_pos;                    // a doubled quote
     // Otherwise a stray quote: it stays in the cell, which goes on.
     cell += L'"';
   }
@@ -72,7 +72,7 @@ bool CsvReader::has_separator(const std::wstring& text, wchar_t separator)
 bool CsvWriter::is_escaped(const std::wstring& text) const
 {
   for (wchar_t c : text)
-    if (c == separator_ || c == L'"' || c == L'\r' || c == L'\n') return true;
+    if (c == m_separator || c == L'"' || c == L'\r' || c == L'\n') return true;
   return false;
 }
 

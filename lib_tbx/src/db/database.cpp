@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include <access/access.h>
+#include <accessdb/access.h>
 #include <io/encoding.h>
 #include <io/error.h>
 #include <io/path.h>
@@ -28,55 +28,55 @@ bool has_ext(const std::wstring& path, const wchar_t* ext)
 }  // namespace
 
 AccessDatabase::AccessDatabase(const std::wstring& path)
-    : handle_(access_open(io::Path::to_native(path).c_str()))
+    : m_handle(access_open(io::Path::to_native(path).c_str()))
 {
-  if (!handle_) throw access_error();
-  int count = access_table_count(handle_);
+  if (!m_handle) throw access_error();
+  int count = access_table_count(m_handle);
   for (int i = 0; i < count; ++i)
-    tables_.push_back(io::Encoding::utf8_to_wide(access_table_name(handle_, i)));
+    m_tables.push_back(io::Encoding::utf8_to_wide(access_table_name(m_handle, i)));
 }
 
 AccessDatabase::~AccessDatabase()
 {
-  access_close(handle_);
+  access_close(m_handle);
 }
 
 std::unique_ptr<IQuery> AccessDatabase::query(const std::wstring& sql)
 {
-  return std::make_unique<AccessQuery>(handle_, sql);
+  return std::make_unique<AccessQuery>(m_handle, sql);
 }
 
 AccessQuery::AccessQuery(int database, const std::wstring& sql)
-    : handle_(access_query_open(database, io::Encoding::wide_to_utf8(sql).c_str()))
+    : m_handle(access_query_open(database, io::Encoding::wide_to_utf8(sql).c_str()))
 {
-  if (!handle_) throw access_error();
-  int count = access_query_col_count(handle_);
+  if (!m_handle) throw access_error();
+  int count = access_query_col_count(m_handle);
   for (int i = 0; i < count; ++i)
-    columns_.push_back(io::Encoding::utf8_to_wide(access_query_col_name(handle_, i)));
+    m_columns.push_back(io::Encoding::utf8_to_wide(access_query_col_name(m_handle, i)));
 }
 
 AccessQuery::~AccessQuery()
 {
-  access_query_close(handle_);
+  access_query_close(m_handle);
 }
 
 bool AccessQuery::next()
 {
-  return access_query_next(handle_) != 0;
+  return access_query_next(m_handle) != 0;
 }
 
 const wchar_t* AccessQuery::value(unsigned column) const
 {
   // One buffer for every query of the process, as callers copy each text at once.
   static std::wstring buffer;
-  const std::wstring text = io::Encoding::utf8_to_wide(access_query_value(handle_, int(column)));
+  const std::wstring text = io::Encoding::utf8_to_wide(access_query_value(m_handle, int(column)));
   buffer.assign(text.data(), text.size());  // in place, while it fits
   return buffer.c_str();
 }
 
 std::int32_t AccessQuery::column_type(unsigned column) const
 {
-  return access_query_col_type(handle_, int(column));
+  return access_query_col_type(m_handle, int(column));
 }
 
 bool Database::can_open(const std::wstring& path)
@@ -103,7 +103,7 @@ Select Database::select(const std::wstring& column) const
   return Select({column}, database.get());
 }
 
-Query::Query(std::unique_ptr<IQuery> query_) : query(std::move(query_))
+Query::Query(std::unique_ptr<IQuery> m_query) : query(std::move(m_query))
 {
   if (!query) throw std::invalid_argument("tbx::Query needs a query");
 }

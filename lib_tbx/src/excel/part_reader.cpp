@@ -28,39 +28,40 @@ class Tokens {
   enum Kind { Start, End, Text, Done };
 
   Tokens(std::string_view xml, const std::wstring& source)
-      : begin_(xml.data()), p_(xml.data()), end_(xml.data() + xml.size()), source_(source)
+      : m_begin(xml.data()), m_pos(xml.data()), m_end(xml.data() + xml.size()), m_source(source)
   {
   }
 
   // After Start: the depth of the element (the root is 1); after Text: the depth of the
   // element holding it; after End: the depth of the element's parent.
-  std::size_t depth() const { return stack_.size(); }
-  std::string_view name() const { return name_; }
-  const std::vector<Attribute>& attributes() const { return attributes_; }
-  std::string_view text() const { return text_; }
-  bool cdata() const { return cdata_; }
+  std::size_t depth() const { return m_stack.size(); }
+  std::string_view name() const { return m_name; }
+  const std::vector<Attribute>& attributes() const { return m_attributes; }
+  std::string_view text() const { return m_text; }
+  bool cdata() const { return m_cdata; }
 
   Kind next()
   {
-    if (pending_end_) {  // the end of <element/>
-      pending_end_ = false;
-      name_ = stack_.back();
-      stack_.pop_back();
+    if (m_pending_end) {  // the end of <element/>
+      m_pending_end = false;
+      m_name = m_stack.back();
+      m_stack.pop_back();
       return End;
     }
     for (;;) {
-      if (p_ >= end_) {
-        if (!stack_.empty()) fail("Unexpected end of data");
-        if (!root_seen_) fail("No document element found");
+      if (m_pos >= m_end) {
+        if (!m_stack.empty()) fail("Unexpected end of data");
+        if (!m_root_seen) fail("No document element found");
         return Done;
       }
-      if (*p_ != '<') {
-        const char* lt = static_cast<const char*>(std::memchr(p_, '<', std::size_t(end_ - p_)));
-        if (!lt) lt = end_;
-        text_ = std::string_view(p_, std::size_t(lt - p_));
-        cdata_ = false;
-        p_ = lt;
-        if (stack_.empty()) continue;  // blanks around the root
+      if (*m_pos != '<') {
+        const char* lt =
+            static_cast<const char*>(std::memchr(m_pos, '<', std::size_t(m_end - m_pos)));
+        if (!lt) lt = m_end;
+        m_text = std::string_view(m_pos, std::size_t(lt - m_pos));
+        m_cdata = false;
+        m_pos = lt;
+        if (m_stack.empty()) continue;  // blanks around the root
         return Text;
       }
       if (starts("<?")) {
@@ -68,21 +69,21 @@ class Tokens {
       } else if (starts("<!--")) {
         skip_past("-->", "Error parsing comment");
       } else if (starts("<![CDATA[")) {
-        const char* start = p_ + 9;
+        const char* start = m_pos + 9;
         skip_past("]]>", "Error parsing CDATA section");
-        text_ = std::string_view(start, std::size_t(p_ - 3 - start));
-        cdata_ = true;
-        if (!stack_.empty()) return Text;
+        m_text = std::string_view(start, std::size_t(m_pos - 3 - start));
+        m_cdata = true;
+        if (!m_stack.empty()) return Text;
       } else if (starts("<!")) {
         skip_declaration();
       } else if (starts("</")) {
-        p_ += 2;
-        name_ = read_name();
+        m_pos += 2;
+        m_name = read_name();
         skip_spaces();
-        if (p_ >= end_ || *p_ != '>') fail("Error parsing end element tag");
-        ++p_;
-        if (stack_.empty() || stack_.back() != name_) fail("Start-end tags mismatch");
-        stack_.pop_back();
+        if (m_pos >= m_end || *m_pos != '>') fail("Error parsing end element tag");
+        ++m_pos;
+        if (m_stack.empty() || m_stack.back() != m_name) fail("Start-end tags mismatch");
+        m_stack.pop_back();
         return End;
       } else {
         read_start_tag();
@@ -94,33 +95,33 @@ class Tokens {
   [[noreturn]] void fail(const char* what) const
   {
     throw io::Error(io::Str::format(io::Translator::tr("XML error in '%s': %s at offset %d"),
-                                    source_, what, static_cast<long long>(p_ - begin_)));
+                                    m_source, what, static_cast<long long>(m_pos - m_begin)));
   }
 
  private:
   bool starts(const char* prefix) const
   {
     std::size_t n = std::strlen(prefix);
-    return std::size_t(end_ - p_) >= n && std::memcmp(p_, prefix, n) == 0;
+    return std::size_t(m_end - m_pos) >= n && std::memcmp(m_pos, prefix, n) == 0;
   }
 
   void skip_past(const char* terminator, const char* what)
   {
-    std::string_view rest(p_, std::size_t(end_ - p_));
+    std::string_view rest(m_pos, std::size_t(m_end - m_pos));
     std::size_t at = rest.find(terminator, 2);
     if (at == std::string_view::npos) fail(what);
-    p_ += at + std::strlen(terminator);
+    m_pos += at + std::strlen(terminator);
   }
 
   // <!DOCTYPE ...> with an internal subset in brackets.
   void skip_declaration()
   {
     int brackets = 0;
-    for (p_ += 2; p_ < end_; ++p_) {
-      if (*p_ == '[') ++brackets;
-      if (*p_ == ']') --brackets;
-      if (*p_ == '>' && brackets <= 0) {
-        ++p_;
+    for (m_pos += 2; m_pos < m_end; ++m_pos) {
+      if (*m_pos == '[') ++brackets;
+      if (*m_pos == ']') --brackets;
+      if (*m_pos == '>' && brackets <= 0) {
+        ++m_pos;
         return;
       }
     }
@@ -129,62 +130,64 @@ class Tokens {
 
   void skip_spaces()
   {
-    while (p_ < end_ && is_space(*p_)) ++p_;
+    while (m_pos < m_end && is_space(*m_pos)) ++m_pos;
   }
 
   std::string_view read_name()
   {
-    const char* start = p_;
-    while (p_ < end_ && !is_space(*p_) && *p_ != '/' && *p_ != '>' && *p_ != '=') ++p_;
-    return std::string_view(start, std::size_t(p_ - start));
+    const char* start = m_pos;
+    while (m_pos < m_end && !is_space(*m_pos) && *m_pos != '/' && *m_pos != '>' && *m_pos != '=')
+      ++m_pos;
+    return std::string_view(start, std::size_t(m_pos - start));
   }
 
   void read_start_tag()
   {
-    ++p_;
-    name_ = read_name();
-    if (name_.empty()) fail("Error parsing start element tag");
-    attributes_.clear();
+    ++m_pos;
+    m_name = read_name();
+    if (m_name.empty()) fail("Error parsing start element tag");
+    m_attributes.clear();
     for (;;) {
       skip_spaces();
-      if (p_ >= end_) fail("Error parsing start element tag");
-      if (*p_ == '>') {
-        ++p_;
+      if (m_pos >= m_end) fail("Error parsing start element tag");
+      if (*m_pos == '>') {
+        ++m_pos;
         break;
       }
-      if (*p_ == '/') {
-        if (end_ - p_ < 2 || p_[1] != '>') fail("Error parsing start element tag");
-        p_ += 2;
-        pending_end_ = true;
+      if (*m_pos == '/') {
+        if (m_end - m_pos < 2 || m_pos[1] != '>') fail("Error parsing start element tag");
+        m_pos += 2;
+        m_pending_end = true;
         break;
       }
       std::string_view name = read_name();
       skip_spaces();
-      if (name.empty() || p_ >= end_ || *p_ != '=') fail("Error parsing attribute");
-      ++p_;
+      if (name.empty() || m_pos >= m_end || *m_pos != '=') fail("Error parsing attribute");
+      ++m_pos;
       skip_spaces();
-      if (p_ >= end_ || (*p_ != '"' && *p_ != '\'')) fail("Error parsing attribute");
-      char quote = *p_++;
-      const char* close = static_cast<const char*>(std::memchr(p_, quote, std::size_t(end_ - p_)));
+      if (m_pos >= m_end || (*m_pos != '"' && *m_pos != '\'')) fail("Error parsing attribute");
+      char quote = *m_pos++;
+      const char* close =
+          static_cast<const char*>(std::memchr(m_pos, quote, std::size_t(m_end - m_pos)));
       if (!close) fail("Error parsing attribute");
-      attributes_.push_back({name, std::string_view(p_, std::size_t(close - p_))});
-      p_ = close + 1;
+      m_attributes.push_back({name, std::string_view(m_pos, std::size_t(close - m_pos))});
+      m_pos = close + 1;
     }
-    stack_.push_back(name_);
-    root_seen_ = true;
+    m_stack.push_back(m_name);
+    m_root_seen = true;
   }
 
-  const char* begin_;
-  const char* p_;
-  const char* end_;
-  const std::wstring& source_;
-  std::vector<std::string_view> stack_;
-  std::vector<Attribute> attributes_;
-  std::string_view name_;
-  std::string_view text_;
-  bool cdata_ = false;
-  bool pending_end_ = false;
-  bool root_seen_ = false;
+  const char* m_begin;
+  const char* m_pos;
+  const char* m_end;
+  const std::wstring& m_source;
+  std::vector<std::string_view> m_stack;
+  std::vector<Attribute> m_attributes;
+  std::string_view m_name;
+  std::string_view m_text;
+  bool m_cdata = false;
+  bool m_pending_end = false;
+  bool m_root_seen = false;
 };
 
 // Appends raw XML text with its entity and character references resolved and its line
@@ -253,37 +256,37 @@ bool is_blank(std::string_view text)
 // is the element's only content.
 class ElementText {
  public:
-  bool active() const { return active_; }
+  bool active() const { return m_active; }
 
   void start(std::size_t depth)
   {
-    depth_ = depth;
-    active_ = true;
-    have_text_ = have_blank_ = false;
-    children_ = 0;
-    text_.clear();
-    blank_.clear();
+    m_depth = depth;
+    m_active = true;
+    m_have_text = m_have_blank = false;
+    m_children = 0;
+    m_text.clear();
+    m_blank.clear();
   }
 
   // Takes one token inside the element; true when the element has ended.
   bool feed(const Tokens& tokens, Tokens::Kind kind)
   {
-    if (kind == Tokens::Text && tokens.depth() == depth_) {
-      ++children_;
+    if (kind == Tokens::Text && tokens.depth() == m_depth) {
+      ++m_children;
       if (!tokens.cdata() && is_blank(tokens.text())) {
-        if (!have_blank_) append_decoded(blank_, tokens.text(), false);
-        have_blank_ = true;
-      } else if (!have_text_) {
+        if (!m_have_blank) append_decoded(m_blank, tokens.text(), false);
+        m_have_blank = true;
+      } else if (!m_have_text) {
         if (tokens.cdata())
-          text_.append(tokens.text());
+          m_text.append(tokens.text());
         else
-          append_decoded(text_, tokens.text(), false);
-        have_text_ = true;
+          append_decoded(m_text, tokens.text(), false);
+        m_have_text = true;
       }
-    } else if (kind == Tokens::Start && tokens.depth() == depth_ + 1) {
-      ++children_;
-    } else if (kind == Tokens::End && tokens.depth() == depth_ - 1) {
-      active_ = false;
+    } else if (kind == Tokens::Start && tokens.depth() == m_depth + 1) {
+      ++m_children;
+    } else if (kind == Tokens::End && tokens.depth() == m_depth - 1) {
+      m_active = false;
       return true;
     }
     return false;
@@ -292,57 +295,57 @@ class ElementText {
   // The text once the element has ended.
   void append_to(std::string& out) const
   {
-    if (have_text_)
-      out += text_;
-    else if (have_blank_ && children_ == 1)
-      out += blank_;
+    if (m_have_text)
+      out += m_text;
+    else if (m_have_blank && m_children == 1)
+      out += m_blank;
   }
 
  private:
-  std::size_t depth_ = 0;
-  bool active_ = false;
-  bool have_text_ = false;
-  bool have_blank_ = false;
-  int children_ = 0;
-  std::string text_;
-  std::string blank_;
+  std::size_t m_depth = 0;
+  bool m_active = false;
+  bool m_have_text = false;
+  bool m_have_blank = false;
+  int m_children = 0;
+  std::string m_text;
+  std::string m_blank;
 };
 
 // The string of a shared-string item or an inline string: its "t" children, and the
 // first "t" of each rich-text run "r"; other children (phonetic runs) add nothing.
 class RichText {
  public:
-  bool active() const { return active_; }
+  bool active() const { return m_active; }
 
   void start(std::size_t depth, std::string& out)
   {
-    depth_ = depth;
-    out_ = &out;
-    active_ = true;
-    in_run_ = run_text_taken_ = false;
+    m_depth = depth;
+    m_out = &out;
+    m_active = true;
+    m_in_run = m_run_text_taken = false;
   }
 
   bool feed(const Tokens& tokens, Tokens::Kind kind)
   {
-    if (text_.active()) {
-      if (text_.feed(tokens, kind)) text_.append_to(*out_);
+    if (m_text.active()) {
+      if (m_text.feed(tokens, kind)) m_text.append_to(*m_out);
       return false;
     }
     if (kind == Tokens::Start) {
-      if (tokens.depth() == depth_ + 1 && tokens.name() == "t") {
-        text_.start(depth_ + 1);
-      } else if (tokens.depth() == depth_ + 1 && tokens.name() == "r") {
-        in_run_ = true;
-        run_text_taken_ = false;
-      } else if (in_run_ && !run_text_taken_ && tokens.depth() == depth_ + 2 &&
+      if (tokens.depth() == m_depth + 1 && tokens.name() == "t") {
+        m_text.start(m_depth + 1);
+      } else if (tokens.depth() == m_depth + 1 && tokens.name() == "r") {
+        m_in_run = true;
+        m_run_text_taken = false;
+      } else if (m_in_run && !m_run_text_taken && tokens.depth() == m_depth + 2 &&
                  tokens.name() == "t") {
-        run_text_taken_ = true;
-        text_.start(depth_ + 2);
+        m_run_text_taken = true;
+        m_text.start(m_depth + 2);
       }
     } else if (kind == Tokens::End) {
-      if (tokens.depth() == depth_) in_run_ = false;
-      if (tokens.depth() == depth_ - 1) {
-        active_ = false;
+      if (tokens.depth() == m_depth) m_in_run = false;
+      if (tokens.depth() == m_depth - 1) {
+        m_active = false;
         return true;
       }
     }
@@ -350,12 +353,12 @@ class RichText {
   }
 
  private:
-  std::size_t depth_ = 0;
-  std::string* out_ = nullptr;
-  bool active_ = false;
-  bool in_run_ = false;
-  bool run_text_taken_ = false;
-  ElementText text_;
+  std::size_t m_depth = 0;
+  std::string* m_out = nullptr;
+  bool m_active = false;
+  bool m_in_run = false;
+  bool m_run_text_taken = false;
+  ElementText m_text;
 };
 
 // The part as UTF-8: a UTF-8 mark is dropped, UTF-16 (with its mark) converted.

@@ -21,9 +21,9 @@ void Cell::set_number(double value, bool date1904)
   kind = Number;
 }
 
-void Cell::set_format(const Format& format_, bool date1904)
+void Cell::set_format(const Format& value, bool date1904)
 {
-  format = format_;
+  format = value;
   if (kind == Number) text = format.apply(number, date1904);
 }
 
@@ -36,7 +36,7 @@ const Cell& Sheet::cell(const Coord& coord) const
 Cell& Sheet::cell(const Coord& coord)
 {
   // Beyond these limits no file format holds the cell, and the counts would wrap.
-  if (coord.column >= Coord::max_columns || coord.row >= Coord::max_rows)
+  if (coord.column >= Coord::MaxColumns || coord.row >= Coord::MaxRows)
     throw io::Error(io::Translator::tr("Wrong cell address '%s'"), coord.as_string());
   if (coord.column >= column_count) column_count = coord.column + 1;
   if (coord.row >= row_count) row_count = coord.row + 1;
@@ -64,14 +64,14 @@ Workbook::Workbook(const std::wstring& path, bool load_all)
 {
   std::wstring ext = io::Path::get_ext(path);
   if (io::Path::equal(ext, L".xls"))
-    reader_ = std::make_unique<XlsReader>(path);
+    m_reader = std::make_unique<XlsReader>(path);
   else if (io::Path::equal(ext, L".xlsx"))
-    reader_ = std::make_unique<XlsxReader>(path);
+    m_reader = std::make_unique<XlsxReader>(path);
   else
     throw io::FormatNotSupported(path);
-  reader_->read_sheets(*this);
+  m_reader->read_sheets(*this);
   if (load_all)
-    for (std::size_t i = 0; i < sheets_.size(); ++i) reader_->read_sheet(sheets_[i], i);
+    for (std::size_t i = 0; i < m_sheets.size(); ++i) m_reader->read_sheet(m_sheets[i], i);
 }
 
 bool Workbook::can_open(const std::wstring& path)
@@ -82,20 +82,21 @@ bool Workbook::can_open(const std::wstring& path)
 
 Sheet& Workbook::sheet(std::size_t index)
 {
-  Sheet& found = sheets_.at(index);
-  if (found.column_count == 0 && found.row_count == 0 && reader_) reader_->read_sheet(found, index);
+  Sheet& found = m_sheets.at(index);
+  if (found.column_count == 0 && found.row_count == 0 && m_reader)
+    m_reader->read_sheet(found, index);
   return found;
 }
 
 const Sheet& Workbook::sheet(std::size_t index) const
 {
-  return sheets_.at(index);
+  return m_sheets.at(index);
 }
 
 std::int32_t Workbook::find(const std::wstring& name) const
 {
-  for (std::size_t i = 0; i < sheets_.size(); ++i)
-    if (io::Str::equal_nocase(sheets_[i].name, name)) return static_cast<std::int32_t>(i);
+  for (std::size_t i = 0; i < m_sheets.size(); ++i)
+    if (io::Str::equal_nocase(m_sheets[i].name, name)) return static_cast<std::int32_t>(i);
   return -1;
 }
 
@@ -109,16 +110,16 @@ Sheet& Workbook::sheet(const std::wstring& name)
 std::vector<std::wstring> Workbook::names() const
 {
   std::vector<std::wstring> names;
-  names.reserve(sheets_.size());
-  for (auto& sheet : sheets_) names.push_back(sheet.name);
+  names.reserve(m_sheets.size());
+  for (auto& sheet : m_sheets) names.push_back(sheet.name);
   return names;
 }
 
 Sheet& Workbook::append(const std::wstring& name)
 {
   if (find(name) >= 0) throw io::Error(io::Translator::tr("Sheet '%s' already exists"), name);
-  sheets_.emplace_back(name);
-  return sheets_.back();
+  m_sheets.emplace_back(name);
+  return m_sheets.back();
 }
 
 }  // namespace tbx::excel

@@ -41,10 +41,10 @@ Cell to_cell(const xls::Cell& record)
 
 }  // namespace
 
-XlsReader::XlsReader(const std::wstring& path) : path_(path)
+XlsReader::XlsReader(const std::wstring& path) : m_path(path)
 {
   try {
-    book_ = std::make_unique<xls::Workbook>(xls::Workbook::open(io::Path::to_native(path)));
+    m_book = std::make_unique<xls::Workbook>(xls::Workbook::open(io::Path::to_native(path)));
   } catch (const xls::Error&) {
     cannot_open(path);
   }
@@ -54,7 +54,7 @@ XlsReader::~XlsReader() = default;
 
 void XlsReader::read_sheets(Workbook& workbook)
 {
-  for (const xls::SheetInfo& info : book_->sheets())
+  for (const xls::SheetInfo& info : m_book->sheets())
     workbook.append(io::Encoding::utf8_to_wide(info.name));
 }
 
@@ -62,9 +62,9 @@ void XlsReader::read_sheet(Sheet& sheet, std::size_t index)
 {
   xls::Sheet records;
   try {
-    records = book_->read_sheet(index);
+    records = m_book->read_sheet(index);
   } catch (const xls::Error&) {
-    cannot_open(path_);
+    cannot_open(m_path);
   }
   for (const xls::Cell& record : records.cells) {
     // Formatted empty cells leave no cell.

@@ -102,8 +102,8 @@ Coord cell_address(const char* text)
     column = column * 26 + (*p - 'A' + 1);
   int digits = 0;
   for (; *p >= '0' && *p <= '9' && digits < 8; ++p, ++digits) row = row * 10 + (*p - '0');
-  if (*p || letters == 0 || digits == 0 || column > Coord::max_columns || row == 0 ||
-      row > Coord::max_rows)
+  if (*p || letters == 0 || digits == 0 || column > Coord::MaxColumns || row == 0 ||
+      row > Coord::MaxRows)
     throw io::Error(io::Translator::tr("Wrong cell address '%s'"), wide(text));
   return Coord(column - 1, row - 1);
 }
@@ -139,7 +139,7 @@ const char* relationship_id(const pugi::xml_node& sheet)
 
 XlsxReader::XlsxReader(const std::wstring& path)
 {
-  storage_.load_zip(path);
+  m_storage.load_zip(path);
 }
 
 XlsxReader::~XlsxReader() = default;
@@ -147,14 +147,14 @@ XlsxReader::~XlsxReader() = default;
 void XlsxReader::read_sheets(Workbook& workbook)
 {
   pugi::xml_document doc;
-  if (!load(doc, storage_, workbook_part))
+  if (!load(doc, m_storage, workbook_part))
     throw io::Error(io::Translator::tr("Can't find stream %s"), workbook_part);
   pugi::xml_node root = doc.document_element();
-  date1904_ = bool_attr(root.child("workbookPr"), "date1904");
+  m_date1904 = bool_attr(root.child("workbookPr"), "date1904");
 
   std::map<std::string, std::wstring> targets;
   pugi::xml_document rels;
-  if (load(rels, storage_, L"xl/_rels/workbook.xml.rels")) {
+  if (load(rels, m_storage, L"xl/_rels/workbook.xml.rels")) {
     for (pugi::xml_node relation : rels.document_element().children("Relationship"))
       if (std::strcmp(relation.attribute("TargetMode").value(), "External") != 0)
         targets[relation.attribute("Id").value()] = wide(relation.attribute("Target").value());
@@ -163,7 +163,7 @@ void XlsxReader::read_sheets(Workbook& workbook)
     if (sheet.type() != pugi::node_element) continue;
     workbook.append(io::Xml::read_attr(sheet, "name", L""));
     auto target = targets.find(relationship_id(sheet));
-    sheet_parts_.push_back(target == targets.end() ? std::wstring() : part_name(target->second));
+    m_sheet_parts.push_back(target == targets.end() ? std::wstring() : part_name(target->second));
   }
 
   read_shared_strings();
@@ -174,32 +174,32 @@ void XlsxReader::read_sheets(Workbook& workbook)
 void XlsxReader::read_shared_strings()
 {
   const wchar_t* name = L"xl/sharedStrings.xml";
-  const io::Stream* stream = storage_.find_stream(name);
+  const io::Stream* stream = m_storage.find_stream(name);
   if (!stream) return;
   // The declared count is not trusted for reserving: a file may claim any number.
   for (const std::string& text : detail::read_shared_strings(view_of(*stream), name))
-    shared_strings_.push_back(wide(text.c_str()));
+    m_shared_strings.push_back(wide(text.c_str()));
 }
 
 void XlsxReader::read_theme()
 {
   pugi::xml_document doc;
-  if (!load(doc, storage_, L"xl/theme/theme1.xml")) return;
+  if (!load(doc, m_storage, L"xl/theme/theme1.xml")) return;
   pugi::xml_node scheme = doc.document_element().child("a:themeElements").child("a:clrScheme");
   for (pugi::xml_node entry : scheme.children()) {
     if (entry.type() != pugi::node_element) continue;
     // System colours (a:sysClr) give black.
     pugi::xml_node rgb = entry.child("a:srgbClr");
-    theme_colours_.push_back(rgb ? hex_colour(io::Xml::read_attr(rgb, "val", L"")) : Color());
+    m_theme_colours.push_back(rgb ? hex_colour(io::Xml::read_attr(rgb, "val", L"")) : Color());
   }
 }
 
 Color XlsxReader::theme_colour(std::int32_t index, double tint) const
 {
-  if (index < 0 || static_cast<std::size_t>(index) >= theme_colours_.size()) return Color();
+  if (index < 0 || static_cast<std::size_t>(index) >= m_theme_colours.size()) return Color();
   // A tint outside -1..1 (or no number) has no meaning; it is kept inside.
   tint = std::isnan(tint) ? 0 : std::clamp(tint, -1.0, 1.0);
-  Color base = theme_colours_[static_cast<std::size_t>(index)];
+  Color base = m_theme_colours[static_cast<std::size_t>(index)];
   double target = tint < 0 ? 0 : 255;
   double amount = std::fabs(tint);
   auto mix = [&](std::uint8_t c) {
@@ -211,13 +211,13 @@ Color XlsxReader::theme_colour(std::int32_t index, double tint) const
 void XlsxReader::read_styles()
 {
   pugi::xml_document doc;
-  if (!load(doc, storage_, L"xl/styles.xml")) return;
+  if (!load(doc, m_storage, L"xl/styles.xml")) return;
   pugi::xml_node root = doc.document_element();
 
   for (pugi::xml_node format : root.child("numFmts").children()) {
     if (format.type() != pugi::node_element) continue;
     std::int32_t id = int_attr(format, "numFmtId", -1);
-    if (id != -1) formats_[id] = Format(io::Xml::read_attr(format, "formatCode", L""));
+    if (id != -1) m_formats[id] = Format(io::Xml::read_attr(format, "formatCode", L""));
   }
 
   for (pugi::xml_node font : root.child("fonts").children()) {
@@ -225,9 +225,9 @@ void XlsxReader::read_styles()
     pugi::xml_node colour = font.child("color");
     std::wstring rgb = io::Xml::read_attr(colour, "rgb", L"");
     if (!rgb.empty())
-      font_colours_.push_back(hex_colour(rgb));
+      m_font_colours.push_back(hex_colour(rgb));
     else
-      font_colours_.push_back(
+      m_font_colours.push_back(
           theme_colour(int_attr(colour, "theme", 0), io::Xml::read_attr(colour, "tint", 0.0)));
   }
 
@@ -236,16 +236,16 @@ void XlsxReader::read_styles()
     Style style;
     if (bool_attr(xf, "applyNumberFormat")) style.format_id = int_attr(xf, "numFmtId", 0);
     if (bool_attr(xf, "applyFont")) style.font = int_attr(xf, "fontId", 0);
-    cell_styles_.push_back(style);
+    m_cell_styles.push_back(style);
   }
 }
 
 void XlsxReader::read_sheet(Sheet& sheet, std::size_t index)
 {
-  std::wstring name = index < sheet_parts_.size() ? sheet_parts_[index] : std::wstring();
+  std::wstring name = index < m_sheet_parts.size() ? m_sheet_parts[index] : std::wstring();
   if (name.empty())
     name = io::Str::format(L"xl/worksheets/sheet%d.xml", static_cast<long long>(index + 1));
-  const io::Stream* stream = storage_.find_stream(name);
+  const io::Stream* stream = m_storage.find_stream(name);
   if (!stream)
     throw io::Error(io::Translator::tr("Cannot find sheet %d in XLSX"),
                     static_cast<long long>(index + 1));
@@ -257,12 +257,12 @@ void XlsxReader::read_sheet(Sheet& sheet, std::size_t index)
     Color colour;
   };
   std::vector<Look> looks;
-  looks.reserve(cell_styles_.size());
-  for (const Style& style : cell_styles_) {
-    auto format = formats_.find(style.format_id);
-    bool has_font = style.font >= 0 && static_cast<std::size_t>(style.font) < font_colours_.size();
-    looks.push_back({format != formats_.end() ? &format->second : &general,
-                     has_font ? font_colours_[style.font] : Color()});
+  looks.reserve(m_cell_styles.size());
+  for (const Style& style : m_cell_styles) {
+    auto format = m_formats.find(style.format_id);
+    bool has_font = style.font >= 0 && static_cast<std::size_t>(style.font) < m_font_colours.size();
+    looks.push_back({format != m_formats.end() ? &format->second : &general,
+                     has_font ? m_font_colours[style.font] : Color()});
   }
 
   detail::read_worksheet(view_of(*stream), name, [&](const detail::RawCell& raw) {
@@ -274,7 +274,7 @@ void XlsxReader::read_sheet(Sheet& sheet, std::size_t index)
     if (s > 0) {
       // A style the file does not define gives the general format and black.
       bool known = static_cast<std::size_t>(s) < looks.size();
-      cell.set_format(known ? *looks[s].format : general, date1904_);
+      cell.set_format(known ? *looks[s].format : general, m_date1904);
       cell.colour = known ? looks[s].colour : Color();
     }
     if (!raw.formula.empty() || !cell.formula.empty()) cell.formula = wide(raw.formula.c_str());
@@ -286,8 +286,8 @@ void XlsxReader::read_sheet(Sheet& sheet, std::size_t index)
     } else if (type == "s") {
       double number = parse_double(raw.value.c_str());
       std::int32_t i = to_index(std::isnan(number) ? 0 : number, -1);
-      cell.text = i >= 0 && static_cast<std::size_t>(i) < shared_strings_.size()
-                      ? shared_strings_[i]
+      cell.text = i >= 0 && static_cast<std::size_t>(i) < m_shared_strings.size()
+                      ? m_shared_strings[i]
                       : std::wstring();
       cell.kind = Cell::Text;
     } else if (type == "str" || type == "inlineStr") {
@@ -297,7 +297,7 @@ void XlsxReader::read_sheet(Sheet& sheet, std::size_t index)
       cell.text = wide(raw.value.c_str());
       cell.kind = Cell::Error;
     } else {
-      cell.set_number(parse_double(raw.value.c_str()), date1904_);
+      cell.set_number(parse_double(raw.value.c_str()), m_date1904);
     }
   });
 }

@@ -86,17 +86,17 @@ class SharedStrings {
                (a->first.column == b->first.column && a->first.row < b->first.row);
       });
       for (auto* entry : texts)
-        if (index_.emplace(entry->second.text, list_.size()).second)
-          list_.push_back(&entry->second.text);
+        if (m_index.emplace(entry->second.text, m_list.size()).second)
+          m_list.push_back(&entry->second.text);
     }
   }
-  bool empty() const { return list_.empty(); }
-  std::size_t index(const std::wstring& text) const { return index_.at(text); }
-  const std::vector<const std::wstring*>& list() const { return list_; }
+  bool empty() const { return m_list.empty(); }
+  std::size_t index(const std::wstring& text) const { return m_index.at(text); }
+  const std::vector<const std::wstring*>& list() const { return m_list; }
 
  private:
-  std::vector<const std::wstring*> list_;
-  std::unordered_map<std::wstring, std::size_t> index_;
+  std::vector<const std::wstring*> m_list;
+  std::unordered_map<std::wstring, std::size_t> m_index;
 };
 
 pugi::xml_node add_root(pugi::xml_document& doc, const char* name, const char* ns)
@@ -178,7 +178,7 @@ void write_sheet(const Sheet& sheet, const SharedStrings& strings, pugi::xml_doc
 void Workbook::save(const std::wstring& path) const
 {
   std::vector<const Sheet*> sheets;
-  for (const Sheet& sheet : sheets_) sheets.push_back(&sheet);
+  for (const Sheet& sheet : m_sheets) sheets.push_back(&sheet);
   SharedStrings strings(sheets);
   std::size_t count = sheets.size();
 

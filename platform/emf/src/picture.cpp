@@ -13,13 +13,13 @@ namespace emf {
 
 namespace {
 
-constexpr std::uint32_t kHeader = 1;
-constexpr std::uint32_t kEof = 14;
-constexpr std::uint32_t kCreatePen = 38;
-constexpr std::uint32_t kSignature = 0x464D4520;  // " EMF"
-constexpr std::uint32_t kGeometricPen = 0x00010000;
-constexpr std::size_t kHeaderSize = 88;
-constexpr std::size_t kCreatePenSize = 28;
+constexpr std::uint32_t Header = 1;
+constexpr std::uint32_t Eof = 14;
+constexpr std::uint32_t CreatePen = 38;
+constexpr std::uint32_t Signature = 0x464D4520;  // " EMF"
+constexpr std::uint32_t GeometricPen = 0x00010000;
+constexpr std::size_t HeaderSize = 88;
+constexpr std::size_t CreatePenSize = 28;
 
 std::uint32_t u32(const unsigned char* p)
 {
@@ -37,7 +37,7 @@ void put32(unsigned char* p, std::uint32_t v)
 
 // The fixed part of each record type, the 8-byte type and size included; 0 where nothing
 // is known. The converter reads these fields without comparing them with the record size.
-constexpr std::uint16_t kFixedSize[] = {
+constexpr std::uint16_t FixedSize[] = {
     0,  88, 28,  28, 28,  28, 28,  32,  32,  16,   // 0 - 9
     16, 16, 16,  16, 20,  20, 12,  12,  12,  12,   // 10 - 19
     12, 12, 12,  32, 12,  12, 16,  16,  8,   24,   // 20 - 29
@@ -56,10 +56,10 @@ constexpr std::uint16_t kFixedSize[] = {
 // Text records leave out their clipping rectangle when their options say so.
 std::size_t fixed_size(const unsigned char* record, std::uint32_t type, std::uint32_t length)
 {
-  constexpr std::uint32_t kExtTextOutA = 83, kExtTextOutW = 84, kNoRect = 0x100;
-  std::size_t const fixed = kFixedSize[type];
-  if ((type == kExtTextOutA || type == kExtTextOutW) && length >= 56 &&
-      (u32(record + 52) & kNoRect) != 0)
+  constexpr std::uint32_t ExtTextOutA = 83, ExtTextOutW = 84, NoRect = 0x100;
+  const std::size_t fixed = FixedSize[type];
+  if ((type == ExtTextOutA || type == ExtTextOutW) && length >= 56 &&
+      (u32(record + 52) & NoRect) != 0)
     return fixed - 16;
   return fixed;
 }
@@ -70,7 +70,7 @@ struct Blobs {
   std::uint32_t type;
   std::uint8_t pairs[4];  // 0 ends the list
 };
-constexpr Blobs kBlobs[] = {
+constexpr Blobs BlobTable[] = {
     {76, {84, 92}},  {77, {84, 92}},           {114, {84, 92}},
     {116, {84, 92}}, {78, {84, 92, 112, 120}}, {79, {96, 104, 124, 132}},
     {80, {48, 56}},  {81, {48, 56}},           {93, {16, 24}},
@@ -80,12 +80,12 @@ constexpr Blobs kBlobs[] = {
 // A bitmap's parts lie inside their record.
 void check_blobs(const unsigned char* record, std::uint32_t type, std::uint32_t length)
 {
-  for (const auto& b : kBlobs) {
+  for (const auto& b : BlobTable) {
     if (b.type != type) continue;
-    for (std::uint8_t const at : b.pairs) {
+    for (const std::uint8_t at : b.pairs) {
       if (at == 0) break;
-      std::uint32_t const offset = u32(record + at);
-      std::uint32_t const size = u32(record + at + 4);
+      const std::uint32_t offset = u32(record + at);
+      const std::uint32_t size = u32(record + at + 4);
       if (size != 0 && (offset < 8 || offset > length || size > length - offset))
         throw Error("metafile bitmap outside its record");
     }
@@ -96,12 +96,12 @@ void check_blobs(const unsigned char* record, std::uint32_t type, std::uint32_t 
 // including the end record.
 std::size_t checked_length(const unsigned char* data, std::size_t size, Frame& frame)
 {
-  if (!data || size < kHeaderSize) throw Error("too short for a metafile header");
-  if (u32(data) != kHeader) throw Error("no metafile header");
-  std::uint32_t const header_size = u32(data + 4);
-  if (header_size < kHeaderSize || header_size % 4 != 0 || header_size > size)
+  if (!data || size < HeaderSize) throw Error("too short for a metafile header");
+  if (u32(data) != Header) throw Error("no metafile header");
+  const std::uint32_t header_size = u32(data + 4);
+  if (header_size < HeaderSize || header_size % 4 != 0 || header_size > size)
     throw Error("damaged metafile header");
-  if (u32(data + 40) != kSignature) throw Error("no metafile signature");
+  if (u32(data + 40) != Signature) throw Error("no metafile signature");
   frame = {i32(data + 24), i32(data + 28), i32(data + 32), i32(data + 36)};
   if (std::int64_t(frame.right) <= frame.left || std::int64_t(frame.bottom) <= frame.top)
     throw Error("empty metafile frame");
@@ -111,14 +111,14 @@ std::size_t checked_length(const unsigned char* data, std::size_t size, Frame& f
   std::size_t offset = 0;
   for (;;) {
     if (size - offset < 8) throw Error("metafile cut short");
-    std::uint32_t const type = u32(data + offset);
-    std::uint32_t const length = u32(data + offset + 4);
+    const std::uint32_t type = u32(data + offset);
+    const std::uint32_t length = u32(data + offset + 4);
     if (length < 8 || length % 4 != 0 || length > size - offset)
       throw Error("damaged metafile record");
-    if (type < std::size(kFixedSize) && length < fixed_size(data + offset, type, length))
+    if (type < std::size(FixedSize) && length < fixed_size(data + offset, type, length))
       throw Error("metafile record cut short");
     check_blobs(data + offset, type, length);
-    if (type == kEof) return offset + length;
+    if (type == Eof) return offset + length;
     offset += length;
   }
 }
@@ -134,8 +134,8 @@ std::vector<unsigned char> prepared(const unsigned char* data, std::size_t lengt
   const double px_per_mm_x = double(i32(h + 72)) / i32(h + 80);
   const double px_per_mm_y = double(i32(h + 76)) / i32(h + 84);
   auto device = [](double hundredths_mm, double px_per_mm) {
-    double const v = std::round(hundredths_mm / 100.0 * px_per_mm);
-    double const limit = std::numeric_limits<std::int32_t>::max();
+    const double v = std::round(hundredths_mm / 100.0 * px_per_mm);
+    const double limit = std::numeric_limits<std::int32_t>::max();
     return static_cast<std::uint32_t>(
         static_cast<std::int32_t>(std::fmax(-limit, std::fmin(limit, v))));
   };
@@ -147,9 +147,9 @@ std::vector<unsigned char> prepared(const unsigned char* data, std::size_t lengt
 
   for (std::size_t offset = 0; offset < length;) {
     unsigned char* r = h + offset;
-    std::uint32_t const size = u32(r + 4);
-    if (u32(r) == kCreatePen && size >= kCreatePenSize && i32(r + 16) > 1)
-      put32(r + 12, u32(r + 12) | kGeometricPen);
+    const std::uint32_t size = u32(r + 4);
+    if (u32(r) == CreatePen && size >= CreatePenSize && i32(r + 16) > 1)
+      put32(r + 12, u32(r + 12) | GeometricPen);
     offset += size;
   }
   return copy;
@@ -181,7 +181,7 @@ struct Picture::Svg {
 
 Picture::Picture(const unsigned char* data, std::size_t size) : m_svg(std::make_unique<Svg>())
 {
-  std::size_t const length = checked_length(data, size, m_frame);
+  const std::size_t length = checked_length(data, size, m_frame);
   std::vector<unsigned char> copy = prepared(data, length, m_frame);
 
   generatorOptions options{};

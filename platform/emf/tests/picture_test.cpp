@@ -215,7 +215,7 @@ TEST(EmfPicture, NoisyBytesNeverCrash)
     auto bytes = good;
     for (int k = 0; k < 4; ++k) {
       seed = seed * 1664525u + 1013904223u;
-      std::size_t const at = 88 + seed % (bytes.size() - 88);
+      const std::size_t at = 88 + seed % (bytes.size() - 88);
       bytes[at] = static_cast<unsigned char>(seed >> 24);
     }
     try {

@@ -17,12 +17,12 @@ const double Inf = std::numeric_limits<double>::infinity();
 // Switches the process to a decimal-comma locale for one test.
 class CommaLocale {
  public:
-  CommaLocale() { ok_ = std::setlocale(LC_ALL, "ru_RU.UTF-8") != nullptr; }
+  CommaLocale() { m_ok = std::setlocale(LC_ALL, "ru_RU.UTF-8") != nullptr; }
   ~CommaLocale() { std::setlocale(LC_ALL, "C"); }
-  bool active() const { return ok_ && std::strcmp(std::localeconv()->decimal_point, ",") == 0; }
+  bool active() const { return m_ok && std::strcmp(std::localeconv()->decimal_point, ",") == 0; }
 
  private:
-  bool ok_;
+  bool m_ok;
 };
 
 bool same_bits(double a, double b)

@@ -61,61 +61,61 @@ struct Record {
 class Records {
  public:
   Records(const std::vector<std::uint8_t>& stream, std::size_t position)
-      : stream_(stream), position_(position)
+      : m_stream(stream), m_position(position)
   {
   }
 
-  bool at_end() const { return position_ >= stream_.size(); }
+  bool at_end() const { return m_position >= m_stream.size(); }
 
   Record next()
   {
     Record record = peek();
-    position_ += 4 + record.size;
+    m_position += 4 + record.size;
     return record;
   }
 
   Record peek() const
   {
-    if (stream_.size() - position_ < 4) damaged("record header cut off");
-    const std::uint8_t* p = stream_.data() + position_;
+    if (m_stream.size() - m_position < 4) damaged("record header cut off");
+    const std::uint8_t* p = m_stream.data() + m_position;
     Record record{u16(p), p + 4, u16(p + 2)};
-    if (record.size > stream_.size() - position_ - 4) damaged("record runs past the stream");
+    if (record.size > m_stream.size() - m_position - 4) damaged("record runs past the stream");
     return record;
   }
 
   bool next_is(std::uint16_t id) const
   {
-    return stream_.size() - position_ >= 4 && u16(stream_.data() + position_) == id;
+    return m_stream.size() - m_position >= 4 && u16(m_stream.data() + m_position) == id;
   }
 
  private:
-  const std::vector<std::uint8_t>& stream_;
-  std::size_t position_;
+  const std::vector<std::uint8_t>& m_stream;
+  std::size_t m_position;
 };
 
 // A record with the CONTINUE records after it, read as one: plain bytes run on across
 // the records, characters of a string start each continuation with a new flags byte.
 class Chain {
  public:
-  explicit Chain(Record first) { parts_.push_back(first); }
+  explicit Chain(Record first) { m_parts.push_back(first); }
 
   // Takes the CONTINUE records that follow.
   void extend(Records& records)
   {
-    while (records.next_is(CONTINUE)) parts_.push_back(records.next());
+    while (records.next_is(CONTINUE)) m_parts.push_back(records.next());
   }
 
   bool at_end()
   {
     settle();
-    return part_ == parts_.size();
+    return m_part == m_parts.size();
   }
 
   std::uint8_t u8()
   {
     settle();
-    if (part_ == parts_.size()) damaged("record too short");
-    return parts_[part_].data[offset_++];
+    if (m_part == m_parts.size()) damaged("record too short");
+    return m_parts[m_part].data[m_offset++];
   }
 
   // Operands of | are unsequenced: each byte is read in its own statement.
@@ -134,9 +134,9 @@ class Chain {
   {
     while (count > 0) {
       settle();
-      if (part_ == parts_.size()) damaged("record too short");
-      std::size_t step = std::min<std::size_t>(count, parts_[part_].size - offset_);
-      offset_ += step;
+      if (m_part == m_parts.size()) damaged("record too short");
+      std::size_t step = std::min<std::size_t>(count, m_parts[m_part].size - m_offset);
+      m_offset += step;
       count -= step;
     }
   }
@@ -146,25 +146,25 @@ class Chain {
   {
     std::u16string units;
     while (count > 0) {
-      if (part_ == parts_.size() || offset_ == parts_[part_].size) {
+      if (m_part == m_parts.size() || m_offset == m_parts[m_part].size) {
         // The characters go on in the next CONTINUE record, behind a flags byte of its own.
-        if (part_ + 1 >= parts_.size()) damaged("string runs past its record");
-        ++part_;
-        offset_ = 0;
-        if (parts_[part_].size == 0) damaged("empty continuation");
-        wide = parts_[part_].data[offset_++] & 1;
+        if (m_part + 1 >= m_parts.size()) damaged("string runs past its record");
+        ++m_part;
+        m_offset = 0;
+        if (m_parts[m_part].size == 0) damaged("empty continuation");
+        wide = m_parts[m_part].data[m_offset++] & 1;
       }
-      const Record& part = parts_[part_];
-      std::size_t take = std::min(count, (part.size - offset_) / (wide ? 2 : 1));
-      const std::uint8_t* p = part.data + offset_;
+      const Record& part = m_parts[m_part];
+      std::size_t take = std::min(count, (part.size - m_offset) / (wide ? 2 : 1));
+      const std::uint8_t* p = part.data + m_offset;
       if (wide) {
         for (std::size_t i = 0; i < take; ++i) units += char16_t(xls::u16(p + 2 * i));
       } else {
         for (std::size_t i = 0; i < take; ++i) units += char16_t(p[i]);
       }
-      offset_ += take * (wide ? 2 : 1);
+      m_offset += take * (wide ? 2 : 1);
       count -= take;
-      if (count > 0 && offset_ != part.size) damaged("character cut by a record boundary");
+      if (count > 0 && m_offset != part.size) damaged("character cut by a record boundary");
     }
     // A surrogate without its partner becomes U+FFFD.
     out += io::Encoding::wide_to_utf8(io::Encoding::utf16_to_wide(units));
@@ -174,18 +174,18 @@ class Chain {
   const std::uint8_t* bytes(std::size_t count)
   {
     settle();
-    if (part_ == parts_.size() || parts_[part_].size - offset_ < count)
+    if (m_part == m_parts.size() || m_parts[m_part].size - m_offset < count)
       damaged("string runs past its record");
-    const std::uint8_t* p = parts_[part_].data + offset_;
-    offset_ += count;
+    const std::uint8_t* p = m_parts[m_part].data + m_offset;
+    m_offset += count;
     return p;
   }
 
   std::size_t size_left() const
   {
     std::size_t left = 0;
-    for (std::size_t i = part_; i < parts_.size(); ++i)
-      left += parts_[i].size - (i == part_ ? offset_ : 0);
+    for (std::size_t i = m_part; i < m_parts.size(); ++i)
+      left += m_parts[i].size - (i == m_part ? m_offset : 0);
     return left;
   }
 
@@ -193,15 +193,15 @@ class Chain {
   // Steps over finished records so that reads start in one with bytes left.
   void settle()
   {
-    while (part_ < parts_.size() && offset_ == parts_[part_].size) {
-      ++part_;
-      offset_ = 0;
+    while (m_part < m_parts.size() && m_offset == m_parts[m_part].size) {
+      ++m_part;
+      m_offset = 0;
     }
   }
 
-  std::vector<Record> parts_;
-  std::size_t part_ = 0;
-  std::size_t offset_ = 0;
+  std::vector<Record> m_parts;
+  std::size_t m_part = 0;
+  std::size_t m_offset = 0;
 };
 
 // How strings are stored: BIFF8 as (possibly compressed) UTF-16 with a flags byte,
@@ -246,18 +246,18 @@ void for_each_item(const Record& record, std::size_t item_size, Visit visit)
 Workbook Workbook::from_stream(std::vector<std::uint8_t> stream)
 {
   Workbook book;
-  book.stream_ = std::move(stream);
+  book.m_stream = std::move(stream);
   book.parse_globals();
   return book;
 }
 
 void Workbook::parse_globals()
 {
-  Records records(stream_, 0);
+  Records records(m_stream, 0);
   if (!records.next_is(BOF)) throw Error(Error::Reason::not_excel, "no BIFF5/BIFF8 workbook");
   Record bof = records.next();
   if (bof.size < 4) damaged("BOF too short");
-  biff_ = u16(bof.data) == 0x0500 ? 5 : 8;
+  m_biff = u16(bof.data) == 0x0500 ? 5 : 8;
   if (u16(bof.data + 2) != 0x0005) throw Error(Error::Reason::not_excel, "no workbook globals");
 
   std::vector<Record> boundsheets;
@@ -270,26 +270,26 @@ void Workbook::parse_globals()
       case FILEPASS:
         throw Error(Error::Reason::encrypted, "the workbook is encrypted");
       case CODEPAGE:
-        if (record.size >= 2) codepage_ = u16(record.data);
+        if (record.size >= 2) m_codepage = u16(record.data);
         continue;
       case DATEMODE:
-        if (record.size >= 2) date1904_ = u16(record.data) == 1;
+        if (record.size >= 2) m_date1904 = u16(record.data) == 1;
         continue;
       case BOUNDSHEET:
         boundsheets.push_back(record);
         continue;
       case SST:
-        if (biff_ >= 8) {
+        if (m_biff >= 8) {
           Chain chain(record);
           chain.extend(records);
-          Codepage unused(codepage_);  // BIFF8 texts are Unicode
-          Strings strings{biff_, unused};
+          Codepage unused(m_codepage);  // BIFF8 texts are Unicode
+          Strings strings{m_biff, unused};
           chain.u32();  // total count of uses
           std::uint32_t unique = chain.u32();
           // Not trusted for reserving: each string takes at least three bytes.
-          sst_.reserve(std::min<std::size_t>(unique, chain.size_left() / 3));
+          m_sst.reserve(std::min<std::size_t>(unique, chain.size_left() / 3));
           for (std::uint32_t i = 0; i < unique && !chain.at_end(); ++i)
-            sst_.push_back(strings.read(chain, 2));
+            m_sst.push_back(strings.read(chain, 2));
         }
         continue;
       default:
@@ -299,8 +299,8 @@ void Workbook::parse_globals()
   }
 
   // Names are read after the code page, which BIFF5 names depend on, whatever the order.
-  Codepage codepage(codepage_);
-  Strings strings{biff_, codepage};
+  Codepage codepage(m_codepage);
+  Strings strings{m_biff, codepage};
   for (const Record& record : boundsheets) {
     Chain chain(record);
     SheetInfo info;
@@ -308,20 +308,20 @@ void Workbook::parse_globals()
     info.visibility = chain.u8();
     info.type = chain.u8();
     info.name = strings.read(chain, 1);
-    sheets_.push_back(std::move(info));
+    m_sheets.push_back(std::move(info));
   }
 }
 
 Sheet Workbook::read_sheet(std::size_t index) const
 {
-  const SheetInfo& info = sheets_.at(index);
-  if (info.offset >= stream_.size()) damaged("sheet offset past the stream");
-  Records records(stream_, info.offset);
+  const SheetInfo& info = m_sheets.at(index);
+  if (info.offset >= m_stream.size()) damaged("sheet offset past the stream");
+  Records records(m_stream, info.offset);
   if (!records.next_is(BOF)) damaged("no BOF at the sheet's offset");
   records.next();
 
-  Codepage codepage(codepage_);
-  Strings strings{biff_, codepage};
+  Codepage codepage(m_codepage);
+  Strings strings{m_biff, codepage};
   Sheet sheet;
   bool dimensions_seen = false;
   // Index of a formula cell whose string result comes in the next STRING record.
@@ -393,7 +393,7 @@ Sheet Workbook::read_sheet(std::size_t index) const
         cell.value = Value::text;
         std::uint32_t index = u32(record.data + 6);
         // An index past the table gives an empty text.
-        if (index < sst_.size()) cell.text = sst_[index];
+        if (index < m_sst.size()) cell.text = m_sst[index];
         break;
       }
       case LABEL:
@@ -456,11 +456,11 @@ Sheet Workbook::read_sheet(std::size_t index) const
       }
       case DIMENSIONS:
         if (dimensions_seen) continue;
-        if (biff_ >= 8 && record.size >= 12) {
+        if (m_biff >= 8 && record.size >= 12) {
           sheet.dimensions = {u32(record.data), u32(record.data + 4), u16(record.data + 8),
                               u16(record.data + 10)};
           dimensions_seen = true;
-        } else if (biff_ < 8 && record.size >= 8) {
+        } else if (m_biff < 8 && record.size >= 8) {
           sheet.dimensions = {u16(record.data), u16(record.data + 2), u16(record.data + 4),
                               u16(record.data + 6)};
           dimensions_seen = true;

@@ -30,35 +30,35 @@ std::string charset_of(std::uint16_t codepage)
 
 Codepage::Codepage(std::uint16_t codepage)
 {
-  iconv_ = g_iconv_open("UTF-8", charset_of(codepage).c_str());
+  m_iconv = g_iconv_open("UTF-8", charset_of(codepage).c_str());
 }
 
 Codepage::~Codepage()
 {
-  if (iconv_ != reinterpret_cast<GIConv>(-1)) g_iconv_close(iconv_);
+  if (m_iconv != reinterpret_cast<GIConv>(-1)) g_iconv_close(m_iconv);
 }
 
 void Codepage::append(std::string& out, const std::uint8_t* bytes, std::size_t size) const
 {
-  if (iconv_ == reinterpret_cast<GIConv>(-1)) {
+  if (m_iconv == reinterpret_cast<GIConv>(-1)) {
     out += io::Encoding::wide_to_utf8(std::wstring(bytes, bytes + size));
     return;
   }
-  g_iconv(iconv_, nullptr, nullptr, nullptr, nullptr);  // fresh shift state
+  g_iconv(m_iconv, nullptr, nullptr, nullptr, nullptr);  // fresh shift state
   char buffer[256];
   auto* in = reinterpret_cast<gchar*>(const_cast<std::uint8_t*>(bytes));
   gsize in_left = size;
   while (in_left > 0) {
     gchar* to = buffer;
     gsize to_left = sizeof buffer;
-    gsize done = g_iconv(iconv_, &in, &in_left, &to, &to_left);
+    gsize done = g_iconv(m_iconv, &in, &in_left, &to, &to_left);
     out.append(buffer, to - buffer);
     if (done == static_cast<gsize>(-1) && errno != E2BIG) {
       // A byte the code page does not define: show it as unknown and go on.
       out += io::Encoding::wide_to_utf8(L"\uFFFD");
       ++in;
       --in_left;
-      g_iconv(iconv_, nullptr, nullptr, nullptr, nullptr);
+      g_iconv(m_iconv, nullptr, nullptr, nullptr, nullptr);
     }
   }
 }

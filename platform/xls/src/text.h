@@ -20,7 +20,7 @@ class Codepage {
   void append(std::string& out, const std::uint8_t* bytes, std::size_t size) const;
 
  private:
-  GIConv iconv_ = reinterpret_cast<GIConv>(-1);  // none: the bytes are read as Latin-1
+  GIConv m_iconv = reinterpret_cast<GIConv>(-1);  // none: the bytes are read as Latin-1
 };
 
 }  // namespace xls

@@ -109,17 +109,17 @@ struct Pen {
 };
 
 namespace detail {
-inline constexpr double solid_lengths[] = {0};
-inline constexpr double dash_lengths[] = {3, 2};
-inline constexpr double dot_lengths[] = {0, 3};
-inline constexpr double dash_dot_lengths[] = {3, 2, 0, 2};
+inline constexpr double SolidLengths[] = {0};
+inline constexpr double DashLengths[] = {3, 2};
+inline constexpr double DotLengths[] = {0, 3};
+inline constexpr double DashDotLengths[] = {3, 2, 0, 2};
 }  // namespace detail
 
-inline constexpr PenStyle Pen::Solid{1, detail::solid_lengths};
+inline constexpr PenStyle Pen::Solid{1, detail::SolidLengths};
 inline constexpr PenStyle Pen::Transparent{};
-inline constexpr PenStyle Pen::Dash{2, detail::dash_lengths};
-inline constexpr PenStyle Pen::Dot{2, detail::dot_lengths};
-inline constexpr PenStyle Pen::DashDot{4, detail::dash_dot_lengths};
+inline constexpr PenStyle Pen::Dash{2, detail::DashLengths};
+inline constexpr PenStyle Pen::Dot{2, detail::DotLengths};
+inline constexpr PenStyle Pen::DashDot{4, detail::DashDotLengths};
 
 inline Pen::Pen() : color(Color::BLACK), width(0), style(Solid) {}
 

@@ -16,7 +16,7 @@ namespace gx {
 class SDiagrammData {
  public:
   // Growing past this many samples raises io::Error rather than allocating without bound.
-  static constexpr std::size_t MAX_SIZE = 64u * 1024u * 1024u;
+  static constexpr std::size_t MaxSize = 64u * 1024u * 1024u;
 
   // Throws io::Error when the step is zero, negative or not finite.
   explicit SDiagrammData(double step);
@@ -49,11 +49,11 @@ class SDiagrammData {
   void move(int k);
   // Makes the samples cover depths; an invalid depths clears. A lower end that moves
   // re-anchors the series exactly at depths.min. Throws io::Error (series unchanged) for an
-  // infinite end or a result above MAX_SIZE.
+  // infinite end or a result above MaxSize.
   void resize(const Range& depths);
   // Stores value at depth, growing the series as needed; returns the index used. A depth
   // below the start re-anchors the series there. Throws io::Error (series unchanged) for a
-  // depth that is not finite or a result above MAX_SIZE.
+  // depth that is not finite or a result above MaxSize.
   int add(double depth, double value);
   // Removes missing samples at both ends; all missing clears.
   void trim();

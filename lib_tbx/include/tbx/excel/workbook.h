@@ -35,11 +35,11 @@ struct Coord {
   std::uint32_t row = 0;
 
   // The size of a sheet in both file formats of today.
-  static constexpr std::uint32_t max_columns = 16384;
-  static constexpr std::uint32_t max_rows = 1048576;
+  static constexpr std::uint32_t MaxColumns = 16384;
+  static constexpr std::uint32_t MaxRows = 1048576;
 
   Coord() = default;
-  Coord(std::uint32_t column_, std::uint32_t row_) : column(column_), row(row_) {}
+  Coord(std::uint32_t column, std::uint32_t row) : column(column), row(row) {}
   // Parses a cell name such as B12; raises "Wrong cell address '%s'" without a digit and
   // "Wrong address" for column letters other than A to Z.
   explicit Coord(const std::wstring& text);
@@ -67,7 +67,7 @@ struct Format {
   std::wstring code;
 
   Format() = default;
-  explicit Format(std::wstring code_) : code(std::move(code_)) {}
+  explicit Format(std::wstring code) : code(std::move(code)) {}
 
   // The display text of a number. Codes the system knows give fixed decimals or a date;
   // any other code gives the general form, as does a date code on a number that is no
@@ -107,12 +107,12 @@ struct Sheet {
   std::uint32_t row_count = 0;
 
   Sheet() = default;
-  explicit Sheet(std::wstring name_) : name(std::move(name_)) {}
+  explicit Sheet(std::wstring name) : name(std::move(name)) {}
 
   // The stored cell, or Cell::Default.
   const Cell& cell(const Coord& coord) const;
   // The stored cell, made empty when absent; the counts grow to cover coord. A coord
-  // outside Coord::max_columns x Coord::max_rows raises "Wrong cell address '%s'".
+  // outside Coord::MaxColumns x Coord::MaxRows raises "Wrong cell address '%s'".
   Cell& cell(const Coord& coord);
   // The first cell (row by row) whose text equals text; null when none does.
   const Coord* find(const std::wstring& text) const;
@@ -158,8 +158,8 @@ class Workbook {
   void save(const std::wstring& path) const;
 
  private:
-  std::vector<Sheet> sheets_;
-  std::unique_ptr<Reader> reader_;
+  std::vector<Sheet> m_sheets;
+  std::unique_ptr<Reader> m_reader;
 };
 
 }  // namespace tbx::excel

@@ -26,8 +26,8 @@ class XlsReader : public Reader {
   void read_sheet(Sheet& sheet, std::size_t index) override;
 
  private:
-  std::unique_ptr<xls::Workbook> book_;
-  std::wstring path_;
+  std::unique_ptr<xls::Workbook> m_book;
+  std::wstring m_path;
 };
 
 }  // namespace tbx::excel

@@ -37,17 +37,17 @@ class XlsxReader : public Reader {
   void read_styles();
   Color theme_colour(std::int32_t index, double tint) const;
 
-  io::Storage storage_;
-  std::vector<std::wstring> shared_strings_;
-  Formats formats_;
-  std::vector<Color> font_colours_;
-  std::vector<Color> theme_colours_;
-  std::vector<Style> cell_styles_;
+  io::Storage m_storage;
+  std::vector<std::wstring> m_shared_strings;
+  Formats m_formats;
+  std::vector<Color> m_font_colours;
+  std::vector<Color> m_theme_colours;
+  std::vector<Style> m_cell_styles;
   // Dates count from 1904-01-01 (workbookPr date1904).
-  bool date1904_ = false;
+  bool m_date1904 = false;
   // The part of each sheet as the workbook's relationships name it; empty where they
   // do not, and the sheet's part is then found by its position.
-  std::vector<std::wstring> sheet_parts_;
+  std::vector<std::wstring> m_sheet_parts;
 };
 
 }  // namespace tbx::excel

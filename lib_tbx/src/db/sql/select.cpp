@@ -37,7 +37,7 @@ std::wstring Select::quoted(const std::wstring& text)
 }
 
 Select::Select(const std::vector<std::wstring>& columns, IDatabase* database)
-    : sql_(columns.empty() ? L"SELECT *" : L"SELECT " + ids(columns)), database_(database)
+    : m_sql(columns.empty() ? L"SELECT *" : L"SELECT " + ids(columns)), m_database(database)
 {
 }
 
@@ -53,32 +53,32 @@ std::wstring Select::ids(const std::vector<std::wstring>& columns) const
 
 Select& Select::from(const std::wstring& table)
 {
-  sql_ += L" FROM " + id(table);
+  m_sql += L" FROM " + id(table);
   return *this;
 }
 
 Select& Select::where(const std::wstring& column, const std::wstring& text)
 {
-  sql_ += L" WHERE " + id(column) + L" = " + quoted(text);
+  m_sql += L" WHERE " + id(column) + L" = " + quoted(text);
   return *this;
 }
 
 Select& Select::where(const std::wstring& column, double number)
 {
-  sql_ += L" WHERE " + id(column) + L" = " + io::Str::from_double(number, -1, false);
+  m_sql += L" WHERE " + id(column) + L" = " + io::Str::from_double(number, -1, false);
   return *this;
 }
 
 Select& Select::group_by(const std::wstring& column)
 {
-  sql_ += L" GROUP BY " + id(column);
+  m_sql += L" GROUP BY " + id(column);
   return *this;
 }
 
 std::unique_ptr<IQuery> Select::run() const
 {
-  if (!database_) throw std::logic_error("a select without a database was run");
-  return database_->query(sql_);
+  if (!m_database) throw std::logic_error("a select without a database was run");
+  return m_database->query(m_sql);
 }
 
 }  // namespace tbx

@@ -23,11 +23,11 @@ class Error : public std::runtime_error {
     encrypted,  // the workbook is protected by a password (FILEPASS)
     damaged,    // a record or an index points outside its record or the stream
   };
-  Error(Reason reason, const std::string& what) : std::runtime_error(what), reason_(reason) {}
-  Reason reason() const { return reason_; }
+  Error(Reason reason, const std::string& what) : std::runtime_error(what), m_reason(reason) {}
+  Reason reason() const { return m_reason; }
 
  private:
-  Reason reason_;
+  Reason m_reason;
 };
 
 // Record ids as the file stores them.
@@ -102,14 +102,14 @@ class Workbook {
   // Parses a bare workbook stream (no compound file around it).
   static Workbook from_stream(std::vector<std::uint8_t> stream);
 
-  const std::vector<SheetInfo>& sheets() const { return sheets_; }
+  const std::vector<SheetInfo>& sheets() const { return m_sheets; }
   // 8 for BIFF8 (Excel 97 and later), 5 for BIFF5/BIFF7 (Excel 5 and 95).
-  int biff() const { return biff_; }
+  int biff() const { return m_biff; }
   // True when dates count from 1904-01-01 (DATEMODE 1).
-  bool date1904() const { return date1904_; }
+  bool date1904() const { return m_date1904; }
   // CODEPAGE of the file, 1252 when it declares none.
-  std::uint16_t codepage() const { return codepage_; }
-  const std::vector<std::string>& shared_strings() const { return sst_; }
+  std::uint16_t codepage() const { return m_codepage; }
+  const std::vector<std::string>& shared_strings() const { return m_sst; }
 
   // Reads the cells of sheet `index` (throws std::out_of_range past the end).
   Sheet read_sheet(std::size_t index) const;
@@ -118,12 +118,12 @@ class Workbook {
   Workbook() = default;
   void parse_globals();
 
-  std::vector<std::uint8_t> stream_;
-  std::vector<SheetInfo> sheets_;
-  std::vector<std::string> sst_;
-  int biff_ = 8;
-  bool date1904_ = false;
-  std::uint16_t codepage_ = 1252;
+  std::vector<std::uint8_t> m_stream;
+  std::vector<SheetInfo> m_sheets;
+  std::vector<std::string> m_sst;
+  int m_biff = 8;
+  bool m_date1904 = false;
+  std::uint16_t m_codepage = 1252;
 };
 
 }  // namespace xls

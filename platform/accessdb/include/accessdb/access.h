@@ -28,7 +28,7 @@ const char* access_error_str();
 int access_table_count(int database);
 const char* access_table_name(int database, int index);
 
-// Runs one statement of the shapes in <access/sql.h>; the rows are read at once, so a query
+// Runs one statement of the shapes in <accessdb/sql.h>; the rows are read at once, so a query
 // outlives neither more nor less than its own handle (closing the database does not end it).
 int access_query_open(int database, const char* sql);
 int access_query_col_count(int query);

@@ -1,4 +1,4 @@
-#include "access/sql.h"
+#include "accessdb/sql.h"
 
 #include <charconv>
 #include <cstddef>
@@ -18,7 +18,7 @@ char ascii_upper(char c)
 
 class Parser {
  public:
-  explicit Parser(std::string_view sql) : sql_(sql) {}
+  explicit Parser(std::string_view sql) : m_sql(sql) {}
 
   Statement statement()
   {
@@ -52,28 +52,28 @@ class Parser {
     }
     take(';');
     skip_spaces();
-    if (pos_ != sql_.size()) fail("unexpected text");
+    if (m_pos != m_sql.size()) fail("unexpected text");
     return s;
   }
 
  private:
   [[noreturn]] void fail(const std::string& what) const
   {
-    throw SqlError("Syntax error at position " + std::to_string(pos_ + 1) + ": " + what);
+    throw SqlError("Syntax error at position " + std::to_string(m_pos + 1) + ": " + what);
   }
 
   void skip_spaces()
   {
-    while (pos_ < sql_.size() && is_space(sql_[pos_])) ++pos_;
+    while (m_pos < m_sql.size() && is_space(m_sql[m_pos])) ++m_pos;
   }
 
-  bool at(char c) const { return pos_ < sql_.size() && sql_[pos_] == c; }
+  bool at(char c) const { return m_pos < m_sql.size() && m_sql[m_pos] == c; }
 
   bool take(char c)
   {
     skip_spaces();
     if (!at(c)) return false;
-    ++pos_;
+    ++m_pos;
     return true;
   }
 
@@ -85,15 +85,15 @@ class Parser {
   bool try_keyword(std::string_view word)
   {
     skip_spaces();
-    if (sql_.size() - pos_ < word.size()) return false;
+    if (m_sql.size() - m_pos < word.size()) return false;
     for (std::size_t i = 0; i < word.size(); ++i)
-      if (ascii_upper(sql_[pos_ + i]) != word[i]) return false;
+      if (ascii_upper(m_sql[m_pos + i]) != word[i]) return false;
     // A keyword ends where a name, a text or a space begins.
-    std::size_t end = pos_ + word.size();
-    if (end < sql_.size() && !is_space(sql_[end]) && sql_[end] != '[' && sql_[end] != '*' &&
-        sql_[end] != '"')
+    std::size_t end = m_pos + word.size();
+    if (end < m_sql.size() && !is_space(m_sql[end]) && m_sql[end] != '[' && m_sql[end] != '*' &&
+        m_sql[end] != '"')
       return false;
-    pos_ = end;
+    m_pos = end;
     return true;
   }
 
@@ -107,14 +107,14 @@ class Parser {
   {
     skip_spaces();
     if (!at('[')) fail("expected a name in brackets");
-    ++pos_;
+    ++m_pos;
     std::string out;
     for (;;) {
-      if (pos_ >= sql_.size()) fail("unclosed name");
-      char c = sql_[pos_++];
+      if (m_pos >= m_sql.size()) fail("unclosed name");
+      char c = m_sql[m_pos++];
       if (c == ']') {
         if (at(']')) {
-          ++pos_;
+          ++m_pos;
           out += ']';
           continue;
         }
@@ -129,14 +129,14 @@ class Parser {
   // A quoted text; "" inside stands for one double quote.
   std::string quoted()
   {
-    ++pos_;  // the opening quote
+    ++m_pos;  // the opening quote
     std::string out;
     for (;;) {
-      if (pos_ >= sql_.size()) fail("unclosed text");
-      char c = sql_[pos_++];
+      if (m_pos >= m_sql.size()) fail("unclosed text");
+      char c = m_sql[m_pos++];
       if (c == '"') {
         if (at('"')) {
-          ++pos_;
+          ++m_pos;
           out += '"';
           continue;
         }
@@ -149,10 +149,10 @@ class Parser {
 
   std::string number_token()
   {
-    std::size_t start = pos_;
-    while (pos_ < sql_.size() && !is_space(sql_[pos_]) && sql_[pos_] != ';') ++pos_;
-    if (pos_ == start) fail("expected a text or a number");
-    return std::string(sql_.substr(start, pos_ - start));
+    std::size_t start = m_pos;
+    while (m_pos < m_sql.size() && !is_space(m_sql[m_pos]) && m_sql[m_pos] != ';') ++m_pos;
+    if (m_pos == start) fail("expected a text or a number");
+    return std::string(m_sql.substr(start, m_pos - start));
   }
 
   double to_number(const std::string& token)
@@ -166,8 +166,8 @@ class Parser {
     return value;
   }
 
-  std::string_view sql_;
-  std::size_t pos_ = 0;
+  std::string_view m_sql;
+  std::size_t m_pos = 0;
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "access/sql.h"
+#include "accessdb/sql.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include <print/spooler.h>
+#include <spool/spooler.h>
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@ using testing_support::read_file;
 TEST(FileSpooler, WritesEachFinishedJobToItsOwnFile)
 {
   const auto dir = testing_support::scratch_dir("file_spooler_jobs");
-  print::FileSpooler spooler(dir, {});
-  EXPECT_EQ(spooler.printers(), std::vector<std::string>{print::FileSpooler::printer_name});
-  EXPECT_EQ(spooler.default_printer(), print::FileSpooler::printer_name);
+  spool::FileSpooler spooler(dir, {});
+  EXPECT_EQ(spooler.printers(), std::vector<std::string>{spool::FileSpooler::printer_name});
+  EXPECT_EQ(spooler.default_printer(), spool::FileSpooler::printer_name);
 
   for (std::string text : {"first", "second"}) {
-    auto job = spooler.start_job(print::FileSpooler::printer_name, "title", {});
+    auto job = spooler.start_job(spool::FileSpooler::printer_name, "title", {});
     job->write(text.data(), 3);
     job->write(text.data() + 3, text.size() - 3);
     EXPECT_TRUE(fs::is_empty(dir) || text == "second");  // nothing appears before finish
@@ -31,15 +31,15 @@ TEST(FileSpooler, WritesEachFinishedJobToItsOwnFile)
 TEST(FileSpooler, CancelledOrAbandonedJobsLeaveNoFile)
 {
   const auto dir = testing_support::scratch_dir("file_spooler_cancel");
-  print::FileSpooler spooler(dir, {});
+  spool::FileSpooler spooler(dir, {});
   {
-    auto job = spooler.start_job(print::FileSpooler::printer_name, "t", {});
+    auto job = spooler.start_job(spool::FileSpooler::printer_name, "t", {});
     job->write("abc", 3);
     job->cancel();
-    EXPECT_THROW(job->finish(), print::Error);
+    EXPECT_THROW(job->finish(), spool::Error);
   }
   {
-    auto job = spooler.start_job(print::FileSpooler::printer_name, "t", {});
+    auto job = spooler.start_job(spool::FileSpooler::printer_name, "t", {});
     job->write("abc", 3);
   }
   EXPECT_TRUE(fs::is_empty(dir));
@@ -48,19 +48,19 @@ TEST(FileSpooler, CancelledOrAbandonedJobsLeaveNoFile)
 TEST(FileSpooler, RefusesUnknownPrintersAndMissingFolders)
 {
   const auto dir = testing_support::scratch_dir("file_spooler_errors");
-  print::FileSpooler spooler(dir, {});
-  EXPECT_THROW(spooler.capabilities("other", {}), print::Error);
-  EXPECT_THROW(spooler.start_job("other", "t", {}), print::Error);
-  print::FileSpooler gone(dir / "missing", {});
-  EXPECT_THROW(gone.start_job(print::FileSpooler::printer_name, "t", {}), print::Error);
+  spool::FileSpooler spooler(dir, {});
+  EXPECT_THROW(spooler.capabilities("other", {}), spool::Error);
+  EXPECT_THROW(spooler.start_job("other", "t", {}), spool::Error);
+  spool::FileSpooler gone(dir / "missing", {});
+  EXPECT_THROW(gone.start_job(spool::FileSpooler::printer_name, "t", {}), spool::Error);
 }
 
 TEST(CupsSpooler, UnknownPrinterIsAnError)
 {
-  auto spooler = print::make_cups_spooler();
+  auto spooler = spool::make_cups_spooler();
   for (const auto& name : spooler->printers()) EXPECT_FALSE(name.empty());
-  EXPECT_THROW(spooler->capabilities("kerrin-no-such-printer", {}), print::Error);
-  EXPECT_THROW(spooler->start_job("kerrin-no-such-printer", "t", {}), print::Error);
+  EXPECT_THROW(spooler->capabilities("kerrin-no-such-printer", {}), spool::Error);
+  EXPECT_THROW(spooler->start_job("kerrin-no-such-printer", "t", {}), spool::Error);
 }
 
 }  // namespace

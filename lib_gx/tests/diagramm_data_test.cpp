@@ -281,8 +281,8 @@ TEST(SDiagrammData, UnusableStepsDepthsAndSizesRaise)
   EXPECT_TRUE(same_values(samples(s), {10, 20, 30})) << "a refused change leaves the series";
 
   // One sample past the limit is refused before anything is allocated.
-  EXPECT_THROW(s.add(static_cast<double>(gx::SDiagrammData::MAX_SIZE), 1), io::Error);
-  EXPECT_THROW(s.resize({-1, static_cast<double>(gx::SDiagrammData::MAX_SIZE) - 1}), io::Error);
+  EXPECT_THROW(s.add(static_cast<double>(gx::SDiagrammData::MaxSize), 1), io::Error);
+  EXPECT_THROW(s.resize({-1, static_cast<double>(gx::SDiagrammData::MaxSize) - 1}), io::Error);
   EXPECT_EQ(s.size(), 3u);
 }
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace print {
+namespace spool {
 
 // A printer or job step that failed; the text says which and why.
 class Error : public std::runtime_error {
@@ -86,4 +86,4 @@ class FileSpooler : public Spooler {
   Capabilities m_capabilities;
 };
 
-}  // namespace print
+}  // namespace spool

@@ -1,14 +1,14 @@
-#include <print/spooler.h>
+#include <spool/spooler.h>
 
 #include <cups/cups.h>
 
 #include "buffered_job.h"
 
-namespace print {
+namespace spool {
 
 namespace {
 
-constexpr double kDefaultDpi = 600;
+constexpr double DefaultDpi = 600;
 
 struct Dests {
   cups_dest_t* dests = nullptr;
@@ -81,7 +81,7 @@ class CupsJob : public BufferedJob {
     if (id == 0) throw Error("cannot create the print job: " + last_error());
     if (cupsStartDocument(CUPS_HTTP_DEFAULT, dest.dest->name, id, m_title.c_str(), CUPS_FORMAT_PDF,
                           1) != HTTP_STATUS_CONTINUE) {
-      std::string const why = last_error();
+      const std::string why = last_error();
       cupsCancelJob2(CUPS_HTTP_DEFAULT, dest.dest->name, id, 0);
       throw Error("cannot send the print job: " + why);
     }
@@ -91,7 +91,7 @@ class CupsJob : public BufferedJob {
                              bytes.size()) == HTTP_STATUS_CONTINUE;
     const ipp_status_t status = cupsFinishDocument(CUPS_HTTP_DEFAULT, dest.dest->name);
     if (!sent || status > IPP_STATUS_OK_CONFLICTING) {
-      std::string const why = last_error();
+      const std::string why = last_error();
       cupsCancelJob2(CUPS_HTTP_DEFAULT, dest.dest->name, id, 0);
       throw Error("the printer refused the print job: " + why);
     }
@@ -149,7 +149,7 @@ class CupsSpooler : public Spooler {
     Capabilities caps;
     caps.paper = {size.media,       size.width / 100.0, size.length / 100.0, size.left / 100.0,
                   size.top / 100.0, size.right / 100.0, size.bottom / 100.0};
-    caps.dpi_x = caps.dpi_y = kDefaultDpi;
+    caps.dpi_x = caps.dpi_y = DefaultDpi;
     if (ipp_attribute_t* res =
             cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.dest, info.info, "printer-resolution")) {
       int y = 0;
@@ -179,4 +179,4 @@ std::unique_ptr<Spooler> make_cups_spooler()
   return std::make_unique<CupsSpooler>();
 }
 
-}  // namespace print
+}  // namespace spool

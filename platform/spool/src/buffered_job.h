@@ -2,11 +2,11 @@
 // A job that keeps the document in memory and sends it whole when it finishes, so a job
 // that fails or is cancelled before then never reaches the printer.
 
-#include <print/spooler.h>
+#include <spool/spooler.h>
 
 #include <vector>
 
-namespace print {
+namespace spool {
 
 class BufferedJob : public Job {
  public:
@@ -24,4 +24,4 @@ class BufferedJob : public Job {
   bool m_closed = false;
 };
 
-}  // namespace print
+}  // namespace spool

@@ -1,11 +1,11 @@
-#include <print/spooler.h>
+#include <spool/spooler.h>
 
 #include <fstream>
 #include <system_error>
 
 #include "buffered_job.h"
 
-namespace print {
+namespace spool {
 
 Job::~Job() = default;
 Spooler::~Spooler() = default;
@@ -107,4 +107,4 @@ std::unique_ptr<Job> FileSpooler::start_job(const std::string& printer, const st
   return std::make_unique<FileJob>(m_folder);
 }
 
-}  // namespace print
+}  // namespace spool

@@ -1,4 +1,4 @@
-#include "access/access.h"
+#include "accessdb/access.h"
 
 #include <limits>
 #include <map>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "access/sql.h"
+#include "accessdb/sql.h"
 #include "mdb_file.h"
 
 namespace {

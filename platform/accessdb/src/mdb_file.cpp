@@ -22,14 +22,14 @@
 #include <io/handle.h>
 #include <io/str.h>
 
-#include "access/access.h"
+#include "accessdb/access.h"
 
 namespace accessdb {
 namespace {
 
 using Error = std::runtime_error;
 
-constexpr int kOffsetMask = 0x1fff;  // row offsets carry flags in their top bits
+constexpr int OffsetMask = 0x1fff;  // row offsets carry flags in their top bits
 
 // ---- text -----------------------------------------------------------------------------
 
@@ -103,24 +103,24 @@ using GText = io::Handle<char, g_free>;
 // Sets an environment variable for the life of the object (libmdb reads its charsets there).
 class ScopedEnv {
  public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name)
+  ScopedEnv(const char* name, const std::string& value) : m_name(name)
   {
-    if (const char* old = std::getenv(name)) old_ = old;
+    if (const char* old = std::getenv(name)) m_old = old;
     setenv(name, value.c_str(), 1);
   }
   ~ScopedEnv()
   {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
+    if (m_old)
+      setenv(m_name, m_old->c_str(), 1);
     else
-      unsetenv(name_);
+      unsetenv(m_name);
   }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
 
  private:
-  const char* name_;
-  std::optional<std::string> old_;
+  const char* m_name;
+  std::optional<std::string> m_old;
 };
 
 bool charset_known(const std::string& name)
@@ -281,7 +281,8 @@ struct Value {
 
 class RowReader {
  public:
-  RowReader(MdbHandle* mdb, MdbTableDef* table) : mdb_(mdb), table_(table), fields_(table->num_cols)
+  RowReader(MdbHandle* mdb, MdbTableDef* table)
+      : m_mdb(mdb), m_table(table), m_fields(table->num_cols)
   {
   }
 
@@ -290,15 +291,15 @@ class RowReader {
   {
     int start = 0;
     size_t size = 0;
-    if (mdb_find_row(mdb_, int(table_->cur_row) - 1, &start, &size) != 0) return false;
-    start &= kOffsetMask;
-    return mdb_crack_row(table_, start, size, fields_.data()) >= 0;
+    if (mdb_find_row(m_mdb, int(m_table->cur_row) - 1, &start, &size) != 0) return false;
+    start &= OffsetMask;
+    return mdb_crack_row(m_table, start, size, m_fields.data()) >= 0;
   }
 
   Value value(unsigned column)
   {
-    auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table_->columns, column));
-    const MdbField& field = fields_[column];
+    auto* col = static_cast<MdbColumn*>(g_ptr_array_index(m_table->columns, column));
+    const MdbField& field = m_fields[column];
     Kind kind = kind_of(col->col_type);
     Value v;
     if (kind == Kind::Boolean) {
@@ -312,7 +313,7 @@ class RowReader {
     // A value whose bytes do not lie inside the page reads as NULL.
     const int need = fixed_size(kind);
     if (need > 0 &&
-        !(field.start >= 0 && field.siz >= need && field.start + need <= int(sizeof mdb_->pg_buf)))
+        !(field.start >= 0 && field.siz >= need && field.start + need <= int(sizeof m_mdb->pg_buf)))
       return v;
     v.null = false;
     switch (kind) {
@@ -353,13 +354,13 @@ class RowReader {
         v.text = memo_text(field);
         break;
       case Kind::Numeric: {
-        GText text(mdb_numeric_to_string(mdb_, field.start, col->col_scale, col->col_prec));
+        GText text(mdb_numeric_to_string(m_mdb, field.start, col->col_scale, col->col_prec));
         v.text = text ? text.get() : "";
         v.number = parse_number(v.text).value_or(NAN);
         break;
       }
       case Kind::Guid: {
-        GText text(mdb_uuid_to_string(mdb_->pg_buf, field.start));
+        GText text(mdb_uuid_to_string(m_mdb->pg_buf, field.start));
         v.text = text ? text.get() : "";
         break;
       }
@@ -374,14 +375,14 @@ class RowReader {
   std::uint64_t le(const MdbField& field, int count) const
   {
     std::uint64_t u = 0;
-    for (int i = count - 1; i >= 0; --i) u = (u << 8) | mdb_->pg_buf[field.start + i];
+    for (int i = count - 1; i >= 0; --i) u = (u << 8) | m_mdb->pg_buf[field.start + i];
     return u;
   }
 
   std::string library_text(int start, int size, int type)
   {
-    if (size <= 0 || start < 0 || start + size > int(sizeof mdb_->pg_buf)) return std::string();
-    GText text(mdb_col_to_string(mdb_, mdb_->pg_buf, start, type, size));
+    if (size <= 0 || start < 0 || start + size > int(sizeof m_mdb->pg_buf)) return std::string();
+    GText text(mdb_col_to_string(m_mdb, m_mdb->pg_buf, start, type, size));
     return text ? std::string(text.get()) : std::string();
   }
 
@@ -397,7 +398,7 @@ class RowReader {
       void* buf = nullptr;
       int start = 0;
       size_t size = 0;
-      if (mdb_find_pg_row(mdb_, int(pg_row), &buf, &start, &size) != 0 || size < 4) return true;
+      if (mdb_find_pg_row(m_mdb, int(pg_row), &buf, &start, &size) != 0 || size < 4) return true;
       if (total + size - 4 > length) return true;
       total += size - 4;
       pg_row = std::uint32_t(mdb_get_int32(buf, start));
@@ -409,25 +410,25 @@ class RowReader {
   std::string memo_text(const MdbField& field)
   {
     if (field.siz < MDB_MEMO_OVERHEAD || field.start < 0 ||
-        field.start + field.siz > int(sizeof mdb_->pg_buf))
+        field.start + field.siz > int(sizeof m_mdb->pg_buf))
       return std::string();
-    std::uint32_t header = std::uint32_t(mdb_get_int32(mdb_->pg_buf, field.start));
+    std::uint32_t header = std::uint32_t(mdb_get_int32(m_mdb->pg_buf, field.start));
     std::uint32_t stored = header & 0x3fffffffu;
     if ((header & 0xff000000u) == 0 &&
-        !chain_ends(stored, std::uint32_t(mdb_get_int32(mdb_->pg_buf, field.start + 4))))
+        !chain_ends(stored, std::uint32_t(mdb_get_int32(m_mdb->pg_buf, field.start + 4))))
       return std::string();
-    constexpr std::size_t kMaxBytes = std::size_t(64) << 20;
-    std::size_t want = std::min<std::size_t>(std::size_t(stored) * 3 + 64, kMaxBytes);
-    std::size_t saved = mdb_->bind_size;
-    mdb_->bind_size = std::max(saved, want);
+    constexpr std::size_t MaxBytes = std::size_t(64) << 20;
+    std::size_t want = std::min<std::size_t>(std::size_t(stored) * 3 + 64, MaxBytes);
+    std::size_t saved = m_mdb->bind_size;
+    m_mdb->bind_size = std::max(saved, want);
     std::string text = library_text(field.start, field.siz, MDB_MEMO);
-    mdb_->bind_size = saved;
+    m_mdb->bind_size = saved;
     return text;
   }
 
-  MdbHandle* mdb_;
-  MdbTableDef* table_;
-  std::vector<MdbField> fields_;
+  MdbHandle* m_mdb;
+  MdbTableDef* m_table;
+  std::vector<MdbField> m_fields;
 };
 
 // Whether a value meets "column = literal". Texts compare without regard to case; a
@@ -481,8 +482,8 @@ TablePtr open_table(MdbCatalogEntry* entry)
   if (!table) return nullptr;
   const unsigned char* map = table->usage_map;
   if (!map || table->map_sz < 1 || (map[0] == 0 && table->map_sz < 5)) return nullptr;
-  constexpr unsigned kMaxCount = 4096;
-  if (table->num_cols > kMaxCount || table->num_real_idxs > kMaxCount) return nullptr;
+  constexpr unsigned MaxCount = 4096;
+  if (table->num_cols > MaxCount || table->num_real_idxs > MaxCount) return nullptr;
   if (!mdb_read_columns(table.get())) return nullptr;
   return table;
 }
@@ -495,7 +496,7 @@ MdbColumn* column_at(MdbTableDef* table, unsigned i)
 }  // namespace
 
 struct MdbFile::Handle {
-  explicit Handle(MdbHandle* mdb_) : mdb(mdb_) {}
+  explicit Handle(MdbHandle* m_mdb) : mdb(m_mdb) {}
   ~Handle() { mdb_close(mdb); }
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
@@ -512,7 +513,7 @@ MdbFile::MdbFile(const std::string& path)
   check_signature(path);
   MdbHandle* mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
   if (!mdb) throw Error("Cannot open '" + path + "'");
-  mdb_ = std::make_unique<Handle>(mdb);
+  m_mdb = std::make_unique<Handle>(mdb);
   use_utf8(mdb);
   read_catalog(path);
 }
@@ -523,7 +524,7 @@ MdbFile::MdbFile(const std::string& path)
 // reads them from MSysObjects itself, as mdb_read_catalog and mdb_is_user_table do.
 void MdbFile::read_catalog(const std::string& path)
 {
-  MdbHandle* mdb = mdb_->mdb;
+  MdbHandle* mdb = m_mdb->mdb;
   const Error failure("Cannot read the tables of '" + path + "'");
   MdbCatalogEntry objects{};
   objects.mdb = mdb;
@@ -550,8 +551,8 @@ void MdbFile::read_catalog(const std::string& path)
     e.entry.flags = std::int32_t(whole(reader.value(*flags).number));
     std::snprintf(e.entry.object_name, sizeof e.entry.object_name, "%s", e.name.c_str());
     // System tables carry these flags.
-    if (!(std::uint32_t(e.entry.flags) & 0x80000002u)) tables_.push_back(e.name);
-    entries_.push_back(std::move(e));
+    if (!(std::uint32_t(e.entry.flags) & 0x80000002u)) m_tables.push_back(e.name);
+    m_entries.push_back(std::move(e));
   }
 }
 
@@ -559,9 +560,9 @@ MdbFile::~MdbFile() = default;
 
 Result MdbFile::run(const Statement& s)
 {
-  MdbHandle* mdb = mdb_->mdb;
+  MdbHandle* mdb = m_mdb->mdb;
   MdbCatalogEntry* entry = nullptr;
-  for (auto& e : entries_) {
+  for (auto& e : m_entries) {
     if (equal_nocase(e.name, s.table)) {
       entry = &e.entry;
       break;

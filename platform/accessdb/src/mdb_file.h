@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "access/sql.h"
+#include "accessdb/sql.h"
 
 namespace accessdb {
 
@@ -26,7 +26,7 @@ class MdbFile {
   MdbFile& operator=(const MdbFile&) = delete;
 
   // The user tables in catalogue order.
-  const std::vector<std::string>& tables() const { return tables_; }
+  const std::vector<std::string>& tables() const { return m_tables; }
 
   Result run(const Statement& statement);
 
@@ -35,9 +35,9 @@ class MdbFile {
   struct Entry;   // one table of the catalogue
   void read_catalog(const std::string& path);
 
-  std::unique_ptr<Handle> mdb_;
-  std::vector<Entry> entries_;  // every table, system tables included
-  std::vector<std::string> tables_;
+  std::unique_ptr<Handle> m_mdb;
+  std::vector<Entry> m_entries;  // every table, system tables included
+  std::vector<std::string> m_tables;
 };
 
 }  // namespace accessdb

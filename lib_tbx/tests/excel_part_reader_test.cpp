@@ -44,7 +44,7 @@ TEST(ExcelPartReader, WorksheetForms)
     const char* reference;
     const char* value;
     const char* formula;
-    bool inline_;
+    bool has_inline;
     const char* inline_text;
   };
   const Case expected[] = {
@@ -65,7 +65,7 @@ TEST(ExcelPartReader, WorksheetForms)
     EXPECT_EQ(cells[i].reference, c.reference) << i;
     EXPECT_EQ(cells[i].value, c.value) << c.reference;
     EXPECT_EQ(cells[i].formula, c.formula) << c.reference;
-    EXPECT_EQ(cells[i].has_inline, c.inline_) << c.reference;
+    EXPECT_EQ(cells[i].has_inline, c.has_inline) << c.reference;
     EXPECT_EQ(cells[i].inline_text, c.inline_text) << c.reference;
   }
   EXPECT_EQ(cells[0].type, "str");
