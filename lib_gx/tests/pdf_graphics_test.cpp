@@ -15,6 +15,7 @@
 #include <testing/command.h>
 #include <testing/testdata.h>
 
+#include <gx/gui/formated_text.h>
 #include <gx/gui/graphics_dc.h>
 #include <io/encoding.h>
 
@@ -212,6 +213,91 @@ TEST(PdfGraphics, LooksLikeTheBitmapRendering)
     }
   EXPECT_LE(worst, 40);
   std::printf("differing pixels %.3f%%, worst tile mean difference %d\n", share * 100, worst);
+}
+
+namespace {
+
+// A page raster at 96 dpi, white where nothing is drawn.
+struct Raster {
+  gx::Bitmap pixels;
+  static constexpr double Ppm = 96 / 25.4;
+
+  // Whether a column between x0 and x1 (mm) is white from top to bottom (mm).
+  bool blank_column(double x0, double x1, double top, double bottom) const
+  {
+    for (auto x = unsigned(x0 * Ppm); x <= unsigned(x1 * Ppm); ++x) {
+      bool white = true;
+      for (auto y = unsigned(top * Ppm); white && y < unsigned(bottom * Ppm); ++y)
+        white = pixels.get_pixel(x, y).value() == 0xFFFFFF;
+      if (white) return true;
+    }
+    return false;
+  }
+};
+
+// Every blank that separates two runs of the laid-out text, drawn at the anchor, leaves a white
+// column between the ink of its neighbours.
+void expect_blanks_between_runs(const Raster& page, const gx::gui::FormatedText& t,
+                                const gx::Point2& anchor, const std::string& what)
+{
+  int blanks = 0;
+  for (const auto& row : t.rows)
+    for (std::size_t k = 0; k < row.cells.size(); ++k) {
+      const auto& cell = row.cells[k];
+      if (cell.text.empty()) continue;
+      for (std::size_t i : std::set<std::size_t>{0, cell.text.size() - 1}) {
+        bool between = i == 0 ? k > 0 : k + 1 < row.cells.size();
+        if (cell.text[i] != L' ' || !between) continue;
+        double x = anchor.x + cell.pos.x + cell.font.measure(cell.text.substr(0, i)).x;
+        double y = anchor.y + cell.pos.y;
+        ++blanks;
+        EXPECT_TRUE(page.blank_column(x, x + cell.font.measure(L" ").x, y, y + cell.size.y))
+            << what << ": the blank " << (i ? "after" : "before") << " run " << k;
+      }
+    }
+  EXPECT_EQ(blanks, 5) << what;
+}
+
+}  // namespace
+
+// Text runs in bold, italic and plain fonts are drawn where the layout put them, so the blank
+// between two runs stays blank on the screen as it does in the PDF.
+TEST(PdfGraphics, StyledRunsKeepTheBlanksBetweenThemOnBothSurfaces)
+{
+  auto dir = testing_support::scratch_dir("pdf-runs");
+  const gx::Point2 page_size{297, 30}, anchor{5, 5};
+  for (double size : {14.0, 9.0}) {
+    gx::gui::FormatedText t;
+    t.text =
+        L"<b>Скважина № 17-бис Тюменская площадь</b> <i>1180 м карбонатным цементом</i> "
+        L"песчаник <b>мелкозернистый</b> <i>с прослоями</i> аргиллита";
+    t.font.size = size;
+    t.update();
+    ASSERT_EQ(t.rows.size(), 1u);
+    std::string what = std::to_string(int(size)) + " pt";
+
+    gx::gui::Transform transform({page_size.x * Raster::Ppm, page_size.y * Raster::Ppm});
+    transform.ppm = {Raster::Ppm, Raster::Ppm};
+    gx::gui::GraphicsBitmap screen(transform, unsigned(transform.window.w),
+                                   unsigned(transform.window.h));
+    screen.set_antialias(false);
+    screen.set_pen({gx::Color::WHITE, 0, gx::Pen::Transparent});
+    screen.set_brush({gx::Color::WHITE, 0});
+    screen.draw_rect({-1, -1, page_size.x + 2, page_size.y + 2});
+    gx::gui::Render::text(screen, t, anchor);
+    expect_blanks_between_runs({screen.get_bitmap()}, t, anchor, "bitmap, " + what);
+
+    auto path = dir / "runs.pdf";
+    {
+      PdfGraphics pdf(wide(path), page_size);
+      gx::gui::Render::text(pdf, t, anchor);
+      pdf.save();
+    }
+    auto r = run("pdftoppm -r 96 -aa no -aaVector no '" + path.string() + "' '" +
+                 (dir / "runs").string() + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    expect_blanks_between_runs({read_ppm(dir / "runs-1.ppm")}, t, anchor, "PDF, " + what);
+  }
 }
 
 TEST(PdfGraphics, WritesOperatorsInPoints)
