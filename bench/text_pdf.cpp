@@ -2,6 +2,9 @@
 // end to end, and the layout of 10,000 rich-text paragraphs. text_pdf_matplotlib.py draws the
 // same sheet with matplotlib's PDF backend (path simplification off) for comparison:
 //   build/bench/bench_text_pdf && /usr/bin/python3 bench/text_pdf_matplotlib.py
+// Beside them: 2,000 labels written to a PDF in one colour and in 2,000 colours (colours must
+// cost next to nothing), and one line of 1 MB wrapped at 100 mm, with its peak memory (the
+// resident high-water mark of the layout, reset before it).
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +16,8 @@
 
 #include <gx/fmt/pdf_graphics.h>
 #include <gx/gui/formated_text.h>
+
+#include <testing/peak_memory.h>
 
 namespace {
 
@@ -84,6 +89,48 @@ void BM_RichTextLayout(benchmark::State& state)
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * texts.size()));
 }
 BENCHMARK(BM_RichTextLayout)->Unit(benchmark::kMillisecond);
+
+// 2,000 labels of 10 points in a 40 x 50 grid, in one colour or in as many colours as labels.
+void BM_PdfLabels(benchmark::State& state)
+{
+  const auto colours = static_cast<int>(state.range(0));
+  const auto path = std::filesystem::temp_directory_path() / "kerrin_bench_labels.pdf";
+  for (auto _ : state) {
+    gx::fmt::PdfGraphics pdf(path.wstring(), {210, 297});
+    gx::Font font;
+    font.size = 10;
+    for (int i = 0; i < 2000; ++i) {
+      const int c = i % colours;
+      font.color = gx::Color(c % 256, c / 256 * 30, 255 - c % 256);
+      pdf.set_font(font);
+      pdf.draw_text(L"Label " + std::to_wstring(i), {5.0 + i % 40 * 5, 5.0 + i / 40 * 5});
+    }
+    pdf.save();
+  }
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_PdfLabels)->Arg(1)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// One line of 1,000,000 characters (words, blanks and hyphens) wrapped at 100 mm.
+void BM_WrapLongLine(benchmark::State& state)
+{
+  gx::gui::FormatedText t;
+  while (t.text.size() < 1'000'000)
+    t.text += L"Sandstone fine-grained, grey, with calcite cement; well-sorted. ";
+  t.width = 100;
+  double peak = 0, rows = 0;
+  for (auto _ : state) {
+    t.rows = {};
+    testing_support::reset_peak();
+    double before = testing_support::peak_mb();
+    t.update();
+    peak = testing_support::peak_mb() - before;
+    rows = double(t.rows.size());
+  }
+  state.counters["peak_MB"] = peak;
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_WrapLongLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

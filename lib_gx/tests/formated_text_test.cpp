@@ -1,10 +1,16 @@
 #include <gx/gui/formated_text.h>
 
+#include <gx/fmt/formated_chain.h>
+#include <gx/fmt/html.h>
 #include <gx/gui/recording_graphics.h>
+#include <io/parser.h>
 
+#include <cmath>
 #include <cstdio>
+#include <random>
 
 #include <gtest/gtest.h>
+#include <testing/peak_memory.h>
 
 using gx::gui::FormatedText;
 
@@ -97,6 +103,113 @@ TEST(FormatedText, WrapsAtBlanksAndHyphens)
   EXPECT_EQ(row_text(w.rows[0]), L"W");
   ASSERT_EQ(w.rows[1].cells.size(), 1u);
   EXPECT_EQ(w.rows[1].cells[0].text, L"");
+}
+
+// A negative base size lays out as its absolute size, as the surfaces draw it.
+TEST(FormatedText, NegativeSizesTakeTheirAbsoluteValue)
+{
+  FormatedText negative, positive;
+  negative.text = positive.text = L"ab <sub>c</sub>\n\nd";
+  negative.font.size = -12;
+  negative.update();
+  positive.update();
+  ASSERT_EQ(negative.rows.size(), 3u);
+  EXPECT_NEAR(negative.rows[1].size.y, BaseRowHeight, 1e-12);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(negative.rows[i].size, positive.rows[i].size) << i;
+    for (std::size_t k = 0; k < negative.rows[i].cells.size(); ++k)
+      EXPECT_EQ(negative.rows[i].cells[k].pos, positive.rows[i].cells[k].pos) << i << ", " << k;
+  }
+  EXPECT_EQ(negative.size, positive.size);
+}
+
+namespace {
+
+// The rows as wrapping every appended cell with Row::wrap builds them, for comparison with
+// what update() lays out.
+std::vector<FormatedText::Row> rows_by_row_wrap(const FormatedText& t)
+{
+  std::vector<FormatedText::Row> rows;
+  gx::fmt::FormatedChain chain;
+  chain.add_html(gx::fmt::Html::parse(t.text), t.font);
+  FormatedText::Row empty;
+  empty.size = {0, std::fabs(t.font.size) * 25.4 / 72};
+  rows.push_back(empty);
+  for (const auto& run : chain) {
+    io::Parser p(run.text);
+    while (!p.at_end()) {
+      std::wstring piece = p.to_crlf();
+      if (!piece.empty()) {
+        rows.back().append(FormatedText::Cell(piece, run.font));
+        while (t.width > 0 && rows.back().size.x > t.width)
+          rows.push_back(rows.back().wrap(t.width));
+      }
+      if (p.found_crlf()) rows.push_back(empty);
+    }
+  }
+  return rows;
+}
+
+}  // namespace
+
+// Long lines are wrapped into the same rows as cell-by-cell wrapping gives, in every mix of
+// runs, blanks, hyphens, long words and script sizes.
+TEST(FormatedText, WrappingKeepsTheRowsOfRowWrap)
+{
+  std::mt19937 random(1317);
+  const std::wstring words[] = {L"alpha",  L"well-log", L"Скважина", L"№",
+                                L"17-бис", L"\t",       L"  ",       L"<b>",
+                                L"</b>",   L"<i>",      L"</i>",     L"<sub>",
+                                L"</sub>", L"<sup>",    L"</sup>",   L"\n",
+                                L"-",      L"W",        L"iiiiiiii", L"mmmmmmmmmmmmmmmmmmmm"};
+  for (int round = 0; round < 300; ++round) {
+    FormatedText t;
+    for (int i = 0, n = 5 + round % 60; i < n; ++i) {
+      t.text += words[random() % std::size(words)];
+      if (random() % 2) t.text += L" ";
+    }
+    t.width = std::uniform_real_distribution<double>(0.5, 60)(random);
+    t.font.size = round % 3 ? 12 : 7.5;
+    t.font.align = gx::Align2(round % 3, 0);  // justifying splits cells after wrapping
+    t.update();
+    auto expected = rows_by_row_wrap(t);
+    ASSERT_EQ(t.rows.size(), expected.size()) << round;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_EQ(t.rows[i].cells.size(), expected[i].cells.size()) << round << ", row " << i;
+      EXPECT_EQ(t.rows[i].size.x, expected[i].size.x) << round << ", row " << i;
+      for (std::size_t k = 0; k < expected[i].cells.size(); ++k) {
+        EXPECT_TRUE(t.rows[i].cells[k].text == expected[i].cells[k].text) << round << ", " << i;
+        EXPECT_EQ(t.rows[i].cells[k].size.x, expected[i].cells[k].size.x) << round << ", " << i;
+      }
+    }
+  }
+}
+
+// Wrapping costs time and memory in proportion to the text: a line of 1 MB wrapped at 100 mm
+// took minutes and gigabytes when every row measured and copied the rest of the line.
+TEST(FormatedText, LongLinesWrapInLinearTimeAndMemory)
+{
+  const std::wstring sentence = L"Sandstone fine-grained, grey, with calcite cement; well-sorted. ";
+  FormatedText t;
+  while (t.text.size() < 1'000'000) t.text += sentence;
+  t.width = 100;
+  testing_support::reset_peak();
+  double before = testing_support::peak_mb();
+  t.update();
+  EXPECT_LT(testing_support::peak_mb() - before, 160) << "MB to wrap 4 MB of wide text";
+  ASSERT_GT(t.rows.size(), 10'000u);
+  // The rows hold the line in order, less one blank at each break between words.
+  std::size_t at = 0;
+  for (const auto& row : t.rows) {
+    ASSERT_EQ(row.cells.size(), 1u);
+    const std::wstring& piece = row.cells[0].text;
+    // A hyphen just past the width stays at the end of its line.
+    EXPECT_TRUE(row.size.x <= t.width || piece.back() == L'-') << row.size.x;
+    ASSERT_EQ(t.text.compare(at, piece.size(), piece), 0) << "at " << at;
+    at += piece.size();
+    if (at < t.text.size() && t.text[at] == L' ') ++at;
+  }
+  EXPECT_EQ(at, t.text.size());
 }
 
 TEST(FormatedText, SubAndSuperscript)

@@ -120,6 +120,39 @@ TEST(GraphicsDC, DotPenLightsOnePixelInFour)
   EXPECT_EQ(canvas.lit_in_row(5), (std::vector<unsigned>{2, 6, 10, 14, 18}));
 }
 
+// The zero-length dash of a dash-dot pattern is a dot as long as the pen is wide, as the PDF
+// draws it: along the line, dashes and dots alternate with the pattern's gaps between them.
+TEST(GraphicsDC, DashDotPenShowsItsDots)
+{
+  Transform t(gx::Point2{200, 20});
+  t.ppm = {96 / 25.4, 96 / 25.4};
+  struct Case {
+    double width;
+    unsigned dash_px, dot_px, gap_px;
+  };
+  // Pixel pens count the pattern in pixels, millimetre pens in millimetres (3.78 px each).
+  const Case cases[] = {{-1, 3, 1, 2}, {-2, 3, 2, 2}, {0.3, 11, 1, 7}, {0.8, 11, 3, 7}};
+  for (const auto& c : cases) {
+    Canvas canvas(200, 20, t);
+    canvas.g.set_pen(gx::Pen(gx::Color::BLACK, c.width, gx::Pen::DashDot));
+    canvas.g.draw_line(2, 2.6, 50, 2.6);  // device row 9
+    // Lengths of the lit runs along the row, and of the gaps between them.
+    std::vector<unsigned> runs, gaps;
+    const std::vector<unsigned> lit = canvas.lit_in_row(9);
+    for (std::size_t i = 0; i < lit.size(); ++i) {
+      if (i == 0 || lit[i] != lit[i - 1] + 1) {
+        if (i) gaps.push_back(lit[i] - lit[i - 1] - 1);
+        runs.push_back(0);
+      }
+      ++runs.back();
+    }
+    ASSERT_GE(runs.size(), 6u) << "width " << c.width;
+    for (std::size_t i = 0; i + 1 < runs.size(); ++i)  // the end of the line may cut the last
+      EXPECT_EQ(runs[i], i % 2 ? c.dot_px : c.dash_px) << "width " << c.width << ", run " << i;
+    for (unsigned gap : gaps) EXPECT_EQ(gap, c.gap_px) << "width " << c.width;
+  }
+}
+
 TEST(GraphicsDC, RectangleCoversLeftTopUpToRightBottomExclusive)
 {
   Canvas canvas(20, 20);

@@ -1,5 +1,6 @@
 #include <gx/fmt/pdf_graphics.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <testing/command.h>
 #include <testing/testdata.h>
 
+#include <gx/gui/formated_text.h>
 #include <gx/gui/graphics_dc.h>
 #include <io/encoding.h>
 
@@ -61,6 +63,13 @@ gx::fmt::Emf picture()
 {
   auto bytes = read_file(testing_support::source_dir() / "lib_gx/tests/fixtures/picture.emf");
   return gx::fmt::Emf(bytes.data(), bytes.size());
+}
+
+std::size_t occurrences(const std::string& text, const std::string& what)
+{
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
 }
 
 // Millimetres of whole pixels at 96 dpi: the screen truncates pen widths to whole pixels.
@@ -124,6 +133,104 @@ TEST(PdfGraphics, WritesAnA4PageWithEmbeddedFontAndText)
   auto check = run("qpdf --check '" + path.string() + "'");
   EXPECT_EQ(check.status, 0) << check.out;
   EXPECT_NE(check.out.find("No syntax or stream encoding errors"), std::string::npos) << check.out;
+}
+
+// The text maps of the embedded fonts read cleanly: pdftotext says nothing on its error output
+// and gives back Latin, Cyrillic and signs from every font, including a word drawn in one
+// font and run on in another.
+TEST(PdfGraphics, TextMapsReadWithoutWarnings)
+{
+  auto dir = testing_support::scratch_dir("pdf-tounicode");
+  auto path = dir / "maps.pdf";
+  {
+    PdfGraphics pdf(wide(path), {150, 100});
+    gx::Font f = font();
+    pdf.set_font(f);
+    pdf.draw_text(L"Latin well log", {10, 10});
+    f.bold = true;
+    pdf.set_font(f);
+    pdf.draw_text(L"Скважина № 17-бис", {10, 30});
+    f.italic = true;
+    pdf.set_font(f);
+    pdf.draw_text(L"1180 м, 25 °C ± 2 µm", {10, 50});
+    pdf.save();
+  }
+  auto errors = dir / "errors.txt";
+  auto text =
+      testing_support::run("pdftotext '" + path.string() + "' - 2>'" + errors.string() + "'");
+  EXPECT_EQ(text.status, 0);
+  EXPECT_EQ(read_file(errors), "");
+  for (const char* expected : {"Latin well log", "Скважина № 17-бис", "1180 м, 25 °C ± 2 µm"})
+    EXPECT_NE(text.out.find(expected), std::string::npos) << expected << "\n" << text.out;
+  auto check = run("qpdf --check '" + path.string() + "'");
+  EXPECT_EQ(check.status, 0) << check.out;
+}
+
+// Labels in many colours share one embedded font and one font selection: the colour is only
+// the fill colour of each text.
+TEST(PdfGraphics, ColoursOfOneFontShareItsSelection)
+{
+  auto dir = testing_support::scratch_dir("pdf-colours");
+  auto path = dir / "colours.pdf";
+  {
+    PdfGraphics pdf(wide(path), {100, 100});
+    for (int i = 0; i < 50; ++i) {
+      pdf.set_font(font(gx::Color(i * 5, 0, 255 - i * 5)));
+      pdf.draw_text(L"label" + std::to_wstring(i), {5, 1.5 * i});
+    }
+    pdf.save();
+  }
+  std::string c = content(path);
+  EXPECT_EQ(occurrences(c, " Tf"), 1u) << c.substr(0, 1000);
+  std::set<std::string> colours;
+  std::regex fill("([0-9.]+ [0-9.]+ [0-9.]+) rg\nBT");
+  for (auto it = std::sregex_iterator(c.begin(), c.end(), fill); it != std::sregex_iterator(); ++it)
+    colours.insert((*it)[1]);
+  EXPECT_EQ(colours.size(), 50u) << "one fill colour for each label";
+  auto text = run("pdftotext '" + path.string() + "' -");
+  EXPECT_NE(text.out.find("label49"), std::string::npos);
+  auto fonts = run("pdffonts '" + path.string() + "'");
+  std::regex embedded("LiberationSans +CID TrueType");
+  auto begin = std::sregex_iterator(fonts.out.begin(), fonts.out.end(), embedded);
+  EXPECT_EQ(std::distance(begin, std::sregex_iterator()), 1) << fonts.out;
+}
+
+// A negative font size is taken as its absolute value, as the bitmap surface and the layout
+// take it.
+TEST(PdfGraphics, NegativeFontSizesDrawAtTheirAbsoluteSize)
+{
+  auto dir = testing_support::scratch_dir("pdf-negative");
+  auto path = dir / "negative.pdf";
+  {
+    PdfGraphics pdf(wide(path), {100, 100});
+    pdf.set_font(font(gx::Color::BLACK, -5));
+    pdf.draw_text(L"negative", {10, 10});
+    pdf.set_font(font(gx::Color::BLACK, 5));
+    pdf.draw_text(L"positive", {10, 20});
+    pdf.save();
+  }
+  std::string c = content(path);
+  EXPECT_NE(c.find("/F1 5 Tf"), std::string::npos) << c;
+  EXPECT_EQ(c.find("-5 Tf"), std::string::npos) << c;
+  auto text = run("pdftotext '" + path.string() + "' -");
+  EXPECT_NE(text.out.find("negative"), std::string::npos) << text.out;
+
+  // The same text in -5 and 5 points covers the same pixels on the bitmap surface.
+  auto ink = [](double size) {
+    gx::gui::Transform t({200, 100});
+    t.ppm = {96 / 25.4, 96 / 25.4};
+    gx::gui::GraphicsBitmap screen(t, 200, 100);
+    screen.set_antialias(false);
+    screen.set_pen({gx::Color::WHITE, 0, gx::Pen::Transparent});
+    screen.set_brush({gx::Color::WHITE, 0});
+    screen.draw_rect({-1, -1, 100, 100});
+    screen.set_font(font(gx::Color::BLACK, size));
+    screen.draw_text(L"negative", {10, 10});
+    return screen.get_bitmap().pixels;
+  };
+  auto positive = ink(5);
+  EXPECT_TRUE(positive == ink(-5));
+  EXPECT_FALSE(positive == ink(0));
 }
 
 namespace {
@@ -212,6 +319,91 @@ TEST(PdfGraphics, LooksLikeTheBitmapRendering)
     }
   EXPECT_LE(worst, 40);
   std::printf("differing pixels %.3f%%, worst tile mean difference %d\n", share * 100, worst);
+}
+
+namespace {
+
+// A page raster at 96 dpi, white where nothing is drawn.
+struct Raster {
+  gx::Bitmap pixels;
+  static constexpr double Ppm = 96 / 25.4;
+
+  // Whether a column between x0 and x1 (mm) is white from top to bottom (mm).
+  bool blank_column(double x0, double x1, double top, double bottom) const
+  {
+    for (auto x = unsigned(x0 * Ppm); x <= unsigned(x1 * Ppm); ++x) {
+      bool white = true;
+      for (auto y = unsigned(top * Ppm); white && y < unsigned(bottom * Ppm); ++y)
+        white = pixels.get_pixel(x, y).value() == 0xFFFFFF;
+      if (white) return true;
+    }
+    return false;
+  }
+};
+
+// Every blank that separates two runs of the laid-out text, drawn at the anchor, leaves a white
+// column between the ink of its neighbours.
+void expect_blanks_between_runs(const Raster& page, const gx::gui::FormatedText& t,
+                                const gx::Point2& anchor, const std::string& what)
+{
+  int blanks = 0;
+  for (const auto& row : t.rows)
+    for (std::size_t k = 0; k < row.cells.size(); ++k) {
+      const auto& cell = row.cells[k];
+      if (cell.text.empty()) continue;
+      for (std::size_t i : std::set<std::size_t>{0, cell.text.size() - 1}) {
+        bool between = i == 0 ? k > 0 : k + 1 < row.cells.size();
+        if (cell.text[i] != L' ' || !between) continue;
+        double x = anchor.x + cell.pos.x + cell.font.measure(cell.text.substr(0, i)).x;
+        double y = anchor.y + cell.pos.y;
+        ++blanks;
+        EXPECT_TRUE(page.blank_column(x, x + cell.font.measure(L" ").x, y, y + cell.size.y))
+            << what << ": the blank " << (i ? "after" : "before") << " run " << k;
+      }
+    }
+  EXPECT_EQ(blanks, 5) << what;
+}
+
+}  // namespace
+
+// Text runs in bold, italic and plain fonts are drawn where the layout put them, so the blank
+// between two runs stays blank on the screen as it does in the PDF.
+TEST(PdfGraphics, StyledRunsKeepTheBlanksBetweenThemOnBothSurfaces)
+{
+  auto dir = testing_support::scratch_dir("pdf-runs");
+  const gx::Point2 page_size{297, 30}, anchor{5, 5};
+  for (double size : {14.0, 9.0}) {
+    gx::gui::FormatedText t;
+    t.text =
+        L"<b>Скважина № 17-бис Тюменская площадь</b> <i>1180 м карбонатным цементом</i> "
+        L"песчаник <b>мелкозернистый</b> <i>с прослоями</i> аргиллита";
+    t.font.size = size;
+    t.update();
+    ASSERT_EQ(t.rows.size(), 1u);
+    std::string what = std::to_string(int(size)) + " pt";
+
+    gx::gui::Transform transform({page_size.x * Raster::Ppm, page_size.y * Raster::Ppm});
+    transform.ppm = {Raster::Ppm, Raster::Ppm};
+    gx::gui::GraphicsBitmap screen(transform, unsigned(transform.window.w),
+                                   unsigned(transform.window.h));
+    screen.set_antialias(false);
+    screen.set_pen({gx::Color::WHITE, 0, gx::Pen::Transparent});
+    screen.set_brush({gx::Color::WHITE, 0});
+    screen.draw_rect({-1, -1, page_size.x + 2, page_size.y + 2});
+    gx::gui::Render::text(screen, t, anchor);
+    expect_blanks_between_runs({screen.get_bitmap()}, t, anchor, "bitmap, " + what);
+
+    auto path = dir / "runs.pdf";
+    {
+      PdfGraphics pdf(wide(path), page_size);
+      gx::gui::Render::text(pdf, t, anchor);
+      pdf.save();
+    }
+    auto r = run("pdftoppm -r 96 -aa no -aaVector no '" + path.string() + "' '" +
+                 (dir / "runs").string() + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    expect_blanks_between_runs({read_ppm(dir / "runs-1.ppm")}, t, anchor, "PDF, " + what);
+  }
 }
 
 TEST(PdfGraphics, WritesOperatorsInPoints)
@@ -397,6 +589,153 @@ TEST(PdfGraphics, NumbersThatAreNoNumberKeepThePageReadable)
   EXPECT_EQ(k.find("inf"), std::string::npos) << k;
   EXPECT_NE(k.find("93.5433 189.92126 l"), std::string::npos) << k;
   EXPECT_NE(run("pdftotext '" + path.string() + "' -").out.find("after"), std::string::npos);
+}
+
+// A coordinate or size that is no finite number (or too large for a PDF number) never breaks the
+// page content: qpdf finds nothing wrong and the text drawn after it is still there. The bitmap
+// surface takes the same calls without harm.
+TEST(PdfGraphics, NonFiniteCoordinatesKeepThePageReadable)
+{
+  auto dir = testing_support::scratch_dir("pdf-infinite");
+  const double inf = HUGE_VAL, huge = 1e300;
+  gx::Bitmap bitmap(2, 2, gx::Bitmap::Pixel(255, 0, 0));
+  const gx::fmt::Emf emf = picture();
+  struct Case {
+    const char* name;
+    std::function<void(gx::gui::Graphics&)> draw;
+  };
+  const Case cases[] = {
+      {"text",
+       [&](auto& g) {
+         g.draw_text(L"lost", {inf, 20});
+       }},
+      {"text below",
+       [&](auto& g) {
+         g.draw_text(L"lost", {20, -inf});
+       }},
+      {"turned text",
+       [&](auto& g) {
+         gx::Font f = font();
+         f.angle = 30;
+         g.set_font(f);
+         g.draw_text(L"lost", {huge, 20});
+       }},
+      {"ellipse",
+       [&](auto& g) {
+         g.draw_ellipse({10, 10, inf, 4});
+       }},
+      {"ellipse far away",
+       [&](auto& g) {
+         g.draw_ellipse({-inf, 10, 5, 5});
+       }},
+      {"rectangle",
+       [&](auto& g) {
+         g.draw_rect({10, 10, 5, -inf});
+       }},
+      {"huge rectangle",
+       [&](auto& g) {
+         g.draw_rect({-huge, -huge, 2 * huge, huge});
+       }},
+      {"polygon",
+       [&](auto& g) {
+         g.draw_polygon({{0, 0}, {inf, 5}, {5, 5}}, false);
+       }},
+      {"smooth polygon",
+       [&](auto& g) {
+         g.draw_polygon({{0, 0}, {inf, 5}, {5, 5}}, true);
+       }},
+      {"polyline",
+       [&](auto& g) {
+         g.draw_polyline({{0, 0}, {5, huge}, {-inf, 5}}, false);
+       }},
+      {"smooth polyline",
+       [&](auto& g) {
+         g.draw_polyline({{0, 0}, {5, inf}, {9, 5}}, true);
+       }},
+      {"empty polyline", [&](auto& g) { g.draw_polyline({}, true); }},
+      {"line", [&](auto& g) { g.draw_line(0, 0, inf, inf); }},
+      {"path",
+       [&](auto& g) {
+         g.move_to({inf, 0});
+         g.bezier_to({1, 1}, {-inf, 2}, {3, huge});
+         g.line_to({4, inf});
+       }},
+      {"clip",
+       [&](auto& g) {
+         g.clip({{0, 0}, {inf, 0}, {inf, inf}, {0, inf}});
+         g.draw_rect({1, 1, 2, 2});
+         g.clip({});
+       }},
+      {"pen",
+       [&](auto& g) {
+         g.set_pen({gx::Color::RED, inf, gx::Pen::Solid});
+       }},
+      {"pen of 1e9 mm",
+       [&](auto& g) {
+         g.set_pen({gx::Color::RED, 1e9, gx::Pen::Solid});
+       }},
+      {"dashes",
+       [&](auto& g) {
+         double lengths[] = {inf, 2, huge, 1};
+         g.set_pen({gx::Color::RED, 1, gx::PenStyle(4, lengths)});
+         g.draw_line(1, 1, 20, 1);
+       }},
+      {"font size",
+       [&](auto& g) {
+         g.set_font(font(gx::Color::BLACK, inf));
+         g.draw_text(L"sized", {5, 5});
+         g.set_font(font(gx::Color::BLACK, 0));
+         g.draw_text(L"sized", {5, 5});
+       }},
+      {"bitmap",
+       [&](auto& g) {
+         g.draw_bitmap(bitmap, {0, 0, inf, 10});
+       }},
+      {"picture",
+       [&](auto& g) {
+         g.draw_metafile(emf, {0, -inf, 10, inf});
+       }},
+  };
+  for (const auto& c : cases) {
+    auto draw = [&](gx::gui::Graphics& g) {
+      g.set_font(font());
+      g.draw_text(L"first", {10, 10});
+      g.set_pen({gx::Color::BLUE, 0.5, gx::Pen::Solid});
+      g.set_brush({gx::Color::GREEN, 0});
+      c.draw(g);
+      g.set_pen({gx::Color::RED, 1, gx::Pen::Solid});
+      g.draw_line(0, 0, 33, 33);
+      g.set_font(font());
+      g.draw_text(L"second", {10, 60});
+    };
+    gx::gui::Transform t({400, 400});
+    t.ppm = {96 / 25.4, 96 / 25.4};
+    gx::gui::GraphicsBitmap screen(t, 400, 400);
+    draw(screen);
+    // Text drawn afterwards, on this surface or another, still shows.
+    gx::gui::GraphicsBitmap later(t, 400, 400);
+    later.set_font(font(gx::Color::BLUE));
+    later.draw_text(L"third", {10, 40});
+    const auto pixels = later.get_bitmap().pixels;
+    EXPECT_NE(std::count(pixels.begin(), pixels.end(), gx::Bitmap::Pixel(gx::Color::BLUE)), 0)
+        << c.name;
+
+    auto path = dir / "infinite.pdf";
+    {
+      PdfGraphics pdf(wide(path), {100, 100});
+      draw(pdf);
+      pdf.save();
+    }
+    auto check = run("qpdf --check '" + path.string() + "'");
+    EXPECT_EQ(check.status, 0) << c.name << "\n" << check.out;
+    EXPECT_EQ(check.out.find("WARNING"), std::string::npos) << c.name << "\n" << check.out;
+    std::string k = content(path);
+    EXPECT_NE(k.find("93.5433 189.92126 l"), std::string::npos) << c.name << "\n" << k;
+    auto text = run("pdftotext '" + path.string() + "' -").out;
+    EXPECT_NE(text.find("first"), std::string::npos) << c.name << "\n" << text;
+    EXPECT_NE(text.find("second"), std::string::npos) << c.name << "\n" << text;
+    EXPECT_EQ(text.find("lost"), std::string::npos) << c.name << ": drawn off the page\n" << text;
+  }
 }
 
 TEST(PdfGraphics, SavingReportsFailureAndKeepsTheOlderFile)

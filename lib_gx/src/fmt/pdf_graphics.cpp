@@ -125,6 +125,13 @@ std::wstring describe(HPDF_STATUS code, HPDF_STATUS detail)
                          static_cast<unsigned>(detail));
 }
 
+// The embedded font file and its PDF font follow from the face and the style alone; size and
+// colour are set for each text.
+bool same_face(const gx::Font& a, const gx::Font& b)
+{
+  return a.name == b.name && a.bold == b.bold && a.italic == b.italic;
+}
+
 // The page content is deflated by us, at a faster level than libHaru's fixed default: with long
 // curves, libHaru's deflate took most of an export's time for about 5% fewer bytes.
 constexpr int ContentLevel = 4;
@@ -150,6 +157,40 @@ void replace_stream(HPDF_Stream stream, const std::vector<unsigned char>& bytes)
 {
   HPDF_MemStream_FreeData(stream);
   if (!bytes.empty()) HPDF_Stream_Write(stream, bytes.data(), static_cast<HPDF_UINT>(bytes.size()));
+}
+
+// libHaru gives a font of its UTF-8 encoding the encoding's own CMap, a map of code ranges to
+// CIDs, as its ToUnicode map, which readers refuse. The codes of that encoding are the UTF-16
+// code units of the text, so the text map is the identity: one bfrange for each high byte
+// (a range may only vary in its last byte), at most 100 to a block, surrogates left out.
+void write_unicode_map(HPDF_Font font)
+{
+  auto* map = static_cast<HPDF_Dict>(HPDF_Dict_GetItem(font, "ToUnicode", HPDF_OCLASS_DICT));
+  if (!map || !map->stream) return;
+  std::vector<unsigned> high_bytes;
+  for (unsigned high = 0; high < 0x100; ++high)
+    if (high < 0xD8 || high > 0xDF) high_bytes.push_back(high);
+  std::string text =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+  for (std::size_t first = 0; first < high_bytes.size(); first += 100) {
+    std::size_t end = std::min(first + 100, high_bytes.size());
+    text += std::to_string(end - first) + " beginbfrange\n";
+    for (std::size_t i = first; i < end; ++i) {
+      char line[32];
+      std::snprintf(line, sizeof line, "<%02X00> <%02XFF> <%02X00>\n", high_bytes[i], high_bytes[i],
+                    high_bytes[i]);
+      text += line;
+    }
+    text += "endbfrange\n";
+  }
+  text += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  replace_stream(map->stream, std::vector<unsigned char>(text.begin(), text.end()));
+  // What described the encoding's CMap does not describe a text map.
+  for (const char* key : {"Type", "CMapName", "CIDSystemInfo", "WMode"})
+    HPDF_Dict_RemoveElement(map, key);
 }
 
 // For the time of a save, the page's content stream holds its deflated bytes and says so
@@ -321,8 +362,8 @@ void PdfGraphics::set_pen(const gx::Pen& pen)
   if (pen.style.count >= 2) {
     for (std::uint32_t i = 0; i < pen.style.count; ++i) {
       if (i) dash += ' ';
-      append_number(dash,
-                    std::max(1.0, std::trunc(pen.style.lengths[i] * PointsPerMm)) / m_user_unit);
+      append_number(
+          dash, real(std::max(1.0, std::trunc(pen.style.lengths[i] * PointsPerMm)) / m_user_unit));
     }
   }
   dash += "] 0 d\012";
@@ -342,10 +383,12 @@ void PdfGraphics::set_font_color(const gx::Color& color)
 
 void PdfGraphics::set_font(const gx::Font& font)
 {
-  // A font already selected in the document is not written again; it still becomes the
+  // The document selects a face, style and size; the colour is the fill colour of each text.
+  // A selection the document already has is not written again; the font still becomes the
   // surface's font and text colour (after a clip ends, the document's font may be an older
-  // one than the surface's).
-  bool selected = m_selected && m_selected->equal(font);
+  // one than the surface's). A negative size is taken as its absolute value, as on the screen.
+  const double size = std::fabs(font.size);
+  bool selected = m_selected && same_face(*m_selected, font) && std::fabs(m_selected->size) == size;
   if (!selected || !m_font.equal(font)) {
     m_font = font;
     try {
@@ -360,7 +403,7 @@ void PdfGraphics::set_font(const gx::Font& font)
   if (!selected) {
     const FontEntry& entry = find_font(font);
     // libHaru refuses sizes of 0 and less but would write one that is no number.
-    double size_pt = font.size / m_user_unit;
+    double size_pt = size / m_user_unit;
     if (entry.pdf_font && !std::isnan(size_pt) &&
         HPDF_Page_SetFontAndSize(m_page, entry.pdf_font, static_cast<HPDF_REAL>(size_pt)) ==
             HPDF_OK)
@@ -372,7 +415,7 @@ void PdfGraphics::set_font(const gx::Font& font)
 const PdfGraphics::FontEntry& PdfGraphics::find_font(const gx::Font& font)
 {
   for (const auto& e : m_fonts)
-    if (e->font.equal(font)) return *e;
+    if (same_face(e->font, font)) return *e;
   auto entry = std::make_unique<FontEntry>();
   entry->font = font;
   std::vector<unsigned char> bytes;
@@ -396,6 +439,7 @@ const PdfGraphics::FontEntry& PdfGraphics::find_font(const gx::Font& font)
     HPDF_ResetError(m_doc);
     if (const char* name = load_ttf_from_memory(m_doc, bytes.data(), bytes.size(), HPDF_TRUE))
       entry->pdf_font = HPDF_GetFont(m_doc, name, "UTF-8");
+    if (entry->pdf_font) write_unicode_map(entry->pdf_font);
     HPDF_ResetError(m_doc);
   }
   entry->bytes = std::move(bytes);
@@ -521,7 +565,9 @@ void PdfGraphics::draw_polygon(const gx::Points2& points, bool smooth)
 
 void PdfGraphics::draw_text(const std::wstring& text, const gx::Point2& anchor)
 {
-  if (text.empty()) return;
+  // Text anchored at infinity lies off every page (a turned one would lose its place in the
+  // arithmetic of the turn).
+  if (text.empty() || std::isinf(anchor.x) || std::isinf(anchor.y)) return;
   std::string utf8 = io::Encoding::wide_to_utf8(text);
   gx::Point2 size = m_font.measure(text);
   gx::Rect box = m_font.align.to_pos(anchor, size);

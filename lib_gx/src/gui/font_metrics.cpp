@@ -72,12 +72,17 @@ FontMetrics::FontMetrics(const gx::Font& font) : m_font(font)
   m_face = &detail::find_face(m_logfont.face_name, font.bold, font.italic);
 }
 
-gx::Point2 FontMetrics::get_size(const std::wstring& text) const
+gx::Point2 FontMetrics::get_size(std::wstring_view text) const
 {
-  return {m_face->width_px(text, m_ppem) / m_ppm_x, m_face->cell_px(m_ppem) / m_ppm_y};
+  return {get_width_px(text) / m_ppm_x, m_face->cell_px(m_ppem) / m_ppm_y};
 }
 
-int FontMetrics::get_wrap_pos(const std::wstring& text, double width) const
+int FontMetrics::get_width_px(std::wstring_view text) const
+{
+  return m_face->width_px(text, m_ppem);
+}
+
+int FontMetrics::get_wrap_pos(std::wstring_view text, double width) const
 {
   double max = width * m_ppm_x;
   long max_px = std::isfinite(max) ? static_cast<long>(max) : (max > 0 ? LONG_MAX : 0);

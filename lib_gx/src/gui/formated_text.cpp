@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <string_view>
 
 #include <gx/fmt/formated_chain.h>
 #include <gx/fmt/html.h>
@@ -22,6 +24,64 @@ std::atomic<std::uint64_t> layouts{0};
 bool is_blank(wchar_t c)
 {
   return c == L' ' || c == L'\t';
+}
+
+// Where a line of text breaks when its first n characters fit (1 <= n <= its length): before
+// the last blank at or before index n, which is dropped, or after the last hyphen there;
+// without either, after the n characters. Index 0 is never a break.
+struct Break {
+  std::size_t head_end;
+  std::size_t tail_begin;
+};
+
+Break find_break(std::wstring_view text, std::size_t n)
+{
+  for (std::size_t i = std::min(n, text.size() - 1); i >= 1; --i) {
+    if (is_blank(text[i])) return {i, i + 1};
+    if (text[i] == L'-') return {i + 1, i + 1};
+  }
+  return {n, n};
+}
+
+// How many leading characters of a text go on a line of the available width: at least one.
+std::size_t fitting(const FontMetrics& metrics, std::wstring_view text, double available)
+{
+  const auto n = static_cast<std::size_t>(std::max(metrics.get_wrap_pos(text, available), 0));
+  return std::clamp<std::size_t>(n, 1, text.size());
+}
+
+// Appends one line of a run to the last row and wraps what passes the width into new rows, as
+// wrapping the last row with Row::wrap while it is too wide does, in time linear in the line:
+// the rest of a long line is neither copied nor measured again for each row. The cell that
+// passes the width is always the row's last: the row was no wider than the width before it.
+void append_wrapped(std::vector<FormatedText::Row>& rows, std::wstring line, const gx::Font& font,
+                    double width)
+{
+  rows.back().append(FormatedText::Cell(std::move(line), font));
+  if (!(width > 0) || !(rows.back().size.x > width)) return;
+  const std::wstring text = std::move(rows.back().cells.back().text);
+  const FontMetrics metrics(rows.back().cells.back().font);
+  std::size_t begin = 0;                     // the rest of the line, still to place
+  int rest_px = metrics.get_width_px(text);  // its width, as measuring it would give
+  while (begin < text.size()) {
+    FormatedText::Row& row = rows.back();
+    FormatedText::Cell& cell = row.cells.back();  // sized for the rest, its text not yet set
+    const std::wstring_view rest = std::wstring_view(text).substr(begin);
+    const double available = cell.size.x - (row.size.x - width);
+    const Break at = find_break(rest, fitting(metrics, rest, available));
+    FormatedText::Cell tail;
+    tail.font = cell.font;
+    rest_px -= metrics.get_width_px(rest.substr(0, at.tail_begin));
+    tail.size = {rest_px / metrics.ppm().x, cell.size.y};
+    cell.set_text(std::wstring(rest.substr(0, at.head_end)));
+    row.update_bounds();
+    FormatedText::Row next;
+    next.append(std::move(tail));
+    rows.push_back(std::move(next));
+    begin += at.tail_begin;
+    if (!(rows.back().size.x > width)) break;
+  }
+  rows.back().cells.back().text = text.substr(begin);
 }
 
 }  // namespace
@@ -47,22 +107,9 @@ FormatedText::Cell FormatedText::Cell::wrap(double available)
   Cell tail = *this;
   tail.pos = {0, 0};
   if (text.empty()) return tail;
-  std::size_t n = static_cast<std::size_t>(FontMetrics(font).get_wrap_pos(text, available));
-  n = std::clamp<std::size_t>(n, 1, text.size());
-  std::size_t head_end = n, tail_begin = n;
-  for (std::size_t i = std::min(n, text.size() - 1); i >= 1; --i) {
-    if (is_blank(text[i])) {
-      head_end = i;
-      tail_begin = i + 1;
-      break;
-    }
-    if (text[i] == L'-') {
-      head_end = tail_begin = i + 1;
-      break;
-    }
-  }
-  tail.set_text(text.substr(tail_begin));
-  set_text(text.substr(0, head_end));
+  const Break at = find_break(text, fitting(FontMetrics(font), text, available));
+  tail.set_text(text.substr(at.tail_begin));
+  set_text(text.substr(0, at.head_end));
   return tail;
 }
 
@@ -170,19 +217,13 @@ void FormatedText::create_rows()
   chain.add_html(gx::fmt::Html::parse(text), font);
   if (chain.empty()) return;
   Row empty;
-  empty.size = {0, font.size * MmPerPoint};
+  empty.size = {0, std::fabs(font.size) * MmPerPoint};  // a negative size counts as its value
   rows.push_back(empty);
   for (const auto& run : chain) {
     io::Parser p(run.text);
     while (!p.at_end()) {
       std::wstring piece = p.to_crlf();
-      if (!piece.empty()) {
-        rows.back().append(Cell(piece, run.font));
-        while (width > 0 && rows.back().size.x > width) {
-          Row next = rows.back().wrap(width);
-          rows.push_back(std::move(next));
-        }
-      }
+      if (!piece.empty()) append_wrapped(rows, std::move(piece), run.font, width);
       if (p.found_crlf()) rows.push_back(empty);
     }
   }

@@ -13,6 +13,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <gx/fmt/emf.h>
+#include <gx/gui/font_metrics.h>
 #include <io/error.h>
 #include <io/translator.h>
 
@@ -59,6 +60,28 @@ cairo_font_face_t* cairo_face(const detail::Face& face)
 const detail::Face& measuring_face(const GraphicsDC::DeviceFont& font)
 {
   return detail::find_face(font.face, font.weight >= 700, font.italic);
+}
+
+// Where the glyphs of a text start, in device pixels from the start of the text, and last the
+// whole width: the layout's measuring (FontMetrics, at its enlarged size) scaled to the device's
+// resolution, which sizes its fonts, and rounded to whole pixels. Placed so, a text takes the room
+// the layout measured for it; whole-pixel advances at the device's own size add up to more or less
+// than that. GUI thread only, like the point buffer.
+const std::vector<int>& glyph_positions(const gx::Font& font, const detail::Face& face,
+                                        const std::wstring& text, double px_per_mm)
+{
+  static std::vector<int> positions;
+  positions.clear();
+  const FontMetrics metrics(font);
+  const int ppem = std::abs(metrics.logical_font().height);
+  const double scale = px_per_mm / metrics.ppm().x;
+  long long sum = 0;
+  for (wchar_t c : text) {
+    positions.push_back(to_pixel(std::round(sum * scale)));
+    sum += face.advance_px(static_cast<char32_t>(c), ppem);
+  }
+  positions.push_back(to_pixel(std::round(sum * scale)));
+  return positions;
 }
 
 }  // namespace
@@ -117,7 +140,11 @@ GraphicsDC::DeviceFont GraphicsDC::wfont(const gx::Font& font, double factor) co
   DeviceFont f;
   f.face = font.name.substr(0, 31);
   const int logpixelsy = to_pixel(std::round(m_dpi.y));
-  f.height = to_pixel(-mul_div(to_pixel(font.size), logpixelsy, 72) * factor);
+  // Held below what FreeType scales to: a font it refuses puts the shared cairo font face in
+  // an error state, and every later text of that face, on any surface, would be lost.
+  constexpr int MaxEmPx = 32767;
+  f.height = std::clamp(to_pixel(-mul_div(to_pixel(font.size), logpixelsy, 72) * factor), -MaxEmPx,
+                        MaxEmPx);
   f.escapement = -font.angle * 10;
   f.weight = font.bold ? 700 : 400;
   f.italic = font.italic;
@@ -151,6 +178,7 @@ void GraphicsDC::select_font(const gx::Font& font, double factor)
 {
   m_font = font;
   m_device_font = wfont(font, factor);
+  m_text_ppm = factor * m_dpi.x / 25.4;
 }
 
 void GraphicsDC::set_font(const gx::Font& font)
@@ -203,13 +231,24 @@ void GraphicsDC::stroke()
   cairo_set_line_width(m_cr, w);
   if (m_pen.dash_count) {
     // Square ends of half the width on each side of a dash shortened by the width: a dash
-    // lights exactly its length in pixels, starting on the first pixel of the line.
+    // lights exactly its length in pixels, starting on the first pixel of the line, and at
+    // least the pen's width. A dash shortened to nothing gets a sliver of length, as cairo
+    // draws no ends on a dash of none (a dash-dot pattern lost its dots); the gap after it
+    // gives the sliver back, so the pattern keeps its period.
     // An odd count repeats with dashes and gaps exchanged, so it is written out twice.
+    constexpr double Sliver = 1.0 / 64;  // pixels
     const int n = m_pen.dash_count % 2 ? 2 * m_pen.dash_count : m_pen.dash_count;
     double dashes[2 * gx::PenStyle::MaxLengths];
+    double lent = 0;
     for (int i = 0; i < n; ++i) {
       const double length = m_pen.dashes[i % m_pen.dash_count];
-      dashes[i] = i % 2 ? length + w : std::max(length - w, 0.0);
+      if (i % 2) {
+        dashes[i] = length + w - lent;
+      } else {
+        dashes[i] = std::max(length - w, 0.0);
+        lent = dashes[i] > 0 ? 0 : Sliver;
+        dashes[i] += lent;
+      }
     }
     cairo_set_dash(m_cr, dashes, n, 0);
     cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_SQUARE);
@@ -407,7 +446,7 @@ gx::Point2 GraphicsDC::measure(const std::wstring& text) const
   const int ppem = std::abs(m_device_font.height);
   if (ppem == 0) return {0, 0};
   const detail::Face& face = measuring_face(m_device_font);
-  const double w = face.width_px(text, ppem);
+  const double w = glyph_positions(m_font, face, text, m_text_ppm).back();
   const double h = face.cell_px(ppem);
   return {w / (m_transform.zoom * m_transform.ppm.x), h / (m_transform.zoom * m_transform.ppm.y)};
 }
@@ -441,13 +480,13 @@ void GraphicsDC::draw_text(const std::wstring& text, const gx::Point2& anchor)
 
   const detail::Face& face = measuring_face(m_device_font);
   const int ascent = face.ascent_px(ppem);
+  const std::vector<int>& positions = glyph_positions(m_font, face, text, m_text_ppm);
   static std::vector<cairo_glyph_t> glyphs;
   glyphs.clear();
-  int x = 0;
-  for (wchar_t c : text) {
-    glyphs.push_back({face.glyph(static_cast<char32_t>(c)), double(x), double(ascent)});
-    x += face.advance_px(static_cast<char32_t>(c), ppem);
-  }
+  for (std::size_t i = 0; i < text.size(); ++i)
+    glyphs.push_back(
+        {face.glyph(static_cast<char32_t>(text[i])), double(positions[i]), double(ascent)});
+  const int x = positions.back();
 
   cairo_save(m_cr);
   cairo_translate(m_cr, x0, y0);

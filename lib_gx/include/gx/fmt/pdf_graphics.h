@@ -70,11 +70,17 @@ class PdfGraphics : public gx::gui::Graphics {
   struct FontEntry;
   struct PictureEntry;
 
-  // Page mm to PDF units. libHaru writes a coordinate that is no number as bytes no reader
-  // takes; it becomes 0 instead, as the screen truncates it to pixel 0.
+  // Page mm to PDF units. libHaru writes a coordinate that is no number, or one beyond its
+  // single precision, as bytes no reader takes: no number becomes 0, as the screen truncates
+  // it to pixel 0, and infinities and the like are held far off the page, as the screen
+  // holds them at its last pixel.
   double px(double x) const { return real(x * m_scale); }
   double py(double y) const { return real((m_height - y) * m_scale); }
-  static double real(double v) { return v == v ? v : 0; }
+  static double real(double v)
+  {
+    constexpr double Limit = 1e7;  // PDF units, a few kilometres
+    return v != v ? 0 : v < -Limit ? -Limit : v > Limit ? Limit : v;
+  }
   bool has_pen() const { return m_pen.style.count > 0; }
   bool has_brush() const { return m_brush.style != 1; }
   void paint_figure();  // fills and/or strokes the current path by the painting rule

@@ -5,6 +5,7 @@
 // the nominal size and do not depend on any view zoom or output device. No kerning.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gx/core/geometry.h>
@@ -50,9 +51,13 @@ class FontMetrics {
   FontMetrics& operator=(const FontMetrics&) = delete;
 
   // Width and height (the cell height) of the text on one line, mm.
-  gx::Point2 get_size(const std::wstring& text) const;
+  gx::Point2 get_size(std::wstring_view text) const;
+  // The width of get_size in whole pixels of the enlarged font: divided by ppm().x it is that
+  // width. Widths of the parts of a text add up to the width of the whole.
+  int get_width_px(std::wstring_view text) const;
   // How many leading characters of the text fit into the width (mm); 0 when not even one.
-  int get_wrap_pos(const std::wstring& text, double width) const;
+  // Reads the text only up to the first character that does not fit.
+  int get_wrap_pos(std::wstring_view text, double width) const;
   // The font file's bytes; false, leaving bytes as they were, when there is no file.
   bool get_ttf_data(std::vector<unsigned char>& bytes) const;
   // Throws std::runtime_error("Can't get font text metrics") for a font without outlines.

@@ -4,7 +4,8 @@
 // toward zero to whole pixels. Pixel convention: device pixel (x, y) is the square from
 // (x, y) to (x + 1, y + 1); a one-pixel line at device y lights row y; a rectangle between
 // device corners (l, t) and (r, b) covers columns l .. r - 1 and rows t .. b - 1.
-// Text is laid out from FreeType measurement in whole pixels and drawn glyph by glyph.
+// Text is drawn glyph by glyph where the text measuring of the layout places the glyphs,
+// scaled to the device and rounded to whole pixels; measure() gives that width.
 
 #include <cstdint>
 #include <string>
@@ -116,6 +117,7 @@ class GraphicsDC : public ScreenGraphics {
   gx::Point2 m_translation{0, 0};
   gx::Font m_font;
   DeviceFont m_device_font;
+  double m_text_ppm = 0;  // device pixels per mm of text in the current font, at its zoom
   DevicePen m_pen;
   gx::Brush m_brush;
   gx::Color m_text_color;
