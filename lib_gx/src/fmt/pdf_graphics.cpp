@@ -533,7 +533,7 @@ void PdfGraphics::draw_text(const std::wstring& text, const gx::Point2& anchor)
     HPDF_Page_TextOut(m_page, static_cast<HPDF_REAL>(px(base.x)),
                       static_cast<HPDF_REAL>(py(base.y)), utf8.c_str());
   } else {
-    double phi = m_font.angle * 0.017453292519943295;
+    double phi = m_font.angle * gx::RadPerDeg;
     double c = std::cos(phi), s = std::sin(phi);
     double dx = base.x - anchor.x, dy = base.y - anchor.y;
     gx::Point2 turned{anchor.x + dx * c - dy * s, anchor.y + dx * s + dy * c};

@@ -7,6 +7,7 @@
 #include <gx/gui/font_metrics.h>
 #include <gx/gui/graphics.h>
 #include <io/parser.h>
+#include <io/str.h>
 
 #include "fmt/strip_tags.h"
 
@@ -15,11 +16,6 @@ namespace gx::gui {
 namespace {
 
 constexpr double MmPerPoint = 25.4 / 72;
-
-bool is_blank(wchar_t c)
-{
-  return c == L' ' || c == L'\t';
-}
 
 }  // namespace
 
@@ -48,7 +44,7 @@ FormatedText::Cell FormatedText::Cell::wrap(double available)
   n = std::clamp<std::size_t>(n, 1, text.size());
   std::size_t head_end = n, tail_begin = n;
   for (std::size_t i = std::min(n, text.size() - 1); i >= 1; --i) {
-    if (is_blank(text[i])) {
+    if (io::Str::is_blank(text[i])) {
       head_end = i;
       tail_begin = i + 1;
       break;
@@ -221,8 +217,8 @@ namespace Render {
 
 void text(Graphics& g, const FormatedText& t, const gx::Point2& anchor)
 {
-  gx::Matrix3 m = gx::Matrix3::rotation(t.font.angle * 0.017453292519943295) *
-                  gx::Matrix3::shift(anchor.x, anchor.y);
+  gx::Matrix3 m =
+      gx::Matrix3::rotation(t.font.angle * gx::RadPerDeg) * gx::Matrix3::shift(anchor.x, anchor.y);
   for (const auto& row : t.rows) {
     for (const auto& cell : row.cells) {
       g.set_font(cell.font);

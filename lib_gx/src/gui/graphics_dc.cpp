@@ -24,7 +24,6 @@ std::vector<GraphicsDC::DevicePoint> GraphicsDC::m_points;
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
 constexpr std::size_t StrokeRun = 256;  // points per stroke of a long solid polyline
 
 void set_source(cairo_t* cr, const gx::Color& c)
@@ -371,7 +370,7 @@ void GraphicsDC::draw_ellipse(const gx::Rect& rect)
     cairo_save(cr);
     cairo_translate(cr, x + w / 2, y + h / 2);
     cairo_scale(cr, std::max(w / 2, 0.25), std::max(h / 2, 0.25));
-    cairo_arc(cr, 0, 0, 1, 0, 2 * Pi);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * gx::Pi);
     cairo_restore(cr);
   });
 }
@@ -426,7 +425,7 @@ void GraphicsDC::draw_text(const std::wstring& text, const gx::Point2& anchor)
       if (v_align == 1) corner.y -= size.y / 2;
       if (v_align == 2) corner.y -= size.y;
     } else {
-      const double phi = m_font.angle * Pi / 180;
+      const double phi = m_font.angle * gx::Pi / 180;
       const gx::Point2 d{std::cos(phi), std::sin(phi)};
       const gx::Point2 q{-d.y, d.x};
       if (v_align == 1) corner -= gx::Point2(q.x * size.y / 2, q.y * size.y / 2);
@@ -451,7 +450,8 @@ void GraphicsDC::draw_text(const std::wstring& text, const gx::Point2& anchor)
 
   cairo_save(m_cr);
   cairo_translate(m_cr, x0, y0);
-  if (m_device_font.escapement != 0) cairo_rotate(m_cr, -m_device_font.escapement / 1800.0 * Pi);
+  if (m_device_font.escapement != 0)
+    cairo_rotate(m_cr, -m_device_font.escapement / 1800.0 * gx::Pi);
   cairo_set_font_face(m_cr, cairo_face(face));
   cairo_set_font_size(m_cr, ppem);
   cairo_font_options_t* options = cairo_font_options_create();
@@ -527,13 +527,13 @@ cairo_surface_t* new_image(unsigned width, unsigned height)
 {
   constexpr unsigned MaxSide = 32767;  // cairo's limit for image surfaces
   if (width > MaxSide || height > MaxSide)
-    throw io::Error(io::Translator::get().translate("Bitmap is too large: %d pixels"),
+    throw io::Error(io::Translator::tr("Bitmap is too large: %d pixels"),
                     static_cast<long long>(width) * height);
   cairo_surface_t* surface =
       cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(width), int(height));
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
-    throw io::Error(io::Translator::get().translate("Bitmap is too large: %d pixels"),
+    throw io::Error(io::Translator::tr("Bitmap is too large: %d pixels"),
                     static_cast<long long>(width) * height);
   }
   return surface;

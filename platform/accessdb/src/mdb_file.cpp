@@ -45,18 +45,6 @@ bool equal_nocase(const std::string& a, const std::string& b)
          io::Str::equal_nocase(io::Encoding::utf8_to_wide(a), io::Encoding::utf8_to_wide(b));
 }
 
-// Shortest text that reads back as the value; plain digits for everyday magnitudes.
-template <class F>
-std::string general_text(F value)
-{
-  char buf[64];
-  F magnitude = std::fabs(value);
-  bool plain = value == 0 || (magnitude >= F(1e-5) && magnitude < F(1e17));
-  auto result = plain ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed)
-                      : std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, result.ptr);
-}
-
 std::optional<double> parse_number(const std::string& text)
 {
   double value = 0;
@@ -333,19 +321,19 @@ class RowReader {
         float f;
         std::memcpy(&f, &u, sizeof f);
         v.number = f;
-        v.text = general_text(f);
+        v.text = io::Str::number_text(f);
         break;
       }
       case Kind::Double:
       case Kind::DateTime: {
         std::uint64_t u = le(field, 8);
         std::memcpy(&v.number, &u, sizeof v.number);
-        v.text = kind == Kind::DateTime ? date_text(v.number) : general_text(v.number);
+        v.text = kind == Kind::DateTime ? date_text(v.number) : io::Str::number_text(v.number);
         break;
       }
       case Kind::Currency:
         v.number = double(std::int64_t(le(field, 8))) / 10000.0;
-        v.text = general_text(v.number);
+        v.text = io::Str::number_text(v.number);
         break;
       case Kind::Text:
         v.text = library_text(field.start, field.siz, MDB_TEXT);

@@ -57,31 +57,51 @@ bool ascii_number_text(std::wstring_view text, std::string& out)
   return true;
 }
 
-// Parses a whole finite or infinite number ("nan" is not taken as one).
-bool parse_double(std::wstring_view text, double& value, bool& empty)
+// Parses a whole finite or infinite number in ASCII ("nan" is not taken as one); blanks
+// around it are allowed.
+bool parse_double(std::string_view s, double& value, bool& empty)
 {
-  std::string s;
   empty = false;
-  if (!ascii_number_text(text, s)) return false;
-  if (s.empty()) {
+  const auto first_digit = s.find_first_not_of(" \t\r\n\v\f");
+  if (first_digit == std::string_view::npos) {
     empty = true;
     value = std::numeric_limits<double>::quiet_NaN();
     return true;
   }
+  s = s.substr(first_digit, s.find_last_not_of(" \t\r\n\v\f") - first_digit + 1);
   const char* first = s.data();
   const char* last = s.data() + s.size();
-  bool plus = false;
   if (*first == '+') {
-    plus = true;
     ++first;
     if (first == last || *first == '-') return false;
   }
-  (void)plus;
   double v = 0;
   auto r = std::from_chars(first, last, v, std::chars_format::general);
   if (r.ec != std::errc() || r.ptr != last || std::isnan(v)) return false;
   value = v;
   return true;
+}
+
+bool parse_double(std::wstring_view text, double& value, bool& empty)
+{
+  std::string s;
+  empty = false;
+  if (!ascii_number_text(text, s)) return false;
+  return parse_double(std::string_view(s), value, empty);
+}
+
+// The fewest digits that read back exactly, as plain decimals for every ordinary magnitude
+// ("100000", never "1e+05", which to_int and readers cannot take); exponents only where
+// plain decimals would run to dozens of zeros.
+template <class F>
+std::string shortest_text(F x)
+{
+  char buf[64];
+  const F m = std::fabs(x);
+  const bool plain = m == 0 || (m >= F(1e-5) && m < F(1e17));
+  auto r = std::to_chars(buf, buf + sizeof buf, x,
+                         plain ? std::chars_format::fixed : std::chars_format::general);
+  return std::string(buf, r.ptr);
 }
 
 bool parse_int(std::wstring_view text, int& value)
@@ -442,6 +462,16 @@ std::wstring Str::format_list(std::wstring_view fmt, const FormatArg* args, std:
   return out;
 }
 
+std::string Str::number_text(double x)
+{
+  return shortest_text(x);
+}
+
+std::string Str::number_text(float x)
+{
+  return shortest_text(x);
+}
+
 std::wstring Str::from_double(double x, int n, bool fixed)
 {
   if (std::isnan(x)) return {};
@@ -449,12 +479,7 @@ std::wstring Str::from_double(double x, int n, bool fixed)
   if (!std::isfinite(x)) {
     s = std::signbit(x) ? "-inf" : "inf";
   } else if (n < 0) {
-    // The fewest digits that read back exactly, as plain decimals for every ordinary
-    // magnitude ("100000", never "1e+05", which to_int and readers cannot take);
-    // exponents only where plain decimals would run to dozens of zeros.
-    double m = std::fabs(x);
-    bool plain = m == 0 || (m >= 1e-5 && m < 1e17);
-    s = plain ? chars_of(x, std::chars_format::fixed) : chars_of(x, std::chars_format::general);
+    s = shortest_text(x);
   } else {
     s = chars_of(x, std::chars_format::fixed, n);
     if (!fixed && s.find('.') != std::string::npos) {
@@ -489,6 +514,13 @@ double Str::to_double(std::wstring_view text)
 }
 
 double Str::to_double(std::wstring_view text, double fallback)
+{
+  double v;
+  bool empty;
+  return parse_double(text, v, empty) && !empty ? v : fallback;
+}
+
+double Str::to_double(std::string_view text, double fallback)
 {
   double v;
   bool empty;
