@@ -501,14 +501,14 @@ void GraphicsDC::draw_bitmap(const gx::Bitmap& bitmap, const gx::Rect& rect)
   // RGB24 ignores the fourth byte; cairo only reads a source surface.
   auto* data =
       reinterpret_cast<unsigned char*>(const_cast<gx::Bitmap::Pixel*>(bitmap.pixels.data()));
-  cairo_surface_t* image = cairo_image_surface_create_for_data(
-      data, CAIRO_FORMAT_RGB24, int(bitmap.width), int(bitmap.height), stride);
-  if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+  const detail::CairoSurfacePtr image(cairo_image_surface_create_for_data(
+      data, CAIRO_FORMAT_RGB24, int(bitmap.width), int(bitmap.height), stride));
+  if (cairo_surface_status(image.get()) == CAIRO_STATUS_SUCCESS) {
     cairo_save(m_cr);
     cairo_new_path(m_cr);
     cairo_translate(m_cr, a.x, a.y);
     cairo_scale(m_cr, dw / bitmap.width, dh / bitmap.height);
-    cairo_set_source_surface(m_cr, image, 0, 0);
+    cairo_set_source_surface(m_cr, image.get(), 0, 0);
     cairo_pattern_t* pattern = cairo_get_source(m_cr);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(pattern, m_antialias ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
@@ -516,26 +516,21 @@ void GraphicsDC::draw_bitmap(const gx::Bitmap& bitmap, const gx::Rect& rect)
     cairo_fill(m_cr);
     cairo_restore(m_cr);
   }
-  cairo_surface_destroy(image);
 }
 
 // --- GraphicsBitmap ----------------------------------------------------------------------
 
 namespace {
 
-cairo_surface_t* new_image(unsigned width, unsigned height)
+detail::CairoSurfacePtr new_image(unsigned width, unsigned height)
 {
   constexpr unsigned MaxSide = 32767;  // cairo's limit for image surfaces
-  if (width > MaxSide || height > MaxSide)
+  detail::CairoSurfacePtr surface;
+  if (width <= MaxSide && height <= MaxSide)
+    surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(width), int(height)));
+  if (!surface || cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
     throw io::Error(io::Translator::tr("Bitmap is too large: %d pixels"),
                     static_cast<long long>(width) * height);
-  cairo_surface_t* surface =
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(width), int(height));
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    throw io::Error(io::Translator::tr("Bitmap is too large: %d pixels"),
-                    static_cast<long long>(width) * height);
-  }
   return surface;
 }
 
@@ -546,26 +541,23 @@ GraphicsBitmap::GraphicsBitmap(const Transform& transform, unsigned width, unsig
 {
 }
 
-GraphicsBitmap::GraphicsBitmap(cairo_surface_t* surface, const Transform& transform, unsigned width,
-                               unsigned height)
-    : GraphicsDC(cairo_create(surface), transform, true),
-      m_surface(surface),
+GraphicsBitmap::GraphicsBitmap(detail::CairoSurfacePtr surface, const Transform& transform,
+                               unsigned width, unsigned height)
+    : GraphicsDC(cairo_create(surface.get()), transform, true),
+      m_surface(std::move(surface)),
       m_width(width),
       m_height(height)
 {
 }
 
-GraphicsBitmap::~GraphicsBitmap()
-{
-  cairo_surface_destroy(m_surface);
-}
+GraphicsBitmap::~GraphicsBitmap() = default;
 
 gx::Bitmap GraphicsBitmap::get_bitmap() const
 {
-  cairo_surface_flush(m_surface);
+  cairo_surface_flush(m_surface.get());
   gx::Bitmap bitmap(m_width, m_height);
-  const unsigned char* data = cairo_image_surface_get_data(m_surface);
-  const int stride = cairo_image_surface_get_stride(m_surface);
+  const unsigned char* data = cairo_image_surface_get_data(m_surface.get());
+  const int stride = cairo_image_surface_get_stride(m_surface.get());
   for (unsigned y = 0; y < m_height; ++y) {
     gx::Bitmap::Pixel* row = bitmap.pixels.data() + std::size_t(y) * m_width;
     std::memcpy(row, data + std::size_t(y) * stride, std::size_t(m_width) * 4);

@@ -9,7 +9,7 @@
 #include <io/encoding.h>
 #include <spool/spooler.h>
 
-#include "gui/cairo_ptr.h"
+#include <gx/gui/cairo_ptr.h>
 
 namespace gx::print {
 
