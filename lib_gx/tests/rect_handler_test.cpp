@@ -14,16 +14,13 @@ using gx::gui::RectResizer;
 using gx::gui::RectRotator;
 using Side = RectHandler::Side;
 
-constexpr double Pi = 3.14159265358979323846;
-
 // The smallest direction in radians that the handler's conversion turns into at
 // least deg degrees, so boundaries are tested exactly.
 double direction(double deg)
 {
-  constexpr double deg_per_rad = 57.29577951308232;
-  double r = deg / deg_per_rad;
-  while (r * deg_per_rad < deg) r = std::nextafter(r, INFINITY);
-  while (std::nextafter(r, -INFINITY) * deg_per_rad >= deg) r = std::nextafter(r, -INFINITY);
+  double r = deg / gx::DegPerRad;
+  while (r * gx::DegPerRad < deg) r = std::nextafter(r, INFINITY);
+  while (std::nextafter(r, -INFINITY) * gx::DegPerRad >= deg) r = std::nextafter(r, -INFINITY);
   return r;
 }
 
@@ -91,9 +88,9 @@ TEST(RectHandler, DirectionToSide)
       {329, 3}, {330, 2},  {360, 2}, {720, 2}, {-45, 3}, {450, 4},
   };
   for (const auto& c : cases) EXPECT_EQ(int(h.get_side(direction(c.deg))), c.side) << c.deg;
-  EXPECT_EQ(int(h.get_side(Pi / 2)), 4);
-  EXPECT_EQ(int(h.get_side(Pi)), 8);
-  EXPECT_EQ(int(h.get_side(-Pi / 2)), 1);
+  EXPECT_EQ(int(h.get_side(gx::Pi / 2)), 4);
+  EXPECT_EQ(int(h.get_side(gx::Pi)), 8);
+  EXPECT_EQ(int(h.get_side(-gx::Pi / 2)), 1);
   // Directions that stepping by whole turns would never bring into range still
   // end.
   for (double d : {double(NAN), double(INFINITY), -double(INFINITY), 1e300, -1e300})
@@ -180,10 +177,10 @@ TEST(RectHandler, Rotate)
     double angle;
   };
   const Case cases[] = {
-      {{5, 0}, {15, 10}, -3 * Pi / 2},  // above to the right of the centre: a quarter turn
-      {{15, 10}, {5, 20}, Pi / 2},
+      {{5, 0}, {15, 10}, -3 * gx::Pi / 2},  // above to the right of the centre: a quarter turn
+      {{15, 10}, {5, 20}, gx::Pi / 2},
       {{5, 0}, {5, 0}, 0},
-      {{5, 20}, {-5, 10}, Pi / 2},
+      {{5, 20}, {-5, 10}, gx::Pi / 2},
   };
   for (const auto& c : cases) {
     r.drag_rotate(c.from, c.to);

@@ -4,7 +4,7 @@
 #include <gx/shape2/render_visitor.h>
 #include <gx/shape2/shape.h>
 
-#include "gui/cairo_ptr.h"
+#include <gx/gui/cairo_ptr.h>
 #include "shape_samples.h"
 
 #include <testing/testdata.h>

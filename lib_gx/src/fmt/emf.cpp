@@ -27,7 +27,7 @@ Emf::Emf(const void* bytes, std::size_t size)
   try {
     m_data = std::make_shared<const Data>(static_cast<const unsigned char*>(bytes), size);
   } catch (const emf::Error& e) {
-    throw io::Error(io::Translator::get().translate("Not an enhanced metafile: %s"),
+    throw io::Error(io::Translator::tr("Not an enhanced metafile: %s"),
                     io::Encoding::utf8_to_wide(e.what()));
   }
 }

@@ -21,7 +21,7 @@
 #include <io/file.h>
 #include <io/str.h>
 
-#include "gui/cairo_ptr.h"
+#include <gx/gui/cairo_ptr.h>
 #include "gui/font_face.h"
 
 namespace gx::fmt {
@@ -272,14 +272,11 @@ PdfGraphics::PdfGraphics(std::wstring path, const gx::Point2& page_size)
       m_text_color(m_font.color),
       m_error(std::make_unique<ErrorState>())
 {
-  m_doc = HPDF_New(&ErrorState::handler, m_error.get());
+  m_doc.reset(HPDF_New(&ErrorState::handler, m_error.get()));
   if (!m_doc) throw PdfError(ErrorFormat, L"Can't create PDF document");
-  HPDF_SetCompressionMode(m_doc, HPDF_COMP_ALL);
-  m_page = HPDF_AddPage(m_doc);
-  if (!m_page) {
-    HPDF_Free(m_doc);
-    throw PdfError(ErrorFormat, L"Can't create PDF document");
-  }
+  HPDF_SetCompressionMode(m_doc.get(), HPDF_COMP_ALL);
+  m_page = HPDF_AddPage(m_doc.get());
+  if (!m_page) throw PdfError(ErrorFormat, L"Can't create PDF document");
   HPDF_Error_Init(&m_error->content, m_error.get());
   static_cast<HPDF_PageAttr>(m_page->attr)->stream->error = &m_error->content;
   double w_pt = m_width * PointsPerMm, h_pt = m_height * PointsPerMm;
@@ -294,14 +291,11 @@ PdfGraphics::PdfGraphics(std::wstring path, const gx::Point2& page_size)
   HPDF_Page_SetHeight(m_page, static_cast<HPDF_REAL>(std::min(h_pt / m_user_unit, MaxPagePoints)));
   HPDF_Page_SetLineJoin(m_page, HPDF_MITER_JOIN);
   HPDF_Page_SetLineCap(m_page, HPDF_ROUND_END);
-  HPDF_UseUTFEncodings(m_doc);
-  HPDF_ResetError(m_doc);
+  HPDF_UseUTFEncodings(m_doc.get());
+  HPDF_ResetError(m_doc.get());
 }
 
-PdfGraphics::~PdfGraphics()
-{
-  HPDF_Free(m_doc);
-}
+PdfGraphics::~PdfGraphics() = default;
 
 void PdfGraphics::save()
 {
@@ -309,17 +303,17 @@ void PdfGraphics::save()
   if (!temp.created())
     throw PdfError(ErrorFormat, describe(HPDF_FILE_OPEN_ERROR, static_cast<HPDF_STATUS>(errno)));
   temp.close();  // libHaru writes by path
-  HPDF_ResetError(m_doc);
+  HPDF_ResetError(m_doc.get());
   m_error->code = HPDF_OK;
   HPDF_STATUS status;
   {
     PackedContent packed(m_page);
-    status = HPDF_SaveToFile(m_doc, temp.native_path().c_str());
+    status = HPDF_SaveToFile(m_doc.get(), temp.native_path().c_str());
   }
   if (status != HPDF_OK || m_error->code != HPDF_OK) {
     HPDF_STATUS code = m_error->code != HPDF_OK ? m_error->code : status;
     HPDF_STATUS detail = m_error->detail;
-    HPDF_ResetError(m_doc);
+    HPDF_ResetError(m_doc.get());
     throw PdfError(ErrorFormat, describe(code, detail));
   }
   if (!temp.commit())
@@ -436,11 +430,11 @@ const PdfGraphics::FontEntry& PdfGraphics::find_font(const gx::Font& font)
     }
   }
   if (!bytes.empty()) {
-    HPDF_ResetError(m_doc);
-    if (const char* name = load_ttf_from_memory(m_doc, bytes.data(), bytes.size(), HPDF_TRUE))
-      entry->pdf_font = HPDF_GetFont(m_doc, name, "UTF-8");
+    HPDF_ResetError(m_doc.get());
+    if (const char* name = load_ttf_from_memory(m_doc.get(), bytes.data(), bytes.size(), HPDF_TRUE))
+      entry->pdf_font = HPDF_GetFont(m_doc.get(), name, "UTF-8");
     if (entry->pdf_font) write_unicode_map(entry->pdf_font);
-    HPDF_ResetError(m_doc);
+    HPDF_ResetError(m_doc.get());
   }
   entry->bytes = std::move(bytes);
   m_fonts.push_back(std::move(entry));
@@ -579,7 +573,7 @@ void PdfGraphics::draw_text(const std::wstring& text, const gx::Point2& anchor)
     HPDF_Page_TextOut(m_page, static_cast<HPDF_REAL>(px(base.x)),
                       static_cast<HPDF_REAL>(py(base.y)), utf8.c_str());
   } else {
-    double phi = m_font.angle * 0.017453292519943295;
+    double phi = m_font.angle * gx::RadPerDeg;
     double c = std::cos(phi), s = std::sin(phi);
     double dx = base.x - anchor.x, dy = base.y - anchor.y;
     gx::Point2 turned{anchor.x + dx * c - dy * s, anchor.y + dx * s + dy * c};
@@ -602,10 +596,10 @@ void PdfGraphics::draw_bitmap(const gx::Bitmap& bitmap, const gx::Rect& r)
     rgb.push_back(p.g);
     rgb.push_back(p.b);
   }
-  HPDF_ResetError(m_doc);
-  HPDF_Image image = HPDF_LoadRawImageFromMem(m_doc, rgb.data(), bitmap.width, bitmap.height,
+  HPDF_ResetError(m_doc.get());
+  HPDF_Image image = HPDF_LoadRawImageFromMem(m_doc.get(), rgb.data(), bitmap.width, bitmap.height,
                                               HPDF_CS_DEVICE_RGB, 8);
-  HPDF_ResetError(m_doc);
+  HPDF_ResetError(m_doc.get());
   if (image)
     HPDF_Page_DrawImage(m_page, image, static_cast<HPDF_REAL>(px(r.x)),
                         static_cast<HPDF_REAL>(py(r.y + r.h)), static_cast<HPDF_REAL>(px(r.w)),
@@ -665,14 +659,14 @@ void* PdfGraphics::find_picture(const gx::fmt::Emf& emf, unsigned width_px, unsi
       }
     }
   }
-  HPDF_ResetError(m_doc);
+  HPDF_ResetError(m_doc.get());
   HPDF_Image image =
-      HPDF_LoadRawImageFromMem(m_doc, rgb.data(), width_px, height_px, HPDF_CS_DEVICE_RGB, 8);
-  HPDF_Image mask = image ? HPDF_LoadRawImageFromMem(m_doc, alpha.data(), width_px, height_px,
+      HPDF_LoadRawImageFromMem(m_doc.get(), rgb.data(), width_px, height_px, HPDF_CS_DEVICE_RGB, 8);
+  HPDF_Image mask = image ? HPDF_LoadRawImageFromMem(m_doc.get(), alpha.data(), width_px, height_px,
                                                      HPDF_CS_DEVICE_GRAY, 8)
                           : nullptr;
   if (mask && HPDF_Image_AddSMask(image, mask) != HPDF_OK) image = nullptr;
-  HPDF_ResetError(m_doc);
+  HPDF_ResetError(m_doc.get());
   if (!image || !mask) return nullptr;
   m_pictures.push_back(
       std::make_unique<PictureEntry>(PictureEntry{emf, hash, width_px, height_px, image}));

@@ -15,11 +15,6 @@ namespace gx::fmt {
 
 namespace {
 
-std::wstring translated(const char* text)
-{
-  return io::Translator::get().translate(text);
-}
-
 // The simplified reader releases itself on failure; this frees it on every other path.
 struct Image {
   png_image image{};
@@ -37,7 +32,7 @@ bool finish(Image& png, gx::Bitmap& bitmap)
   // libpng would take them as linear and brighten them.
   png.image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
   if (std::uint64_t(png.image.width) * png.image.height > Png::MaxPixels)
-    throw io::Error(translated("Image is too large: %d pixels"),
+    throw io::Error(io::Translator::tr("Image is too large: %d pixels"),
                     static_cast<long long>(std::uint64_t(png.image.width) * png.image.height));
   bitmap.set_size(png.image.width, png.image.height, gx::Bitmap::Pixel());
   return png_image_finish_read(&png.image, nullptr, bitmap.pixels.data(), 0, nullptr) != 0;
@@ -110,13 +105,13 @@ void Png::read(const void* data, unsigned size, gx::Bitmap& bitmap)
 {
   Image png;
   if (!data || !png_image_begin_read_from_memory(&png.image, data, size))
-    throw io::Error(translated("Can't read PNG"));
-  if (!finish(png, bitmap)) throw io::Error(translated("Can't finish reading PNG"));
+    throw io::Error(io::Translator::tr("Can't read PNG"));
+  if (!finish(png, bitmap)) throw io::Error(io::Translator::tr("Can't finish reading PNG"));
 }
 
 void Png::read(const std::vector<unsigned char>& data, gx::Bitmap& bitmap)
 {
-  if (data.size() > 0xFFFFFFFFu) throw io::Error(translated("Can't read PNG"));
+  if (data.size() > 0xFFFFFFFFu) throw io::Error(io::Translator::tr("Can't read PNG"));
   read(data.data(), static_cast<unsigned>(data.size()), bitmap);
 }
 
@@ -125,21 +120,21 @@ void Png::read(const std::wstring& path, gx::Bitmap& bitmap)
   Image png;
   const std::string name = io::Encoding::wide_to_utf8(path);  // paths are UTF-8 here
   if (!png_image_begin_read_from_file(&png.image, name.c_str()))
-    throw io::Error(translated("Can't open %s"), path);
-  if (!finish(png, bitmap)) throw io::Error(translated("Can't finish reading %s"), path);
+    throw io::Error(io::Translator::tr("Can't open %s"), path);
+  if (!finish(png, bitmap)) throw io::Error(io::Translator::tr("Can't finish reading %s"), path);
 }
 
 void Png::write(std::vector<unsigned char>& out, const gx::Bitmap& bitmap)
 {
   if (bitmap.pixels.size() < std::size_t(bitmap.width) * bitmap.height)
-    throw io::Error(translated("Can't save PNG"));
+    throw io::Error(io::Translator::tr("Can't save PNG"));
   std::vector<unsigned char> row(std::size_t(bitmap.width) * 3, 0);
   WriteState state{&out, false, {}};
   switch (encode(&state, bitmap, row.data())) {
     case Encoded::Ok:
       return;
     case Encoded::NoWriter:
-      throw io::Error(translated("Can't save PNG"));
+      throw io::Error(io::Translator::tr("Can't save PNG"));
     case Encoded::Failed:
       throw io::Error(io::Encoding::utf8_to_wide(state.message));
   }

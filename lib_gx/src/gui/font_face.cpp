@@ -26,11 +26,6 @@ constexpr char32_t LowChars = 0x500;  // Latin and Cyrillic: looked up once per 
 using PatternPtr = io::Handle<FcPattern, FcPatternDestroy>;
 using FontSetPtr = io::Handle<FcFontSet, FcFontSetDestroy>;
 
-std::string utf8(const std::wstring& text)
-{
-  return io::Encoding::wide_to_utf8(text);
-}
-
 bool is_single_truetype(FT_Face ft, const std::string& file)
 {
   if (!FT_IS_SFNT(ft) || !FT_IS_SCALABLE(ft)) return false;
@@ -84,7 +79,7 @@ class FaceCache {
     FcResult result = FcResultNoMatch;
     PatternPtr match(FcFontMatch(m_config, pattern.get(), &result));
     Face* face = match ? load(match.get()) : nullptr;
-    if (!face) throw std::runtime_error("No font found for " + utf8(name));
+    if (!face) throw std::runtime_error("No font found for " + io::Encoding::wide_to_utf8(name));
     by_name.emplace(name, face);
     return *face;
   }
@@ -127,7 +122,7 @@ class FaceCache {
   FcPattern* make_pattern(const std::wstring& name, bool bold, bool italic)
   {
     FcPattern* pattern = FcPatternCreate();
-    std::string family = utf8(name);
+    std::string family = io::Encoding::wide_to_utf8(name);
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);

@@ -6,6 +6,7 @@
 
 #include <gx/gui/graphics.h>
 #include <io/encoding.h>
+#include <io/str.h>
 
 #include "gui/font_face.h"
 
@@ -136,7 +137,7 @@ int Font::wrap(const std::wstring& text, double width, bool at_space) const
   if (at_space) {
     std::size_t last = std::min<std::size_t>(static_cast<std::size_t>(pos), text.size() - 1);
     for (std::size_t i = last + 1; i-- > 0;) {
-      if (text[i] == L' ' || text[i] == L'\t') {
+      if (io::Str::is_blank(text[i])) {
         pos = static_cast<int>(i);
         break;
       }

@@ -10,6 +10,7 @@
 #include <gx/gui/font_metrics.h>
 #include <gx/gui/graphics.h>
 #include <io/parser.h>
+#include <io/str.h>
 
 #include "fmt/strip_tags.h"
 
@@ -20,11 +21,6 @@ namespace {
 constexpr double MmPerPoint = 25.4 / 72;
 
 std::atomic<std::uint64_t> layouts{0};
-
-bool is_blank(wchar_t c)
-{
-  return c == L' ' || c == L'\t';
-}
 
 // Where a line of text breaks when its first n characters fit (1 <= n <= its length): before
 // the last blank at or before index n, which is dropped, or after the last hyphen there;
@@ -37,7 +33,7 @@ struct Break {
 Break find_break(std::wstring_view text, std::size_t n)
 {
   for (std::size_t i = std::min(n, text.size() - 1); i >= 1; --i) {
-    if (is_blank(text[i])) return {i, i + 1};
+    if (io::Str::is_blank(text[i])) return {i, i + 1};
     if (text[i] == L'-') return {i + 1, i + 1};
   }
   return {n, n};
@@ -276,8 +272,8 @@ namespace Render {
 
 void text(Graphics& g, const FormatedText& t, const gx::Point2& anchor)
 {
-  gx::Matrix3 m = gx::Matrix3::rotation(t.font.angle * 0.017453292519943295) *
-                  gx::Matrix3::shift(anchor.x, anchor.y);
+  gx::Matrix3 m =
+      gx::Matrix3::rotation(t.font.angle * gx::RadPerDeg) * gx::Matrix3::shift(anchor.x, anchor.y);
   for (const auto& row : t.rows) {
     for (const auto& cell : row.cells) {
       g.set_font(cell.font);

@@ -25,7 +25,6 @@ std::vector<GraphicsDC::DevicePoint> GraphicsDC::m_points;
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
 constexpr std::size_t StrokeRun = 256;  // points per stroke of a long solid polyline
 
 void set_source(cairo_t* cr, const gx::Color& c)
@@ -410,7 +409,7 @@ void GraphicsDC::draw_ellipse(const gx::Rect& rect)
     cairo_save(cr);
     cairo_translate(cr, x + w / 2, y + h / 2);
     cairo_scale(cr, std::max(w / 2, 0.25), std::max(h / 2, 0.25));
-    cairo_arc(cr, 0, 0, 1, 0, 2 * Pi);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * gx::Pi);
     cairo_restore(cr);
   });
 }
@@ -465,7 +464,7 @@ void GraphicsDC::draw_text(const std::wstring& text, const gx::Point2& anchor)
       if (v_align == 1) corner.y -= size.y / 2;
       if (v_align == 2) corner.y -= size.y;
     } else {
-      const double phi = m_font.angle * Pi / 180;
+      const double phi = m_font.angle * gx::Pi / 180;
       const gx::Point2 d{std::cos(phi), std::sin(phi)};
       const gx::Point2 q{-d.y, d.x};
       if (v_align == 1) corner -= gx::Point2(q.x * size.y / 2, q.y * size.y / 2);
@@ -490,7 +489,8 @@ void GraphicsDC::draw_text(const std::wstring& text, const gx::Point2& anchor)
 
   cairo_save(m_cr);
   cairo_translate(m_cr, x0, y0);
-  if (m_device_font.escapement != 0) cairo_rotate(m_cr, -m_device_font.escapement / 1800.0 * Pi);
+  if (m_device_font.escapement != 0)
+    cairo_rotate(m_cr, -m_device_font.escapement / 1800.0 * gx::Pi);
   cairo_set_font_face(m_cr, cairo_face(face));
   cairo_set_font_size(m_cr, ppem);
   cairo_font_options_t* options = cairo_font_options_create();
@@ -540,14 +540,14 @@ void GraphicsDC::draw_bitmap(const gx::Bitmap& bitmap, const gx::Rect& rect)
   // RGB24 ignores the fourth byte; cairo only reads a source surface.
   auto* data =
       reinterpret_cast<unsigned char*>(const_cast<gx::Bitmap::Pixel*>(bitmap.pixels.data()));
-  cairo_surface_t* image = cairo_image_surface_create_for_data(
-      data, CAIRO_FORMAT_RGB24, int(bitmap.width), int(bitmap.height), stride);
-  if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+  const detail::CairoSurfacePtr image(cairo_image_surface_create_for_data(
+      data, CAIRO_FORMAT_RGB24, int(bitmap.width), int(bitmap.height), stride));
+  if (cairo_surface_status(image.get()) == CAIRO_STATUS_SUCCESS) {
     cairo_save(m_cr);
     cairo_new_path(m_cr);
     cairo_translate(m_cr, a.x, a.y);
     cairo_scale(m_cr, dw / bitmap.width, dh / bitmap.height);
-    cairo_set_source_surface(m_cr, image, 0, 0);
+    cairo_set_source_surface(m_cr, image.get(), 0, 0);
     cairo_pattern_t* pattern = cairo_get_source(m_cr);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(pattern, m_antialias ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
@@ -555,26 +555,21 @@ void GraphicsDC::draw_bitmap(const gx::Bitmap& bitmap, const gx::Rect& rect)
     cairo_fill(m_cr);
     cairo_restore(m_cr);
   }
-  cairo_surface_destroy(image);
 }
 
 // --- GraphicsBitmap ----------------------------------------------------------------------
 
 namespace {
 
-cairo_surface_t* new_image(unsigned width, unsigned height)
+detail::CairoSurfacePtr new_image(unsigned width, unsigned height)
 {
   constexpr unsigned MaxSide = 32767;  // cairo's limit for image surfaces
-  if (width > MaxSide || height > MaxSide)
-    throw io::Error(io::Translator::get().translate("Bitmap is too large: %d pixels"),
+  detail::CairoSurfacePtr surface;
+  if (width <= MaxSide && height <= MaxSide)
+    surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(width), int(height)));
+  if (!surface || cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+    throw io::Error(io::Translator::tr("Bitmap is too large: %d pixels"),
                     static_cast<long long>(width) * height);
-  cairo_surface_t* surface =
-      cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(width), int(height));
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    throw io::Error(io::Translator::get().translate("Bitmap is too large: %d pixels"),
-                    static_cast<long long>(width) * height);
-  }
   return surface;
 }
 
@@ -585,26 +580,23 @@ GraphicsBitmap::GraphicsBitmap(const Transform& transform, unsigned width, unsig
 {
 }
 
-GraphicsBitmap::GraphicsBitmap(cairo_surface_t* surface, const Transform& transform, unsigned width,
-                               unsigned height)
-    : GraphicsDC(cairo_create(surface), transform, true),
-      m_surface(surface),
+GraphicsBitmap::GraphicsBitmap(detail::CairoSurfacePtr surface, const Transform& transform,
+                               unsigned width, unsigned height)
+    : GraphicsDC(cairo_create(surface.get()), transform, true),
+      m_surface(std::move(surface)),
       m_width(width),
       m_height(height)
 {
 }
 
-GraphicsBitmap::~GraphicsBitmap()
-{
-  cairo_surface_destroy(m_surface);
-}
+GraphicsBitmap::~GraphicsBitmap() = default;
 
 gx::Bitmap GraphicsBitmap::get_bitmap() const
 {
-  cairo_surface_flush(m_surface);
+  cairo_surface_flush(m_surface.get());
   gx::Bitmap bitmap(m_width, m_height);
-  const unsigned char* data = cairo_image_surface_get_data(m_surface);
-  const int stride = cairo_image_surface_get_stride(m_surface);
+  const unsigned char* data = cairo_image_surface_get_data(m_surface.get());
+  const int stride = cairo_image_surface_get_stride(m_surface.get());
   for (unsigned y = 0; y < m_height; ++y) {
     gx::Bitmap::Pixel* row = bitmap.pixels.data() + std::size_t(y) * m_width;
     std::memcpy(row, data + std::size_t(y) * stride, std::size_t(m_width) * 4);

@@ -1,5 +1,7 @@
 #include <gx/gui/html_parser.h>
 
+#include <io/str.h>
+
 namespace gx::gui {
 
 namespace {
@@ -8,11 +10,6 @@ bool is_break(wchar_t c)
 {
   return c == L'\r' || c == L'\n';
 }
-bool is_blank(wchar_t c)
-{
-  return c == L' ' || c == L'\t';
-}
-
 }  // namespace
 
 HtmlParser::HtmlParser(std::wstring text, bool split_words)
@@ -30,7 +27,7 @@ bool HtmlParser::next()
   } else if (is_break(c)) {
     kind = Break;
     token = parse_break();
-  } else if (m_split_words && is_blank(c)) {
+  } else if (m_split_words && io::Str::is_blank(c)) {
     kind = White;
     token = parse_white();
   } else {
@@ -62,7 +59,7 @@ std::wstring HtmlParser::parse_break()
 
 std::wstring HtmlParser::parse_white()
 {
-  while (m_pos < m_text.size() && is_blank(m_text[m_pos])) ++m_pos;
+  while (m_pos < m_text.size() && io::Str::is_blank(m_text[m_pos])) ++m_pos;
   return L" ";
 }
 
@@ -71,7 +68,7 @@ std::wstring HtmlParser::parse_string()
   std::wstring out;
   while (m_pos < m_text.size()) {
     wchar_t c = m_text[m_pos];
-    if (c == L'<' || is_break(c) || (m_split_words && is_blank(c))) break;
+    if (c == L'<' || is_break(c) || (m_split_words && io::Str::is_blank(c))) break;
     if (c == L'&') {
       out += parse_special();
       if (m_pos < m_text.size())  // step over the ";" unless the entity ran to the end

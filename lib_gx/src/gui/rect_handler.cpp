@@ -8,8 +8,6 @@ namespace gx::gui {
 
 namespace {
 
-constexpr double deg_per_rad = 57.29577951308232;
-
 gx::Point2 centre_of(const gx::Rect& r)
 {
   return {r.x + r.w / 2, r.y + r.h / 2};
@@ -66,7 +64,7 @@ RectHandler::Side RectHandler::get_side(const gx::Point2& p) const
 
 RectHandler::Side RectHandler::get_side(double direction) const
 {
-  double d = direction * deg_per_rad;
+  double d = direction * gx::DegPerRad;
   // Stepping by whole turns never ends for huge or infinite angles; those are
   // reduced first (an infinite one becomes NaN and points nowhere in
   // particular, like NaN itself).

@@ -9,7 +9,7 @@
 #include <io/encoding.h>
 #include <spool/spooler.h>
 
-#include "gui/cairo_ptr.h"
+#include <gx/gui/cairo_ptr.h>
 
 namespace gx::print {
 
@@ -41,11 +41,6 @@ spool::Spooler& spooler()
     }
   }
   return *out.spooler;
-}
-
-std::string utf8(const std::wstring& text)
-{
-  return io::Encoding::wide_to_utf8(text);
 }
 
 std::runtime_error failure(const char* what, const std::exception& why)
@@ -158,7 +153,8 @@ Printer::~Printer() = default;
 
 void Printer::update()
 {
-  const spool::Capabilities caps = spooler().capabilities(utf8(name), settings);
+  const spool::Capabilities caps =
+      spooler().capabilities(io::Encoding::wide_to_utf8(name), settings);
   form = io::Encoding::utf8_to_wide(caps.paper.name);
   dpi = {caps.dpi_x, caps.dpi_y};
   physical_size = {caps.paper.width_mm * dpi.x / 25.4, caps.paper.height_mm * dpi.y / 25.4};
@@ -173,7 +169,8 @@ bool Printer::print(std::unique_ptr<Printout> printout)
 
   std::unique_ptr<spool::Job> job;
   try {
-    job = spooler().start_job(utf8(name), utf8(printout->title()), settings);
+    job = spooler().start_job(io::Encoding::wide_to_utf8(name),
+                              io::Encoding::wide_to_utf8(printout->title()), settings);
   } catch (const spool::Error& e) {
     throw failure("Can't print", e);
   }

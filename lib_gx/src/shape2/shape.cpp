@@ -13,7 +13,6 @@ namespace {
 const gx::Brush no_brush{gx::Color(0), 1};
 
 // Degrees of a text angle to the radians of the geometry.
-constexpr double rad_per_deg = 0.017453292519943295;
 
 // The scale that maps a source extent onto a target extent. Without a finite, non-zero
 // source extent there is nothing to scale by, so the axis keeps its size.
@@ -180,7 +179,7 @@ void Text::calc_bounds()
 {
   const gx::Point2 size = font.measure(text);
   const gx::Rect box = font.align.to_pos(position, size);
-  _set_bounds(box.get_rotated_bounds(font.angle * rad_per_deg, position));
+  _set_bounds(box.get_rotated_bounds(font.angle * gx::RadPerDeg, position));
 }
 
 // --- Group ---------------------------------------------------------------------------------

@@ -11,11 +11,6 @@ namespace tbx::excel::detail {
 
 namespace {
 
-bool is_space(char c)
-{
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 struct Attribute {
   std::string_view name;
   std::string_view raw;
@@ -130,13 +125,14 @@ class Tokens {
 
   void skip_spaces()
   {
-    while (m_pos < m_end && is_space(*m_pos)) ++m_pos;
+    while (m_pos < m_end && io::Str::is_space(*m_pos)) ++m_pos;
   }
 
   std::string_view read_name()
   {
     const char* start = m_pos;
-    while (m_pos < m_end && !is_space(*m_pos) && *m_pos != '/' && *m_pos != '>' && *m_pos != '=')
+    while (m_pos < m_end && !io::Str::is_space(*m_pos) && *m_pos != '/' && *m_pos != '>' &&
+           *m_pos != '=')
       ++m_pos;
     return std::string_view(start, std::size_t(m_pos - start));
   }
@@ -245,10 +241,10 @@ void append_decoded(std::string& out, std::string_view raw, bool attribute)
   }
 }
 
-bool is_blank(std::string_view text)
+bool only_space(std::string_view text)
 {
   for (char c : text)
-    if (!is_space(c)) return false;
+    if (!io::Str::is_space(c)) return false;
   return true;
 }
 
@@ -273,7 +269,7 @@ class ElementText {
   {
     if (kind == Tokens::Text && tokens.depth() == m_depth) {
       ++m_children;
-      if (!tokens.cdata() && is_blank(tokens.text())) {
+      if (!tokens.cdata() && only_space(tokens.text())) {
         if (!m_have_blank) append_decoded(m_blank, tokens.text(), false);
         m_have_blank = true;
       } else if (!m_have_text) {

@@ -1,7 +1,6 @@
 #include "tbx/excel/xlsx_reader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -34,29 +33,8 @@ bool load(pugi::xml_document& doc, const io::Storage& storage, const std::wstrin
   return true;
 }
 
-std::wstring wide(const char* utf8)
-{
-  return io::Encoding::utf8_to_wide(utf8);
-}
-
-bool is_blank(char c)
-{
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-// A number in a cell or attribute, '.' as the decimal point whatever the locale; NaN when
-// the text is no number.
-double parse_double(const char* text)
-{
-  const char* end = text + std::strlen(text);
-  while (text < end && is_blank(*text)) ++text;
-  while (end > text && is_blank(end[-1])) --end;
-  double value = std::numeric_limits<double>::quiet_NaN();
-  if (text < end && *text == '+') ++text;
-  auto [ptr, ec] = std::from_chars(text, end, value);
-  if (ec != std::errc() || ptr != end) return std::numeric_limits<double>::quiet_NaN();
-  return value;
-}
+// What a number in a cell or attribute that is no number reads as.
+constexpr double NoNumber = std::numeric_limits<double>::quiet_NaN();
 
 // An index or id taken from the file; fallback when it is no number or does not fit.
 std::int32_t to_index(double value, std::int32_t fallback)
@@ -70,7 +48,7 @@ std::int32_t to_index(double value, std::int32_t fallback)
 std::int32_t int_attr(const pugi::xml_node& node, const char* name, std::int32_t fallback)
 {
   pugi::xml_attribute attribute = node.attribute(name);
-  return attribute ? to_index(parse_double(attribute.value()), fallback) : fallback;
+  return attribute ? to_index(io::Str::to_double(attribute.value(), NoNumber), fallback) : fallback;
 }
 
 // xsd:boolean: "1" or "true" (other numbers not zero count too).
@@ -78,7 +56,7 @@ bool bool_attr(const pugi::xml_node& node, const char* name)
 {
   const char* text = node.attribute(name).value();
   if (std::strcmp(text, "true") == 0) return true;
-  double value = parse_double(text);
+  double value = io::Str::to_double(text, NoNumber);
   return !std::isnan(value) && value != 0;
 }
 
@@ -104,7 +82,8 @@ Coord cell_address(const char* text)
   for (; *p >= '0' && *p <= '9' && digits < 8; ++p, ++digits) row = row * 10 + (*p - '0');
   if (*p || letters == 0 || digits == 0 || column > Coord::MaxColumns || row == 0 ||
       row > Coord::MaxRows)
-    throw io::Error(io::Translator::tr("Wrong cell address '%s'"), wide(text));
+    throw io::Error(io::Translator::tr("Wrong cell address '%s'"),
+                    io::Encoding::utf8_to_wide(text));
   return Coord(column - 1, row - 1);
 }
 
@@ -157,7 +136,8 @@ void XlsxReader::read_sheets(Workbook& workbook)
   if (load(rels, m_storage, L"xl/_rels/workbook.xml.rels")) {
     for (pugi::xml_node relation : rels.document_element().children("Relationship"))
       if (std::strcmp(relation.attribute("TargetMode").value(), "External") != 0)
-        targets[relation.attribute("Id").value()] = wide(relation.attribute("Target").value());
+        targets[relation.attribute("Id").value()] =
+            io::Encoding::utf8_to_wide(relation.attribute("Target").value());
   }
   for (pugi::xml_node sheet : root.child("sheets").children()) {
     if (sheet.type() != pugi::node_element) continue;
@@ -178,7 +158,7 @@ void XlsxReader::read_shared_strings()
   if (!stream) return;
   // The declared count is not trusted for reserving: a file may claim any number.
   for (const std::string& text : detail::read_shared_strings(view_of(*stream), name))
-    m_shared_strings.push_back(wide(text.c_str()));
+    m_shared_strings.push_back(io::Encoding::utf8_to_wide(text.c_str()));
 }
 
 void XlsxReader::read_theme()
@@ -270,34 +250,36 @@ void XlsxReader::read_sheet(Sheet& sheet, std::size_t index)
     if (raw.value.empty() && !raw.has_inline) return;  // no value: no cell
 
     Cell& cell = sheet.cell(coord);
-    std::int32_t s = raw.has_style ? to_index(parse_double(raw.style.c_str()), 0) : 0;
+    std::int32_t s =
+        raw.has_style ? to_index(io::Str::to_double(raw.style.c_str(), NoNumber), 0) : 0;
     if (s > 0) {
       // A style the file does not define gives the general format and black.
       bool known = static_cast<std::size_t>(s) < looks.size();
       cell.set_format(known ? *looks[s].format : general, m_date1904);
       cell.colour = known ? looks[s].colour : Color();
     }
-    if (!raw.formula.empty() || !cell.formula.empty()) cell.formula = wide(raw.formula.c_str());
+    if (!raw.formula.empty() || !cell.formula.empty())
+      cell.formula = io::Encoding::utf8_to_wide(raw.formula.c_str());
 
     const std::string& type = raw.type;
     if (raw.has_inline) {
-      cell.text = wide(raw.inline_text.c_str());
+      cell.text = io::Encoding::utf8_to_wide(raw.inline_text.c_str());
       cell.kind = Cell::Text;
     } else if (type == "s") {
-      double number = parse_double(raw.value.c_str());
+      double number = io::Str::to_double(raw.value.c_str(), NoNumber);
       std::int32_t i = to_index(std::isnan(number) ? 0 : number, -1);
       cell.text = i >= 0 && static_cast<std::size_t>(i) < m_shared_strings.size()
                       ? m_shared_strings[i]
                       : std::wstring();
       cell.kind = Cell::Text;
     } else if (type == "str" || type == "inlineStr") {
-      cell.text = wide(raw.value.c_str());
+      cell.text = io::Encoding::utf8_to_wide(raw.value.c_str());
       cell.kind = Cell::Text;
     } else if (type == "e") {
-      cell.text = wide(raw.value.c_str());
+      cell.text = io::Encoding::utf8_to_wide(raw.value.c_str());
       cell.kind = Cell::Error;
     } else {
-      cell.set_number(parse_double(raw.value.c_str()), m_date1904);
+      cell.set_number(io::Str::to_double(raw.value.c_str(), NoNumber), m_date1904);
     }
   });
 }

@@ -45,18 +45,6 @@ bool equal_nocase(const std::string& a, const std::string& b)
          io::Str::equal_nocase(io::Encoding::utf8_to_wide(a), io::Encoding::utf8_to_wide(b));
 }
 
-// Shortest text that reads back as the value; plain digits for everyday magnitudes.
-template <class F>
-std::string general_text(F value)
-{
-  char buf[64];
-  F magnitude = std::fabs(value);
-  bool plain = value == 0 || (magnitude >= F(1e-5) && magnitude < F(1e17));
-  auto result = plain ? std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed)
-                      : std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, result.ptr);
-}
-
 std::optional<double> parse_number(const std::string& text)
 {
   double value = 0;
@@ -174,91 +162,38 @@ enum class Kind {
   Binary
 };
 
-Kind kind_of(int mdb_type)
-{
-  switch (mdb_type) {
-    case MDB_BOOL:
-      return Kind::Boolean;
-    case MDB_BYTE:
-      return Kind::Byte;
-    case MDB_INT:
-      return Kind::Integer;
-    case MDB_LONGINT:
-    case MDB_COMPLEX:
-      return Kind::Long;
-    case MDB_FLOAT:
-      return Kind::Single;
-    case MDB_DOUBLE:
-      return Kind::Double;
-    case MDB_MONEY:
-      return Kind::Currency;
-    case MDB_DATETIME:
-      return Kind::DateTime;
-    case MDB_TEXT:
-      return Kind::Text;
-    case MDB_MEMO:
-      return Kind::Memo;
-    case MDB_NUMERIC:
-      return Kind::Numeric;
-    case MDB_REPID:
-      return Kind::Guid;
-    default:
-      return Kind::Binary;
-  }
-}
+// What the layer knows of each column type: its kind, the type code callers see, and the
+// bytes a value takes in a row (0 for types of varying size).
+struct ColumnKind {
+  int mdb_type;
+  Kind kind;
+  int type_code;
+  int fixed_size;
+};
 
-int type_code(Kind kind)
-{
-  switch (kind) {
-    case Kind::Boolean:
-      return TYPE_BOOLEAN;
-    case Kind::Byte:
-    case Kind::Integer:
-    case Kind::Long:
-      return TYPE_INTEGER;
-    case Kind::Single:
-      return TYPE_SINGLE;
-    case Kind::Double:
-      return TYPE_DOUBLE;
-    case Kind::Currency:
-      return TYPE_CURRENCY;
-    case Kind::DateTime:
-      return TYPE_DATETIME;
-    case Kind::Text:
-    case Kind::Memo:
-      return TYPE_TEXT;
-    case Kind::Numeric:
-      return TYPE_NUMERIC;
-    case Kind::Guid:
-      return TYPE_GUID;
-    case Kind::Binary:
-      return TYPE_BINARY;
-  }
-  return TYPE_OTHER;
-}
+constexpr ColumnKind ColumnKinds[] = {
+    {MDB_BOOL, Kind::Boolean, TYPE_BOOLEAN, 0},
+    {MDB_BYTE, Kind::Byte, TYPE_INTEGER, 1},
+    {MDB_INT, Kind::Integer, TYPE_INTEGER, 2},
+    {MDB_LONGINT, Kind::Long, TYPE_INTEGER, 4},
+    {MDB_COMPLEX, Kind::Long, TYPE_INTEGER, 4},
+    {MDB_FLOAT, Kind::Single, TYPE_SINGLE, 4},
+    {MDB_DOUBLE, Kind::Double, TYPE_DOUBLE, 8},
+    {MDB_MONEY, Kind::Currency, TYPE_CURRENCY, 8},
+    {MDB_DATETIME, Kind::DateTime, TYPE_DATETIME, 8},
+    {MDB_TEXT, Kind::Text, TYPE_TEXT, 0},
+    {MDB_MEMO, Kind::Memo, TYPE_TEXT, 0},
+    {MDB_NUMERIC, Kind::Numeric, TYPE_NUMERIC, 17},
+    {MDB_REPID, Kind::Guid, TYPE_GUID, 16},
+};
+// Any other type (binary, OLE objects and types this layer does not know).
+constexpr ColumnKind OtherColumn{-1, Kind::Binary, TYPE_BINARY, 0};
 
-// Bytes a value of the kind takes in a row; 0 for kinds of varying size.
-int fixed_size(Kind kind)
+const ColumnKind& column_kind(int mdb_type)
 {
-  switch (kind) {
-    case Kind::Byte:
-      return 1;
-    case Kind::Integer:
-      return 2;
-    case Kind::Long:
-    case Kind::Single:
-      return 4;
-    case Kind::Double:
-    case Kind::DateTime:
-    case Kind::Currency:
-      return 8;
-    case Kind::Guid:
-      return 16;
-    case Kind::Numeric:
-      return 17;
-    default:
-      return 0;
-  }
+  for (const ColumnKind& c : ColumnKinds)
+    if (c.mdb_type == mdb_type) return c;
+  return OtherColumn;
 }
 
 bool is_text(Kind kind)
@@ -300,7 +235,8 @@ class RowReader {
   {
     auto* col = static_cast<MdbColumn*>(g_ptr_array_index(m_table->columns, column));
     const MdbField& field = m_fields[column];
-    Kind kind = kind_of(col->col_type);
+    const ColumnKind& column_type = column_kind(col->col_type);
+    const Kind kind = column_type.kind;
     Value v;
     if (kind == Kind::Boolean) {
       // A Boolean lives in the row's null mask: a set bit is true.
@@ -311,7 +247,7 @@ class RowReader {
     }
     if (field.is_null) return v;
     // A value whose bytes do not lie inside the page reads as NULL.
-    const int need = fixed_size(kind);
+    const int need = column_type.fixed_size;
     if (need > 0 &&
         !(field.start >= 0 && field.siz >= need && field.start + need <= int(sizeof m_mdb->pg_buf)))
       return v;
@@ -333,19 +269,19 @@ class RowReader {
         float f;
         std::memcpy(&f, &u, sizeof f);
         v.number = f;
-        v.text = general_text(f);
+        v.text = io::Str::number_text(f);
         break;
       }
       case Kind::Double:
       case Kind::DateTime: {
         std::uint64_t u = le(field, 8);
         std::memcpy(&v.number, &u, sizeof v.number);
-        v.text = kind == Kind::DateTime ? date_text(v.number) : general_text(v.number);
+        v.text = kind == Kind::DateTime ? date_text(v.number) : io::Str::number_text(v.number);
         break;
       }
       case Kind::Currency:
         v.number = double(std::int64_t(le(field, 8))) / 10000.0;
-        v.text = general_text(v.number);
+        v.text = io::Str::number_text(v.number);
         break;
       case Kind::Text:
         v.text = library_text(field.start, field.siz, MDB_TEXT);
@@ -593,7 +529,7 @@ Result MdbFile::run(const Statement& s)
   Result result;
   for (unsigned i : selected) {
     result.names.emplace_back(column_at(table.get(), i)->name);
-    result.types.push_back(type_code(kind_of(column_at(table.get(), i)->col_type)));
+    result.types.push_back(column_kind(column_at(table.get(), i)->col_type).type_code);
   }
 
   // Distinct values of the group column: NULL first, then ascending (texts without
@@ -601,15 +537,15 @@ Result MdbFile::run(const Statement& s)
   bool group_null = false;
   std::map<double, std::string, NumberLess> numbers;
   std::map<std::wstring, std::string> texts;
-  Kind group_kind =
-      group_column ? kind_of(column_at(table.get(), *group_column)->col_type) : Kind::Binary;
+  Kind group_kind = group_column ? column_kind(column_at(table.get(), *group_column)->col_type).kind
+                                 : Kind::Binary;
 
   RowReader reader(mdb, table.get());
   mdb_rewind_table(table.get());
   while (mdb_fetch_row(table.get())) {
     if (!reader.crack()) continue;
     if (where_column) {
-      Kind kind = kind_of(column_at(table.get(), *where_column)->col_type);
+      Kind kind = column_kind(column_at(table.get(), *where_column)->col_type).kind;
       if (!matches(reader.value(*where_column), kind, *s.where)) continue;
     }
     if (group_column) {

@@ -3,13 +3,10 @@
 #include <charconv>
 #include <cstddef>
 
+#include <io/str.h>
+
 namespace accessdb {
 namespace {
-
-bool is_space(char c)
-{
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
 
 char ascii_upper(char c)
 {
@@ -64,7 +61,7 @@ class Parser {
 
   void skip_spaces()
   {
-    while (m_pos < m_sql.size() && is_space(m_sql[m_pos])) ++m_pos;
+    while (m_pos < m_sql.size() && io::Str::is_space(m_sql[m_pos])) ++m_pos;
   }
 
   bool at(char c) const { return m_pos < m_sql.size() && m_sql[m_pos] == c; }
@@ -90,8 +87,8 @@ class Parser {
       if (ascii_upper(m_sql[m_pos + i]) != word[i]) return false;
     // A keyword ends where a name, a text or a space begins.
     std::size_t end = m_pos + word.size();
-    if (end < m_sql.size() && !is_space(m_sql[end]) && m_sql[end] != '[' && m_sql[end] != '*' &&
-        m_sql[end] != '"')
+    if (end < m_sql.size() && !io::Str::is_space(m_sql[end]) && m_sql[end] != '[' &&
+        m_sql[end] != '*' && m_sql[end] != '"')
       return false;
     m_pos = end;
     return true;
@@ -150,7 +147,7 @@ class Parser {
   std::string number_token()
   {
     std::size_t start = m_pos;
-    while (m_pos < m_sql.size() && !is_space(m_sql[m_pos]) && m_sql[m_pos] != ';') ++m_pos;
+    while (m_pos < m_sql.size() && !io::Str::is_space(m_sql[m_pos]) && m_sql[m_pos] != ';') ++m_pos;
     if (m_pos == start) fail("expected a text or a number");
     return std::string(m_sql.substr(start, m_pos - start));
   }

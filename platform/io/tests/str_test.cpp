@@ -1,3 +1,4 @@
+#include <io/encoding.h>
 #include <io/error.h>
 #include <io/str.h>
 
@@ -111,9 +112,17 @@ TEST(StrNumber, FromDouble)
       {1.5e-6, -1, false, L"1.5e-06"},
       {-0.0, -1, false, L"-0"},
   };
-  for (auto& c : cases)
+  for (auto& c : cases) {
     EXPECT_EQ(io::Str::from_double(c.x, c.n, c.fixed), c.want)
         << c.x << " n=" << c.n << " fixed=" << c.fixed;
+    // The narrow form follows the same rule (the access layer's value texts).
+    if (c.n < 0 && !std::isnan(c.x)) {
+      EXPECT_EQ(io::Encoding::utf8_to_wide(io::Str::number_text(c.x)), c.want) << c.x;
+    }
+  }
+  // A single-precision value gets the fewest digits that read back as that float.
+  EXPECT_EQ(io::Str::number_text(0.1f), "0.1");
+  EXPECT_EQ(io::Str::number_text(3e20f), "3e+20");
   // Whole numbers shown by from_double are read back by to_int (option fields).
   for (int v : {0, 7, 100, 100000, 3000000, -50000, 2147483647})
     EXPECT_EQ(io::Str::to_int(io::Str::from_double(v), -1), v) << v;
@@ -135,6 +144,9 @@ TEST(StrNumber, ToDoubleAndIsDouble)
   for (auto& c : cases) {
     double v = 0;
     EXPECT_EQ(io::Str::is_double(c.text, &v), c.number) << "'" << c.text << "'";
+    // Narrow text (numbers in XML) reads by the same rule.
+    EXPECT_EQ(io::Str::to_double(io::Encoding::wide_to_utf8(c.text), 7.0), c.number ? c.value : 7.0)
+        << "'" << c.text << "'";
     if (c.number) {
       EXPECT_EQ(v, c.value);
       EXPECT_EQ(io::Str::to_double(c.text), c.value);

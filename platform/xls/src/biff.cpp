@@ -241,6 +241,263 @@ void for_each_item(const Record& record, std::size_t item_size, Visit visit)
     visit(static_cast<std::uint16_t>(first + i), record.data + 4 + item_size * i);
 }
 
+// What a record does to a formula's string result that waits for its STRING record: cell
+// records (and the STRING itself) end the wait; a formula with a string result starts it;
+// SHRFMLA, ARRAY, TABLE and the other records may stand between and keep it.
+enum class Wait { keep, end };
+
+// The cells of one sheet, record by record, in file order.
+class SheetReader {
+ public:
+  SheetReader(Records& records, const std::vector<std::string>& sst, int biff,
+              std::uint16_t codepage)
+      : m_records(records), m_sst(sst), m_biff(biff), m_codepage(codepage)
+  {
+  }
+
+  Sheet read()
+  {
+    int depth = 0;  // charts and other substreams inside the sheet have BOF..EOF of their own
+    for (;;) {
+      if (m_records.at_end()) damaged("sheet without EOF");
+      const Record record = m_records.next();
+      if (record.id == BOF) {
+        ++depth;
+      } else if (record.id == EOF_RECORD) {
+        if (depth == 0) break;
+        --depth;
+      } else if (depth == 0 && cell_record(record) == Wait::end) {
+        m_pending_string = NoCell;
+      }
+    }
+    return std::move(m_sheet);
+  }
+
+ private:
+  static constexpr std::size_t NoCell = std::numeric_limits<std::size_t>::max();
+
+  Wait cell_record(const Record& record)
+  {
+    switch (record.id) {
+      case NUMBER:
+        return number(record);
+      case RK:
+        return rk_number(record);
+      case MULRK:
+        return rk_numbers(record);
+      case BLANK:
+        return blank(record);
+      case MULBLANK:
+        return blanks(record);
+      case LABELSST:
+        return shared_text(record);
+      case LABEL:
+      case RSTRING:
+        return text(record);
+      case BOOLERR:
+        return boolean_or_error(record);
+      case FORMULA:
+      case FORMULA_OLD:
+        return formula(record);
+      case STRING:
+        return formula_string(record);
+      case DIMENSIONS:
+        return dimensions(record);
+      default:
+        return Wait::keep;
+    }
+  }
+
+  Wait number(const Record& record)
+  {
+    Cell& cell = cell_of(record, 14);
+    cell.value = Value::number;
+    cell.number = f64(record.data + 6);
+    return Wait::end;
+  }
+
+  Wait rk_number(const Record& record)
+  {
+    Cell& cell = cell_of(record, 10);
+    cell.value = Value::number;
+    cell.number = rk(u32(record.data + 6));
+    return Wait::end;
+  }
+
+  // MULRK: items of six bytes, the format index and an RK number.
+  Wait rk_numbers(const Record& record)
+  {
+    for_each_item(record, 6, [&](std::uint16_t column, const std::uint8_t* item) {
+      Cell& cell = add(record, column, u16(item));
+      cell.value = Value::number;
+      cell.number = rk(u32(item + 2));
+    });
+    return Wait::end;
+  }
+
+  Wait blank(const Record& record)
+  {
+    cell_of(record, 6);
+    return Wait::end;
+  }
+
+  // MULBLANK: items of two bytes, the format index.
+  Wait blanks(const Record& record)
+  {
+    for_each_item(record, 2, [&](std::uint16_t column, const std::uint8_t* item) {
+      add(record, column, u16(item));
+    });
+    return Wait::end;
+  }
+
+  Wait shared_text(const Record& record)
+  {
+    Cell& cell = cell_of(record, 10);
+    cell.value = Value::text;
+    const std::uint32_t index = u32(record.data + 6);
+    // An index past the table gives an empty text.
+    if (index < m_sst.size()) cell.text = m_sst[index];
+    return Wait::end;
+  }
+
+  // LABEL and RSTRING: the text stands in the record (and its CONTINUE records).
+  Wait text(const Record& record)
+  {
+    need(record, 6);
+    Chain chain(record);
+    chain.extend(m_records);
+    chain.skip(6);
+    std::string text = m_strings.read(chain, 2);
+    Cell& cell = add(record, u16(record.data + 2), u16(record.data + 4));
+    cell.value = Value::text;
+    cell.text = std::move(text);
+    return Wait::end;
+  }
+
+  Wait boolean_or_error(const Record& record)
+  {
+    Cell& cell = cell_of(record, 8);
+    cell.value = record.data[7] ? Value::error : Value::boolean;
+    cell.number = record.data[6];
+    return Wait::end;
+  }
+
+  // A formula keeps its cached result; a string result comes in the STRING record after it.
+  Wait formula(const Record& record)
+  {
+    Cell& cell = cell_of(record, 14);
+    const std::uint8_t* result = record.data + 6;
+    if (u16(result + 6) != 0xFFFF) {
+      cell.value = Value::number;
+      cell.number = f64(result);
+      return Wait::end;
+    }
+    switch (result[0]) {
+      case 0:
+        m_pending_string = m_sheet.cells.size() - 1;
+        return Wait::keep;
+      case 1:
+        cell.value = Value::boolean;
+        cell.number = result[2];
+        break;
+      case 2:
+        cell.value = Value::error;
+        cell.number = result[2];
+        break;
+      case 3:
+        cell.value = Value::text;
+        break;
+      default:
+        break;
+    }
+    return Wait::end;
+  }
+
+  // STRING: the string result of the formula before it; without one it is ignored.
+  Wait formula_string(const Record& record)
+  {
+    if (m_pending_string == NoCell) return Wait::keep;
+    Chain chain(record);
+    chain.extend(m_records);
+    Cell& cell = m_sheet.cells[m_pending_string];
+    cell.text = m_strings.read(chain, 2);
+    cell.value = Value::text;
+    return Wait::end;
+  }
+
+  // The first DIMENSIONS record that can be read counts.
+  Wait dimensions(const Record& record)
+  {
+    if (m_dimensions_seen) return Wait::keep;
+    const std::uint8_t* d = record.data;
+    if (m_biff >= 8 && record.size >= 12) {
+      m_sheet.dimensions = {u32(d), u32(d + 4), u16(d + 8), u16(d + 10)};
+      m_dimensions_seen = true;
+    } else if (m_biff < 8 && record.size >= 8) {
+      m_sheet.dimensions = {u16(d), u16(d + 2), u16(d + 4), u16(d + 6)};
+      m_dimensions_seen = true;
+    }
+    return Wait::keep;
+  }
+
+  Cell& add(const Record& record, std::uint16_t column, std::uint16_t xf)
+  {
+    Cell cell;
+    cell.id = record.id;
+    cell.row = u16(record.data);
+    cell.column = column;
+    cell.xf = xf;
+    m_sheet.cells.push_back(std::move(cell));
+    return m_sheet.cells.back();
+  }
+
+  // The cell of a record that starts with its row, column and format index.
+  Cell& cell_of(const Record& record, std::size_t size)
+  {
+    need(record, size);
+    return add(record, u16(record.data + 2), u16(record.data + 4));
+  }
+
+  static void need(const Record& record, std::size_t size)
+  {
+    if (record.size < size) damaged("cell record too short");
+  }
+
+  Records& m_records;
+  const std::vector<std::string>& m_sst;
+  int m_biff;
+  Codepage m_codepage;
+  Strings m_strings{m_biff, m_codepage};
+  Sheet m_sheet;
+  bool m_dimensions_seen = false;
+  // Index of a formula cell whose string result comes in the next STRING record.
+  std::size_t m_pending_string = NoCell;
+};
+
+// One cell per coordinate, ordered by row, then column: the later of two records for one
+// cell wins, as in a grid filled in file order.
+void keep_last_per_cell(std::vector<Cell>& cells)
+{
+  auto key = [](const Cell& cell) { return std::uint32_t(cell.row) << 16 | cell.column; };
+  const bool ordered =
+      std::adjacent_find(cells.begin(), cells.end(), [&](const Cell& a, const Cell& b) {
+        return key(a) >= key(b);
+      }) == cells.end();
+  if (ordered) return;
+  std::stable_sort(cells.begin(), cells.end(),
+                   [&](const Cell& a, const Cell& b) { return key(a) < key(b); });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (kept > 0 && key(cells[kept - 1]) == key(cells[i]))
+      cells[kept - 1] = std::move(cells[i]);
+    else if (kept != i)
+      cells[kept++] = std::move(cells[i]);
+    else
+      ++kept;
+  }
+  cells.resize(kept);
+}
+
 }  // namespace
 
 Workbook Workbook::from_stream(std::vector<std::uint8_t> stream)
@@ -319,180 +576,8 @@ Sheet Workbook::read_sheet(std::size_t index) const
   Records records(m_stream, info.offset);
   if (!records.next_is(BOF)) damaged("no BOF at the sheet's offset");
   records.next();
-
-  Codepage codepage(m_codepage);
-  Strings strings{m_biff, codepage};
-  Sheet sheet;
-  bool dimensions_seen = false;
-  // Index of a formula cell whose string result comes in the next STRING record.
-  std::size_t pending_string = std::numeric_limits<std::size_t>::max();
-  int depth = 0;  // charts and other substreams inside the sheet have BOF..EOF of their own
-
-  auto add = [&](const Record& record, std::uint16_t column, std::uint16_t xf) -> Cell& {
-    Cell cell;
-    cell.id = record.id;
-    cell.row = u16(record.data);
-    cell.column = column;
-    cell.xf = xf;
-    sheet.cells.push_back(std::move(cell));
-    return sheet.cells.back();
-  };
-  auto need = [](const Record& record, std::size_t size) {
-    if (record.size < size) damaged("cell record too short");
-  };
-
-  for (;;) {
-    if (records.at_end()) damaged("sheet without EOF");
-    Record record = records.next();
-    if (record.id == BOF) {
-      ++depth;
-      continue;
-    }
-    if (record.id == EOF_RECORD) {
-      if (depth == 0) break;
-      --depth;
-      continue;
-    }
-    if (depth > 0) continue;
-    switch (record.id) {
-      case NUMBER: {
-        need(record, 14);
-        Cell& cell = add(record, u16(record.data + 2), u16(record.data + 4));
-        cell.value = Value::number;
-        cell.number = f64(record.data + 6);
-        break;
-      }
-      case RK: {
-        need(record, 10);
-        Cell& cell = add(record, u16(record.data + 2), u16(record.data + 4));
-        cell.value = Value::number;
-        cell.number = rk(u32(record.data + 6));
-        break;
-      }
-      case MULRK:
-        // Items of six bytes: the format index and an RK number.
-        for_each_item(record, 6, [&](std::uint16_t column, const std::uint8_t* item) {
-          Cell& cell = add(record, column, u16(item));
-          cell.value = Value::number;
-          cell.number = rk(u32(item + 2));
-        });
-        break;
-      case BLANK:
-        need(record, 6);
-        add(record, u16(record.data + 2), u16(record.data + 4));
-        break;
-      case MULBLANK:
-        // Items of two bytes: the format index.
-        for_each_item(record, 2, [&](std::uint16_t column, const std::uint8_t* item) {
-          add(record, column, u16(item));
-        });
-        break;
-      case LABELSST: {
-        need(record, 10);
-        Cell& cell = add(record, u16(record.data + 2), u16(record.data + 4));
-        cell.value = Value::text;
-        std::uint32_t index = u32(record.data + 6);
-        // An index past the table gives an empty text.
-        if (index < m_sst.size()) cell.text = m_sst[index];
-        break;
-      }
-      case LABEL:
-      case RSTRING: {
-        need(record, 6);
-        Chain chain(record);
-        chain.extend(records);
-        chain.skip(6);
-        std::string text = strings.read(chain, 2);
-        Cell& cell = add(record, u16(record.data + 2), u16(record.data + 4));
-        cell.value = Value::text;
-        cell.text = std::move(text);
-        break;
-      }
-      case BOOLERR: {
-        need(record, 8);
-        Cell& cell = add(record, u16(record.data + 2), u16(record.data + 4));
-        cell.value = record.data[7] ? Value::error : Value::boolean;
-        cell.number = record.data[6];
-        break;
-      }
-      case FORMULA:
-      case FORMULA_OLD: {
-        need(record, 14);
-        Cell& cell = add(record, u16(record.data + 2), u16(record.data + 4));
-        const std::uint8_t* result = record.data + 6;
-        if (u16(result + 6) != 0xFFFF) {
-          cell.value = Value::number;
-          cell.number = f64(result);
-        } else {
-          switch (result[0]) {
-            case 0:  // a string, in the STRING record that follows
-              pending_string = sheet.cells.size() - 1;
-              continue;
-            case 1:
-              cell.value = Value::boolean;
-              cell.number = result[2];
-              break;
-            case 2:
-              cell.value = Value::error;
-              cell.number = result[2];
-              break;
-            case 3:
-              cell.value = Value::text;
-              break;
-            default:
-              break;
-          }
-        }
-        break;
-      }
-      case STRING: {
-        if (pending_string == std::numeric_limits<std::size_t>::max()) continue;
-        Chain chain(record);
-        chain.extend(records);
-        Cell& cell = sheet.cells[pending_string];
-        cell.text = strings.read(chain, 2);
-        cell.value = Value::text;
-        break;
-      }
-      case DIMENSIONS:
-        if (dimensions_seen) continue;
-        if (m_biff >= 8 && record.size >= 12) {
-          sheet.dimensions = {u32(record.data), u32(record.data + 4), u16(record.data + 8),
-                              u16(record.data + 10)};
-          dimensions_seen = true;
-        } else if (m_biff < 8 && record.size >= 8) {
-          sheet.dimensions = {u16(record.data), u16(record.data + 2), u16(record.data + 4),
-                              u16(record.data + 6)};
-          dimensions_seen = true;
-        }
-        continue;
-      default:
-        // SHRFMLA, ARRAY and TABLE may stand between a formula and its STRING.
-        continue;
-    }
-    pending_string = std::numeric_limits<std::size_t>::max();
-  }
-
-  auto key = [](const Cell& cell) { return std::uint32_t(cell.row) << 16 | cell.column; };
-  auto& cells = sheet.cells;
-  bool ordered = std::adjacent_find(cells.begin(), cells.end(), [&](const Cell& a, const Cell& b) {
-                   return key(a) >= key(b);
-                 }) == cells.end();
-  if (!ordered) {
-    std::stable_sort(cells.begin(), cells.end(),
-                     [&](const Cell& a, const Cell& b) { return key(a) < key(b); });
-    // The later of two records for one cell wins, as in a grid filled in file order.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-      if (kept > 0 && key(cells[kept - 1]) == key(cells[i]))
-        cells[kept - 1] = std::move(cells[i]);
-      else if (kept != i)
-        cells[kept++] = std::move(cells[i]);
-      else
-        ++kept;
-    }
-    cells.resize(kept);
-  }
+  Sheet sheet = SheetReader(records, m_sst, m_biff, m_codepage).read();
+  keep_last_per_cell(sheet.cells);
   return sheet;
 }
 

@@ -12,6 +12,11 @@ namespace gx {
 
 inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
+// Angles: text and shapes keep degrees, the geometry works in radians.
+inline constexpr double Pi = 3.14159265358979323846;
+inline constexpr double DegPerRad = 180 / Pi;
+inline constexpr double RadPerDeg = Pi / 180;
+
 // The system's length comparison: both NaN, or neither NaN and |a - b| < 0.001.
 bool same(double a, double b);
 

@@ -14,8 +14,11 @@
 #include <gx/gui/font_metrics.h>
 #include <gx/gui/graphics.h>
 #include <io/error.h>
+#include <io/handle.h>
 
 typedef struct _HPDF_Doc_Rec* HPDF_Doc;
+// As hpdf.h declares it, so that callers need no libHaru header for the owner below.
+extern "C" void HPDF_Free(HPDF_Doc pdf);
 typedef struct _HPDF_Dict_Rec* HPDF_Dict;
 
 namespace gx::fmt {
@@ -103,11 +106,12 @@ class PdfGraphics : public gx::gui::Graphics {
   std::optional<gx::Font> m_selected_saved;  // ... when the active clip began
   bool m_clip = false;
   std::unique_ptr<ErrorState> m_error;
-  HPDF_Doc m_doc = nullptr;
-  HPDF_Dict m_page = nullptr;
+  HPDF_Dict m_page = nullptr;  // owned by the document
   std::vector<std::unique_ptr<FontEntry>> m_fonts;
   std::vector<std::unique_ptr<PictureEntry>> m_pictures;
   std::string m_path_buffer;
+  // Last, so that it is freed first, before the fonts and pictures it was made from.
+  io::Handle<_HPDF_Doc_Rec, HPDF_Free> m_doc;
 };
 
 }  // namespace gx::fmt

@@ -11,10 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <gx/gui/cairo_ptr.h>
 #include <gx/gui/graphics.h>
-
-typedef struct _cairo cairo_t;
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace gx::gui {
 
@@ -135,7 +133,7 @@ class GraphicsDC : public ScreenGraphics {
 class GraphicsBitmap : public GraphicsDC {
  public:
   GraphicsBitmap(const Transform& transform, unsigned width, unsigned height);
-  ~GraphicsBitmap() override;
+  ~GraphicsBitmap() override;  // out of line: callers need not link cairo
 
   // The pixels, rows from the top, each blue, green, red and 0.
   gx::Bitmap get_bitmap() const;
@@ -143,10 +141,10 @@ class GraphicsBitmap : public GraphicsDC {
   unsigned height() const { return m_height; }
 
  private:
-  GraphicsBitmap(cairo_surface_t* surface, const Transform& transform, unsigned width,
+  GraphicsBitmap(detail::CairoSurfacePtr surface, const Transform& transform, unsigned width,
                  unsigned height);
 
-  cairo_surface_t* m_surface;
+  detail::CairoSurfacePtr m_surface;
   unsigned m_width;
   unsigned m_height;
 };

@@ -71,6 +71,10 @@ class Str {
   // outside); n >= 0 gives n decimals when fixed, else at most n (trailing zeros
   // dropped). Infinities are "inf" and "-inf".
   static std::wstring from_double(double x, int n = -1, bool fixed = false);
+  // The rule of from_double(x) as narrow text, the fewest digits that read back as exactly x
+  // (as a float for a float); NaN and the infinities as to_chars writes them ("nan", "inf").
+  static std::string number_text(double x);
+  static std::string number_text(float x);
   // Decimals the shortest exact text of x has (0 for integers and non-finite values).
   static int get_precision(double x);
   static std::wstring from_int(long long value);
@@ -81,6 +85,8 @@ class Str {
   // As above, but the fallback for a text that is not a number, the empty (or blank)
   // text included: fields left empty keep the caller's value.
   static double to_double(std::wstring_view text, double fallback);
+  // The same for narrow (ASCII) text, such as numbers in XML files.
+  static double to_double(std::string_view text, double fallback);
   // Whether text is a number (the empty text is not); stores it in value when given.
   static bool is_double(std::wstring_view text, double* value = nullptr);
   // Reads a whole decimal integer (blanks around it allowed); throws io::Error otherwise.
@@ -99,6 +105,11 @@ class Str {
   static std::vector<std::wstring> split(std::wstring_view text, wchar_t separator,
                                          bool skip_empty = false);
   static std::wstring join(const std::vector<std::wstring>& pieces, std::wstring_view separator);
+
+  // A blank within a line: space or tab.
+  static constexpr bool is_blank(wchar_t c) { return c == L' ' || c == L'\t'; }
+  // White space as XML and statements take it: space, tab and line breaks.
+  static constexpr bool is_space(wchar_t c) { return is_blank(c) || c == L'\r' || c == L'\n'; }
 
   // Blanks (space, tab, line breaks) removed at both ends / at the start.
   static std::wstring trim(std::wstring_view text);
