@@ -1,0 +1,102 @@
+#include "cursors.h"
+
+wxCursor cursor_node;
+wxCursor cursor_moving;
+wxCursor cursor_open_hand;
+wxCursor cursor_close_hand;
+wxCursor cursor_rotate_l;
+wxCursor cursor_rotate_t;
+wxCursor cursor_rotate_r;
+wxCursor cursor_rotate_b;
+wxCursor cursor_rotate_lt;
+wxCursor cursor_rotate_rt;
+wxCursor cursor_rotate_lb;
+wxCursor cursor_rotate_rb;
+
+namespace {
+
+struct CursorPicture {
+  wxCursor* cursor;
+  const char* name;
+  int hot_x;
+  int hot_y;
+};
+
+const CursorPicture Pictures[] = {
+    {&cursor_node, "CURSOR_NODE", 1, 1},
+    {&cursor_moving, "CURSOR_MOVING", 1, 1},
+    {&cursor_open_hand, "CURSOR_OPEN_HAND", 6, 0},
+    {&cursor_close_hand, "CURSOR_CLOSE_HAND", 6, 0},
+    {&cursor_rotate_l, "CURSOR_ROTATE_L", 1, 10},
+    {&cursor_rotate_t, "CURSOR_ROTATE_T", 10, 1},
+    {&cursor_rotate_r, "CURSOR_ROTATE_R", 1, 10},
+    {&cursor_rotate_b, "CURSOR_ROTATE_B", 10, 1},
+    {&cursor_rotate_lt, "CURSOR_ROTATE_LT", 6, 6},
+    {&cursor_rotate_rt, "CURSOR_ROTATE_RT", 12, 7},
+    {&cursor_rotate_lb, "CURSOR_ROTATE_LB", 6, 13},
+    {&cursor_rotate_rb, "CURSOR_ROTATE_RB", 12, 13},
+};
+
+// An empty cursor when the picture does not decode.
+wxCursor make_cursor(const res::Resource& picture, int hot_x, int hot_y)
+{
+  wxImage image = res::load_image(picture);
+  if (!image.IsOk()) return wxCursor();
+  image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, hot_x);
+  image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, hot_y);
+  return wxCursor(image);
+}
+
+}  // namespace
+
+void load_cursors(res::Lookup lookup)
+{
+  for (const CursorPicture& picture : Pictures)
+    *picture.cursor = make_cursor(lookup(picture.name), picture.hot_x, picture.hot_y);
+}
+
+wxCursor resize_cursor(unsigned mask)
+{
+  switch (mask) {
+    case 1:
+    case 4:
+      return wxCursor(wxCURSOR_SIZEWE);
+    case 2:
+    case 8:
+      return wxCursor(wxCURSOR_SIZENS);
+    case 3:
+    case 12:
+      return wxCursor(wxCURSOR_SIZENWSE);
+    case 6:
+    case 9:
+      return wxCursor(wxCURSOR_SIZENESW);
+    case 15:
+      return cursor_moving;
+    default:
+      return wxCursor(wxCURSOR_ARROW);
+  }
+}
+
+wxCursor rotate_cursor(unsigned mask)
+{
+  switch (mask) {
+    case 1:
+      return cursor_rotate_l;
+    case 2:
+      return cursor_rotate_t;
+    case 4:
+      return cursor_rotate_r;
+    case 8:
+      return cursor_rotate_b;
+    case 3:
+      return cursor_rotate_lt;
+    case 6:
+      return cursor_rotate_rt;
+    case 9:
+      return cursor_rotate_lb;
+    case 12:
+      return cursor_rotate_rb;
+    default:
+      return wxCursor(wxCURSOR_ARROW);
+  }
+}
