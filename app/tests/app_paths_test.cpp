@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,6 +51,17 @@ TEST_F(AppPathsTest, CreatesTheUserFolderWithItsParents)
   const AppPaths paths;
   EXPECT_EQ(paths.user_dir, wx(m_root / "a/b/data/kerrin2"));
   EXPECT_TRUE(fs::is_directory(m_root / "a/b/data/kerrin2"));
+}
+
+TEST(ProcessPathsTest, FirstCallCreatesTheUserFolder)
+{
+  // The harness gives this process its own XDG_DATA_HOME.
+  const fs::path folder = fs::path(std::getenv("XDG_DATA_HOME")) / "kerrin2";
+  const AppPaths& first = paths();
+  EXPECT_EQ(&first, &paths());
+  EXPECT_EQ(first.user_dir, wxString::FromUTF8(folder.string()));
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_EQ(help_files().chm_file, (first.help_dir + wxS("/help.htb")).ToStdWstring());
 }
 
 TEST_F(AppPathsTest, UserFolderDefaultsToLocalShare)

@@ -88,6 +88,9 @@ TEST(ClipboardTest, SeveralMegabytesTravelWhole)
   text[1234567] = L'\U00010348';
   ASSERT_TRUE(data::set_clipboard(glyph(text)));
   EXPECT_EQ(glyph_from_clipboard(), text);
+  const gui_test::Run other =
+      gui_test::run("xclip -selection clipboard -t kerrin2_glyph -o | wc -c");
+  EXPECT_EQ(std::stol(other.out), 2 * 3'000'001);  // one character as a surrogate pair
 }
 
 TEST(ClipboardTest, AbsentFormatThenSet)
@@ -97,6 +100,31 @@ TEST(ClipboardTest, AbsentFormatThenSet)
   EXPECT_TRUE(data::clipboard_supports(wxDataFormat(wxS("kerrin2_glyph"))));
   EXPECT_TRUE(data::set_clipboard(new wxTextDataObject(wxS("after"))));
   EXPECT_TRUE(data::clipboard_supports(wxDF_UNICODETEXT));
+}
+
+// Tells whether it was deleted.
+class TrackedObject : public wxTextDataObject {
+ public:
+  explicit TrackedObject(bool& deleted) : wxTextDataObject(wxS("x")), m_deleted(deleted) {}
+  ~TrackedObject() override { m_deleted = true; }
+
+ private:
+  bool& m_deleted;
+};
+
+TEST(ClipboardTest, ObjectIsDeletedWhenTheClipboardCannotBeOpened)
+{
+  ASSERT_TRUE(wxTheClipboard->Open());
+  bool deleted = false;
+  {
+    // The toolkit asserts on a second opening; here it stands for a clipboard held elsewhere.
+    const wxAssertHandler_t handler = wxSetAssertHandler(nullptr);
+    EXPECT_FALSE(data::set_clipboard(new TrackedObject(deleted)));
+    EXPECT_FALSE(data::clipboard_supports(wxDF_UNICODETEXT));
+    wxSetAssertHandler(handler);
+  }
+  wxTheClipboard->Close();
+  EXPECT_TRUE(deleted);
 }
 
 TEST(ClipboardTest, TextCopiedAndPasted)
