@@ -20,21 +20,22 @@ struct CursorPicture {
   const char* name;
   int hot_x;
   int hot_y;
+  unsigned rotate_mask;  // the handle side whose rotation it shows; 0 for none
 };
 
 const CursorPicture Pictures[] = {
-    {&cursor_node, "CURSOR_NODE", 1, 1},
-    {&cursor_moving, "CURSOR_MOVING", 1, 1},
-    {&cursor_open_hand, "CURSOR_OPEN_HAND", 6, 0},
-    {&cursor_close_hand, "CURSOR_CLOSE_HAND", 6, 0},
-    {&cursor_rotate_l, "CURSOR_ROTATE_L", 1, 10},
-    {&cursor_rotate_t, "CURSOR_ROTATE_T", 10, 1},
-    {&cursor_rotate_r, "CURSOR_ROTATE_R", 1, 10},
-    {&cursor_rotate_b, "CURSOR_ROTATE_B", 10, 1},
-    {&cursor_rotate_lt, "CURSOR_ROTATE_LT", 6, 6},
-    {&cursor_rotate_rt, "CURSOR_ROTATE_RT", 12, 7},
-    {&cursor_rotate_lb, "CURSOR_ROTATE_LB", 6, 13},
-    {&cursor_rotate_rb, "CURSOR_ROTATE_RB", 12, 13},
+    {&cursor_node, "CURSOR_NODE", 1, 1, 0},
+    {&cursor_moving, "CURSOR_MOVING", 1, 1, 0},
+    {&cursor_open_hand, "CURSOR_OPEN_HAND", 6, 0, 0},
+    {&cursor_close_hand, "CURSOR_CLOSE_HAND", 6, 0, 0},
+    {&cursor_rotate_l, "CURSOR_ROTATE_L", 1, 10, 1},
+    {&cursor_rotate_t, "CURSOR_ROTATE_T", 10, 1, 2},
+    {&cursor_rotate_r, "CURSOR_ROTATE_R", 1, 10, 4},
+    {&cursor_rotate_b, "CURSOR_ROTATE_B", 10, 1, 8},
+    {&cursor_rotate_lt, "CURSOR_ROTATE_LT", 6, 6, 3},
+    {&cursor_rotate_rt, "CURSOR_ROTATE_RT", 12, 7, 6},
+    {&cursor_rotate_lb, "CURSOR_ROTATE_LB", 6, 13, 9},
+    {&cursor_rotate_rb, "CURSOR_ROTATE_RB", 12, 13, 12},
 };
 
 // An empty cursor when the picture does not decode.
@@ -79,24 +80,7 @@ wxCursor resize_cursor(unsigned mask)
 
 wxCursor rotate_cursor(unsigned mask)
 {
-  switch (mask) {
-    case 1:
-      return cursor_rotate_l;
-    case 2:
-      return cursor_rotate_t;
-    case 4:
-      return cursor_rotate_r;
-    case 8:
-      return cursor_rotate_b;
-    case 3:
-      return cursor_rotate_lt;
-    case 6:
-      return cursor_rotate_rt;
-    case 9:
-      return cursor_rotate_lb;
-    case 12:
-      return cursor_rotate_rb;
-    default:
-      return wxCursor(wxCURSOR_ARROW);
-  }
+  for (const CursorPicture& picture : Pictures)
+    if (mask != 0 && picture.rotate_mask == mask) return *picture.cursor;
+  return wxCursor(wxCURSOR_ARROW);
 }
