@@ -39,7 +39,7 @@ TEST(IconsTest, SizesAt96Dpi)
 
 TEST(IconsTest, SizesAt120Dpi)
 {
-  if (screen_dpi() != 120) return gui_test::rerun_current_test_at_dpi(120);
+  if (screen_dpi() != 120) return gui_test::rerun_current_test({{"KERRIN_XVFB_DPI", "120"}});
   Icons registry;
   EXPECT_EQ(registry.icon_size(), 25);
   EXPECT_EQ(registry.get(ICON_CHECKBOX_0).GetSize(), wxSize(25, 25));

@@ -18,6 +18,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "harness/gui_test.h"
@@ -157,15 +158,20 @@ Run run_self(const std::string& args, std::map<std::string, std::string> env,
   return run(command_prefix + shell_quote(exe) + " " + args, env);
 }
 
-void rerun_current_test_at_dpi(int dpi)
+void rerun_current_test(const std::map<std::string, std::string>& env)
 {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   ASSERT_NE(info, nullptr);
   const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
   const Run child =
-      run_self("--gtest_filter=" + shell_quote(filter), {{"KERRIN_XVFB_DPI", std::to_string(dpi)}},
-               shell_quote(KERRIN_ON_XVFB) + " ");
-  EXPECT_EQ(child.status, 0) << "the run at " << dpi << " dpi failed:\n" << child.out << child.err;
+      run_self("--gtest_filter=" + shell_quote(filter), env, shell_quote(KERRIN_ON_XVFB) + " ");
+  EXPECT_EQ(child.status, 0) << "the run on its own screen failed:\n" << child.out << child.err;
+}
+
+bool has_window_manager()
+{
+  const char* wm = std::getenv("KERRIN_XVFB_WM");
+  return wm && std::string(wm) == "openbox";
 }
 
 bool register_helper(const std::string& name, Helper helper)
@@ -187,6 +193,23 @@ void process_events()
 {
   wxTheApp->ProcessPendingEvents();
   wxYield();
+}
+
+bool wait_until(const std::function<bool()>& done, int timeout_ms)
+{
+  process_events();
+  if (done()) return true;
+  // The timer's event wakes the loop when nothing else comes.
+  bool timed_out = false;
+  wxTimer timer;
+  timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { timed_out = true; });
+  timer.StartOnce(timeout_ms);
+  wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+  while (!done() && !timed_out) {
+    loop->Dispatch();
+    wxTheApp->ProcessPendingEvents();
+  }
+  return done();
 }
 
 }  // namespace gui_test

@@ -96,9 +96,16 @@ Run run(const std::string& command, const std::map<std::string, std::string>& en
 Run run_self(const std::string& args, std::map<std::string, std::string> env = {},
              const std::string& command_prefix = {});
 
-// Runs the current test again in a child process on a screen of another resolution; the
-// child's own checks decide, and its output comes back on failure.
-void rerun_current_test_at_dpi(int dpi);
+// Runs the current test again in a child process on a screen of its own, set up by env for
+// scripts/on-xvfb.sh (KERRIN_XVFB_DPI, KERRIN_XVFB_WM); the child's own checks decide, and
+// its output comes back on failure. A test that needs such a screen starts with:
+//   if (screen_dpi() != 120) return gui_test::rerun_current_test({{"KERRIN_XVFB_DPI", "120"}});
+//   if (!gui_test::has_window_manager()) return gui_test::rerun_current_test(with_window_manager);
+void rerun_current_test(const std::map<std::string, std::string>& env);
+// Whether a window manager runs on this screen (openbox, for activation and maximising).
+bool has_window_manager();
+inline const std::map<std::string, std::string> with_window_manager = {
+    {"KERRIN_XVFB_WM", "openbox"}};
 
 // Helper modes of the test program: `kerrin2_gui_tests --helper=NAME` runs the function
 // registered under NAME inside the wx application instead of the tests, and exits with its
@@ -118,5 +125,8 @@ ShownCursor shown_cursor(wxWindow& window, const wxCursor& cursor);
 
 // Lets the toolkit handle what is pending (without waiting for anything new).
 void process_events();
+// Handles events as they come until done() holds or timeout_ms has passed (it never sleeps:
+// it waits for the next event); whether done() held.
+bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000);
 
 }  // namespace gui_test
