@@ -24,7 +24,8 @@ class Frame {
       : m_frame(new wxFrame(nullptr, wxID_ANY, wxS("cursors"), wxPoint(100, 100), wxSize(300, 200)))
   {
     m_frame->Show();
-    gui_test::process_events();
+    EXPECT_TRUE(
+        gui_test::wait_until([this] { return gtk_widget_get_mapped(m_frame->GetHandle()); }));
   }
   ~Frame()
   {
