@@ -58,24 +58,19 @@ void load_cursors(res::Lookup lookup)
 
 wxCursor resize_cursor(unsigned mask)
 {
-  switch (mask) {
-    case 1:
-    case 4:
-      return wxCursor(wxCURSOR_SIZEWE);
-    case 2:
-    case 8:
-      return wxCursor(wxCURSOR_SIZENS);
-    case 3:
-    case 12:
-      return wxCursor(wxCURSOR_SIZENWSE);
-    case 6:
-    case 9:
-      return wxCursor(wxCURSOR_SIZENESW);
-    case 15:
-      return cursor_moving;
-    default:
-      return wxCursor(wxCURSOR_ARROW);
-  }
+  struct Sizing {
+    unsigned side;   // a side or corner
+    unsigned other;  // its opposite
+    wxStockCursor cursor;
+  };
+  static constexpr Sizing Sizings[] = {{1, 4, wxCURSOR_SIZEWE},
+                                       {2, 8, wxCURSOR_SIZENS},
+                                       {3, 12, wxCURSOR_SIZENWSE},
+                                       {6, 9, wxCURSOR_SIZENESW}};
+  if (mask == 15) return cursor_moving;
+  for (const Sizing& sizing : Sizings)
+    if (mask == sizing.side || mask == sizing.other) return wxCursor(sizing.cursor);
+  return wxCursor(wxCURSOR_ARROW);
 }
 
 wxCursor rotate_cursor(unsigned mask)
