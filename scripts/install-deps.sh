@@ -19,8 +19,12 @@ PACKAGES=(
   fonts-liberation2 fontconfig
   # locales for the decimal-comma tests
   locales
-  # GUI tests
-  xvfb xauth
+  # the program: wx's GTK and Xlib headers (the screen's resolution, the tests' cursor checks),
+  # and the pictures drawn at build time
+  libgtk-3-dev libx11-dev libxfixes-dev librsvg2-bin
+  # GUI tests: a private X screen each, a window manager for activation and maximising, a
+  # second clipboard client, input and screenshots, catalogues compiled by the tests
+  xvfb xauth openbox xclip xdotool xxd imagemagick gettext
   # tools the tests call to check what the libraries write
   unzip zip poppler-utils qpdf mupdf-tools mdbtools libemf-dev
   # fixture makers and benchmark comparisons

@@ -9,4 +9,4 @@ cmake --build build -j "$(nproc)"
 if [ -x build/app/kerrin2 ]; then
   exec build/app/kerrin2 "$@"
 fi
-echo "Built the libraries (gx, tbx, krb) and their platform layers; the program's window does not exist yet, so there is nothing to start."
+echo "Built the libraries (gx, tbx, krb), their platform layers and the program's resources (kerrin2_app); the program's window does not exist yet, so there is nothing to start."

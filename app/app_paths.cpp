@@ -1,0 +1,102 @@
+#include "app_paths.h"
+
+#include <algorithm>
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+#include <io/str.h>
+
+namespace {
+
+// The program's name in its folders and catalogue, whatever the executable is called (the
+// tests are another executable).
+const wxString AppName = wxS("kerrin2");
+
+// $XDG_DATA_HOME when set to an absolute path (as the XDG rules require), else
+// ~/.local/share.
+wxString user_data_home()
+{
+  wxString dir;
+  if (wxGetEnv(wxS("XDG_DATA_HOME"), &dir) && wxIsAbsolutePath(dir)) return dir;
+  return wxFileName::GetHomeDir() + wxS("/.local/share");
+}
+
+// The translation of the examples' folder name. The message id starts with a backslash (so
+// its translations carry one too); the folder name does not.
+wxString examples_name()
+{
+  wxString name = wxGetTranslation(wxS("\\kerrin2 examples"));
+  if (name.StartsWith(wxS("\\"))) name.erase(0, 1);
+  return name;
+}
+
+wxString strip_separator(wxString dir)
+{
+  while (dir.length() > 1 && dir.EndsWith(wxS("/"))) dir.RemoveLast();
+  return dir;
+}
+
+}  // namespace
+
+wxString AppPaths::choose_program_dir(const wxString& exe_dir, const wxString& installed_dir)
+{
+  return wxDirExists(exe_dir + wxS("/help")) ? exe_dir : installed_dir;
+}
+
+AppPaths::AppPaths()
+{
+  wxStandardPaths& standard = wxStandardPaths::Get();
+  const wxString exe_dir = wxFileName(standard.GetExecutablePath()).GetPath();
+  program_dir = strip_separator(
+      choose_program_dir(exe_dir, standard.GetInstallPrefix() + wxS("/share/") + AppName));
+  user_dir = strip_separator(user_data_home()) + wxS("/") + AppName;
+  examples_dir = strip_separator(standard.GetDocumentsDir()) + wxS("/") + examples_name();
+  help_dir = program_dir + wxS("/help");
+
+  if (!wxDirExists(user_dir)) {
+    wxLogNull quiet;  // the options report a folder they cannot use
+    wxFileName::Mkdir(user_dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  }
+}
+
+const AppPaths& paths()
+{
+  static const AppPaths instance;
+  return instance;
+}
+
+HelpFiles::HelpFiles(const AppPaths& folders) : m_examples_dir(folders.examples_dir)
+{
+  const std::wstring help_dir = folders.help_dir.ToStdWstring();
+  tips_file = help_dir + L"/tips.txt";
+  chm_file = help_dir + L"/help.htb";
+}
+
+std::vector<std::wstring> HelpFiles::example_files() const
+{
+  std::vector<std::wstring> files;
+  const wxString& folder = m_examples_dir;
+  if (!wxDirExists(folder)) return files;
+  wxLogNull quiet;  // an unreadable folder lists nothing
+  wxDir dir(folder);
+  if (!dir.IsOpened()) return files;
+  // No hidden files, no folders; the mask without regard to case, as users name files.
+  wxString name;
+  for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_FILES); more; more = dir.GetNext(&name))
+    if (io::Str::match(name.ToStdWstring(), L"*.krx"))
+      files.push_back((folder + wxS("/") + name).ToStdWstring());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+const HelpFiles& help_files()
+{
+  static const HelpFiles instance;
+  return instance;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Where the program's files are. Paths are joined with "/" and never end with one.
+
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+struct AppPaths {
+  // Where the program's shared files are installed (<prefix>/share/kerrin2), or the
+  // executable's folder when it holds them (a build tree: it has a "help" folder).
+  wxString program_dir;
+  // $XDG_DATA_HOME/kerrin2 (~/.local/share/kerrin2 by default): options, recent files,
+  // catalogues, templates.
+  wxString user_dir;
+  // The documents folder joined with the translated folder name of the examples.
+  wxString examples_dir;
+  // program_dir + "/help".
+  wxString help_dir;
+
+  // Reads the folders from the environment and the installed translation, and creates the
+  // user data folder (with its missing parents) when it is not there; a folder that cannot
+  // be created is not reported here, loading and saving the options meet it.
+  AppPaths();
+
+  // The program folder for an executable in exe_dir: exe_dir when it holds a "help"
+  // folder, otherwise installed_dir.
+  static wxString choose_program_dir(const wxString& exe_dir, const wxString& installed_dir);
+};
+
+// The process's folders, read on the first call and fixed from then on.
+const AppPaths& paths();
+
+struct HelpFiles {
+  std::wstring tips_file;  // help_dir + "/tips.txt"
+  // The help book that the HTML help controller opens (help_dir + "/help.htb").
+  std::wstring chm_file;
+
+  // Fills the members from the folders (the process's by default); the files are not looked
+  // for.
+  explicit HelpFiles(const AppPaths& folders = paths());
+
+  // The example documents: every plain, not hidden "*.krx" file of the examples folder (in
+  // any case), as examples_dir + "/" + name, sorted by name; empty when the folder cannot be
+  // listed.
+  std::vector<std::wstring> example_files() const;
+
+ private:
+  wxString m_examples_dir;
+};
+
+const HelpFiles& help_files();

@@ -1,0 +1,132 @@
+#pragma once
+// The GUI test harness: every GUI test runs inside a wx application on its own Xvfb screen
+// (scripts/on-xvfb.sh, one process per test under CTest) with a fixed environment: its own
+// HOME and XDG folders, LANG=C.UTF-8, the Adwaita theme, no accessibility bus. A wx assert
+// fails the running test. Modal boxes go to a ScriptedUiService, which records them and
+// answers from a script, so nothing ever waits for a person.
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/cursor.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include "ui_service.h"
+
+// Test messages show wx strings as text.
+inline void PrintTo(const wxString& text, std::ostream* os)
+{
+  *os << '"' << text.utf8_string() << '"';
+}
+
+namespace gui_test {
+
+// Records every request and answers message boxes and drags from its script, in order. A
+// request without a scripted answer fails the test and gets wxCANCEL / wxDragCancel.
+class ScriptedUiService : public UiService {
+ public:
+  struct Shown {
+    std::string kind;  // "error", "message" or "drag"
+    wxString caption;
+    wxString message;  // for a drag: the dragged text, when it is text
+    long style = 0;    // message boxes: the style flags; drags: the drag flags
+  };
+
+  // The answer to the next message box (wxYES ...) or drag (a wxDragResult).
+  void answer(int code) { m_answers.push_back(code); }
+  const std::vector<Shown>& shown() const { return m_shown; }
+  std::size_t unanswered() const { return m_answers.size(); }
+
+  void show_error(const wxString& message) override;
+  int message_box(const wxString& message, const wxString& caption, long style,
+                  wxWindow* parent) override;
+  wxDragResult drag(wxDataObject& data, wxWindow* source, int flags) override;
+
+ private:
+  std::optional<int> next_answer(const Shown& shown);
+
+  std::vector<Shown> m_shown;
+  std::deque<int> m_answers;
+};
+
+// A test with the scripted UI service installed; it checks at the end that the script was
+// used up.
+class GuiTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  ScriptedUiService ui;
+};
+
+// Sets an environment variable for the life of the object, then restores it.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string m_name;
+  std::optional<std::string> m_old;
+};
+
+struct Run {
+  int status = -1;  // the exit code; -1 when it could not start
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// Runs a command through the shell to its end while this process keeps answering its
+// events (a peer may be asking for our clipboard meanwhile).
+Run run(const std::string& command, const std::map<std::string, std::string>& env = {});
+
+// Runs this test program in a child process with args (shell words), on the same screen
+// unless command_prefix puts it elsewhere; the child's folders lie inside this process's.
+Run run_self(const std::string& args, std::map<std::string, std::string> env = {},
+             const std::string& command_prefix = {});
+
+// Runs the current test again in a child process on a screen of its own, set up by env for
+// scripts/on-xvfb.sh (KERRIN_XVFB_DPI, KERRIN_XVFB_WM); the child's own checks decide, and
+// its output comes back on failure. A test that needs such a screen starts with:
+//   if (screen_dpi() != 120) return gui_test::rerun_current_test({{"KERRIN_XVFB_DPI", "120"}});
+//   if (!gui_test::has_window_manager()) return gui_test::rerun_current_test(with_window_manager);
+void rerun_current_test(const std::map<std::string, std::string>& env);
+// Whether a window manager runs on this screen (openbox, for activation and maximising).
+bool has_window_manager();
+inline const std::map<std::string, std::string> with_window_manager = {
+    {"KERRIN_XVFB_WM", "openbox"}};
+
+// Helper modes of the test program: `kerrin2_gui_tests --helper=NAME` runs the function
+// registered under NAME inside the wx application instead of the tests, and exits with its
+// result. Tests use them as a second running copy of the program.
+using Helper = std::function<int()>;
+bool register_helper(const std::string& name, Helper helper);
+int run_helper(const std::string& name);
+
+// The cursor the X server shows while the pointer rests on window's centre, after the window
+// was given cursor.
+struct ShownCursor {
+  wxPoint hot_spot{-1, -1};
+  wxSize size;
+  std::vector<std::uint32_t> pixels;  // ARGB, row by row
+};
+ShownCursor shown_cursor(wxWindow& window, const wxCursor& cursor);
+
+// Lets the toolkit handle what is pending (without waiting for anything new).
+void process_events();
+// Handles events as they come until done() holds or timeout_ms has passed (it never sleeps:
+// it waits for the next event); whether done() held.
+bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000);
+
+}  // namespace gui_test

@@ -1,0 +1,41 @@
+// The harness itself: what later GUI tests rely on.
+
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/display.h>
+#include <wx/frame.h>
+
+#include "harness/gui_test.h"
+#include "screen_dpi.h"
+
+namespace {
+
+TEST(HarnessTest, FixedEnvironment)
+{
+  EXPECT_EQ(screen_dpi(), 96);
+  EXPECT_EQ(wxGetDisplaySize(), wxSize(1600, 1000));
+  EXPECT_STREQ(std::getenv("LANG"), "C.UTF-8");
+  EXPECT_STREQ(std::getenv("GTK_THEME"), "Adwaita");
+  const std::string home = std::getenv("HOME");
+  EXPECT_NE(home.find("test-scratch"), std::string::npos) << home;
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+    EXPECT_EQ(std::string(std::getenv(name)).rfind(home.substr(0, home.size() - 4), 0), 0u) << name;
+}
+
+TEST(HarnessTest, WindowManagerMaximises)
+{
+  if (!gui_test::has_window_manager())
+    return gui_test::rerun_current_test(gui_test::with_window_manager);
+  auto* frame = new wxFrame(nullptr, wxID_ANY, wxS("maximised"));
+  frame->Show();
+  frame->Maximize();
+  EXPECT_TRUE(gui_test::wait_until([&] { return frame->GetSize().x > 1000; }))
+      << frame->GetSize().x;
+  EXPECT_TRUE(frame->IsMaximized());
+  frame->Destroy();
+  gui_test::process_events();
+}
+
+}  // namespace

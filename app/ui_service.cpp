@@ -1,0 +1,39 @@
+#include "ui_service.h"
+
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+
+namespace {
+
+class DesktopUiService : public UiService {
+ public:
+  void show_error(const wxString& message) override { wxSafeShowMessage(_("Error"), message); }
+
+  int message_box(const wxString& message, const wxString& caption, long style,
+                  wxWindow* parent) override
+  {
+    return wxMessageBox(message, caption, style, parent);
+  }
+
+  wxDragResult drag(wxDataObject& data, wxWindow* source, int flags) override
+  {
+    wxDropSource drop_source(data, source);
+    return drop_source.DoDragDrop(flags);
+  }
+};
+
+UiService* g_service = nullptr;
+
+}  // namespace
+
+UiService& ui_service()
+{
+  static DesktopUiService desktop;
+  return g_service ? *g_service : desktop;
+}
+
+void set_ui_service(UiService* service)
+{
+  g_service = service;
+}

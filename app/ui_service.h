@@ -1,0 +1,30 @@
+#pragma once
+// The one way the program shows a modal box or runs a modal loop: the "Error" box of the
+// entry points, message boxes and questions, drags (and, as they come, file and input
+// dialogs and popup menus). The desktop service shows the real thing; tests install a
+// service that records each request and answers it from a script, so no test ever blocks.
+
+#include <wx/dnd.h>
+#include <wx/string.h>
+
+class wxWindow;
+class wxDataObject;
+
+class UiService {
+ public:
+  virtual ~UiService() = default;
+
+  // The box titled "Error" holding message.
+  virtual void show_error(const wxString& message) = 0;
+  // A message box or question with wxMessageBox's style flags; gives wxOK, wxYES, wxNO or
+  // wxCANCEL.
+  virtual int message_box(const wxString& message, const wxString& caption, long style,
+                          wxWindow* parent) = 0;
+  // Drags data from source with wxDropSource's flags; returns when the drag has ended.
+  virtual wxDragResult drag(wxDataObject& data, wxWindow* source, int flags) = 0;
+};
+
+// The installed service: the desktop one unless another is installed.
+UiService& ui_service();
+// Installs service (not owned; it must outlive its use); null brings back the desktop one.
+void set_ui_service(UiService* service);
