@@ -142,9 +142,10 @@ TEST(ExcelPartReader, LongTextOfBareAmpersands)
 TEST(ExcelPartReader, DamagedParts)
 {
   const std::string original =
-      "<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
-      "<c r=\"B1\" t=\"inlineStr\"><is><r><t>x&amp;y</t></r></is></c><c r=\"C1\"><f>A1</f>"
-      "<v><![CDATA[5]]></v></c></row><!-- note --></sheetData></worksheet>";
+      "<?xml version=\"1.0\"?><worksheet xmlns:x=\"urn:x\"><sheetData><row r=\"1\">"
+      "<c r=\"A1\" t=\"s\" xmlns=\"http://purl.oclc.org/ooxml/spreadsheetml/main\"><x:v/>"
+      "<v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><r><t>x&amp;y</t></r></is></c>"
+      "<c r=\"C1\"><f>A1</f><v><![CDATA[5]]></v></c></row><!-- note --></sheetData></worksheet>";
   std::mt19937 random(5);
   const char alphabet[] = "<>/=\"'&;![]-?x \r\n";
   for (int round = 0; round < 20000; ++round) {
