@@ -56,15 +56,23 @@ std::string show(const Rows& rows)
   return out.str();
 }
 
+struct ReadCase {
+  const wchar_t* text;
+  wchar_t sep;
+  bool merge;
+  Rows rows;
+};
+
+template <std::size_t N>
+void expect_rows(const ReadCase (&cases)[N])
+{
+  for (const auto& c : cases)
+    EXPECT_EQ(show(read_all(c.text, c.sep, c.merge)), show(c.rows)) << show({{c.text}});
+}
+
 TEST(CsvReader, ReadsCellsAndRows)
 {
-  struct Case {
-    const wchar_t* text;
-    wchar_t sep;
-    bool merge;
-    Rows rows;
-  };
-  const Case cases[] = {
+  const ReadCase cases[] = {
       {L"", L',', false, {}},
       {L"a,b", L',', false, {{L"a", L"b"}}},
       {L"a,,b", L',', false, {{L"a", L"", L"b"}}},
@@ -86,14 +94,33 @@ TEST(CsvReader, ReadsCellsAndRows)
       {L"\"\"", L',', false, {{L""}}},
       {L"\"", L',', false, {{L""}}},
       {L"\"abc\"", L',', false, {{L"abc"}}},
-      // a stray quote stays in the cell, which runs on quoted to the end of the text
-      {L"\"a\"b,c", L',', false, {{L"a\"b,c"}}},
       {L"x\"y", L',', false, {{L"x\"y"}}},
       {L" \"a\",b", L',', false, {{L" \"a\"", L"b"}}},
       {L"a;b\n1", L';', false, {{L"a", L"b"}, {L"1"}}},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(show(read_all(c.text, c.sep, c.merge)), show(c.rows)) << show({{c.text}});
+  expect_rows(cases);
+}
+
+// Text after a closing quote joins the cell unquoted up to the next separator or line end,
+// as spreadsheet programs and Python's csv module read it; it used to reopen the quotes and
+// swallow every following row. A quote never closed still takes the rest of the text.
+TEST(CsvReader, TextAfterAClosingQuote)
+{
+  const ReadCase cases[] = {
+      {L"\"a\"b,c", L',', false, {{L"ab", L"c"}}},
+      {L"\"a\"b,c\n1,2\n3,4", L',', false, {{L"ab", L"c"}, {L"1", L"2"}, {L"3", L"4"}}},
+      {L"\"a\" ,b", L',', false, {{L"a ", L"b"}}},
+      {L"\"a\"b\"c\",d", L',', false, {{L"ab\"c\"", L"d"}}},
+      {L"\"a\"\"b\"x,y", L',', false, {{L"a\"bx", L"y"}}},
+      {L"\"a\"\"\"b,c", L',', false, {{L"a\"b", L"c"}}},
+      {L"x,\"a\"b\r\n\"c\"d", L',', false, {{L"x", L"ab"}, {L"cd"}}},
+      {L"\"a\nb\"c,d\ne", L',', false, {{L"a\nbc", L"d"}, {L"e"}}},
+      {L"\"a\"b", L',', false, {{L"ab"}}},
+      {L"\"a\"b;c,d", L';', false, {{L"ab", L"c,d"}}},
+      {L"\"a\"x  \"b\"y", L' ', true, {{L"ax", L"by"}}},
+      {L"\"abc,d\ne", L',', false, {{L"abc,d\ne"}}},
+  };
+  expect_rows(cases);
 }
 
 TEST(CsvReader, StopsWhereTheCellEnds)

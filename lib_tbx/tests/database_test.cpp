@@ -1,5 +1,6 @@
 #include "tbx/database.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -357,6 +358,72 @@ TEST(AccessDatabase, DamagedFilesFailCleanly)
     } catch (const io::Error& e) {
       EXPECT_EQ(std::string(e.what()), c.error ? c.error : "");
     }
+  }
+}
+
+// Every table's rows, by table.
+std::map<std::wstring, Rows> contents(tbx::Database& db)
+{
+  std::map<std::wstring, Rows> tables;
+  for (const auto& table : db.database->tables())
+    tables[table] = run(tbx::Select({}, db.database.get()).from(table));
+  return tables;
+}
+
+// Copies of nwind.mdb cut at page boundaries and at odd lengths. Each one opens with an
+// error, or lists every table with all its rows: a query may fail, but never gives fewer
+// rows without an error. The errors name the file, and libmdb's own messages ("offset ... is
+// beyond EOF") never reach stderr. Cuts used to give fewer tables or rows without a word.
+TEST(AccessDatabase, CutFilesNeverReadAsSmallerDatabases)
+{
+  KERRIN_REQUIRE_TESTDATA(nwind());
+  tbx::Database whole(wide(nwind()));
+  const std::map<std::wstring, Rows> expected = contents(whole);
+  const auto bytes = testing_support::read_file(nwind());
+  const std::size_t page = bytes[0x14] == 0 ? 2048 : 4096;  // Jet 3 or Jet 4 and later
+  const std::size_t pages = bytes.size() / page;
+  ASSERT_EQ(bytes.size() % page, 0u);
+  std::vector<std::size_t> cuts;
+  for (std::size_t eighth = 1; eighth < 8; ++eighth) cuts.push_back(pages * eighth / 8 * page);
+  for (std::size_t cut : {page, 3 * page, (pages - 1) * page, bytes.size() - 1, 3 * page + 1000,
+                          bytes.size() / 3 + 5})
+    cuts.push_back(cut);
+
+  auto dir = testing_support::scratch_dir("access_cut");
+  for (std::size_t cut : cuts) {
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    auto path = dir / ("cut" + std::to_string(cut) + ".mdb");
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(cut));
+    auto expect_naming_the_file = [&](const io::Error& e) {
+      std::string message = e.what();
+      EXPECT_EQ(message.rfind("Access Error: ", 0), 0u) << message;
+      EXPECT_NE(message.find(path.string()), std::string::npos) << message;
+    };
+    testing::internal::CaptureStderr();
+    try {
+      tbx::Database db(wide(path));
+      std::vector<std::wstring> names;
+      for (const auto& [name, rows] : expected) names.push_back(name);
+      std::vector<std::wstring> listed = db.database->tables();
+      std::sort(listed.begin(), listed.end());
+      EXPECT_EQ(listed, names);
+      // Twice: a failed query leaves the next ones to read afresh, the same again.
+      std::map<std::wstring, bool> read;
+      for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& [name, rows] : expected) {
+          try {
+            EXPECT_EQ(run(tbx::Select({}, db.database.get()).from(name)), rows) << u8(name);
+            read[name] = true;
+          } catch (const io::Error& e) {
+            expect_naming_the_file(e);
+            EXPECT_FALSE(read[name]) << u8(name);
+          }
+        }
+      }
+    } catch (const io::Error& e) {
+      expect_naming_the_file(e);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   }
 }
 

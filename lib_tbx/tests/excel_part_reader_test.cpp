@@ -15,10 +15,12 @@ using namespace tbx::excel::detail;
 
 namespace {
 
+void no_row(const RawRow&) {}
+
 std::vector<RawCell> cells_of(const std::string& xml)
 {
   std::vector<RawCell> cells;
-  read_worksheet(xml, L"sheet.xml", [&](const RawCell& cell) { cells.push_back(cell); });
+  read_worksheet(xml, L"sheet.xml", no_row, [&](const RawCell& cell) { cells.push_back(cell); });
   return cells;
 }
 
@@ -28,17 +30,18 @@ TEST(ExcelPartReader, WorksheetForms)
 {
   auto cells = cells_of(
       "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<!DOCTYPE x [<!ENTITY a \"b\">]>"
-      "<x:worksheet xmlns:x=\"main\"><sheetPr/><!-- before --><sheetData>"
-      "<x:row r='1'><x:c r='A1' t=\"str\" r=\"ignored\"><x:v>prefixed</x:v></x:c></x:row>"
+      "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+      "xmlns:o=\"urn:other\"><sheetPr/><!-- before --><x:sheetData><x:row r='1'>"
+      "<x:c r='A1' t=\"str\" r=\"ignored\"><o:v>foreign</o:v><x:v>prefixed</x:v></x:c></x:row>"
       "<row><?pi?><c r=\"B1\"><f>SUM(A1:A2)&amp;\"x\"</f><v>1<!--c-->2</v><v>3</v></c>"
-      "<c r=\"C1\" t=\"str\"><v><![CDATA[<&>]]></v></c>"
-      "<c r=\"D1\" t=\"str\"><v>&lt;&#1046;&#x416;&bogus;&amp;&gt;&quot;&apos;</v></c>"
+      "<c r=\"C1\" t=\"str\" xmlns:x=\"urn:other\"><x:v>foreign</x:v><v><![CDATA[<&>]]></v></c>"
+      "<c r=\"D1\" t=\"str\"><x:v>&lt;&#1046;&#x416;&bogus;&amp;&gt;&quot;&apos;</x:v></c>"
       "<c r=\"E1\" t=\"str\"><v>a\r\nb\rc</v></c>"
       "<c r=\"F1\" t=\"str\"><v> </v></c><c r=\"G1\" t=\"str\"><v> <b/> </v></c>"
       "<c r=\"H1\"/><c r=\"I1\" s=\"3\" t=\"inlineStr\"><is><t>a</t><r><t>b</t><t>x</t></r>"
       "<rPh><t>no</t></rPh><r><rPr/><t xml:space=\"preserve\"> c </t></r></is></c>"
       "<c r=\"J1\" t=\"s\"><is><t>only for inline strings</t></is><v>0</v></c>"
-      "</row></sheetData><sheetData><row><c r=\"Z9\"><v>9</v></c></row></sheetData>"
+      "</row></x:sheetData><sheetData><row><c r=\"Z9\"><v>9</v></c></row></sheetData>"
       "</x:worksheet>");
   struct Case {
     const char* reference;
@@ -48,9 +51,10 @@ TEST(ExcelPartReader, WorksheetForms)
     const char* inline_text;
   };
   const Case expected[] = {
-      {"A1", "", "", false, ""},  // any element is a row or a cell, but "x:v" is no "v"
+      // elements are known by namespace, not by prefix; rows and cells by their place
+      {"A1", "prefixed", "", false, ""},
       {"B1", "1", "SUM(A1:A2)&\"x\"", false, ""},
-      {"C1", "<&>", "", false, ""},
+      {"C1", "<&>", "", false, ""},  // x: stands for another namespace inside C1 only
       {"D1", "<\u0416\u0416&bogus;&>\"'", "", false, ""},
       {"E1", "a\nb\nc", "", false, ""},
       {"F1", " ", "", false, ""},
@@ -72,6 +76,22 @@ TEST(ExcelPartReader, WorksheetForms)
   EXPECT_TRUE(cells[8].has_style);
   EXPECT_EQ(cells[8].style, "3");
   EXPECT_FALSE(cells[1].has_style);
+}
+
+// Rows are reported as they start, with or without their number; so are cells.
+TEST(ExcelPartReader, RowsAndCellsWithoutAddresses)
+{
+  std::string events;
+  read_worksheet(
+      "<worksheet><sheetData><row r=\"7\"/><row><c/><c r=\"\"/></row></sheetData></worksheet>",
+      L"sheet.xml",
+      [&](const RawRow& row) {
+        events += "row" + (row.has_reference ? "=" + row.reference : std::string()) + " ";
+      },
+      [&](const RawCell& cell) {
+        events += "cell" + (cell.has_reference ? "=" + cell.reference : std::string()) + " ";
+      });
+  EXPECT_EQ(events, "row=7 row cell cell= ");
 }
 
 TEST(ExcelPartReader, SharedStrings)
@@ -122,9 +142,10 @@ TEST(ExcelPartReader, LongTextOfBareAmpersands)
 TEST(ExcelPartReader, DamagedParts)
 {
   const std::string original =
-      "<?xml version=\"1.0\"?><worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
-      "<c r=\"B1\" t=\"inlineStr\"><is><r><t>x&amp;y</t></r></is></c><c r=\"C1\"><f>A1</f>"
-      "<v><![CDATA[5]]></v></c></row><!-- note --></sheetData></worksheet>";
+      "<?xml version=\"1.0\"?><worksheet xmlns:x=\"urn:x\"><sheetData><row r=\"1\">"
+      "<c r=\"A1\" t=\"s\" xmlns=\"http://purl.oclc.org/ooxml/spreadsheetml/main\"><x:v/>"
+      "<v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><r><t>x&amp;y</t></r></is></c>"
+      "<c r=\"C1\"><f>A1</f><v><![CDATA[5]]></v></c></row><!-- note --></sheetData></worksheet>";
   std::mt19937 random(5);
   const char alphabet[] = "<>/=\"'&;![]-?x \r\n";
   for (int round = 0; round < 20000; ++round) {
@@ -148,7 +169,7 @@ TEST(ExcelPartReader, DamagedParts)
     std::vector<char> bytes(copy.begin(), copy.end());
     std::string_view xml(bytes.data(), bytes.size());
     try {
-      read_worksheet(xml, L"sheet.xml", [](const RawCell&) {});
+      read_worksheet(xml, L"sheet.xml", no_row, [](const RawCell&) {});
     } catch (const io::Error&) {
     }
     try {

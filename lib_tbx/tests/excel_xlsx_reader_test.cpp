@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 
 #include <io/encoding.h>
@@ -232,6 +233,188 @@ TEST(ExcelXlsxReader, CellAddressesAndCounts)
   Workbook corner = read("xlsx_corner", R"(<row><c r="XFD1048576"><v>1</v></c></row>)");
   EXPECT_EQ(corner.sheet(0).column_count, 16384u);
   EXPECT_EQ(corner.sheet(0).row_count, 1048576u);
+}
+
+namespace {
+
+// One workbook in the namespace spellings that writers use. In the part texts below "~" is
+// the SpreadsheetML prefix, "@" the DrawingML one, "^" the one of relationship ids and "%"
+// the one of the relationship part; {main}, {drawing}, {ids} and {package} declare them.
+struct Spelling {
+  const char* name;
+  const char* main;  // prefix with its colon, or empty
+  const char* main_uri;
+  const char* drawing;
+  const char* drawing_uri;
+  const char* ids;
+  const char* ids_uri;
+  const char* package;
+};
+
+const char* const Transitional = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const char* const TransitionalDrawing = "http://schemas.openxmlformats.org/drawingml/2006/main";
+const char* const TransitionalIds =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+
+const Spelling Spellings[] = {
+    {"plain", "", Transitional, "a:", TransitionalDrawing, "r:", TransitionalIds, ""},
+    // as some .NET writers do: every element prefixed, prefixes of their own
+    {"prefixed", "x:", Transitional, "dm:", TransitionalDrawing, "rel:", TransitionalIds, "pr:"},
+    // the Strict schema's namespaces, prefixed as its writers do
+    {"strict", "x:", "http://purl.oclc.org/ooxml/spreadsheetml/main",
+     "a:", "http://purl.oclc.org/ooxml/drawingml/main",
+     "r:", "http://purl.oclc.org/ooxml/officeDocument/relationships", ""},
+};
+
+std::string declaration(const std::string& prefix, const std::string& uri)
+{
+  return "xmlns" + (prefix.empty() ? "" : ":" + prefix.substr(0, prefix.size() - 1)) + "=\"" + uri +
+         "\"";
+}
+
+std::string spell(const std::string& text, const Spelling& s)
+{
+  const std::pair<std::string, std::string> marks[] = {
+      {"{main}", declaration(s.main, s.main_uri)},
+      {"{drawing}", declaration(s.drawing, s.drawing_uri)},
+      {"{ids}", declaration(s.ids, s.ids_uri)},
+      {"{package}",
+       declaration(s.package, "http://schemas.openxmlformats.org/package/2006/relationships")},
+      {"~", s.main},
+      {"@", s.drawing},
+      {"^", s.ids},
+      {"%", s.package},
+  };
+  std::string out = text;
+  for (const auto& [mark, value] : marks)
+    for (std::size_t at = out.find(mark); at != std::string::npos;
+         at = out.find(mark, at + value.size()))
+      out.replace(at, mark.size(), value);
+  return out;
+}
+
+std::map<std::wstring, std::string> spelled_parts(const Spelling& s)
+{
+  std::map<std::wstring, std::string> parts = {
+      {L"xl/workbook.xml",
+       R"(<~workbook {main} {ids}><~workbookPr date1904="1"/><~sheets>)"
+       R"(<~sheet name="Data" sheetId="1" ^id="rId7"/><~sheet name="Notes" sheetId="2" ^id="rId8"/>)"
+       R"(</~sheets></~workbook>)"},
+      {L"xl/_rels/workbook.xml.rels",
+       R"(<%Relationships {package}>)"
+       R"(<%Relationship Id="rId7" Type="worksheet" Target="worksheets/data.xml"/>)"
+       R"(<%Relationship Id="rId8" Type="worksheet" Target="/xl/worksheets/notes.xml"/>)"
+       R"(</%Relationships>)"},
+      {L"xl/sharedStrings.xml",
+       R"(<~sst {main} count="2"><~si><~t>plain</~t></~si>)"
+       R"(<~si><~r><~t>ri</~t></~r><~r><~rPr/><~t>ch</~t></~r></~si></~sst>)"},
+      {L"xl/styles.xml",
+       R"(<~styleSheet {main}><~numFmts count="1"><~numFmt numFmtId="164" formatCode="0.000"/>)"
+       R"(</~numFmts><~fonts><~font/><~font><~color theme="4" tint="0.4"/></~font>)"
+       R"(<~font><~color rgb="FFFF0000"/></~font></~fonts><~cellXfs><~xf/>)"
+       R"(<~xf numFmtId="164" applyNumberFormat="1" fontId="1" applyFont="1"/>)"
+       R"(<~xf numFmtId="14" applyNumberFormat="1" fontId="2" applyFont="1"/></~cellXfs>)"
+       R"(</~styleSheet>)"},
+      {L"xl/theme/theme1.xml",
+       R"(<@theme {drawing}><@themeElements><@clrScheme name="t">)"
+       R"(<@dk1><@sysClr val="windowText"/></@dk1><@lt1><@sysClr val="window"/></@lt1>)"
+       R"(<@dk2><@srgbClr val="1F497D"/></@dk2><@lt2><@srgbClr val="EEECE1"/></@lt2>)"
+       R"(<@accent1><@srgbClr val="4F81BD"/></@accent1></@clrScheme></@themeElements></@theme>)"},
+      {L"xl/worksheets/data.xml",
+       R"(<~worksheet {main}><~sheetData><~row r="1"><~c r="A1" t="s"><~v>0</~v></~c>)"
+       R"(<~c r="B1" t="s"><~v>1</~v></~c><~c r="C1" s="1"><~v>2.5</~v></~c>)"
+       R"(<~c r="D1" s="2"><~v>45000</~v></~c></~row><~row r="2">)"
+       R"(<~c r="A2" t="inlineStr"><~is><~t>inline</~t></~is></~c>)"
+       R"(<~c r="B2"><~f>C1*2</~f><~v>5</~v></~c><~c r="C2" t="e"><~v>#N/A</~v></~c>)"
+       R"(<~c r="D2" t="str"><~v>text</~v></~c></~row></~sheetData></~worksheet>)"},
+      {L"xl/worksheets/notes.xml",
+       R"(<~worksheet {main}><~sheetData><~row r="3"><~c r="B3" t="str"><~v>note</~v></~c>)"
+       R"(</~row></~sheetData></~worksheet>)"},
+  };
+  for (auto& part : parts) part.second = spell(part.second, s);
+  return parts;
+}
+
+// Every sheet's name and cells: address, kind, text, formula, colour.
+std::string dump(Workbook& book)
+{
+  std::string out;
+  for (std::size_t i = 0; i < book.names().size(); ++i) {
+    const Sheet& sheet = book.sheet(i);
+    out += io::Encoding::wide_to_utf8(sheet.name) + ":";
+    for (const auto& [coord, cell] : sheet.cells)
+      out += " " + io::Encoding::wide_to_utf8(coord.as_string()) + "=" + std::to_string(cell.kind) +
+             "/" + io::Encoding::wide_to_utf8(cell.text) + "/" +
+             io::Encoding::wide_to_utf8(cell.formula) + "/" + std::to_string(cell.colour.value);
+    out += "\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+// Elements are matched by namespace and local name: a workbook whose every element carries
+// a prefix, or that uses the Strict namespaces, reads like the plain one. Both used to
+// give no sheets and no error.
+TEST(ExcelXlsxReader, ReadsEveryNamespaceSpelling)
+{
+  std::string plain;
+  for (const Spelling& s : Spellings) {
+    SCOPED_TRACE(s.name);
+    Workbook book(write_xlsx(std::string("xlsx_spelling_") + s.name, spelled_parts(s)), true);
+    std::string cells = dump(book);
+    if (plain.empty()) plain = cells;
+    EXPECT_EQ(cells, plain);
+  }
+  // accent1 4F81BD 40 % toward white is 149, 179, 215; 45000 counts from 1904.
+  const std::string expected =
+      "Data: A1=1/plain//0 B1=1/rich//0 C1=2/2.500//" + std::to_string(Color(149, 179, 215).value) +
+      " D1=2/16.03.2027//" + std::to_string(Color(255, 0, 0).value) +
+      " A2=1/inline//0 B2=2/5/C1*2/0 C2=3/#N/A//0" + " D2=1/text//0\nNotes: B3=1/note//0\n";
+  EXPECT_EQ(plain, expected);
+}
+
+// Rows and cells may leave out their addresses: a cell then takes the column after the
+// previous cell of its row, a row the row after the previous row. Every sheet of such a
+// file used to fail with "Wrong cell address ''".
+TEST(ExcelXlsxReader, CellsAndRowsWithoutAddresses)
+{
+  struct Case {
+    const char* rows;
+    const char* cells;  // address=text of each cell in order, or the error
+  };
+  const Case cases[] = {
+      {"<row><c><v>1</v></c><c><v>2</v></c></row><row><c><v>3</v></c></row>", "A1=1 B1=2 A2=3"},
+      {R"(<row r="3"><c><v>1</v></c></row><row><c r="C4"><v>2</v></c><c><v>3</v></c></row>)",
+       "A3=1 C4=2 D4=3"},
+      // cells and rows without values still take their places
+      {R"(<row><c/><c><v>1</v></c><c s="0"/><c><v>2</v></c></row>)", "B1=1 D1=2"},
+      {R"(<row/><row r="5"/><row><c><v>1</v></c></row>)", "A6=1"},
+      // going backwards or repeating an address: the later cell wins, as with addresses
+      {R"(<row r="2"><c r="B2"><v>1</v></c><c r="A2"><v>2</v></c><c><v>3</v></c></row>)"
+       R"(<row r="1"><c><v>4</v></c></row><row r="1"><c r="A1"><v>5</v></c></row>)",
+       "A1=5 A2=2 B2=3"},
+      {R"(<row><c r="XFD1"><v>1</v></c><c><v>2</v></c></row>)", "Wrong cell address 'XFE1'"},
+      {R"(<row r="1048576"/><row><c><v>1</v></c></row>)", "Wrong cell address 'A1048577'"},
+      // a row whose number cannot be read places only cells with addresses
+      {R"(<row r="x"><c r="B2"><v>1</v></c></row>)", "B2=1"},
+      {R"(<row r="0"><c><v>1</v></c></row>)", "Wrong cell address '0'"},
+      {R"(<row r="x"/><row><c><v>1</v></c></row>)", "Wrong cell address 'x'"},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows);
+    auto parts = minimal_parts();
+    parts[L"xl/worksheets/sheet1.xml"] = worksheet(c.rows);
+    Workbook book(write_xlsx("xlsx_no_address_" + std::to_string(index++), parts), false);
+    std::wstring cells = error_of([&] {
+      std::wstring placed;
+      for (const auto& [coord, cell] : book.sheet(0).cells)
+        placed += (placed.empty() ? L"" : L" ") + coord.as_string() + L"=" + cell.text;
+      throw io::Error(placed);
+    });
+    EXPECT_EQ(io::Encoding::wide_to_utf8(cells), c.cells);
+  }
 }
 
 TEST(ExcelXlsxReader, MissingParts)

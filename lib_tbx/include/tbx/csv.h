@@ -28,7 +28,9 @@ class CsvReader {
   // separator, a line break or the end.
   std::wstring read_cell();
   std::wstring read_cell_simple();
-  // The current character is taken as the opening quote.
+  // The current character is taken as the opening quote. Text between the closing quote
+  // and the next separator or line end joins the cell ("a"b gives ab); a quote never closed
+  // takes the rest of the text.
   std::wstring read_cell_quoted();
 
   // Whether separator occurs outside quotes in the first line of text.

@@ -45,12 +45,18 @@ std::wstring CsvReader::read_cell_quoted()
     const wchar_t* start = m_pos;
     while (m_pos != m_end && *m_pos != L'"') ++m_pos;
     cell.append(start, m_pos);
-    if (m_pos == m_end) break;
-    ++m_pos;                                        // the quote
-    if (m_pos == m_end || is_sep_or_crlf()) break;  // a closing quote
-    if (*m_pos == L'"') ++m_pos;                    // a doubled quote
-    // Otherwise a stray quote: it stays in the cell, which goes on.
-    cell += L'"';
+    if (m_pos == m_end) break;               // never closed: the cell takes the rest of the text
+    ++m_pos;                                 // the quote
+    if (m_pos != m_end && *m_pos == L'"') {  // a doubled quote
+      cell += L'"';
+      ++m_pos;
+      continue;
+    }
+    // The closing quote. Text after it up to the separator or line end still belongs to
+    // the cell, unquoted, as spreadsheet programs read it: reopening the quotes there would
+    // swallow every row that follows.
+    cell += read_cell_simple();
+    break;
   }
   return cell;
 }

@@ -7,6 +7,8 @@
 #include <io/str.h>
 #include <io/translator.h>
 
+#include "ooxml_names.h"
+
 namespace tbx::excel::detail {
 
 namespace {
@@ -16,8 +18,11 @@ struct Attribute {
   std::string_view raw;
 };
 
+void append_decoded(std::string& out, std::string_view raw, bool attribute);
+
 // A pull reader of XML tags and texts. Only the names of the open elements are kept, as
-// views into the input. Comments, processing instructions and declarations are skipped.
+// views into the input, with the namespace prefixes they declare. Comments, processing
+// instructions and declarations are skipped.
 class Tokens {
  public:
   enum Kind { Start, End, Text, Done };
@@ -30,7 +35,16 @@ class Tokens {
   // After Start: the depth of the element (the root is 1); after Text: the depth of the
   // element holding it; after End: the depth of the element's parent.
   std::size_t depth() const { return m_stack.size(); }
-  std::string_view name() const { return m_name; }
+  // After Start: whether the element is the SpreadsheetML element local, whatever prefix
+  // (or none) it is written with.
+  bool is(std::string_view local) const
+  {
+    if (local_name(m_name) != local) return false;
+    std::string_view prefix = prefix_of(m_name);
+    for (auto binding = m_bindings.rbegin(); binding != m_bindings.rend(); ++binding)
+      if (binding->prefix == prefix) return binding->main;
+    return true;  // nothing declares the prefix: no namespace, as in parts that declare none
+  }
   const std::vector<Attribute>& attributes() const { return m_attributes; }
   std::string_view text() const { return m_text; }
   bool cdata() const { return m_cdata; }
@@ -41,6 +55,7 @@ class Tokens {
       m_pending_end = false;
       m_name = m_stack.back();
       m_stack.pop_back();
+      drop_bindings();
       return End;
     }
     for (;;) {
@@ -79,6 +94,7 @@ class Tokens {
         ++m_pos;
         if (m_stack.empty() || m_stack.back() != m_name) fail("Start-end tags mismatch");
         m_stack.pop_back();
+        drop_bindings();
         return End;
       } else {
         read_start_tag();
@@ -171,13 +187,35 @@ class Tokens {
     }
     m_stack.push_back(m_name);
     m_root_seen = true;
+    for (const Attribute& attribute : m_attributes) {
+      std::string_view name = attribute.name;
+      if (name != "xmlns" && name.substr(0, 6) != "xmlns:") continue;
+      std::string uri;
+      append_decoded(uri, attribute.raw, true);
+      m_bindings.push_back({name.size() > 6 ? name.substr(6) : std::string_view(),
+                            in_space(uri, Space::Main), m_stack.size()});
+    }
   }
+
+  // Forgets the prefixes that the element just ended declared.
+  void drop_bindings()
+  {
+    while (!m_bindings.empty() && m_bindings.back().depth > m_stack.size()) m_bindings.pop_back();
+  }
+
+  // A namespace prefix ("" for the default namespace) declared on an open element.
+  struct Binding {
+    std::string_view prefix;
+    bool main;          // it stands for SpreadsheetML
+    std::size_t depth;  // of the element that declares it
+  };
 
   const char* m_begin;
   const char* m_pos;
   const char* m_end;
   const std::wstring& m_source;
   std::vector<std::string_view> m_stack;
+  std::vector<Binding> m_bindings;
   std::vector<Attribute> m_attributes;
   std::string_view m_name;
   std::string_view m_text;
@@ -328,13 +366,12 @@ class RichText {
       return false;
     }
     if (kind == Tokens::Start) {
-      if (tokens.depth() == m_depth + 1 && tokens.name() == "t") {
+      if (tokens.depth() == m_depth + 1 && tokens.is("t")) {
         m_text.start(m_depth + 1);
-      } else if (tokens.depth() == m_depth + 1 && tokens.name() == "r") {
+      } else if (tokens.depth() == m_depth + 1 && tokens.is("r")) {
         m_in_run = true;
         m_run_text_taken = false;
-      } else if (m_in_run && !m_run_text_taken && tokens.depth() == m_depth + 2 &&
-                 tokens.name() == "t") {
+      } else if (m_in_run && !m_run_text_taken && tokens.depth() == m_depth + 2 && tokens.is("t")) {
         m_run_text_taken = true;
         m_text.start(m_depth + 2);
       }
@@ -383,6 +420,7 @@ void assign_attribute(std::string& out, std::string_view raw)
 }  // namespace
 
 void read_worksheet(std::string_view xml, const std::wstring& source,
+                    const std::function<void(const RawRow&)>& on_row,
                     const std::function<void(const RawCell&)>& on_cell)
 {
   std::string converted;
@@ -390,6 +428,7 @@ void read_worksheet(std::string_view xml, const std::wstring& source,
   enum { before, inside, after } data = before;
   bool cell_open = false;
   bool have_value = false, have_formula = false;
+  RawRow row;
   RawCell cell;
   ElementText text;
   std::string* text_target = nullptr;
@@ -399,7 +438,7 @@ void read_worksheet(std::string_view xml, const std::wstring& source,
     std::size_t depth = tokens.depth();
     if (data != inside) {
       // The first "sheetData" of the first root element holds the rows.
-      if (data == before && kind == Tokens::Start && depth == 2 && tokens.name() == "sheetData")
+      if (data == before && kind == Tokens::Start && depth == 2 && tokens.is("sheetData"))
         data = inside;
       else if (kind == Tokens::End && depth == 0)
         data = after;
@@ -410,11 +449,25 @@ void read_worksheet(std::string_view xml, const std::wstring& source,
       continue;
     }
     if (!cell_open) {
-      if (kind != Tokens::Start || depth != 4) continue;  // rows, and what lies between
+      if (kind == Tokens::Start && depth == 3) {
+        row.reference.clear();
+        row.has_reference = false;
+        for (const Attribute& attribute : tokens.attributes()) {
+          if (attribute.name == "r") {
+            assign_attribute(row.reference, attribute.raw);
+            row.has_reference = true;
+            break;
+          }
+        }
+        on_row(row);
+        continue;
+      }
+      if (kind != Tokens::Start || depth != 4) continue;  // what lies between
       cell_open = true;
       have_value = have_formula = false;
-      bool have_reference = false, have_type = false;
+      bool have_type = false;
       cell.reference.clear();
+      cell.has_reference = false;
       cell.type.clear();
       cell.style.clear();
       cell.has_style = false;
@@ -423,9 +476,9 @@ void read_worksheet(std::string_view xml, const std::wstring& source,
       cell.has_inline = false;
       cell.inline_text.clear();
       for (const Attribute& attribute : tokens.attributes()) {
-        if (attribute.name == "r" && !have_reference) {
+        if (attribute.name == "r" && !cell.has_reference) {
           assign_attribute(cell.reference, attribute.raw);
-          have_reference = true;
+          cell.has_reference = true;
         } else if (attribute.name == "t" && !have_type) {
           assign_attribute(cell.type, attribute.raw);
           have_type = true;
@@ -445,16 +498,15 @@ void read_worksheet(std::string_view xml, const std::wstring& source,
       continue;
     }
     if (kind == Tokens::Start && depth == 5) {
-      std::string_view name = tokens.name();
-      if (name == "v" && !have_value) {
+      if (tokens.is("v") && !have_value) {
         have_value = true;
         text_target = &cell.value;
         text.start(depth);
-      } else if (name == "f" && !have_formula) {
+      } else if (tokens.is("f") && !have_formula) {
         have_formula = true;
         text_target = &cell.formula;
         text.start(depth);
-      } else if (name == "is" && !cell.has_inline && cell.type == "inlineStr") {
+      } else if (tokens.is("is") && !cell.has_inline && cell.type == "inlineStr") {
         cell.has_inline = true;
         inline_text.start(depth, cell.inline_text);
       }
@@ -475,8 +527,7 @@ std::vector<std::string> read_shared_strings(std::string_view xml, const std::ws
   for (Tokens::Kind kind; (kind = tokens.next()) != Tokens::Done;) {
     if (item.active()) {
       item.feed(tokens, kind);
-    } else if (kind == Tokens::Start && tokens.depth() == 2 && first_root &&
-               tokens.name() == "si") {
+    } else if (kind == Tokens::Start && tokens.depth() == 2 && first_root && tokens.is("si")) {
       strings.emplace_back();
       item.start(2, strings.back());
     } else if (kind == Tokens::End && tokens.depth() == 0) {

@@ -14,11 +14,18 @@
 
 namespace tbx::excel::detail {
 
+// One row element of a worksheet's sheetData.
+struct RawRow {
+  std::string reference;  // attribute "r", the row number
+  bool has_reference = false;
+};
+
 // One cell element of a worksheet's sheetData, its texts in UTF-8 with entities resolved.
 struct RawCell {
   std::string reference;  // attribute "r"
-  std::string type;       // attribute "t"
-  std::string style;      // attribute "s"
+  bool has_reference = false;
+  std::string type;   // attribute "t"
+  std::string style;  // attribute "s"
   bool has_style = false;
   std::string value;        // text of the first "v" child
   std::string formula;      // text of the first "f" child
@@ -26,9 +33,11 @@ struct RawCell {
   std::string inline_text;  // its string: its "t", or the "t" of each rich-text run
 };
 
-// Calls on_cell for each cell element (each child of each child of the root's first
-// "sheetData"), in document order. source names the part in error messages.
+// Calls on_row for each row element (each child of the root's first "sheetData") and
+// on_cell for each cell element (each child of a row), in document order. source names the
+// part in error messages.
 void read_worksheet(std::string_view xml, const std::wstring& source,
+                    const std::function<void(const RawRow&)>& on_row,
                     const std::function<void(const RawCell&)>& on_cell);
 
 // The strings of the root's "si" children, in order.

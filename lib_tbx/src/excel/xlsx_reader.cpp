@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <optional>
 
 #include <io/encoding.h>
 #include <io/error.h>
@@ -12,6 +13,7 @@
 #include <io/translator.h>
 #include <io/xml.h>
 
+#include "ooxml_names.h"
 #include "part_reader.h"
 
 namespace tbx::excel {
@@ -104,15 +106,58 @@ std::wstring part_name(const std::wstring& target)
   return io::Str::join(steps, L"/");
 }
 
-// The relationship id of a workbook's sheet element, whatever prefix names its namespace.
-const char* relationship_id(const pugi::xml_node& sheet)
+// A row number of a row element: 1 to the largest sheet's rows; 0 when it is none.
+std::uint32_t row_number(const std::string& text)
 {
-  for (pugi::xml_attribute attribute : sheet.attributes()) {
-    const char* colon = std::strchr(attribute.name(), ':');
-    if (colon && std::strcmp(colon, ":id") == 0) return attribute.value();
+  std::uint32_t row = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9' || row > Coord::MaxRows) return 0;
+    row = row * 10 + std::uint32_t(c - '0');
   }
-  return "";
+  return row <= Coord::MaxRows ? row : 0;
 }
+
+// Where the cells of a sheet go. A cell without an address takes the column after the
+// previous cell of its row, and a row without one the row after the previous row, as
+// spreadsheet programs place them; an address that is given is taken as it stands.
+class CellPlaces {
+ public:
+  void start_row(const detail::RawRow& raw)
+  {
+    m_column = -1;
+    if (raw.has_reference) {
+      std::uint32_t number = row_number(raw.reference);
+      m_row = std::int64_t(number) - 1;
+      m_bad_row = number == 0 ? std::optional<std::string>(raw.reference) : std::nullopt;
+    } else if (!m_bad_row) {
+      ++m_row;
+    }
+  }
+
+  // Raises "Wrong cell address '%s'" for a cell that has no place in the sheet.
+  Coord place(const detail::RawCell& raw)
+  {
+    Coord coord;
+    if (raw.has_reference) {
+      coord = cell_address(raw.reference.c_str());
+    } else {
+      // Rows after a row whose number is unreadable cannot be counted either.
+      if (m_bad_row)
+        throw io::Error(io::Translator::tr("Wrong cell address '%s'"),
+                        io::Encoding::utf8_to_wide(m_bad_row->c_str()));
+      coord = Coord(std::uint32_t(m_column + 1), std::uint32_t(m_row));
+      if (coord.column >= Coord::MaxColumns || coord.row >= Coord::MaxRows)
+        throw io::Error(io::Translator::tr("Wrong cell address '%s'"), coord.as_string());
+    }
+    m_column = coord.column;
+    return coord;
+  }
+
+ private:
+  std::int64_t m_row = -1;               // of the current row, from 0
+  std::int64_t m_column = -1;            // of the previous cell in the row
+  std::optional<std::string> m_bad_row;  // the address of a row that is no row number
+};
 
 }  // namespace
 
@@ -129,20 +174,23 @@ void XlsxReader::read_sheets(Workbook& workbook)
   if (!load(doc, m_storage, workbook_part))
     throw io::Error(io::Translator::tr("Can't find stream %s"), workbook_part);
   pugi::xml_node root = doc.document_element();
-  m_date1904 = bool_attr(root.child("workbookPr"), "date1904");
+  m_date1904 = bool_attr(detail::child(root, detail::Space::Main, "workbookPr"), "date1904");
 
   std::map<std::string, std::wstring> targets;
   pugi::xml_document rels;
   if (load(rels, m_storage, L"xl/_rels/workbook.xml.rels")) {
-    for (pugi::xml_node relation : rels.document_element().children("Relationship"))
+    for (pugi::xml_node relation : rels.document_element().children()) {
+      if (!detail::is_element(relation, detail::Space::Package, "Relationship")) continue;
       if (std::strcmp(relation.attribute("TargetMode").value(), "External") != 0)
         targets[relation.attribute("Id").value()] =
             io::Encoding::utf8_to_wide(relation.attribute("Target").value());
+    }
   }
-  for (pugi::xml_node sheet : root.child("sheets").children()) {
+  for (pugi::xml_node sheet : detail::child(root, detail::Space::Main, "sheets").children()) {
     if (sheet.type() != pugi::node_element) continue;
     workbook.append(io::Xml::read_attr(sheet, "name", L""));
-    auto target = targets.find(relationship_id(sheet));
+    auto target =
+        targets.find(detail::prefixed_attribute(sheet, detail::Space::Relationships, "id"));
     m_sheet_parts.push_back(target == targets.end() ? std::wstring() : part_name(target->second));
   }
 
@@ -165,11 +213,14 @@ void XlsxReader::read_theme()
 {
   pugi::xml_document doc;
   if (!load(doc, m_storage, L"xl/theme/theme1.xml")) return;
-  pugi::xml_node scheme = doc.document_element().child("a:themeElements").child("a:clrScheme");
+  using detail::Space;
+  pugi::xml_node scheme =
+      detail::child(detail::child(doc.document_element(), Space::Drawing, "themeElements"),
+                    Space::Drawing, "clrScheme");
   for (pugi::xml_node entry : scheme.children()) {
     if (entry.type() != pugi::node_element) continue;
     // System colours (a:sysClr) give black.
-    pugi::xml_node rgb = entry.child("a:srgbClr");
+    pugi::xml_node rgb = detail::child(entry, Space::Drawing, "srgbClr");
     m_theme_colours.push_back(rgb ? hex_colour(io::Xml::read_attr(rgb, "val", L"")) : Color());
   }
 }
@@ -193,16 +244,17 @@ void XlsxReader::read_styles()
   pugi::xml_document doc;
   if (!load(doc, m_storage, L"xl/styles.xml")) return;
   pugi::xml_node root = doc.document_element();
+  using detail::Space;
 
-  for (pugi::xml_node format : root.child("numFmts").children()) {
+  for (pugi::xml_node format : detail::child(root, Space::Main, "numFmts").children()) {
     if (format.type() != pugi::node_element) continue;
     std::int32_t id = int_attr(format, "numFmtId", -1);
     if (id != -1) m_formats[id] = Format(io::Xml::read_attr(format, "formatCode", L""));
   }
 
-  for (pugi::xml_node font : root.child("fonts").children()) {
+  for (pugi::xml_node font : detail::child(root, Space::Main, "fonts").children()) {
     if (font.type() != pugi::node_element) continue;
-    pugi::xml_node colour = font.child("color");
+    pugi::xml_node colour = detail::child(font, Space::Main, "color");
     std::wstring rgb = io::Xml::read_attr(colour, "rgb", L"");
     if (!rgb.empty())
       m_font_colours.push_back(hex_colour(rgb));
@@ -211,7 +263,7 @@ void XlsxReader::read_styles()
           theme_colour(int_attr(colour, "theme", 0), io::Xml::read_attr(colour, "tint", 0.0)));
   }
 
-  for (pugi::xml_node xf : root.child("cellXfs").children()) {
+  for (pugi::xml_node xf : detail::child(root, Space::Main, "cellXfs").children()) {
     if (xf.type() != pugi::node_element) continue;
     Style style;
     if (bool_attr(xf, "applyNumberFormat")) style.format_id = int_attr(xf, "numFmtId", 0);
@@ -245,8 +297,10 @@ void XlsxReader::read_sheet(Sheet& sheet, std::size_t index)
                      has_font ? m_font_colours[style.font] : Color()});
   }
 
-  detail::read_worksheet(view_of(*stream), name, [&](const detail::RawCell& raw) {
-    Coord coord = cell_address(raw.reference.c_str());
+  CellPlaces places;
+  auto on_row = [&](const detail::RawRow& raw) { places.start_row(raw); };
+  detail::read_worksheet(view_of(*stream), name, on_row, [&](const detail::RawCell& raw) {
+    Coord coord = places.place(raw);
     if (raw.value.empty() && !raw.has_inline) return;  // no value: no cell
 
     Cell& cell = sheet.cell(coord);

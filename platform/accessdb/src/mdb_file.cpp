@@ -5,6 +5,11 @@
 #include <iconv.h>
 #include <mdbtools.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +21,8 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 
 #include <io/calendar.h>
 #include <io/encoding.h>
@@ -143,6 +150,39 @@ void check_signature(const std::string& path)
   if (id != "Standard Jet DB" && id != "Standard ACE DB")
     throw Error("'" + path + "' is not an Access database");
 }
+
+// libmdb writes its warnings ("offset ... is beyond EOF", one per page of a cut file) to the
+// C streams, which are the program's, not its user's. While it runs they go nowhere: the
+// streams are swapped for a sink, which the system's one thread makes safe, and the
+// sanitizers, which write to the descriptor, still reach it.
+class LibraryMessagesOff {
+ public:
+  LibraryMessagesOff() : m_err(stderr), m_out(stdout)
+  {
+    if (FILE* nowhere = sink()) stderr = stdout = nowhere;
+  }
+  ~LibraryMessagesOff()
+  {
+    stderr = m_err;
+    stdout = m_out;
+  }
+  LibraryMessagesOff(const LibraryMessagesOff&) = delete;
+  LibraryMessagesOff& operator=(const LibraryMessagesOff&) = delete;
+
+ private:
+  static FILE* sink()
+  {
+    static FILE* const nowhere = [] {
+      cookie_io_functions_t io{};
+      io.write = [](void*, const char*, size_t size) { return ssize_t(size); };
+      return fopencookie(nullptr, "w", io);
+    }();
+    return nowhere;
+  }
+
+  FILE* m_err;
+  FILE* m_out;
+};
 
 // ---- column values --------------------------------------------------------------------
 
@@ -431,6 +471,122 @@ MdbColumn* column_at(MdbTableDef* table, unsigned i)
 
 }  // namespace
 
+// ---- the file under libmdb ------------------------------------------------------------
+
+// The file as libmdb reads it. Left alone, libmdb skips a page past the end of the file with
+// a warning and reads a short page as zeros, so a cut file reads as a smaller database
+// without an error. Its stream is swapped for this one, which reports no end of its own, so
+// that every page libmdb asks for comes here: a page the file does not hold fails the read,
+// and check() raises the error once libmdb returns.
+class PageSource {
+ public:
+  PageSource(int descriptor, const std::string& path, std::size_t page_size)
+      : m_descriptor(descriptor), m_path(path), m_page_size(page_size), m_buffer(page_size)
+  {
+  }
+  ~PageSource() { ::close(m_descriptor); }
+  PageSource(const PageSource&) = delete;
+  PageSource& operator=(const PageSource&) = delete;
+
+  // A new stream over the file, closed by libmdb.
+  FILE* open_stream()
+  {
+    cookie_io_functions_t io{};
+    io.read = &PageSource::read;
+    io.seek = &PageSource::seek;
+    io.close = [](void*) { return 0; };  // the descriptor is the source's
+    FILE* stream = fopencookie(this, "r", io);
+    if (!stream) throw Error("Cannot open '" + m_path + "'");
+    // A buffer of one page, so each read asks for the page libmdb wants: a larger one would
+    // read ahead past the last page of a whole file, none at all byte by byte.
+    if (std::setvbuf(stream, m_buffer.data(), _IOFBF, m_buffer.size()) != 0) {
+      std::fclose(stream);
+      throw Error("Cannot open '" + m_path + "'");
+    }
+    return stream;
+  }
+
+  // Raises the error of a page read past the end, after forgetting it and what libmdb
+  // keeps of the failed read, so that the next statement reads afresh.
+  void check(MdbHandle* mdb)
+  {
+    if (!m_missing) return;
+    const off64_t page = *m_missing / off64_t(m_page_size);
+    m_missing.reset();
+    std::clearerr(mdb->f->stream);
+    mdb->cur_pg = 0;  // page 0 is never taken from the cache
+    throw Error("'" + m_path + "' is cut short: page " + std::to_string(page) +
+                " lies past its end");
+  }
+
+ private:
+  static ssize_t read(void* cookie, char* buffer, size_t size)
+  {
+    auto* source = static_cast<PageSource*>(cookie);
+    size_t done = 0;
+    while (done < size) {
+      ssize_t got = ::pread(source->m_descriptor, buffer + done, size - done,
+                            source->m_position + off64_t(done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += size_t(got);
+    }
+    if (done < size) {
+      if (!source->m_missing) source->m_missing = source->m_position;
+      errno = EIO;
+      return -1;
+    }
+    source->m_position += off64_t(done);
+    return ssize_t(done);
+  }
+
+  static int seek(void* cookie, off64_t* offset, int whence)
+  {
+    // Beyond any page number a file can hold, so libmdb never stops short by itself.
+    constexpr off64_t NoEnd = off64_t(1) << 60;
+    auto* source = static_cast<PageSource*>(cookie);
+    off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? source->m_position : NoEnd;
+    if (*offset < -base || *offset > NoEnd) {
+      errno = EINVAL;
+      return -1;
+    }
+    source->m_position = *offset = base + *offset;
+    return 0;
+  }
+
+  int m_descriptor;
+  std::string m_path;
+  std::size_t m_page_size;
+  std::vector<char> m_buffer;  // the stream's
+  off64_t m_position = 0;
+  std::optional<off64_t> m_missing;  // where the first read past the end began
+};
+
+namespace {
+
+// Runs f inside libmdb with its messages off. A page that libmdb asked for past the end of
+// the file turns whatever f gave or raised into the error that says so.
+template <class F>
+auto reading(PageSource& pages, MdbHandle* mdb, F f) -> decltype(f())
+{
+  LibraryMessagesOff quiet;
+  try {
+    if constexpr (std::is_void_v<decltype(f())>) {
+      f();
+      pages.check(mdb);
+    } else {
+      auto result = f();
+      pages.check(mdb);
+      return result;
+    }
+  } catch (...) {
+    pages.check(mdb);
+    throw;
+  }
+}
+
+}  // namespace
+
 struct MdbFile::Handle {
   explicit Handle(MdbHandle* m_mdb) : mdb(m_mdb) {}
   ~Handle() { mdb_close(mdb); }
@@ -447,11 +603,25 @@ struct MdbFile::Entry {
 MdbFile::MdbFile(const std::string& path)
 {
   check_signature(path);
+  LibraryMessagesOff quiet;
   MdbHandle* mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
   if (!mdb) throw Error("Cannot open '" + path + "'");
   m_mdb = std::make_unique<Handle>(mdb);
+
+  // The pages come through our own stream, on the file libmdb opened.
+  const int descriptor = ::dup(fileno(mdb->f->stream));
+  if (descriptor < 0) throw Error("Cannot open '" + path + "'");
+  const std::size_t page_size = std::size_t(mdb->fmt->pg_size);
+  m_pages = std::make_unique<PageSource>(descriptor, path, page_size);
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) throw Error("Cannot open '" + path + "'");
+  if (std::uintmax_t(status.st_size) % page_size != 0)
+    throw Error("'" + path + "' is cut short: its " + std::to_string(status.st_size) +
+                " bytes are no whole number of " + std::to_string(page_size) + "-byte pages");
+  std::fclose(std::exchange(mdb->f->stream, m_pages->open_stream()));
+
   use_utf8(mdb);
-  read_catalog(path);
+  reading(*m_pages, mdb, [&] { read_catalog(path); });
 }
 
 // libmdb's own catalogue reader also parses the properties of every table, and that parser
@@ -494,7 +664,12 @@ void MdbFile::read_catalog(const std::string& path)
 
 MdbFile::~MdbFile() = default;
 
-Result MdbFile::run(const Statement& s)
+Result MdbFile::run(const Statement& statement)
+{
+  return reading(*m_pages, m_mdb->mdb, [&] { return scan(statement); });
+}
+
+Result MdbFile::scan(const Statement& s)
 {
   MdbHandle* mdb = m_mdb->mdb;
   MdbCatalogEntry* entry = nullptr;

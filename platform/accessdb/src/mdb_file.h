@@ -1,6 +1,8 @@
 #pragma once
 // An Access file read through libmdb, and the statements run on it. Failures throw
-// std::runtime_error with the text that access_error_str() passes on.
+// std::runtime_error with the text that access_error_str() passes on. A file cut short (a
+// length that is no whole number of pages, or a page needed past its end) fails with an
+// error naming it, never reads as a smaller database; libmdb's own messages are dropped.
 
 #include <memory>
 #include <string>
@@ -9,6 +11,8 @@
 #include "accessdb/sql.h"
 
 namespace accessdb {
+
+class PageSource;
 
 struct Result {
   std::vector<std::string> names;
@@ -34,7 +38,9 @@ class MdbFile {
   struct Handle;  // the libmdb handle, closed with the file
   struct Entry;   // one table of the catalogue
   void read_catalog(const std::string& path);
+  Result scan(const Statement& statement);
 
+  std::unique_ptr<PageSource> m_pages;  // outlives the handle, which closes its stream
   std::unique_ptr<Handle> m_mdb;
   std::vector<Entry> m_entries;  // every table, system tables included
   std::vector<std::string> m_tables;

@@ -1,6 +1,7 @@
 #pragma once
 // Office Open XML workbooks (.xlsx): cell values with the number formats of their styles
-// and their font colours, theme colours and tints resolved.
+// and their font colours, theme colours and tints resolved. Elements are known by namespace
+// and local name, so prefixed and Strict-schema parts read like plain ones.
 
 #include <cstdint>
 #include <string>
@@ -21,8 +22,10 @@ class XlsxReader : public Reader {
   // Reads the workbook part (required: "Can't find stream %s"), then the shared
   // strings, the theme and the styles when present.
   void read_sheets(Workbook& workbook) override;
-  // Raises "Cannot find sheet %d in XLSX" when the sheet's part is missing and
-  // "Wrong cell address '%s'" for a cell outside the sheet; cells read before stay.
+  // A cell without an address takes the column after the previous cell of its row, a row
+  // without one the row after the previous row. Raises "Cannot find sheet %d in XLSX" when
+  // the sheet's part is missing and "Wrong cell address '%s'" for a cell outside the sheet;
+  // cells read before stay.
   void read_sheet(Sheet& sheet, std::size_t index) override;
 
  private:
