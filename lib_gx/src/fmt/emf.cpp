@@ -7,6 +7,15 @@
 
 namespace gx::fmt {
 
+namespace {
+
+Emf::Frame from_layer(const emf::Frame& f)
+{
+  return {f.left, f.top, f.right, f.bottom};
+}
+
+}  // namespace
+
 struct Emf::Data {
   std::vector<unsigned char> bytes;
   emf::Picture picture;
@@ -34,6 +43,13 @@ Emf::Emf(const void* bytes, std::size_t size)
 
 Emf::Emf(const std::vector<unsigned char>& bytes) : Emf(bytes.data(), bytes.size()) {}
 
+std::optional<Emf::Frame> Emf::read_frame(const void* bytes, std::size_t size)
+{
+  const auto f = emf::read_frame(static_cast<const unsigned char*>(bytes), size);
+  if (!f) return std::nullopt;
+  return from_layer(*f);
+}
+
 const std::vector<unsigned char>& Emf::bytes() const
 {
   static const std::vector<unsigned char> none;
@@ -43,8 +59,7 @@ const std::vector<unsigned char>& Emf::bytes() const
 Emf::Frame Emf::frame() const
 {
   if (!m_data) return {};
-  const auto& f = m_data->picture.frame();
-  return {f.left, f.top, f.right, f.bottom};
+  return from_layer(m_data->picture.frame());
 }
 
 gx::Point2 Emf::frame_size() const

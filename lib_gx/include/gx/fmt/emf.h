@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <gx/core/geometry.h>
@@ -32,6 +33,10 @@ class Emf {
   ~Emf();
   Emf(const Emf&);
   Emf& operator=(const Emf&);
+
+  // The header's frame when the header alone reads (header record, signature, a byte count
+  // within the buffer), also for bytes that the value refuses; nothing otherwise.
+  static std::optional<Frame> read_frame(const void* bytes, std::size_t size);
 
   bool empty() const { return !m_data; }
   // The bytes as given (empty for no picture).
