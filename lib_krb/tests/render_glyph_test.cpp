@@ -1,10 +1,14 @@
 #include <krb/gui/render_glyph.h>
 
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include <gx/gui/graphics_dc.h>
 #include <gx/gui/recording_graphics.h>
 
 #include <gtest/gtest.h>
@@ -225,6 +229,83 @@ TEST(RenderGlyph, OnlyVisibleTilesAndNoneBeyondTheLimits)
       {"chess over an infinite rect", picture(Style::chess2, 2, 2), {0, 0, INFINITY, 10}},
   };
   for (const auto& c : none) EXPECT_TRUE(paint(c.glyph, c.rect).empty()) << c.what;
+}
+
+}  // namespace
+
+namespace {
+
+// Counts what is drawn without logging it, for loops over many glyphs.
+struct Counter : gx::gui::RecordingGraphics {
+  std::size_t drawn = 0;
+  void draw_line(double, double, double, double) override { ++drawn; }
+  void draw_rect(const gx::Rect&) override { ++drawn; }
+  void draw_polygon(const gx::Points2&, bool) override { ++drawn; }
+  void draw_metafile(const gx::fmt::Emf&, const gx::Rect&) override { ++drawn; }
+};
+
+TEST(RenderGlyph, GlyphFieldsFromFilesDrawWithinTheLimits)
+{
+  // Fields as a damaged rocks or krx file may give them, drawn over ordinary and extreme areas.
+  const double distances[] = {5, 0.05, 1e-300, 0, -3, NAN, INFINITY, 1e300};
+  const int angles[] = {0, 45, 90, -90, 179, 360, 1000000007, INT_MIN, INT_MAX};
+  const int counts[] = {2, 1, 4, 0, -1, INT_MIN, INT_MAX, 1000000};
+  const double sizes[] = {10, 0.1, 0.01, 0, -5, NAN, INFINITY, 1e12};
+  const gx::Rect areas[] = {{0, 0, 100, 50},   {-1e15, -1e15, 2e15, 2e15}, {0, 0, 0, 0},
+                            {0, 0, -20, -10},  {NAN, 0, 10, 10},           {0, 0, INFINITY, 10},
+                            {0, 0, 1e-9, 1e9}, {500, 500, 1e-12, 1e-12}};
+  const gx::Points2 offsets{{0, 0}, {NAN, 1}, {1e300, -1e300}};
+  const std::size_t limit = 2 * krb::rock::HatchGlyph::MaxLines + RenderGlyph::MaxTiles + 10;
+  std::uint32_t seed = 2024;
+  auto pick = [&seed](std::size_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  auto bytes = samples::emf_fixture();
+  for (int round = 0; round < 400; ++round) {
+    krb::rock::HatchGlyph hatch(L"h");
+    hatch.set_d(distances[pick(std::size(distances))]);
+    hatch.set_a1(angles[pick(std::size(angles))]);
+    hatch.set_a2(angles[pick(std::size(angles))]);
+    ShapeGlyph shape(L"s");
+    const double w = sizes[pick(std::size(sizes))], h = sizes[pick(std::size(sizes))];
+    shape.set_image(samples::rect_picture({sizes[pick(std::size(sizes))], 0, w, h}));
+    krb::rock::EmfGlyph emf(L"e", nullptr, 0);
+    auto noisy = bytes;
+    noisy[pick(noisy.size())] = static_cast<unsigned char>(pick(256));
+    emf.set_metafile(noisy.data(), noisy.size());
+    for (krb::rock::ImageGlyph* picture :
+         {static_cast<krb::rock::ImageGlyph*>(&shape), static_cast<krb::rock::ImageGlyph*>(&emf)}) {
+      picture->set_style(static_cast<Style>(int(pick(12)) - 1));
+      picture->set_count(counts[pick(std::size(counts))]);
+    }
+    const gx::Rect area = areas[pick(std::size(areas))];
+    for (const krb::rock::Glyph* glyph :
+         {static_cast<krb::rock::Glyph*>(&hatch), static_cast<krb::rock::Glyph*>(&shape),
+          static_cast<krb::rock::Glyph*>(&emf)}) {
+      Counter g;
+      glyph->render(g, area);
+      glyph->render_stretch(g, area);
+      RenderGlyph(g, area, false).paint(*glyph, &offsets);
+      EXPECT_LE(g.drawn, 2 * limit) << "round " << round;
+    }
+  }
+}
+
+TEST(RenderGlyph, TilesAnEmfPictureOnABitmap)
+{
+  const auto bytes = samples::emf_fixture();
+  krb::rock::EmfGlyph glyph(L"picture", bytes.data(), bytes.size());
+  glyph.set_style(Style::grid);
+  gx::gui::GraphicsBitmap g(gx::gui::Transform(gx::Point2{80, 40}), 80, 40);
+  g.set_antialias(false);
+  glyph.render(g, {0, 0, 80, 40});
+  const gx::Bitmap drawn = g.get_bitmap();
+  // Tiles of 20 x 10 mm from the corner: red top-left and blue bottom-right quarters.
+  EXPECT_EQ(drawn.get_pixel(5, 2).value(), 0xFF0000u);
+  EXPECT_EQ(drawn.get_pixel(65, 32).value(), 0xFF0000u);
+  EXPECT_EQ(drawn.get_pixel(15, 7).value(), 0x0000FFu);
+  EXPECT_EQ(drawn.get_pixel(75, 37).value(), 0x0000FFu);
 }
 
 }  // namespace

@@ -42,7 +42,9 @@ struct Span {
 
 Span meeting(double start, double step, double n, double half, double lo, double hi)
 {
-  if (!(n >= 1)) return {};
+  // Beyond 2^53 pictures indices are no longer whole numbers in a double.
+  constexpr double Exact = 9007199254740992.0;
+  if (!(n >= 1 && n <= Exact)) return {};
   if (!(step > 0)) {
     if (start + half >= lo && start - half <= hi) return {0, 0};
     return {};

@@ -85,7 +85,10 @@ void HatchGlyph::draw_hatch(gx::gui::Graphics& g, const gx::Rect& area, double a
   constexpr double Slack = 1e-9;
   first = std::ceil(first - Slack);
   last = std::floor(last + Slack);
-  if (!(last - first + 1 <= MaxLines)) return;
+  // None meets the visible part, or too many do; beyond 2^53 lines from the centre the
+  // indices are no longer whole numbers in a double.
+  constexpr double Exact = 9007199254740992.0;
+  if (!(-Exact <= first && first <= last && last <= Exact && last - first + 1 <= MaxLines)) return;
 
   auto line = [&](long long k) {
     const gx::Point2 p(centre.x + k * step.x, centre.y + k * step.y);
