@@ -40,21 +40,34 @@ double fit_axis(double pos, double area, double picture)
 
 // A picture position taking part in the overlap pass.
 struct Item {
+  Item(gx::Point2* pos, const gx::Point2& size, bool random) : pos(pos), size(size), random(random)
+  {
+    place();
+  }
+  void move(const gx::Point2& d)
+  {
+    *pos += d;
+    place();
+  }
+
   gx::Point2* pos;
   gx::Point2 size;
   bool random;
+  // The picture grown by 0.5 mm on every side, kept with the position: the pass compares
+  // every pair.
+  gx::Rect rect;
 
-  // The picture grown by 0.5 mm on every side.
-  gx::Rect rect() const
+ private:
+  void place()
   {
-    return {pos->x - size.x / 2 - 0.5, pos->y - size.y / 2 - 0.5, size.x + 1, size.y + 1};
+    rect = {pos->x - size.x / 2 - 0.5, pos->y - size.y / 2 - 0.5, size.x + 1, size.y + 1};
   }
 };
 
 // Moves the item out of r towards the side where it mostly lies.
 void push_out(Item& item, const gx::Rect& r)
 {
-  const gx::Rect i = item.rect();
+  const gx::Rect& i = item.rect;
   double dx = 0;
   if (r.x > i.x && r.x + r.w / 2 > i.x + i.w / 2)
     dx = i.x + i.w > r.x + r.w ? r.x + r.w - i.x : r.x - (i.x + i.w);
@@ -65,7 +78,7 @@ void push_out(Item& item, const gx::Rect& r)
     dy = r.y + r.h - i.y;
   else if (i.y < r.y && r.y + r.h / 2 > i.y + i.h / 2)
     dy = r.y - (i.y + i.h);
-  *item.pos += gx::Point2(dx, dy);
+  item.move({dx, dy});
 }
 
 // How far an edge of [lo, lo + size] must move to come onto c when c lies strictly inside:
@@ -81,8 +94,8 @@ double away(double lo, double size, double c)
 // Moves the item so that its edge nearer to c comes to lie on c.
 void push_away(Item& item, const gx::Point2& c)
 {
-  const gx::Rect i = item.rect();
-  *item.pos += gx::Point2(away(i.x, i.w, c.x), away(i.y, i.h, c.y));
+  const gx::Rect& i = item.rect;
+  item.move({away(i.x, i.w, c.x), away(i.y, i.h, c.y)});
 }
 
 // One pass over the items in order: each resolves its first overlap with another item, pairs
@@ -91,11 +104,11 @@ void separate(std::vector<Item>& items)
 {
   if (items.size() < 2) return;
   for (Item& a : items) {
-    const gx::Rect ra = a.rect();
+    const gx::Rect ra = a.rect;
     Item* b = nullptr;
     for (Item& other : items) {
       if (&other == &a || (!a.random && !other.random)) continue;
-      if (ra.is_inside_of(other.rect(), false)) {
+      if (ra.is_inside_of(other.rect, false)) {
         b = &other;
         break;
       }
@@ -108,7 +121,7 @@ void separate(std::vector<Item>& items)
       push_away(a, c);
       push_away(*b, c);
     } else {
-      push_out(a, b->rect());
+      push_out(a, b->rect);
     }
   }
 }
@@ -282,7 +295,7 @@ void Layers::spread()
     if (!picture) continue;
     const gx::Point2 size(picture->bounds().w, picture->bounds().h);
     const bool random = picture->style() == ImageGlyph::Style::random;
-    for (gx::Point2& pos : layer) items.push_back({&pos, size, random});
+    for (gx::Point2& pos : layer) items.emplace_back(&pos, size, random);
   }
   separate(items);
 }
