@@ -1,6 +1,8 @@
 #pragma once
 // An enhanced metafile as a value: the file's bytes, checked when the value is made, with
-// the header's frame. Copies share the (immutable) bytes and their prepared player.
+// the header's frame. Copies share the (immutable) bytes and their prepared player, and with
+// it a few copies of the picture rendered at the device sizes drawn on raster surfaces (GUI
+// thread only).
 
 #include <cstddef>
 #include <cstdint>
@@ -47,7 +49,9 @@ class Emf {
   gx::Point2 frame_size() const;
 
   // Plays the picture stretched into the device rectangle of cr (its user units); a negative
-  // width or height mirrors it. Never throws; an empty value draws nothing.
+  // width or height mirrors it. Never throws; an empty value draws nothing. From the second
+  // time a size is drawn on a raster surface at whole pixels, a rendered copy is painted
+  // instead, which looks the same.
   void play(cairo_t* cr, double x, double y, double w, double h) const;
 
  private:
