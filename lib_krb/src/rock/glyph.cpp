@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include <gx/core/lines.h>
 #include <gx/gui/graphics.h>

@@ -2,10 +2,13 @@
 // The four kinds of rock glyph: a solid colour, a hatch of parallel lines in one or two
 // directions, and two pictures placed by a common scheme (a vector picture and an enhanced
 // metafile). Lengths in mm, angles in whole degrees.
+//
+// Copy assignment of a kind copies the name, code and legend flag and the kind's own members;
+// the glyph's group stays. A name that another glyph of its catalogue holds is refused with
+// io::Error "Glyph '%s' already exists" before anything changes.
 
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
