@@ -1,6 +1,9 @@
 #include <gx/fmt/emf.h>
+
 #include <gx/fmt/png.h>
 #include <gx/gui/graphics_dc.h>
+#include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 #include <io/error.h>
@@ -80,6 +83,60 @@ TEST(Emf, DamagedBytesAreRefusedWhenTheValueIsMade)
     FAIL();
   } catch (const io::Error& e) {
     EXPECT_NE(std::string(e.what()).find("Not an enhanced metafile"), std::string::npos);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The fixture drawn n times into rect on a fresh 120 x 60 bitmap over a grey background.
+gx::Bitmap drawn(const gx::fmt::Emf& emf, const gx::Rect& rect, int n, bool antialias)
+{
+  gx::gui::GraphicsBitmap g(gx::gui::Transform(gx::Point2{120, 60}), 120, 60);
+  g.set_antialias(antialias);
+  g.set_pen(gx::Pen(gx::Color(128, 128, 128), 0, gx::Pen::Transparent));
+  g.set_brush(gx::Brush(gx::Color(128, 128, 128), 0));
+  g.draw_rect({0, 0, 120, 60});
+  for (int i = 0; i < n; ++i) g.draw_metafile(emf, rect);
+  return g.get_bitmap();
+}
+
+// The largest difference of one colour channel between two bitmaps of the same size.
+int largest_difference(const gx::Bitmap& a, const gx::Bitmap& b)
+{
+  int largest = 0;
+  for (unsigned y = 0; y < a.height; ++y)
+    for (unsigned x = 0; x < a.width; ++x)
+      for (int shift : {0, 8, 16}) {
+        const int ca = (a.get_pixel(x, y).value() >> shift) & 0xFF;
+        const int cb = (b.get_pixel(x, y).value() >> shift) & 0xFF;
+        largest = std::max(largest, std::abs(ca - cb));
+      }
+  return largest;
+}
+
+TEST(Emf, RenderedCopiesLookTheSameAsPlaying)
+{
+  // The first drawing of a size plays the picture; later ones paint a rendered copy, which the
+  // picture's copies share. Both give the same pixels, transparency included, but for the
+  // rounding of a colour where parts of the picture blend into each other.
+  const gx::Rect rects[] = {
+      {10, 5, 77, 38}, {10, 50, 77, -38}, {90, 5, -60, 30}, {3, 3, 7, 3}, {-20, -10, 160, 80}};
+  for (bool antialias : {false, true}) {
+    for (const gx::Rect& rect : rects) {
+      const gx::fmt::Emf emf(picture_bytes());
+      const gx::Bitmap played = drawn(emf, rect, 1, antialias);
+      const gx::fmt::Emf copy = emf;
+      EXPECT_LE(largest_difference(drawn(copy, rect, 1, antialias), played), 1)
+          << rect << antialias;
+      const gx::Bitmap played_then_copied =
+          drawn(gx::fmt::Emf(picture_bytes()), rect, 2, antialias);
+      EXPECT_LE(largest_difference(drawn(emf, rect, 2, antialias), played_then_copied), 1) << rect;
+    }
+    const gx::Bitmap small = drawn(gx::fmt::Emf(picture_bytes()), rects[0], 2, antialias);
+    EXPECT_EQ(small.get_pixel(5, 5).value(), 0x808080u) << "the background shows around it";
+    EXPECT_EQ(small.get_pixel(30, 10).value(), 0xFF0000u);
   }
 }
 

@@ -17,17 +17,11 @@
 #include <krb/block/header.h>
 #include <krb/block/header_group.h>
 #include <krb/document/document.h>
+#include <krb/rock/glyph.h>
 #include <krb/rock/rock.h>
 #include <krb/visitor/visitor.h>
 
 namespace samples {
-
-// The least a catalogue glyph can be.
-class Glyph : public krb::rock::Glyph {
- public:
-  using krb::rock::Glyph::Glyph;
-  krb::rock::Glyph* clone() const override { return new Glyph(*this); }
-};
 
 // Records every block that reaches block(), then descends.
 template <class Base, bool Const>
@@ -55,7 +49,7 @@ T& add(krb::Block& parent, Args&&... args)
 inline krb::rock::Glyph& add_glyph(krb::rock::Group& group, const std::wstring& name,
                                    const krb::rock::Glyph* before = nullptr)
 {
-  std::unique_ptr<krb::rock::Glyph> glyph = std::make_unique<Glyph>(name);
+  std::unique_ptr<krb::rock::Glyph> glyph = std::make_unique<krb::rock::FillGlyph>(name);
   return group.insert(glyph, before);
 }
 

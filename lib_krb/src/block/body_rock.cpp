@@ -20,4 +20,12 @@ const rock::Rock* BodyRock::rock() const
   return doc ? &doc->rock() : nullptr;
 }
 
+gx::Rect BodyRock::local_rect(const gx::floating::Range& range) const
+{
+  const gx::Range shown = range.borders();
+  const double w = size();
+  const double h = scaler().to_mm(shown.max) - scaler().to_mm(shown.min);
+  return {-w / 2, -h / 2, w, h};
+}
+
 }  // namespace krb

@@ -1,23 +1,46 @@
 #include <krb/rock/rock.h>
 
-#include <algorithm>
+#include <cassert>
 
 #include <io/error.h>
 #include <io/str.h>
 #include <io/translator.h>
 
+#include <krb/gui/render_glyph.h>
+
 namespace krb::rock {
 
 namespace {
 
-// The first item whose name equals name without regard to case; null for the empty name.
-template <class Items>
-auto find_named(Items& items, const std::wstring& name) -> decltype(&*items.begin())
+// The first item whose name (or code) equals text without regard to case; null for the
+// empty text.
+template <class Items, class Key>
+auto find_by(Items& items, const std::wstring& text, Key key) -> decltype(&*items.begin())
 {
-  if (name.empty()) return nullptr;
+  if (text.empty()) return nullptr;
   for (auto& item : items)
-    if (io::Str::equal_nocase(item.name(), name)) return &item;
+    if (io::Str::equal_nocase(key(item), text)) return &item;
   return nullptr;
+}
+
+const std::wstring& name_of(const Glyph& g)
+{
+  return g.name();
+}
+
+const std::wstring& code_of(const Glyph& g)
+{
+  return g.code();
+}
+
+[[noreturn]] void glyph_exists(const std::wstring& name)
+{
+  throw io::Error(io::Translator::tr("Glyph '%s' already exists"), name);
+}
+
+[[noreturn]] void glyph_not_found(const Glyph& glyph)
+{
+  throw io::Error(io::Translator::tr("Glyph '%s' not found"), glyph.name());
 }
 
 }  // namespace
@@ -33,35 +56,133 @@ Glyph::Glyph(const Glyph& other)
 
 Glyph::~Glyph() = default;
 
+Glyph& Glyph::operator=(const Glyph& other)
+{
+  if (&other == this) return *this;
+  // A name copied past the check would leave two glyphs of one name, and every later copy of
+  // the catalogue (each undo step) would fail.
+  check_free(other.m_name);
+  m_name = other.m_name;
+  m_code = other.m_code;
+  m_legend = other.m_legend;
+  return *this;
+}
+
+void Glyph::check_free(const std::wstring& name) const
+{
+  const Rock* catalogue = rock();
+  const Glyph* holder = catalogue ? catalogue->find_glyph(name) : nullptr;
+  if (holder && holder != this) glyph_exists(name);
+}
+
+void Glyph::set_name(const std::wstring& name)
+{
+  if (name.empty()) throw io::Error(io::Translator::tr("Name can't be empty"));
+  check_free(name);
+  m_name = name;
+}
+
+std::wstring Glyph::group_name() const
+{
+  return m_group ? m_group->name() : std::wstring();
+}
+
+Rock* Glyph::rock()
+{
+  return m_group ? &m_group->rock() : nullptr;
+}
+
+const Rock* Glyph::rock() const
+{
+  return m_group ? &m_group->rock() : nullptr;
+}
+
+void Glyph::render(gx::gui::Graphics& g, const gx::Rect& area) const
+{
+  // Clipped to the area's corners, so a fill glyph fills the area.
+  gui::RenderGlyph(g, area, true).paint(*this, nullptr);
+}
+
+void Glyph::render_stretch(gx::gui::Graphics& g, const gx::Rect& area) const
+{
+  gui::StretchRenderGlyph stretch(g, area);
+  accept(stretch);
+}
+
 // --- Group -------------------------------------------------------------------------------------
 
 Group::Group(Rock& rock, const std::wstring& name) : m_rock(rock), m_name(name), m_glyphs(this) {}
 
 Group::Group(Rock& rock, const Group& other) : Group(rock, other.m_name)
 {
+  m_expanded = other.m_expanded;
   for (const Glyph& g : other) {
     std::unique_ptr<Glyph> copy(g.clone());
     insert(copy, nullptr);
   }
 }
 
+void Group::set_name(const std::wstring& name)
+{
+  const Group* holder = m_rock.find_group(name);
+  if (holder && holder != this)
+    throw io::Error(io::Translator::tr("Group '%s' already exists"), name);
+  m_name = name;
+}
+
 Glyph* Group::find(const std::wstring& name)
 {
-  return find_named(m_glyphs, name);
+  return find_by(m_glyphs, name, name_of);
 }
 
 const Glyph* Group::find(const std::wstring& name) const
 {
-  return find_named(m_glyphs, name);
+  return find_by(m_glyphs, name, name_of);
+}
+
+const Glyph* Group::find_code(const std::wstring& code) const
+{
+  return find_by(m_glyphs, code, code_of);
+}
+
+Group::iterator Group::find_iter(const Glyph* glyph)
+{
+  return m_glyphs.find(glyph);
+}
+
+Group::iterator Group::find_iter(const std::wstring& name)
+{
+  return m_glyphs.find(find(name));
 }
 
 Glyph& Group::insert(std::unique_ptr<Glyph>& glyph, const Glyph* before)
 {
+  assert(glyph);
   // This group is not yet in the catalogue while a copy fills it, so it is searched itself too.
   const std::wstring& name = glyph->name();
-  if (m_rock.find_glyph(name) || find(name))
-    throw io::Error(io::Translator::tr("Glyph '%s' already exists"), name);
-  return m_glyphs.insert(m_glyphs.find(before), std::move(glyph));
+  if (m_rock.find_glyph(name) || find(name)) glyph_exists(name);
+  return m_glyphs.insert(find_iter(before), std::move(glyph));
+}
+
+Glyph& Group::replace(std::unique_ptr<Glyph>& glyph)
+{
+  assert(glyph);
+  // Another group's glyph of that name would make the catalogue hold the name twice.
+  const Glyph* holder = m_rock.find_glyph(glyph->name());
+  if (holder && holder->group() != this) glyph_exists(glyph->name());
+  const auto pos = find_iter(glyph->name());
+  if (pos == end()) return m_glyphs.append(std::move(glyph));
+  const auto index = pos - begin();
+  Glyph& taken = m_glyphs.insert(pos, std::move(glyph));
+  m_glyphs.remove(begin() + index + 1);
+  return taken;
+}
+
+void Group::remove(Glyph& glyph)
+{
+  const auto pos = find_iter(&glyph);
+  if (pos == end()) glyph_not_found(glyph);
+  m_glyphs.remove(pos);
 }
 
 // --- Rock --------------------------------------------------------------------------------------
@@ -75,6 +196,43 @@ Group& Rock::insert(const std::wstring& name)
   return *m_groups.back();
 }
 
+Rock::Groups::iterator Rock::position(const Group* group)
+{
+  auto it = m_groups.begin();
+  while (it != m_groups.end() && it->get() != group) ++it;
+  return it;
+}
+
+Rock::iterator Rock::find_iter(const Group* group)
+{
+  return group ? position(group) : m_groups.end();
+}
+
+void Rock::remove(Group& group)
+{
+  const auto pos = position(&group);
+  if (pos == m_groups.end())
+    throw io::Error(io::Translator::tr("Group '%s' not found"), group.name());
+  m_groups.erase(pos);
+}
+
+void Rock::remove(Glyph& glyph)
+{
+  Group* group = glyph.group();
+  if (!group || &group->rock() != this) glyph_not_found(glyph);
+  group->remove(glyph);
+}
+
+void Rock::move(Group& group, const Group* before)
+{
+  const auto pos = position(&group);
+  if (pos == m_groups.end()) return;
+  std::unique_ptr<Group> taken = std::move(*pos);
+  m_groups.erase(pos);
+  // Searched in the shortened list: the group itself, null or a stranger put it last.
+  m_groups.insert(position(before), std::move(taken));
+}
+
 Group* Rock::find_group(const std::wstring& name)
 {
   return const_cast<Group*>(static_cast<const Rock*>(this)->find_group(name));
@@ -82,10 +240,7 @@ Group* Rock::find_group(const std::wstring& name)
 
 const Group* Rock::find_group(const std::wstring& name) const
 {
-  if (name.empty()) return nullptr;
-  for (const auto& group : m_groups)
-    if (io::Str::equal_nocase(group->name(), name)) return group.get();
-  return nullptr;
+  return find_by(*this, name, [](const Group& g) -> const std::wstring& { return g.name(); });
 }
 
 Glyph* Rock::find_glyph(const std::wstring& name)
@@ -95,17 +250,34 @@ Glyph* Rock::find_glyph(const std::wstring& name)
 
 const Glyph* Rock::find_glyph(const std::wstring& name) const
 {
-  for (const auto& group : m_groups)
-    if (const Glyph* g = group->find(name)) return g;
+  for (const Group& group : *this)
+    if (const Glyph* g = group.find(name)) return g;
   return nullptr;
+}
+
+const Glyph* Rock::find_code(const std::wstring& code) const
+{
+  for (const Group& group : *this)
+    if (const Glyph* g = group.find_code(code)) return g;
+  return nullptr;
+}
+
+std::wstring Rock::unique_name(const std::wstring& name) const
+{
+  constexpr int Tries = 100;
+  std::wstring candidate = name;
+  for (int i = 0; i < Tries; ++i) {
+    if (!find_glyph(candidate)) return candidate;
+    candidate = io::Str::unique_name(candidate);
+  }
+  throw io::Error(io::Translator::tr("Can't create unique name for '%s'"), name);
 }
 
 void Rock::assign(const Rock& other)
 {
   if (&other == this) return;
   m_groups.clear();
-  for (const auto& group : other.m_groups)
-    m_groups.push_back(std::make_unique<Group>(*this, *group));
+  for (const Group& group : other) m_groups.push_back(std::make_unique<Group>(*this, group));
 }
 
 }  // namespace krb::rock

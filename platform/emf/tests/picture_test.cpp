@@ -207,6 +207,43 @@ TEST(EmfPicture, BitmapsOutsideTheirRecordAreRefused)
   }
 }
 
+TEST(EmfPicture, FrameOfAHeaderThatReads)
+{
+  const auto good = fixture();
+  const auto frame = emf::read_frame(good.data(), good.size());
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->right - frame->left, 2000);
+  EXPECT_EQ(frame->bottom - frame->top, 1000);
+
+  // Damage past the header leaves the frame readable while check() refuses the bytes.
+  auto flipped = good;
+  put32(flipped, 0x98 + 4, 6);
+  auto cut = std::vector<unsigned char>(good.begin(), good.begin() + 0x98);
+  put32(cut, 48, 0x98);
+  for (const auto* bytes : {&flipped, &cut}) {
+    EXPECT_TRUE(emf::read_frame(bytes->data(), bytes->size()));
+    EXPECT_THROW(emf::check(bytes->data(), bytes->size()), emf::Error);
+  }
+
+  struct Case {
+    std::size_t at;
+    std::uint32_t value;
+  };
+  const Case unreadable[] = {
+      {0, 2},            // not a header record
+      {40, 0x12345678},  // no signature
+      {48, 0x1000},      // byte count past the buffer
+      {48, 8},           // byte count shorter than a header
+  };
+  for (const auto& c : unreadable) {
+    auto bad = good;
+    put32(bad, c.at, c.value);
+    EXPECT_FALSE(emf::read_frame(bad.data(), bad.size())) << c.at << " = " << c.value;
+  }
+  EXPECT_FALSE(emf::read_frame(good.data(), 87)) << "cut inside the header";
+  EXPECT_FALSE(emf::read_frame(nullptr, 0));
+}
+
 TEST(EmfPicture, NoisyBytesNeverCrash)
 {
   const auto good = fixture();

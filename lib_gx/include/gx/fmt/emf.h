@@ -1,10 +1,13 @@
 #pragma once
 // An enhanced metafile as a value: the file's bytes, checked when the value is made, with
-// the header's frame. Copies share the (immutable) bytes and their prepared player.
+// the header's frame. Copies share the (immutable) bytes and their prepared player, and with
+// it a few copies of the picture rendered at the device sizes drawn on raster surfaces (GUI
+// thread only).
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <gx/core/geometry.h>
@@ -33,6 +36,10 @@ class Emf {
   Emf(const Emf&);
   Emf& operator=(const Emf&);
 
+  // The header's frame when the header alone reads (header record, signature, a byte count
+  // within the buffer), also for bytes that the value refuses; nothing otherwise.
+  static std::optional<Frame> read_frame(const void* bytes, std::size_t size);
+
   bool empty() const { return !m_data; }
   // The bytes as given (empty for no picture).
   const std::vector<unsigned char>& bytes() const;
@@ -42,7 +49,9 @@ class Emf {
   gx::Point2 frame_size() const;
 
   // Plays the picture stretched into the device rectangle of cr (its user units); a negative
-  // width or height mirrors it. Never throws; an empty value draws nothing.
+  // width or height mirrors it. Never throws; an empty value draws nothing. From the second
+  // time a size is drawn on a raster surface at whole pixels, a rendered copy is painted
+  // instead, which looks the same.
   void play(cairo_t* cr, double x, double y, double w, double h) const;
 
  private:

@@ -23,6 +23,9 @@ class BodyRock : public BodyRanges {
   // The catalogue of the document that holds the track; null outside a document.
   rock::Rock* rock();
   const rock::Rock* rock() const;
+  // The interval's rectangle centred on the origin: the track's width by the height (mm)
+  // between the interval's shown borders.
+  gx::Rect local_rect(const gx::floating::Range& range) const;
 };
 
 }  // namespace krb

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,6 +31,11 @@ struct Frame {
 
 // Checks the bytes; returns the header's frame, or throws emf::Error saying what is wrong.
 Frame check(const unsigned char* data, std::size_t size);
+
+// The header's frame when the header alone reads: a header record of full size with the
+// signature, whose byte count lies within the buffer. Nothing past the header is looked at,
+// so bytes that check() refuses may still have a frame; nothing when the header is damaged.
+std::optional<Frame> read_frame(const unsigned char* data, std::size_t size);
 
 class Picture {
  public:
