@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include <emf/picture.h>
+#include <gx/gui/cairo_ptr.h>
 #include <io/encoding.h>
 #include <io/error.h>
 #include <io/translator.h>
-#include "gui/cairo_ptr.h"
 
 namespace gx::fmt {
 

@@ -172,10 +172,10 @@ Frame check(const unsigned char* data, std::size_t size)
 std::optional<Frame> read_frame(const unsigned char* data, std::size_t size)
 {
   constexpr std::size_t ByteCountAt = 48;
-  if (!data || size < kHeaderSize || u32(data) != kHeader || u32(data + 40) != kSignature)
+  if (!data || size < HeaderSize || u32(data) != Header || u32(data + 40) != Signature)
     return std::nullopt;
   std::uint32_t const byte_count = u32(data + ByteCountAt);
-  if (byte_count < kHeaderSize || byte_count > size) return std::nullopt;
+  if (byte_count < HeaderSize || byte_count > size) return std::nullopt;
   return Frame{i32(data + 24), i32(data + 28), i32(data + 32), i32(data + 36)};
 }
 
