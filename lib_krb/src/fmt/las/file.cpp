@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include <io/file.h>
@@ -44,12 +45,13 @@ io::Error corrupted()
   return io::Error(io::Translator::tr("LAS file is corrupted"));
 }
 
-// The whole file in one buffer of its size.
-std::string read_bytes(const std::wstring& path)
+// The whole file in one buffer of its size, not filled before it is read.
+LineReader read_file(const std::wstring& path, const io::Encoding& encoding)
 {
-  std::string bytes(io::File::size(path), '\0');
-  io::File::read(path, bytes.data(), bytes.size());
-  return bytes;
+  const auto size = static_cast<std::size_t>(io::File::size(path));
+  std::unique_ptr<char[]> bytes(new char[size]);
+  io::File::read(path, bytes.get(), size);
+  return LineReader(std::move(bytes), size, encoding);
 }
 
 }  // namespace
@@ -94,45 +96,40 @@ ReadError::ReadError(unsigned row, const std::wstring& message)
 
 File::File(const std::wstring& path, const io::Encoding& encoding)
 {
-  read(read_bytes(path), encoding);
+  LineReader reader = read_file(path, encoding);
+  read(reader);
 }
 
 File File::from_bytes(std::string bytes, const io::Encoding& encoding)
 {
   File file;
-  file.read(std::move(bytes), encoding);
+  LineReader reader(std::move(bytes), encoding);
+  file.read(reader);
   return file;
 }
 
-void File::read(std::string bytes, const io::Encoding& encoding)
+void File::read(LineReader& reader)
 {
-  LineReader reader(std::move(bytes), encoding);
   while (!reader.at_end()) {
-    switch (reader.section_letter()) {
+    switch (io::Str::to_upper(reader.section_letter())) {
       case L'V':
-      case L'v':
         version = reader.read_section(false);
         // Refused here, before a wrapped data section fails on its counts.
         if (const Param* wrap = version.find(L"WRAP")) refuse_wrap(*wrap);
         break;
       case L'W':
-      case L'w':
         well = reader.read_section(false);
         break;
       case L'C':
-      case L'c':
         curves = reader.read_section(false);
         break;
       case L'P':
-      case L'p':
         params = reader.read_section(false);
         break;
       case L'O':
-      case L'o':
         other = reader.read_section(true);
         break;
       case L'A':
-      case L'a':
         data = reader.read_data(well, curves);
         break;
       default:

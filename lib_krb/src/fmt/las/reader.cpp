@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -24,17 +25,26 @@ bool is_ascii(char c)
   return static_cast<unsigned char>(c) < 0x80;
 }
 
+// The first byte at or after from that is not ASCII; the size when there is none. Eight
+// bytes at a time, as a large file is mostly ASCII numbers.
+std::size_t find_non_ascii(std::string_view bytes, std::size_t from)
+{
+  constexpr std::uint64_t HighBits = 0x8080808080808080u;
+  std::size_t i = from;
+  for (std::uint64_t word; i + sizeof word <= bytes.size(); i += sizeof word) {
+    std::memcpy(&word, bytes.data() + i, sizeof word);
+    if (word & HighBits) break;
+  }
+  while (i < bytes.size() && is_ascii(bytes[i])) ++i;
+  return i;
+}
+
 // Valid UTF-8 that holds a non-ASCII byte: no Cyrillic text of code page 1251 or 866 is.
 // Each run of non-ASCII bytes is checked on its own, as ASCII bytes end every sequence.
 bool is_utf8_text(std::string_view bytes)
 {
   bool non_ascii = false;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    if (is_ascii(bytes[i])) {
-      ++i;
-      continue;
-    }
+  for (std::size_t i = find_non_ascii(bytes, 0); i < bytes.size(); i = find_non_ascii(bytes, i)) {
     std::size_t end = i;
     while (end < bytes.size() && !is_ascii(bytes[end])) ++end;
     if (!io::Encoding::is_utf8(bytes.substr(i, end - i))) return false;
@@ -77,21 +87,19 @@ std::string utf16_to_utf8(std::string_view bytes, Utf16 order)
   return io::Encoding::wide_to_utf8(io::Encoding::utf16_to_wide(units));
 }
 
-// Brings bytes to UTF-8 or to the chosen code page and gives the encoding of the result and
-// the size of a leading mark to pass over.
-const io::Encoding& text_encoding(std::string& bytes, const io::Encoding& chosen,
-                                  std::size_t& mark_size)
+// The encoding of bytes and the size of a leading mark to pass over; UTF-16 (utf16 not None)
+// must first be turned into UTF-8.
+const io::Encoding& text_encoding(std::string_view bytes, const io::Encoding& chosen,
+                                  std::size_t& mark_size, Utf16& utf16)
 {
+  utf16 = Utf16::None;
   mark_size = 0;
-  if (std::string_view(bytes).substr(0, 3) == "\xEF\xBB\xBF") {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
     mark_size = 3;
     return io::Encoding::utf8;
   }
-  std::size_t utf16_mark;
-  if (Utf16 order = utf16_order(bytes, utf16_mark); order != Utf16::None) {
-    bytes = utf16_to_utf8(std::string_view(bytes).substr(utf16_mark), order);
-    return io::Encoding::utf8;
-  }
+  utf16 = utf16_order(bytes, mark_size);
+  if (utf16 != Utf16::None) return io::Encoding::utf8;
   return is_utf8_text(bytes) ? io::Encoding::utf8 : chosen;
 }
 
@@ -160,10 +168,29 @@ Param ReadUtils::read_param(std::wstring_view line, unsigned row)
 }
 
 LineReader::LineReader(std::string bytes, const io::Encoding& encoding)
-    : m_bytes(std::move(bytes)), m_encoding(&encoding)
+    : m_text(std::move(bytes)), m_bytes(m_text)
+{
+  start(encoding);
+}
+
+LineReader::LineReader(std::unique_ptr<char[]> bytes, std::size_t size,
+                       const io::Encoding& encoding)
+    : m_buffer(std::move(bytes)), m_bytes(m_buffer.get(), size)
+{
+  start(encoding);
+}
+
+void LineReader::start(const io::Encoding& encoding)
 {
   std::size_t mark_size;
-  m_encoding = &text_encoding(m_bytes, encoding, mark_size);
+  Utf16 utf16;
+  m_encoding = &text_encoding(m_bytes, encoding, mark_size, utf16);
+  if (utf16 != Utf16::None) {
+    m_text = utf16_to_utf8(m_bytes.substr(mark_size), utf16);
+    m_buffer.reset();
+    m_bytes = m_text;
+    mark_size = 0;
+  }
   m_end = mark_size;
   advance();
   if (!at_end() && !is_section()) skip_section();
@@ -172,7 +199,7 @@ LineReader::LineReader(std::string bytes, const io::Encoding& encoding)
 std::string_view LineReader::line() const
 {
   if (at_end()) return {};
-  return std::string_view(m_bytes).substr(m_begin, m_end - m_begin);
+  return m_bytes.substr(m_begin, m_end - m_begin);
 }
 
 std::wstring LineReader::decode(std::string_view bytes) const

@@ -4,6 +4,7 @@
 // lines are read as numbers straight from the bytes, so a large file is held once.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,10 @@ class LineReader {
   // Takes the file's bytes; texts without a mark of their own are read in encoding. Moves to
   // the first section line.
   LineReader(std::string bytes, const io::Encoding& encoding);
+  // The same over a buffer of size bytes, which need not be initialised beyond them.
+  LineReader(std::unique_ptr<char[]> bytes, std::size_t size, const io::Encoding& encoding);
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
 
   // Past the last line.
   bool at_end() const { return m_begin == npos; }
@@ -58,6 +63,7 @@ class LineReader {
  private:
   static constexpr std::size_t npos = std::string::npos;
 
+  void start(const io::Encoding& encoding);
   std::string_view line() const;
   std::wstring decode(std::string_view bytes) const;
   // Moves to the next non-empty line from m_next on, or past the end.
@@ -65,8 +71,11 @@ class LineReader {
   // The numbers of the current line into values; the count of pieces.
   std::size_t read_numbers(std::vector<double>& values) const;
 
-  std::string m_bytes;
-  const io::Encoding* m_encoding;
+  // The bytes are m_bytes, held by one of the two owners.
+  std::string m_text;
+  std::unique_ptr<char[]> m_buffer;
+  std::string_view m_bytes;
+  const io::Encoding* m_encoding = nullptr;
   std::size_t m_begin = 0;  // current line: [m_begin, m_end); npos past the end
   std::size_t m_end = 0;
   std::size_t m_next_lf = 0;  // the first LF after the current line's start, once looked for

@@ -19,6 +19,8 @@
 
 namespace krb::fmt::las {
 
+class LineReader;
+
 // One parameter line: mnemonic, unit, value and description, each trimmed of spaces.
 struct Param {
   std::wstring name;
@@ -94,7 +96,7 @@ class File {
 
  private:
   File() = default;
-  void read(std::string bytes, const io::Encoding& encoding);
+  void read(LineReader& reader);
   void check_data() const;
   void check_column(unsigned column) const;
   template <class Add>
