@@ -153,17 +153,12 @@ bool parse_param(std::wstring_view line, Param& param)
   return true;
 }
 
-std::wstring cant_read_section()
-{
-  return io::Translator::tr("Can't read section");
-}
-
 }  // namespace
 
 Param ReadUtils::read_param(std::wstring_view line, unsigned row)
 {
   Param param;
-  if (!parse_param(line, param)) throw ReadError(row, cant_read_section());
+  if (!parse_param(line, param)) throw ReadError(row, io::Translator::tr("Can't read section"));
   return param;
 }
 

@@ -72,16 +72,18 @@ class File {
   // positive and STRT above STOP are exchanged, in well. Called by the constructor.
   void validate();
 
-  // The step of the depth column when its depths advance by one step throughout (within
-  // 0.001): (last - first) / (rows with a depth - 1), positive. NaN otherwise: when the
-  // steps differ, when the first or the second row has no finite depth, or when the depths
-  // are all equal. Rows without a finite depth are passed over.
+  // The step of the depth column when its depths advance by one step throughout (each
+  // within 0.001 of the first): (last - first) / (rows with a depth - 1), positive. NaN
+  // otherwise: when a step differs, when the first or the second row has no finite depth, or
+  // when that step is below 0.001 (equal depths). Rows without a finite depth are passed
+  // over, so a missing depth in the middle leaves a gap that fails the test.
   double depth_step() const;
 
-  // The (depth, value) samples of a data column, in row order, rows without a finite depth
-  // left out; then trimmed of missing values at both ends. A constant-step series must have
-  // the step depth_step() gives. io::Error "LAS file is corrupted" when the column lies
-  // beyond the data or the curves section.
+  // Adds the (depth, value) samples of a data column to series in row order, rows without a
+  // finite depth left out, then trims missing values at both ends: a constant-step series
+  // (of the step depth_step() gives) or a depth/value series, where a depth that comes again
+  // keeps its first value. io::Error "LAS file is corrupted" when the column lies beyond the
+  // data or the curves section.
   void fill(unsigned column, gx::SDiagrammData& series) const;
   void fill(unsigned column, gx::DDiagrammData& series) const;
 
