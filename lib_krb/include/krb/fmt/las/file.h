@@ -1,0 +1,108 @@
+#pragma once
+// LAS well-log files (Log ASCII Standard, unwrapped): the parameter sections as lists of
+// parameter lines and the data section as a table of numbers, one column per curve. A File
+// that exists is fully read and validated; nothing writes LAS files.
+//
+// Texts: a UTF-8 or UTF-16 byte-order mark, UTF-16 without a mark, and bytes that are valid
+// UTF-8 holding a non-ASCII byte override the code page the caller chose. LF, CRLF and CR
+// all end a line; empty lines are dropped, so the rows that errors name count the non-empty
+// lines from 1.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gx/data/diagramm_data.h>
+#include <io/encoding.h>
+#include <io/error.h>
+#include <tbx/table.h>
+
+namespace krb::fmt::las {
+
+class LineReader;
+
+// One parameter line: mnemonic, unit, value and description, each trimmed of spaces.
+struct Param {
+  std::wstring name;
+  std::wstring unit;
+  std::wstring value;
+  std::wstring description;
+
+  // The value as a number; NaN when it is none (never throws).
+  double as_double() const;
+  // The value becomes the shortest text that reads back as x.
+  void set_value(double x);
+};
+
+// The parameter lines of one section in file order; names need not be unique.
+class Section : public std::vector<Param> {
+ public:
+  // The first parameter named exactly name (case-sensitive); null when there is none.
+  const Param* find(std::wstring_view name) const;
+  Param* find(std::wstring_view name);
+  // As find; io::Error "Parameter %s not found in las" when there is none.
+  const Param& get(std::wstring_view name) const;
+  Param& get(std::wstring_view name);
+};
+
+// A line that cannot be read: "Las read error '<message>' in row <row + 1>".
+class ReadError : public io::Error {
+ public:
+  // row: the 0-based index of the line among the file's non-empty lines.
+  ReadError(unsigned row, const std::wstring& message);
+
+  unsigned row() const { return m_row; }
+  const std::wstring& reason() const { return m_reason; }
+
+ private:
+  unsigned m_row;
+  std::wstring m_reason;
+};
+
+class File {
+ public:
+  // Reads the whole file (texts without a mark of their own in encoding), then validates
+  // it. Throws ReadError or io::Error; there is no partly read File. Refused with "LAS file
+  // is corrupted": fewer than two rows with a finite depth, or no curve beyond the depth.
+  File(const std::wstring& path, const io::Encoding& encoding);
+  // The same over the bytes of a file.
+  static File from_bytes(std::string bytes, const io::Encoding& encoding);
+
+  // WRAP must not be "YES"; STRT, STOP and STEP must be present. A negative STEP is made
+  // positive and STRT above STOP are exchanged, in well. Called by the constructor.
+  void validate();
+
+  // The step of the depth column when its depths advance by one step throughout (each
+  // within 0.001 of the first): (last - first) / (rows with a depth - 1), positive. NaN
+  // otherwise: when a step differs, when the first or the second row has no finite depth, or
+  // when that step is below 0.001 (equal depths). Rows without a finite depth are passed
+  // over, so a missing depth in the middle leaves a gap that fails the test.
+  double depth_step() const;
+
+  // Adds the (depth, value) samples of a data column to series in row order, rows without a
+  // finite depth left out, then trims missing values at both ends: a constant-step series
+  // (of the step depth_step() gives) or a depth/value series, where a depth that comes again
+  // keeps its first value. io::Error "LAS file is corrupted" when the column lies beyond the
+  // data or the curves section.
+  void fill(unsigned column, gx::SDiagrammData& series) const;
+  void fill(unsigned column, gx::DDiagrammData& series) const;
+
+  Section version;  // ~V
+  Section well;     // ~W
+  Section curves;   // ~C: one entry per data column, entry 0 the depth column
+  Section params;   // ~P
+  Section other;    // ~O: free-text lines are kept as values without a name
+  // ~A: a row per data line, as many columns as curves had when it was read; NaN marks a
+  // missing value (the NULL value, within 0.001, or a text that is no number).
+  tbx::Table<double> data;
+
+ private:
+  File() = default;
+  void read(LineReader& reader);
+  void check_data() const;
+  void check_column(unsigned column) const;
+  template <class Add>
+  void for_each_sample(unsigned column, Add add) const;
+};
+
+}  // namespace krb::fmt::las

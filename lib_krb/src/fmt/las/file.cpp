@@ -1,0 +1,217 @@
+#include <krb/fmt/las/file.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <utility>
+
+#include <io/file.h>
+#include <io/str.h>
+#include <io/translator.h>
+
+#include "fmt/las/reader.h"
+
+namespace krb::fmt::las {
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+// Depth steps closer than this are one step.
+constexpr double StepTolerance = 0.001;
+
+template <class Param, class Params>
+Param* find_param(Params& params, std::wstring_view name)
+{
+  for (auto& param : params)
+    if (param.name == name) return &param;
+  return nullptr;
+}
+
+template <class Param, class Params>
+Param& get_param(Params& params, std::wstring_view name)
+{
+  if (Param* param = find_param<Param>(params, name)) return *param;
+  throw io::Error(io::Translator::tr("Parameter %s not found in las"), name);
+}
+
+void refuse_wrap(const Param& wrap)
+{
+  if (wrap.value == L"YES")
+    throw io::Error(io::Translator::tr("Las file with wrap not supported yet"));
+}
+
+io::Error corrupted()
+{
+  return io::Error(io::Translator::tr("LAS file is corrupted"));
+}
+
+// The whole file in one buffer of its size, not filled before it is read.
+LineReader read_file(const std::wstring& path, const io::Encoding& encoding)
+{
+  const auto size = static_cast<std::size_t>(io::File::size(path));
+  std::unique_ptr<char[]> bytes(new char[size]);
+  io::File::read(path, bytes.get(), size);
+  return LineReader(std::move(bytes), size, encoding);
+}
+
+}  // namespace
+
+double Param::as_double() const
+{
+  return io::Str::to_double(value, NaN);
+}
+
+void Param::set_value(double x)
+{
+  value = io::Str::from_double(x, -1, false);
+}
+
+const Param* Section::find(std::wstring_view name) const
+{
+  return find_param<const Param>(*this, name);
+}
+
+Param* Section::find(std::wstring_view name)
+{
+  return find_param<Param>(*this, name);
+}
+
+const Param& Section::get(std::wstring_view name) const
+{
+  return get_param<const Param>(*this, name);
+}
+
+Param& Section::get(std::wstring_view name)
+{
+  return get_param<Param>(*this, name);
+}
+
+ReadError::ReadError(unsigned row, const std::wstring& message)
+    : io::Error(io::Str::format(io::Translator::tr("Las read error '%s' in row %d"), message,
+                                static_cast<long long>(row) + 1)),
+      m_row(row),
+      m_reason(message)
+{
+}
+
+File::File(const std::wstring& path, const io::Encoding& encoding)
+{
+  LineReader reader = read_file(path, encoding);
+  read(reader);
+}
+
+File File::from_bytes(std::string bytes, const io::Encoding& encoding)
+{
+  File file;
+  LineReader reader(std::move(bytes), encoding);
+  file.read(reader);
+  return file;
+}
+
+void File::read(LineReader& reader)
+{
+  while (!reader.at_end()) {
+    switch (io::Str::to_upper(reader.section_letter())) {
+      case L'V':
+        version = reader.read_section(false);
+        // Refused here, before a wrapped data section fails on its counts.
+        if (const Param* wrap = version.find(L"WRAP")) refuse_wrap(*wrap);
+        break;
+      case L'W':
+        well = reader.read_section(false);
+        break;
+      case L'C':
+        curves = reader.read_section(false);
+        break;
+      case L'P':
+        params = reader.read_section(false);
+        break;
+      case L'O':
+        other = reader.read_section(true);
+        break;
+      case L'A':
+        data = reader.read_data(well, curves);
+        break;
+      default:
+        reader.skip_section();
+        break;
+    }
+  }
+  validate();
+  check_data();
+}
+
+void File::validate()
+{
+  refuse_wrap(version.get(L"WRAP"));
+  Param& strt = well.get(L"STRT");
+  Param& stop = well.get(L"STOP");
+  Param& step = well.get(L"STEP");
+  const double start_depth = strt.as_double();
+  const double stop_depth = stop.as_double();
+  const double step_depth = step.as_double();
+  if (step_depth < 0) step.set_value(std::fabs(step_depth));
+  if (start_depth > stop_depth) {
+    strt.set_value(stop_depth);
+    stop.set_value(start_depth);
+  }
+}
+
+void File::check_data() const
+{
+  if (data.col_count() < 2 || curves.size() < 2) throw corrupted();
+  unsigned with_depth = 0;
+  for (const auto& row : data.rows)
+    if (std::isfinite(row[0]) && ++with_depth == 2) return;
+  throw corrupted();
+}
+
+void File::check_column(unsigned column) const
+{
+  if (data.row_count() < 2 || column >= data.col_count() || column >= curves.size())
+    throw corrupted();
+}
+
+double File::depth_step() const
+{
+  if (data.row_count() < 2 || data.col_count() == 0) return NaN;
+  const double first = data.rows[0][0];
+  const double second = data.rows[1][0];
+  if (!std::isfinite(first) || !std::isfinite(second)) return NaN;
+  const double step = second - first;
+  double last = first;
+  std::size_t with_depth = 1;
+  for (std::size_t r = 1; r < data.rows.size(); ++r) {
+    const double depth = data.rows[r][0];
+    if (!std::isfinite(depth)) continue;
+    if (!(std::fabs(depth - last - step) < StepTolerance)) return NaN;
+    last = depth;
+    ++with_depth;
+  }
+  // The mean step: the first difference alone is off by the rounding of the printed depths,
+  // which moves samples of a long series into their neighbours' slots.
+  const double mean = std::fabs((last - first) / double(with_depth - 1));
+  return std::isfinite(mean) && mean >= StepTolerance ? mean : NaN;
+}
+
+template <class Add>
+void File::for_each_sample(unsigned column, Add add) const
+{
+  check_column(column);
+  for (const auto& row : data.rows)
+    if (std::isfinite(row[0])) add(row[0], row[column]);
+}
+
+void File::fill(unsigned column, gx::SDiagrammData& series) const
+{
+  for_each_sample(column, [&](double depth, double value) { series.add(depth, value); });
+  series.trim();
+}
+
+void File::fill(unsigned column, gx::DDiagrammData& series) const
+{
+  for_each_sample(column, [&](double depth, double value) { series.insert(depth, value); });
+  series.trim();
+}
+
+}  // namespace krb::fmt::las

@@ -1,0 +1,85 @@
+#pragma once
+// The cursor over a LAS file's lines. The file stays as bytes (UTF-8 or a single-byte code
+// page; UTF-16 is turned into UTF-8 first): only header lines are decoded to text, and data
+// lines are read as numbers straight from the bytes, so a large file is held once.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <io/encoding.h>
+#include <tbx/table.h>
+
+#include <krb/fmt/las/file.h>
+
+namespace krb::fmt::las {
+
+class ReadUtils {
+ public:
+  // Parses one parameter line, already trimmed of spaces with its tabs as two spaces: the
+  // mnemonic ends at the first dot, the unit runs to the first run of two spaces and the
+  // value to the first colon after that run. A mnemonic padded with spaces before its dot
+  // keeps its unit. ReadError "Can't read section" at row when a part is missing.
+  static Param read_param(std::wstring_view line, unsigned row);
+};
+
+class LineReader {
+ public:
+  // Takes the file's bytes; texts without a mark of their own are read in encoding. Moves to
+  // the first section line.
+  LineReader(std::string bytes, const io::Encoding& encoding);
+  // The same over a buffer of size bytes, which need not be initialised beyond them.
+  LineReader(std::unique_ptr<char[]> bytes, std::size_t size, const io::Encoding& encoding);
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // Past the last line.
+  bool at_end() const { return m_begin == npos; }
+  // The 0-based index of the current line among the non-empty lines.
+  unsigned index() const { return m_index; }
+  // The current line as text, tabs as two spaces.
+  std::wstring current() const;
+  // A line of at least two characters whose first is '~'.
+  bool is_section() const;
+  // The letter after '~' of a section line; 0 on any other line.
+  wchar_t section_letter() const;
+  // An empty line or a comment (first character ';' or '#').
+  bool is_skipped() const;
+  // Moves to the next line that is not skipped; false past the last line.
+  bool next();
+  // Moves to the next section line or past the end.
+  void skip_section();
+
+  Param read_current_param() const;
+  // The parameter lines up to the next section line or the end. With free_text, a line that
+  // is no parameter line is kept as a value without a name.
+  Section read_section(bool free_text);
+  // The data lines up to the next section line or the end, as many columns as curves has;
+  // values within 0.001 of well's NULL become NaN.
+  tbx::Table<double> read_data(const Section& well, const Section& curves);
+
+ private:
+  static constexpr std::size_t npos = std::string::npos;
+
+  void start(const io::Encoding& encoding);
+  std::string_view line() const;
+  std::wstring decode(std::string_view bytes) const;
+  // Moves to the next non-empty line from m_next on, or past the end.
+  void advance();
+  // The numbers of the current line into values; the count of pieces.
+  std::size_t read_numbers(std::vector<double>& values) const;
+
+  // The bytes are m_bytes, held by one of the two owners.
+  std::string m_text;
+  std::unique_ptr<char[]> m_buffer;
+  std::string_view m_bytes;
+  const io::Encoding* m_encoding = nullptr;
+  std::size_t m_begin = 0;  // current line: [m_begin, m_end); npos past the end
+  std::size_t m_end = 0;
+  std::size_t m_next_lf = 0;  // the first LF after the current line's start, once looked for
+  unsigned m_index = 0;
+};
+
+}  // namespace krb::fmt::las

@@ -1,0 +1,562 @@
+// The LAS reader on small files of our own: parameter lines, sections, data, validation, the
+// constant-step test, line ends, encodings and damaged input.
+
+#include <krb/fmt/las/file.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <io/encoding.h>
+#include <io/error.h>
+#include <io/str.h>
+
+#include "fmt/las/reader.h"
+#include "testing/testdata.h"
+
+using krb::fmt::las::File;
+using krb::fmt::las::Param;
+using krb::fmt::las::ReadError;
+using krb::fmt::las::ReadUtils;
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+const std::string Version =
+    "~Version\n"
+    "VERS.   2.0 : version\n"
+    "WRAP.   NO  : one line per depth step\n";
+const std::string Well =
+    "~Well\n"
+    "STRT.M   100 : start\n"
+    "STOP.M   101.5 : stop\n"
+    "STEP.M   0.5 : step\n"
+    "NULL.    -999.25 : null\n";
+const std::string Curves =
+    "~Curves\n"
+    "DEPT.M   : depth\n"
+    "GR  .API   : gamma\n";
+const std::string Head = Version + Well + Curves;
+const std::string Rows = "~A\n100 1\n100.5 2\n101 3\n101.5 4\n";
+
+File read(const std::string& text, const io::Encoding& encoding = io::Encoding::Ansi())
+{
+  return File::from_bytes(text, encoding);
+}
+
+// The message a file is refused with; empty when it reads.
+std::string error_of(const std::string& text)
+{
+  try {
+    read(text);
+  } catch (const io::Error& e) {
+    return e.what();
+  }
+  return {};
+}
+
+std::wstring dump(const krb::fmt::las::Section& section)
+{
+  std::wstring text;
+  for (const Param& p : section)
+    text += p.name + L"|" + p.unit + L"|" + p.value + L"|" + p.description + L"\n";
+  return text;
+}
+
+// Everything a File holds, as one text to compare.
+std::wstring dump(const File& file)
+{
+  std::wstring text = dump(file.version) + L"~\n" + dump(file.well) + L"~\n" + dump(file.curves) +
+                      L"~\n" + dump(file.params) + L"~\n" + dump(file.other) + L"~\n";
+  for (const auto& row : file.data.rows) {
+    for (double v : row) text += io::Str::from_double(v) + L" ";
+    text += L"\n";
+  }
+  return text;
+}
+
+std::vector<double> column(const File& file, unsigned c)
+{
+  std::vector<double> values;
+  for (const auto& row : file.data.rows) values.push_back(row.at(c));
+  return values;
+}
+
+std::string replace_all(std::string text, const std::string& from, const std::string& to)
+{
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+}  // namespace
+
+TEST(LasReader, ParameterLines)
+{
+  struct Case {
+    const wchar_t* line;
+    const wchar_t* name;
+    const wchar_t* unit;
+    const wchar_t* value;
+    const wchar_t* description;
+  };
+  const Case cases[] = {
+      {L"DEPT.M   100 : depth", L"DEPT", L"M", L"100", L"depth"},
+      {L"VERS.                  1.2:   CWLS log", L"VERS", L"", L"1.2", L"CWLS log"},
+      {L"STRT.M        1670.000000:", L"STRT", L"M", L"1670.000000", L""},
+      {L"FLD .               FIELD:   EDAM", L"FLD", L"", L"FIELD", L"EDAM"},
+      {L"DATE.   13-DEC-86 : LOG: DATE", L"DATE", L"", L"13-DEC-86", L"LOG: DATE"},
+      // a colon before the run of two spaces does not end the value
+      {L"C:D.U  5 : x", L"C:D", L"U", L"5", L"x"},
+      // a colon inside the value does
+      {L"STRT.   01-JAN-2020 00:00:00 : START", L"STRT", L"", L"01-JAN-2020 00", L"00:00 : START"},
+      // short mnemonics padded before their dot keep their unit
+      {L"SP  .MV    : potential", L"SP", L"MV", L"", L"potential"},
+      {L"AB  C.U  7 : d", L"AB  C", L"U", L"7", L"d"},
+      // so do longer ones, whatever their length
+      {L"NULL    .    -999.25 :", L"NULL", L"", L"-999.25", L""},
+      {L"DEPT    .M                              :   DEPTH", L"DEPT", L"M", L"", L"DEPTH"},
+      {L"STEP    ..1IN     -12.0000   : STEP", L"STEP", L".1IN", L"-12.0000", L"STEP"},
+      {L"DT_STR  .US/M       :  2  SONIC", L"DT_STR", L"US/M", L"", L"2  SONIC"},
+      // text before the dot: the mnemonic ends at the run, the unit is empty
+      {L"WELL NAME  X.Y  : d", L"WELL NAME", L"", L"X.Y", L"d"},
+      // no run after a padded dot: as when text lies before the dot
+      {L"NULL    .-999.25 :", L"NULL", L"", L".-999.25", L""},
+  };
+  for (const Case& c : cases) {
+    const Param p = ReadUtils::read_param(c.line, 0);
+    EXPECT_EQ(p.name, c.name) << c.line;
+    EXPECT_EQ(p.unit, c.unit) << c.line;
+    EXPECT_EQ(p.value, c.value) << c.line;
+    EXPECT_EQ(p.description, c.description) << c.line;
+  }
+
+  const wchar_t* refused[] = {
+      L"STRT.M 100 : single spaces only",
+      L"NO DOT  HERE : x",
+      L"A.B  no colon",
+      L"A:B.C  colon before the run only",
+      L"SP  .MV : no run after a short padded mnemonic",
+      L"",
+  };
+  for (const wchar_t* line : refused) {
+    try {
+      ReadUtils::read_param(line, 6);
+      ADD_FAILURE() << "read: " << io::Encoding::wide_to_utf8(line);
+    } catch (const ReadError& e) {
+      EXPECT_STREQ(e.what(), "Las read error 'Can't read section' in row 7");
+      EXPECT_EQ(e.row(), 6u);
+      EXPECT_EQ(e.reason(), L"Can't read section");
+    }
+  }
+}
+
+TEST(LasReader, ParamNumbersAndLookUp)
+{
+  const File file = read(Head + Rows);
+  EXPECT_EQ(file.well.get(L"STOP").as_double(), 101.5);
+  EXPECT_EQ(file.well.find(L"stop"), nullptr);  // case-sensitive
+  EXPECT_EQ(file.curves.find(L"GR")->unit, L"API");
+  Param p{L"X", L"", L"not a number", L""};
+  EXPECT_TRUE(std::isnan(p.as_double()));
+  p.set_value(-0.125);
+  EXPECT_EQ(p.value, L"-0.125");
+  try {
+    file.well.get(L"UWI");
+    ADD_FAILURE();
+  } catch (const io::Error& e) {
+    EXPECT_STREQ(e.what(), "Parameter UWI not found in las");
+  }
+}
+
+TEST(LasReader, Sections)
+{
+  const File file =
+      read("text before the first section\n" + Version + "~Well first\nSTRT.M   1 : x\n" + Well +
+           Curves +
+           "~Parameters\n# comment\n; comment\nBHT .DEGC   35.5 : temperature\n"
+           "~Other\n     Note: the tools stuck\n\t between 625 and 615.\nNOTE.   a  : b\n"
+           "~X unknown\nanything at all\n~A\n1 2\n3 4\n"
+           "~a second data section replaces the first\n# comment\n100 1\n; comment\n100.5 2\n"
+           "~Q after the data\nignored\n");
+  EXPECT_EQ(file.version.size(), 2u);
+  ASSERT_EQ(file.well.size(), 4u);  // the second ~W replaced the first
+  EXPECT_EQ(file.well[0].value, L"100");
+  EXPECT_EQ(dump(file.params), L"BHT|DEGC|35.5|temperature\n");
+  // free text in ~O is kept as values without a name
+  EXPECT_EQ(dump(file.other), L"||Note: the tools stuck|\n||between 625 and 615.|\nNOTE||a|b\n");
+  EXPECT_EQ(column(file, 0), (std::vector<double>{100, 100.5}));
+  EXPECT_EQ(column(file, 1), (std::vector<double>{1, 2}));
+
+  // lower-case letters, and only the letter after '~' counts
+  const File lower =
+      read(replace_all(replace_all(Head, "~Version", "~version"), "~Curves", "~cURVE INFORMATION") +
+           "~ascii\n100 1\n100.5 2\n");
+  EXPECT_EQ(lower.curves.size(), 2u);
+  EXPECT_EQ(lower.data.row_count(), 2u);
+}
+
+TEST(LasReader, Refusals)
+{
+  struct Case {
+    std::string text;
+    const char* message;
+  };
+  const std::string no_wrap = replace_all(Head, "WRAP.   NO  : one line per depth step\n", "");
+  const Case cases[] = {
+      // rows count the non-empty lines from 1, comments included
+      {Head + "~A\n100 1\n\n\n# c\n100.5 2 3\n", "Las read error 'Invalid data count 3' in row 15"},
+      {Head + "~A\n100\n", "Las read error 'Invalid data count 1' in row 13"},
+      {Version + Well + "~A\n100 1\n" + Curves, "Las read error 'Invalid data count 2' in row 10"},
+      {Version + "~A\n100 1\n" + Well + Curves, "Parameter NULL not found in las"},
+      {Version + "~W\nSTRT.M 100 : x\n", "Las read error 'Can't read section' in row 5"},
+      {Version + "~W\n ~C starts no section\n", "Las read error 'Can't read section' in row 5"},
+      {"~C only\nDEPT.M   : depth\n", "Parameter WRAP not found in las"},
+      {"no section at all\n", "Parameter WRAP not found in las"},
+      {no_wrap + Rows, "Parameter WRAP not found in las"},
+      {replace_all(Head, "STEP.M", "STEPS.M") + Rows, "Parameter STEP not found in las"},
+      {replace_all(Head, "STRT.M", "START.M") + Rows, "Parameter STRT not found in las"},
+      {replace_all(Head, "STOP.M", "END.M") + Rows, "Parameter STOP not found in las"},
+      // a wrapped file is refused as soon as ~V is read, before its data fail
+      {replace_all(Head, "WRAP.   NO", "WRAP.   YES") + "~A\n100\n1\n",
+       "Las file with wrap not supported yet"},
+      // fewer than two rows with a finite depth, or no curve beyond the depth
+      {Head, "LAS file is corrupted"},
+      {Head + "~A\n100 1\n", "LAS file is corrupted"},
+      {Head + "~A\n-999.25 1\n100 2\nx 3\ninf 4\n", "LAS file is corrupted"},
+      {Version + Well + "~C\nDEPT.M   : depth\n~A\n100\n100.5\n", "LAS file is corrupted"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(error_of(c.text), c.message) << c.text;
+
+  EXPECT_EQ(error_of(replace_all(Head, "WRAP.   NO", "WRAP.   yes") + Rows), "");
+  try {
+    read(Head + "~A\n100\n");
+    ADD_FAILURE();
+  } catch (const ReadError& e) {
+    EXPECT_EQ(e.row(), 12u);
+    EXPECT_EQ(e.reason(), L"Invalid data count 1");
+  }
+  try {
+    File(L"/nonexistent/folder/file.las", io::Encoding::Ansi());
+    ADD_FAILURE();
+  } catch (const io::Error& e) {
+    EXPECT_STREQ(e.what(), "Can't open file '/nonexistent/folder/file.las'");
+  }
+}
+
+TEST(LasReader, DataValues)
+{
+  const File file = read(Head +
+                         "~A\n"
+                         "  100\t-999.2501 \n"
+                         "100.5 -999.24\n"
+                         "   \t  \n"
+                         "101 text\n"
+                         "101.5 -1.#IND0000\n"
+                         "102 +7\n"
+                         "102.5 1e999\n"
+                         "103 -999.25\n");
+  EXPECT_EQ(column(file, 0), (std::vector<double>{100, 100.5, 101, 101.5, 102, 102.5, 103}));
+  const std::vector<double> values = column(file, 1);
+  ASSERT_EQ(values.size(), 7u);
+  EXPECT_TRUE(std::isnan(values[0]));  // within 0.001 of NULL
+  EXPECT_EQ(values[1], -999.24);
+  EXPECT_TRUE(std::isnan(values[2]));
+  EXPECT_TRUE(std::isnan(values[3]));
+  EXPECT_EQ(values[4], 7);
+  EXPECT_TRUE(std::isnan(values[5]));
+  EXPECT_TRUE(std::isnan(values[6]));
+
+  // a NULL that is no number nulls nothing
+  const File no_null =
+      read(replace_all(Head, "-999.25 : null", "none : null") + "~A\n100 -999.25\n100.5 1\n");
+  EXPECT_EQ(column(no_null, 1), (std::vector<double>{-999.25, 1}));
+}
+
+TEST(LasReader, Validation)
+{
+  File file = read(replace_all(replace_all(replace_all(Head, "STEP.M   0.5", "STEP.M   -0.5"),
+                                           "STRT.M   100", "STRT.M   101.5"),
+                               "STOP.M   101.5", "STOP.M   100") +
+                   Rows);
+  EXPECT_EQ(file.well.get(L"STRT").value, L"100");
+  EXPECT_EQ(file.well.get(L"STOP").value, L"101.5");
+  EXPECT_EQ(file.well.get(L"STEP").value, L"0.5");
+
+  // values that are no number are left as they are
+  file = read(replace_all(replace_all(Head, "STRT.M   100", "STRT.M   01-JAN"), "STEP.M   0.5",
+                          "STEP.M   x") +
+              Rows);
+  EXPECT_EQ(file.well.get(L"STRT").value, L"01-JAN");
+  EXPECT_EQ(file.well.get(L"STOP").value, L"101.5");
+  EXPECT_EQ(file.well.get(L"STEP").value, L"x");
+}
+
+TEST(LasReader, ConstantStep)
+{
+  struct Case {
+    std::vector<double> depths;
+    double step;  // NaN: a depth/value curve
+  };
+  const Case cases[] = {
+      {{100, 100.5, 101, 101.5}, 0.5},       {{101.5, 101, 100.5}, 0.5}, {{100, 100.5, 101.2}, NaN},
+      {{100, 100.5, 101.0009, 101.5}, 0.5},   // within 0.001 of the first step
+      {{100, 100.5, 101.0011, 101.5}, NaN},   // not
+      {{100, NaN, 101, 101.5}, NaN},          // second row without a depth
+      {{NaN, 100, 100.5, 101}, NaN},          // first row without a depth
+      {{100, 100.5, NaN, 101, 101.5}, 0.5},   // a missing depth where a row is anyway
+      {{100, 100.5, NaN, 101.5}, NaN},        // a gap
+      {{100, 100.5, INFINITY, 101}, 0.5},     // an infinite depth is no depth
+      {{100, 100, 100, 100}, NaN},            // all equal
+      {{100, 100.0004, 100.0008}, NaN},       // equal within 0.001
+      {{0, 0.0833, 0.1667, 0.25}, 0.25 / 3},  // the mean step
+  };
+  for (const Case& c : cases) {
+    std::string text = Head + "~A\n";
+    for (std::size_t i = 0; i < c.depths.size(); ++i)
+      text += (std::isnan(c.depths[i])
+                   ? "-999.25"
+                   : io::Encoding::wide_to_utf8(io::Str::from_double(c.depths[i]))) +
+              " " + std::to_string(i) + "\n";
+    const File file = read(text);
+    const double step = file.depth_step();
+    if (std::isnan(c.step))
+      EXPECT_TRUE(std::isnan(step)) << text;
+    else
+      EXPECT_NEAR(step, c.step, 1e-12) << text;
+  }
+}
+
+TEST(LasReader, Samples)
+{
+  // falling depths, a NULL depth in place of 99.5, NaN values at both ends and one inside
+  const File file = read(Head +
+                         "~A\n101.5 -999.25\n101 1\n100.5 -999.25\n100 3\n-999.25 5\n"
+                         "99 -999.25\n");
+  EXPECT_TRUE(std::isnan(file.depth_step()));  // the NULL depth leaves a gap
+  gx::DDiagrammData points;
+  file.fill(1, points);
+  ASSERT_EQ(points.size(), 3u);
+  EXPECT_EQ(points.depth_range().min, 100);
+  EXPECT_EQ(points.depth_range().max, 101);
+  EXPECT_TRUE(std::isnan(points.get_value(100.5, false)));
+
+  const File steps = read(Head + "~A\n101.5 -999.25\n101 1\n100.5 -999.25\n100 3\n99.5 -999.25\n");
+  ASSERT_EQ(steps.depth_step(), 0.5);
+  gx::SDiagrammData series(steps.depth_step());
+  steps.fill(1, series);
+  ASSERT_EQ(series.size(), 3u);
+  EXPECT_EQ(series.start(), 100);
+  EXPECT_EQ(series[0], 3);
+  EXPECT_TRUE(std::isnan(series[1]));
+  EXPECT_EQ(series[2], 1);
+
+  // a depth that comes twice keeps its first value
+  const File twice = read(Head + "~A\n100 1\n100.5 2\n100 3\n");
+  gx::DDiagrammData first;
+  twice.fill(1, first);
+  EXPECT_EQ(first.get_value(100, false), 1);
+
+  // a column beyond the data, and one beyond the curves section
+  const std::string three = "~C\nDEPT.M   : d\nGR.API   : g\nSP.MV   : s\n";
+  const File wide_curves = read(Head + Rows + three);
+  const File narrow_curves = read(Version + Well + three + "~A\n100 1 2\n100.5 2 3\n" + Curves);
+  gx::DDiagrammData none;
+  narrow_curves.fill(1, none);
+  for (const File* f : {&wide_curves, &narrow_curves}) {
+    try {
+      f->fill(2, none);
+      ADD_FAILURE();
+    } catch (const io::Error& e) {
+      EXPECT_STREQ(e.what(), "LAS file is corrupted");
+    }
+  }
+}
+
+TEST(LasReader, LineEnds)
+{
+  const std::string lf = Head + "~Other\n" + "free text\n" + Rows;
+  const std::wstring expected = dump(read(lf));
+  EXPECT_EQ(dump(read(replace_all(lf, "\n", "\r\n"))), expected);
+  EXPECT_EQ(dump(read(replace_all(lf, "\n", "\r"))), expected);
+  EXPECT_EQ(dump(read(replace_all(lf, "\n", "\r\n\r\n\n\r"))), expected);
+
+  // empty lines do not count, whatever ends them
+  const std::string bad = Head + "~A\n100 1\n100.5\n";
+  EXPECT_EQ(error_of(replace_all(bad, "\n", "\r\n\r\n")),
+            "Las read error 'Invalid data count 1' in row 14");
+  EXPECT_EQ(error_of(replace_all(bad, "\n", "\r\r")),
+            "Las read error 'Invalid data count 1' in row 14");
+}
+
+// A CR-only copy of a file of the shared collection reads as the file itself.
+TEST(LasReader, CarriageReturnOnlyFile)
+{
+  const auto original = testing_support::testdata("las/1.2/sample_minimal.las");
+  KERRIN_REQUIRE_TESTDATA(original);
+  std::string bytes = testing_support::read_file(original);
+  bytes = replace_all(replace_all(bytes, "\r\n", "\r"), "\n", "\r");
+  ASSERT_EQ(bytes.find('\n'), std::string::npos);
+  const auto copy = testing_support::scratch_dir("las") / "sample_minimal_cr.las";
+  {
+    std::FILE* out = std::fopen(copy.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+  }
+  const File cr(copy.wstring(), io::Encoding::Ansi());
+  const File lf(original.wstring(), io::Encoding::Ansi());
+  EXPECT_EQ(dump(cr), dump(lf));
+  EXPECT_EQ(cr.curves.size(), 8u);
+  EXPECT_EQ(cr.data.row_count(), 2u);
+  EXPECT_EQ(cr.depth_step(), 0.125);
+}
+
+// A long CR-only file reads in linear time: looking for each line's LF to the end of the file
+// would take minutes.
+TEST(LasReader, LongCarriageReturnOnlyFile)
+{
+  std::string text = replace_all(Head, "\n", "\r") + "~A\r";
+  const int rows = 200000;
+  for (int i = 0; i < rows; ++i) text += std::to_string(i) + " 1\r";
+  const File file = read(text);
+  EXPECT_EQ(file.data.row_count(), unsigned(rows));
+  EXPECT_EQ(file.depth_step(), 1);
+}
+
+TEST(LasReader, Encodings)
+{
+  // "метр" and "Гамма" in code page 1251, 866 and UTF-8
+  const std::string cp1251 = "\xEC\xE5\xF2\xF0";
+  const std::string cp866 = "\xAC\xA5\xE2\xE0";
+  const std::string utf8 = "\xD0\xBC\xD0\xB5\xD1\x82\xD1\x80";
+  const std::wstring metre = L"\u043C\u0435\u0442\u0440";
+  auto text = [](const std::string& unit) {
+    return replace_all(Head, "DEPT.M ", "DEPT." + unit + " ") + Rows;
+  };
+  EXPECT_EQ(read(text(cp1251), io::Encoding::Ansi()).curves[0].unit, metre);
+  EXPECT_EQ(read(text(cp866), io::Encoding::Oem()).curves[0].unit, metre);
+  // valid UTF-8 with a non-ASCII byte is UTF-8 whatever was chosen
+  EXPECT_EQ(read(text(utf8), io::Encoding::Oem()).curves[0].unit, metre);
+  EXPECT_EQ(read("\xEF\xBB\xBF" + text(utf8), io::Encoding::Ansi()).curves[0].unit, metre);
+  // UTF-16 with and without a mark
+  const std::u16string units = io::Encoding::wide_to_utf16(io::Encoding::utf8_to_wide(text(utf8)));
+  auto utf16 = [&](bool big_endian, bool mark) {
+    std::string bytes;
+    if (mark) bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t u : units) {
+      const char hi = char(u >> 8), lo = char(u & 0xFF);
+      bytes += big_endian ? std::string{hi, lo} : std::string{lo, hi};
+    }
+    return bytes;
+  };
+  const std::wstring expected = dump(read(text(utf8)));
+  for (bool big_endian : {false, true})
+    for (bool mark : {false, true})
+      EXPECT_EQ(dump(read(utf16(big_endian, mark), io::Encoding::Ansi())), expected)
+          << big_endian << mark;
+  // an odd trailing byte is dropped
+  EXPECT_EQ(dump(read(utf16(false, true) + "x")), expected);
+}
+
+TEST(LasReader, Tabs)
+{
+  const File file = read(
+      "~V\nVERS.\t2.0\t: version\nWRAP.\tNO\t:\n"
+      "~W\nSTRT\t.M\t100\t: start\nSTOP.M\t\t101.5 :\nSTEP.M\t0.5\t:\nNULL.\t-999.25\t:\n"
+      "~C\nTIME\t    .HHMMSS\t       :\nGR  .API\t\t:\n"
+      "~A\n100\t1\n100.5\t \t2\n");
+  EXPECT_EQ(file.version.get(L"WRAP").value, L"NO");
+  EXPECT_EQ(file.well.get(L"STRT").unit, L"M");
+  EXPECT_EQ(file.well.get(L"STRT").value, L"100");
+  EXPECT_EQ(file.well.get(L"STOP").value, L"101.5");
+  EXPECT_EQ(file.curves[0].name, L"TIME");
+  EXPECT_EQ(file.curves[0].unit, L"HHMMSS");
+  EXPECT_EQ(column(file, 1), (std::vector<double>{1, 2}));
+}
+
+// 1/12-ft sampling printed with four decimals: the printed steps are 0.0833 and 0.0834, so
+// the first difference as the step puts most samples into a neighbour's slot.
+TEST(LasReader, TwelfthFootSampling)
+{
+  const int rows = 20000;
+  std::string text = replace_all(Head, ".M ", ".F ") + "~A\n";
+  char line[64];
+  for (int k = 0; k < rows; ++k) {
+    std::snprintf(line, sizeof line, "%.4f %d\n", 1000 + k / 12.0, k);
+    text += line;
+  }
+  const File file = read(text);
+  ASSERT_EQ(file.data.row_count(), unsigned(rows));
+  const double step = file.depth_step();
+  EXPECT_NEAR(step, 1 / 12.0, 1e-6);
+
+  gx::SDiagrammData series(step);
+  file.fill(1, series);
+  ASSERT_EQ(series.size(), std::size_t(rows));
+  int misplaced = 0;
+  for (int k = 0; k < rows; ++k) misplaced += series[k] != k;
+  EXPECT_EQ(misplaced, 0);
+
+  gx::SDiagrammData first_difference(file.data.rows[1][0] - file.data.rows[0][0]);
+  misplaced = 0;
+  for (const auto& row : file.data.rows)
+    misplaced += first_difference.add(row[0], row[1]) != row[1];
+  EXPECT_EQ(misplaced, 18750);
+}
+
+// Damaged and random bytes are refused with the reader's errors or read; never a crash, a
+// read outside the input or a hang.
+TEST(LasReader, DamagedFiles)
+{
+  const std::string original = Head + "~P\nBHT .DEGC   35.5 : t\n~O\nfree text\n" + Rows;
+  std::mt19937 random(19);
+  const char alphabet[] = "~VWCPOAvwcpoa.: \t\r\n#;0123456789-eE+\xD0\xFF\xFE";
+  auto damaged = [&](int round) {
+    std::string copy = original;
+    for (int i = 0; i < 1 + round % 5 && !copy.empty(); ++i) {
+      const std::size_t at = random() % copy.size();
+      switch (random() % 4) {
+        case 0:
+          copy[at] = alphabet[random() % (sizeof alphabet - 1)];
+          break;
+        case 1:
+          copy[at] = char(random());
+          break;
+        case 2:
+          copy.erase(at, 1 + random() % 8);
+          break;
+        default:
+          copy.resize(at);
+          break;
+      }
+    }
+    return copy;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::string bytes = round % 10 == 9 ? std::string(random() % 200, '\0') : damaged(round);
+    if (round % 10 == 9)
+      for (char& c : bytes) c = char(random());
+    try {
+      const File file = read(bytes, round % 2 ? io::Encoding::Oem() : io::Encoding::Ansi());
+      const double step = file.depth_step();
+      for (unsigned c = 0; c < file.curves.size() && c < file.data.col_count(); ++c) {
+        if (std::isnan(step)) {
+          gx::DDiagrammData points;
+          file.fill(c, points);
+        } else {
+          gx::SDiagrammData series(step);
+          file.fill(c, series);
+          EXPECT_LE(series.size(), file.data.row_count());
+        }
+      }
+    } catch (const io::Error&) {
+    }
+  }
+}
