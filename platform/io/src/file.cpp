@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -56,14 +57,22 @@ std::uint64_t File::size(const std::wstring& path)
 std::vector<unsigned char> File::read(const std::wstring& path)
 {
   FilePtr f = open_file(path, "rb");
-  std::vector<unsigned char> bytes;
-  unsigned char buf[65536];
+  // One allocation of the file's size: growing the buffer as it fills costs a third more
+  // time and peak memory on large logs. Reading goes on past that size, since the size of
+  // a pipe or a file still being written is only a hint.
+  struct stat st {};
+  std::size_t expected = 0;
+  if (::fstat(::fileno(f.get()), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    expected = std::size_t(st.st_size);
+  std::vector<unsigned char> bytes(expected + 1);
+  std::size_t filled = 0;
   while (true) {
-    std::size_t n = std::fread(buf, 1, sizeof buf, f.get());
-    bytes.insert(bytes.end(), buf, buf + n);
-    if (n < sizeof buf) break;
+    filled += std::fread(bytes.data() + filled, 1, bytes.size() - filled, f.get());
+    if (filled < bytes.size()) break;
+    bytes.resize(bytes.size() + std::max<std::size_t>(bytes.size() / 2, 65536));
   }
   if (std::ferror(f.get())) throw Error(Translator::tr("Can't read file '%s'"), path);
+  bytes.resize(filled);
   return bytes;
 }
 

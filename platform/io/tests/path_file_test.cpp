@@ -46,6 +46,23 @@ std::wstring wide(const std::filesystem::path& p)
 }
 }  // namespace
 
+// Whole reads take the file's size as a hint only: files whose size the system does not
+// know (/proc) or that are larger than one read step still come back whole.
+TEST(File, WholeReadsOfEverySize)
+{
+  auto dir = testing_support::scratch_dir("io_file_sizes");
+  for (std::size_t size :
+       {std::size_t(0), std::size_t(1), std::size_t(65536), std::size_t(300001)}) {
+    std::vector<unsigned char> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<unsigned char>(i * 7 + i / 256);
+    const std::wstring path = wide(dir) + L"/f" + std::to_wstring(size);
+    io::File::write(path, bytes);
+    EXPECT_EQ(io::File::read(path), bytes) << size;
+  }
+  const auto status = io::File::read(L"/proc/self/status");  // reports size 0
+  EXPECT_NE(std::string(status.begin(), status.end()).find("Pid:"), std::string::npos);
+}
+
 TEST(File, WholeFiles)
 {
   auto dir = testing_support::scratch_dir("io_file");
