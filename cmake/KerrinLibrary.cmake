@@ -37,6 +37,9 @@ endfunction()
 
 # Test executable of a library: tests/*.cpp of the calling folder.
 function(kerrin_tests name)
+  if(KERRIN_FUZZ)
+    return()  # the fuzz build runs only its fuzz targets
+  endif()
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT tests)
     return()
@@ -50,4 +53,30 @@ function(kerrin_tests name)
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests
     PROPERTIES LABELS ${name})
+endfunction()
+
+# Fuzz target of a library, only in the fuzz build (KERRIN_FUZZ, clang): fuzz/<name>_fuzz.cpp
+# of the calling folder, run by CTest for a fixed budget over the seed folders given. New
+# inputs go to a scratch corpus in the build tree; the seeds are only read.
+function(kerrin_fuzz name)
+  cmake_parse_arguments(K "" "" "DEPS;SEEDS" ${ARGN})
+  if(NOT KERRIN_FUZZ)
+    return()
+  endif()
+  add_executable(fuzz_${name} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${name}_fuzz.cpp)
+  target_link_libraries(fuzz_${name} PRIVATE ${K_DEPS})
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+  kerrin_warnings(fuzz_${name})
+  set(corpus ${CMAKE_CURRENT_BINARY_DIR}/fuzz_corpus/${name})
+  file(MAKE_DIRECTORY ${corpus})
+  set(seeds)
+  foreach(seed ${K_SEEDS})
+    if(EXISTS ${seed})
+      list(APPEND seeds ${seed})
+    endif()
+  endforeach()
+  add_test(NAME fuzz.${name}
+           COMMAND fuzz_${name} -seed=1 -max_total_time=${KERRIN_FUZZ_SECONDS} -rss_limit_mb=2048
+                   -max_len=65536 ${corpus} ${seeds})
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()

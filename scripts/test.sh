@@ -2,7 +2,8 @@
 # Installs the dependencies, builds everything and runs every test:
 #  1. the normal build (build/), all tests;
 #  2. a sanitizer build of the libraries and their tests (build-asan/), AddressSanitizer
-#     (leaks included) and UndefinedBehaviorSanitizer.
+#     (leaks included) and UndefinedBehaviorSanitizer;
+#  3. the fuzz build (build-fuzz/, clang with libFuzzer): each fuzz target for a fixed time.
 # ccache keeps repeated builds fast; CCACHE_BASEDIR lets a fresh clone reuse the cache.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,3 +25,8 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest --output-on-failure -j "$jobs")
+
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERRIN_FUZZ=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKERRIN_BUILD_APP=OFF -DKERRIN_BUILD_BENCH=OFF
+cmake --build build-fuzz -j "$jobs"
+(cd build-fuzz && ctest --output-on-failure -j "$jobs" -L fuzz)
