@@ -35,8 +35,8 @@ void CurveRange::update(const BodyCurves& track, const gx::Range& depths)
   const double bottom = track.scaler().to_mm(depths.max);
   if (m_offset.x < 0)
     m_offset.x = 0;
-  else if (m_offset.x > track.size() - m_title.size.x)
-    m_offset.x = track.size() - m_title.size.x;
+  else if (m_offset.x > track.bounds().w - m_title.size.x)
+    m_offset.x = track.bounds().w - m_title.size.x;
   if (m_offset.y < 0)
     m_offset.y = 0;
   else if (m_offset.y > bottom - top - m_title.size.y)
