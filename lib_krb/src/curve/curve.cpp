@@ -71,6 +71,8 @@ Curve::~Curve() = default;
 
 void Curve::update(const BodyCurves& track)
 {
+  // The old lists are kept aside, so that a layout of unchanged data takes no new memory.
+  m_spare = std::move(m_view);
   m_view.clear();
   m_value_scaler.set_offset(track.bounds().x + m_position);
   m_depth_scaler = track.scaler();

@@ -24,16 +24,19 @@ gx::Range range_above(const Items& items, double floor, ValueOf value_of)
 }
 
 // Feeds the data to a view builder over the track, unless there is nothing to build; feed
-// returns when the data has passed the track's bottom.
+// returns when the data has passed the track's bottom. The spare lists go afterwards.
 template <class Feed>
-void build_view(const Curve& curve, Curve::ViewCache& cache, const BodyCurves& track,
-                std::size_t samples, Feed feed)
+void build_view(const Curve& curve, Curve::ViewCache& cache, Curve::ViewCache& spare,
+                const BodyCurves& track, std::size_t samples, Feed feed)
 {
-  if (samples == 0) return;
-  ViewBuilder view(curve, track.bounds(), cache, samples);
-  if (!view.active()) return;
-  feed(view);
-  view.finish();
+  if (samples > 0) {
+    ViewBuilder view(curve, track.bounds(), cache, spare, samples);
+    if (view.active()) {
+      feed(view);
+      view.finish();
+    }
+  }
+  spare = Curve::ViewCache();
 }
 
 }  // namespace
@@ -66,12 +69,8 @@ void SDiagramm::update(const BodyCurves& track)
 {
   Curve::update(track);
   const gx::SDiagrammData& d = data();
-  build_view(*this, view_cache(), track, d.size(), [&d](ViewBuilder& view) {
-    const double start = d.start();
-    const double step = d.step();
-    const double* values = d.begin();
-    for (std::size_t i = 0, n = d.size(); i < n; ++i)
-      if (!view.add(start + static_cast<double>(i) * step, values[i])) return;
+  build_view(*this, view_cache(), spare_view(), track, d.size(), [&d](ViewBuilder& view) {
+    view.add_series(d.begin(), d.size(), d.start(), d.step());
   });
 }
 
@@ -106,7 +105,7 @@ void DDiagramm::update(const BodyCurves& track)
 {
   Curve::update(track);
   const gx::DDiagrammData& d = data();
-  build_view(*this, view_cache(), track, d.size(), [&d](ViewBuilder& view) {
+  build_view(*this, view_cache(), spare_view(), track, d.size(), [&d](ViewBuilder& view) {
     for (const auto& [depth, value] : d)
       if (!view.add(depth, value)) return;
   });
@@ -143,7 +142,7 @@ void Histogramm::update(const BodyCurves& track)
 {
   Curve::update(track);
   const gx::HistogrammData& d = data();
-  build_view(*this, view_cache(), track, 2 * d.size(), [&d](ViewBuilder& view) {
+  build_view(*this, view_cache(), spare_view(), track, 2 * d.size(), [&d](ViewBuilder& view) {
     double end = gx::NaN;
     for (const gx::HistogrammData::Point& p : d) {
       // Before the first interval, and between intervals that do not touch.

@@ -1,5 +1,6 @@
 #include "view_builder.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "track_widths.h"
@@ -15,32 +16,34 @@ constexpr double LengthTolerance = 0.001;
 // that a piece touching one edge does not land on the opposite edge again.
 constexpr double FillInset = 0.01;
 
-// Polylines and polygons are built here and copied out at their exact size, so the memory
-// grown for a long curve serves every later layout.
-struct Scratch {
-  gx::Points2 line;
-  gx::Points2 lo;
-  gx::Points2 hi;
-};
-
-Scratch& scratch()
+// A line that grew by doubling is cut to its size before it goes into the view, so the view
+// holds little more than its points; a line taken over from the last view fits already.
+gx::Points2 fitted(gx::Points2&& points)
 {
-  thread_local Scratch s;
-  return s;
-}
-
-void move_x(gx::Points2& points, double dx)
-{
-  for (gx::Point2& p : points) p.x += dx;
+  if (points.capacity() - points.size() > points.size() / 8 + 16) points.shrink_to_fit();
+  return std::move(points);
 }
 
 }  // namespace
 
+gx::Points2 ViewBuilder::Pool::take()
+{
+  if (next >= lists->size()) return gx::Points2();
+  gx::Points2 points = std::move((*lists)[next++]);
+  points.clear();
+  return points;
+}
+
 ViewBuilder::ViewBuilder(const Curve& curve, const gx::Rect& track, Curve::ViewCache& cache,
-                         std::size_t samples)
+                         Curve::ViewCache& spare, std::size_t samples)
     : m_cache(cache),
+      m_line_pool{&spare.lines},
+      m_lo_pool{&spare.lo_fills},
+      m_hi_pool{&spare.hi_fills},
       m_values(curve.value_scaler()),
       m_depths(curve.depth_scaler()),
+      m_linear(m_depths.linear()),
+      m_depth_log(m_depths.is_log()),
       m_log(m_values.is_log()),
       m_active(has_room(track.x, track.w)),
       m_x(track.x),
@@ -50,14 +53,15 @@ ViewBuilder::ViewBuilder(const Curve& curve, const gx::Rect& track, Curve::ViewC
       m_bottom(track.y + track.h),
       m_far_left(m_x - MaxWidthsOut * m_w),
       m_far_right(m_right + MaxWidthsOut * m_w),
-      m_line(scratch().line),
-      m_lo(scratch().lo),
-      m_hi(scratch().hi),
+      m_line(m_line_pool.take()),
+      m_lo(m_lo_pool.take()),
+      m_hi(m_hi_pool.take()),
+
       m_fill_budget(FillPointsPerSample * samples + FillPointsBase)
 {
-  m_line.clear();
-  m_lo.clear();
-  m_hi.clear();
+  m_cache.lines.reserve(spare.lines.size());
+  m_cache.lo_fills.reserve(spare.lo_fills.size());
+  m_cache.hi_fills.reserve(spare.hi_fills.size());
   const double value = curve.fill_value();
   if (!m_active || std::isnan(value) || (m_log && !(value > 0))) return;
   const double fx = m_values.to_mm(value);
@@ -66,6 +70,28 @@ ViewBuilder::ViewBuilder(const Curve& curve, const gx::Rect& track, Curve::ViewC
   // A fill value that far out would fill thousands of whole widths: only its line is drawn.
   m_fills = fx >= m_far_left && fx <= m_far_right;
   m_fill_line_x = fx + widths_into(fx, m_x, m_w) * m_w;
+  m_fill_line = true;
+}
+
+void ViewBuilder::add_point(const gx::Point2& p)
+{
+  const bool last_valid = !std::isnan(m_last.x) && !std::isnan(m_last.y);
+  if (!m_passed_top && p.y > m_top) {
+    if (last_valid) add_inside(gx::Line2::cross_y(m_last, p, m_top));
+    m_passed_top = true;
+  }
+  if (!m_passed_bottom && p.y > m_bottom) {
+    if (last_valid) add_inside(gx::Line2::cross_y(m_last, p, m_bottom));
+    m_passed_bottom = true;
+  }
+  if (m_top <= p.y && p.y <= m_bottom) add_inside(p);
+  m_last = p;
+}
+
+void ViewBuilder::add_series(const double* values, std::size_t count, double start, double step)
+{
+  for (std::size_t i = 0; i < count; ++i)
+    if (!add(start + static_cast<double>(i) * step, values[i])) return;
 }
 
 void ViewBuilder::gap()
@@ -91,7 +117,8 @@ void ViewBuilder::start_line(const gx::Point2& q)
   if (q.x - k * m_w > m_right) k += 1;
   if (q.x - k * m_w < m_x) k -= 1;
   m_k = k;
-  m_line.emplace_back(q.x - k * m_w, q.y);
+  m_kw = k * m_w;
+  m_line.emplace_back(q.x - m_kw, q.y);
 }
 
 void ViewBuilder::wrap_line(const gx::Point2& q, double g)
@@ -109,13 +136,18 @@ void ViewBuilder::wrap_line(const gx::Point2& q, double g)
   const double dk = right ? 1 : -1;
   m_line.emplace_back(cross.x - dk * m_w, cross.y);
   m_k += dk;
-  m_line.emplace_back(q.x - m_k * m_w, q.y);
+  m_kw = m_k * m_w;
+  m_line.emplace_back(q.x - m_kw, q.y);
 }
 
 void ViewBuilder::flush_line()
 {
-  if (m_line.size() >= 2) m_cache.lines.emplace_back(m_line.begin(), m_line.end());
-  m_line.clear();
+  if (m_line.size() < 2) {
+    m_line.clear();
+    return;
+  }
+  m_cache.lines.push_back(fitted(std::move(m_line)));
+  m_line = m_line_pool.take();
 }
 
 // --- fills ---------------------------------------------------------------------------------
@@ -138,16 +170,34 @@ void ViewBuilder::add_fill(const gx::Point2& q)
 
 void ViewBuilder::flush_fills()
 {
-  flush_fill(m_lo, m_cache.lo_fills);
-  flush_fill(m_hi, m_cache.hi_fills);
+  flush_fill(m_lo, m_lo_pool, m_cache.lo_fills);
+  flush_fill(m_hi, m_hi_pool, m_cache.hi_fills);
 }
 
-void ViewBuilder::flush_fill(gx::Points2& polygon, std::vector<gx::Points2>& target)
+void ViewBuilder::flush_fill(gx::Points2& polygon, Pool& pool, std::vector<gx::Points2>& target)
 {
   if (polygon.size() >= 2 && std::fabs(polygon.back().x - m_fx) >= LengthTolerance)
     polygon.emplace_back(m_fx, polygon.back().y);
-  if (m_fills) wrap_fill(polygon, target);
+  if (m_fills) wrap_fill(polygon, pool, target);
+  // A polygon that went on whole as a piece left no memory behind.
+  if (polygon.capacity() == 0) polygon = recycled();
   polygon.clear();
+}
+
+gx::Points2 ViewBuilder::recycled()
+{
+  if (m_recycled.empty()) return gx::Points2();
+  gx::Points2 points = std::move(m_recycled.back());
+  m_recycled.pop_back();
+  points.clear();
+  return points;
+}
+
+void ViewBuilder::recycle(gx::Points2&& points)
+{
+  // A few lists are enough: pieces are cut one after the other.
+  constexpr std::size_t Kept = 4;
+  if (points.capacity() > 0 && m_recycled.size() < Kept) m_recycled.push_back(std::move(points));
 }
 
 bool ViewBuilder::spend(std::size_t points)
@@ -162,112 +212,185 @@ bool ViewBuilder::spend(std::size_t points)
   return false;
 }
 
-void ViewBuilder::wrap_fill(gx::Points2& polygon, std::vector<gx::Points2>& target)
+void ViewBuilder::wrap_fill(gx::Points2& polygon, Pool& pool, std::vector<gx::Points2>& target)
 {
   if (polygon.size() < 3) return;
   bool inside = true;
   for (const gx::Point2& p : polygon) inside = inside && p.x > m_x && p.x <= m_right;
   if (inside) {
     // The cuts at both edges would give the polygon back unchanged.
-    if (spend(polygon.size())) target.emplace_back(polygon.begin(), polygon.end());
+    if (!spend(polygon.size())) return;
+    gx::Points2 copy = pool.take();
+    copy.assign(polygon.begin(), polygon.end());
+    target.push_back(std::move(copy));
     return;
   }
 
   // Pieces are cut at the right edge, then at the left edge; a piece outside moves one width
   // (the first time less FillInset) and is cut again, until it lies in the track. A stack
   // in place of recursion, processed in the order the recursion would take.
-  enum class Side { None, Right, Left };
-  enum class Step { CutRight, CutLeft, Keep };
-  struct Piece {
-    gx::Points2 points;
-    Side from;
-    Step step;
-  };
-  std::vector<Piece> stack;
-  stack.push_back({polygon, Side::None, Step::CutRight});
-  std::vector<gx::Points2> lefts;
-  std::vector<gx::Points2> rights;
+  std::vector<Piece>& stack = m_stack;
+  stack.clear();
+  Parts& parts = m_parts;
   // Pushed last to first so that they come off the stack first to last.
-  const auto push = [&](std::vector<gx::Points2>& parts, double dx, Side from, Step step) {
-    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
-      if (dx != 0) move_x(*it, dx);
+  const auto push = [&stack](std::vector<gx::Points2>& pieces, Side from, Step step) {
+    for (auto it = pieces.rbegin(); it != pieces.rend(); ++it)
       stack.push_back({std::move(*it), from, step});
-    }
-    parts.clear();
+    pieces.clear();
   };
-  const auto spent = [&]() {
-    std::size_t n = 0;
-    for (const gx::Points2& part : lefts) n += part.size();
-    for (const gx::Points2& part : rights) n += part.size();
-    return spend(n);
+  const auto cut_right = [&](gx::Points2& points, Side from) {
+    split(points, m_right, 0, from == Side::Right ? -m_w : FillInset - m_w, parts);
+    if (!spend(parts.points)) return false;
+    push(parts.left, from, Step::CutLeft);
+    push(parts.right, Side::Right, Step::CutRight);
+    return true;
+  };
+  const auto cut_left = [&](gx::Points2& points, Side from) {
+    split(points, m_x, from == Side::Left ? m_w : m_w - FillInset, 0, parts);
+    if (!spend(parts.points)) return false;
+    push(parts.right, from, Step::Keep);
+    push(parts.left, Side::Left, Step::CutRight);
+    return true;
   };
 
+  if (!cut_right(polygon, Side::None)) return;
   while (!stack.empty()) {
     Piece piece = std::move(stack.back());
     stack.pop_back();
     switch (piece.step) {
       case Step::Keep:
-        target.push_back(std::move(piece.points));
+        target.push_back(fitted(std::move(piece.points)));
         break;
       case Step::CutRight:
         // A piece moved in from the left ends at or before the right edge: nothing to cut.
         if (piece.from == Side::Left) {
-          stack.push_back({std::move(piece.points), Side::Left, Step::CutLeft});
-          break;
+          if (!cut_left(piece.points, Side::Left)) return;
+        } else if (!cut_right(piece.points, piece.from)) {
+          return;
         }
-        split(piece.points, m_right, lefts, rights);
-        if (!spent()) return;
-        push(lefts, 0, piece.from, Step::CutLeft);
-        push(rights, piece.from == Side::Right ? -m_w : FillInset - m_w, Side::Right,
-             Step::CutRight);
+        recycle(std::move(piece.points));
         break;
       case Step::CutLeft:
         // A piece moved in from the right starts at or after the left edge: it is in place.
         if (piece.from == Side::Right) {
-          if (piece.points.size() >= 3) target.push_back(std::move(piece.points));
-          break;
+          if (piece.points.size() >= 3) target.push_back(fitted(std::move(piece.points)));
+        } else if (!cut_left(piece.points, piece.from)) {
+          return;
         }
-        split(piece.points, m_x, lefts, rights);
-        if (!spent()) return;
-        push(rights, 0, piece.from, Step::Keep);
-        push(lefts, piece.from == Side::Left ? m_w : m_w - FillInset, Side::Left, Step::CutRight);
+        recycle(std::move(piece.points));
         break;
     }
   }
 }
 
-void ViewBuilder::split(const gx::Points2& polygon, double v, std::vector<gx::Points2>& lefts,
-                        std::vector<gx::Points2>& rights)
+namespace {
+
+// The walk of a polygon cut at x = v: the side holding the first point stays one polygon,
+// joined along the line; every excursion to the other side becomes a polygon of its own,
+// closed along the line (unless the first point lies on the line, when the excursions join
+// too). Points with x > v lie right. Sink takes the points of each side and the ends of parts.
+template <class Sink>
+void walk_split(const gx::Points2& polygon, double v, Sink& sink)
 {
-  // The side holding the first point stays one polygon, joined along the line; every
-  // excursion to the other side becomes a polygon of its own, closed along the line.
-  if (polygon.size() < 3) return;
   const bool first_right = polygon.front().x > v;
   const bool first_strictly_left = polygon.front().x < v;
-  gx::Points2 a;
-  gx::Points2 b;
   for (std::size_t i = 0; i < polygon.size(); ++i) {
     const gx::Point2& p = polygon[i];
     if (p.x > v) {
       if (i > 0 && polygon[i - 1].x < v) {
-        const gx::Point2 cross = gx::Line2::cross_x(a.back(), p, v);
-        a.push_back(cross);
-        if (first_right) lefts.push_back(std::exchange(a, gx::Points2()));
-        b.push_back(cross);
+        const gx::Point2 cross = gx::Line2::cross_x(polygon[i - 1], p, v);
+        sink.left(cross);
+        if (first_right) sink.end_left();
+        sink.right(cross);
       }
-      b.push_back(p);
+      sink.right(p);
     } else {
       if (i > 0 && polygon[i - 1].x > v) {
-        const gx::Point2 cross = gx::Line2::cross_x(b.back(), p, v);
-        b.push_back(cross);
-        if (first_strictly_left) rights.push_back(std::exchange(b, gx::Points2()));
-        a.push_back(cross);
+        const gx::Point2 cross = gx::Line2::cross_x(polygon[i - 1], p, v);
+        sink.right(cross);
+        if (first_strictly_left) sink.end_right();
+        sink.left(cross);
       }
-      a.push_back(p);
+      sink.left(p);
     }
   }
-  if (!a.empty()) lefts.push_back(std::move(a));
-  if (!b.empty()) rights.push_back(std::move(b));
+  sink.end_left();
+  sink.end_right();
+}
+
+// The first walk: the size of every part, left and right, in the order they end.
+struct PartSizes {
+  std::vector<std::size_t>& lefts;
+  std::vector<std::size_t>& rights;
+  std::size_t left_count = 0;
+  std::size_t right_count = 0;
+
+  void left(const gx::Point2&) { ++left_count; }
+  void right(const gx::Point2&) { ++right_count; }
+  void end_left() { end(lefts, left_count); }
+  void end_right() { end(rights, right_count); }
+  static void end(std::vector<std::size_t>& sizes, std::size_t& count)
+  {
+    if (count > 0) sizes.push_back(count);
+    count = 0;
+  }
+};
+
+// The second walk: parts of exactly their size, each point moved by its side's dx.
+struct PartPoints {
+  const PartSizes& sizes;
+  double dx_left;
+  double dx_right;
+  std::vector<gx::Points2>& lefts;
+  std::vector<gx::Points2>& rights;
+  gx::Points2 current_left;
+  gx::Points2 current_right;
+
+  void left(const gx::Point2& p) { add(current_left, lefts, sizes.lefts, p.x + dx_left, p.y); }
+  void right(const gx::Point2& p) { add(current_right, rights, sizes.rights, p.x + dx_right, p.y); }
+  void end_left() { end(current_left, lefts); }
+  void end_right() { end(current_right, rights); }
+  static void add(gx::Points2& part, const std::vector<gx::Points2>& done,
+                  const std::vector<std::size_t>& sizes, double x, double y)
+  {
+    if (part.empty()) part.reserve(sizes[done.size()]);
+    part.emplace_back(x, y);
+  }
+  static void end(gx::Points2& part, std::vector<gx::Points2>& done)
+  {
+    if (!part.empty()) done.push_back(std::move(part));
+    part = gx::Points2();
+  }
+};
+
+}  // namespace
+
+void ViewBuilder::split(gx::Points2& polygon, double v, double dx_left, double dx_right,
+                        Parts& parts)
+{
+  parts.left.clear();
+  parts.right.clear();
+  parts.points = 0;
+  if (polygon.size() < 3) return;
+  // Counted first, so that every part takes its memory once and no more.
+  parts.left_sizes.clear();
+  parts.right_sizes.clear();
+  PartSizes sizes{parts.left_sizes, parts.right_sizes};
+  walk_split(polygon, v, sizes);
+  for (std::size_t n : sizes.lefts) parts.points += n;
+  for (std::size_t n : sizes.rights) parts.points += n;
+  if (sizes.lefts.size() + sizes.rights.size() == 1) {
+    // All on one side: the one part is the polygon itself, moved where it lies.
+    const bool left = sizes.lefts.size() == 1;
+    const double dx = left ? dx_left : dx_right;
+    if (dx != 0)
+      for (gx::Point2& p : polygon) p.x += dx;
+    (left ? parts.left : parts.right).push_back(std::move(polygon));
+    polygon = gx::Points2();
+    return;
+  }
+  PartPoints points{sizes, dx_left, dx_right, parts.left, parts.right, {}, {}};
+  walk_split(polygon, v, points);
 }
 
 // --- fill line -----------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <gx/core/style.h>
 #include <gx/gui/formated_text.h>
 
+#include <krb/curve/ruller.h>
 #include <krb/detail/depth_scaler.h>
 
 namespace krb {
@@ -28,7 +29,6 @@ class CurveOptions;
 namespace curve {
 
 class Curve;
-class Ruller;
 
 // The curve's name on the page.
 class Label {
@@ -130,6 +130,9 @@ class Curve {
   // name, once their data exists.
   explicit Curve(const std::wstring& name);
   ViewCache& view_cache() { return m_view; }
+  // The lists of the view before the last update began, whose memory the new view may take
+  // over; emptied when the new view is built.
+  ViewCache& spare_view() { return m_spare; }
 
  private:
   std::wstring m_name;
@@ -145,6 +148,7 @@ class Curve {
   gx::Brush m_hi_brush{gx::Color::BLUE, 0};
   gx::Pen m_fill_pen{gx::Color::BLACK, 0.2, gx::Pen::Solid};
   ViewCache m_view;
+  ViewCache m_spare;
 };
 
 }  // namespace curve
