@@ -1,6 +1,5 @@
 #include "view_builder.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "track_widths.h"
@@ -16,8 +15,8 @@ constexpr double LengthTolerance = 0.001;
 // that a piece touching one edge does not land on the opposite edge again.
 constexpr double FillInset = 0.01;
 
-// A line that grew by doubling is cut to its size before it goes into the view, so the view
-// holds little more than its points; a line taken over from the last view fits already.
+// A list that grew by doubling is cut to its size before it goes into the view, so the view
+// holds little more than its points; a list taken over from the last view fits already.
 gx::Points2 fitted(gx::Points2&& points)
 {
   if (points.capacity() - points.size() > points.size() / 8 + 16) points.shrink_to_fit();
@@ -44,7 +43,7 @@ ViewBuilder::ViewBuilder(const Curve& curve, const gx::Rect& track, Curve::ViewC
       m_depths(curve.depth_scaler()),
       m_linear(m_depths.linear()),
       m_depth_log(m_depths.is_log()),
-      m_log(m_values.is_log()),
+      m_value_log(m_values.is_log()),
       m_active(has_room(track.x, track.w)),
       m_x(track.x),
       m_w(track.w),
@@ -56,14 +55,13 @@ ViewBuilder::ViewBuilder(const Curve& curve, const gx::Rect& track, Curve::ViewC
       m_line(m_line_pool.take()),
       m_lo(m_lo_pool.take()),
       m_hi(m_hi_pool.take()),
-
       m_fill_budget(FillPointsPerSample * samples + FillPointsBase)
 {
   m_cache.lines.reserve(spare.lines.size());
   m_cache.lo_fills.reserve(spare.lo_fills.size());
   m_cache.hi_fills.reserve(spare.hi_fills.size());
   const double value = curve.fill_value();
-  if (!m_active || std::isnan(value) || (m_log && !(value > 0))) return;
+  if (!m_active || std::isnan(value) || (m_value_log && !(value > 0))) return;
   const double fx = m_values.to_mm(value);
   if (!std::isfinite(fx)) return;
   m_fx = fx;

@@ -43,7 +43,7 @@ class ViewBuilder {
   // nothing more is to be fed.
   bool add(double depth, double value)
   {
-    if (m_log && !(value > 0)) {
+    if (m_value_log && !(value > 0)) {
       gap();
       return true;
     }
@@ -148,7 +148,7 @@ class ViewBuilder {
   DepthScaler m_depths;
   LinearDepths m_linear;
   bool m_depth_log;
-  bool m_log;
+  bool m_value_log;
   bool m_active;
   double m_x, m_w, m_right, m_top, m_bottom;
   double m_far_left, m_far_right;

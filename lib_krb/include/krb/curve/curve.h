@@ -7,7 +7,9 @@
 // Curves wrap around in their track: a value past one edge continues from the other, shifted
 // by whole track widths. The view leaves out what it cannot place: a NaN value, a value
 // without a position (not above 0 on a logarithmic scale) and a point more than 1000 track
-// widths outside the track all break the line and the fills.
+// widths outside the track all break the line and the fills. A curve whose fills would be cut
+// into more than 64 points a sample (data swinging hundreds of widths across the fill value)
+// is left without fill polygons; its line and fill line stay.
 
 #include <memory>
 #include <string>
