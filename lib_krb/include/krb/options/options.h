@@ -1,5 +1,5 @@
 #pragma once
-// The process-wide program settings. Only the curve presets so far.
+// The process-wide program settings, loaded at start and saved when the program ends.
 
 #include <map>
 #include <string>
