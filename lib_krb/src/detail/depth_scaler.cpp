@@ -30,15 +30,9 @@ void DepthScaler::set_log_base(double m)
   m_log_base = m;
 }
 
-bool DepthScaler::is_log() const
-{
-  return !std::isnan(m_log_base);
-}
-
-double DepthScaler::to_mm(double depth) const
+double DepthScaler::log_to_mm(double depth) const
 {
   const double relative = depth - m_range.min;
-  if (!is_log()) return relative * (1000 / m_scale) + m_top;
   if (relative < 1) return m_top;
   return m_top + std::log(relative) / std::log(m_log_base) * m_scale * 10;
 }
@@ -51,11 +45,10 @@ double DepthScaler::from_mm(double mm) const
   return m_range.min + relative;
 }
 
-double ValueScaler::to_mm(double value) const
+double ValueScaler::log_to_mm(double value) const
 {
   if (std::isnan(value)) return gx::NaN;
   const double scale = m_scale;
-  if (!is_log()) return value * 10 / scale + m_offset;
   if (!(value > 0)) return 0;
   return m_offset + std::log(value) / std::log(static_cast<double>(m_log_base)) * scale * 10;
 }

@@ -4,11 +4,22 @@
 // Both are plain values copied member-wise; DepthScaler also crosses the library boundary by
 // value, so its field order is fixed.
 
+#include <cmath>
 #include <cstdint>
 
 #include <gx/core/geometry.h>
 
 namespace krb {
+
+// A linear depth axis with its factor worked out once, for converting many depths; gives what
+// DepthScaler::to_mm gives on that axis.
+struct LinearDepths {
+  double start;
+  double mm_per_unit;
+  double top;
+
+  double to_mm(double depth) const { return (depth - start) * mm_per_unit + top; }
+};
 
 class DepthScaler {
  public:
@@ -27,14 +38,19 @@ class DepthScaler {
   // above 1.
   double log_base() const { return m_log_base; }
   void set_log_base(double m);
-  bool is_log() const;
+  bool is_log() const { return !std::isnan(m_log_base); }
 
   // On a logarithmic axis every depth less than one unit below the start lies on the top
-  // line, and from_mm(top) is start + 1.
-  double to_mm(double depth) const;
+  // line, and from_mm(top) is start + 1. The linear form is inline: curves convert millions
+  // of depths.
+  double to_mm(double depth) const { return is_log() ? log_to_mm(depth) : linear().to_mm(depth); }
   double from_mm(double mm) const;
+  // The linear map of the axis (its log base ignored).
+  LinearDepths linear() const { return LinearDepths{m_range.min, 1000 / m_scale, m_top}; }
 
  private:
+  double log_to_mm(double depth) const;
+
   double m_scale = 200;
   gx::Range m_range{0, 0};
   double m_top = 0;
@@ -62,11 +78,16 @@ class ValueScaler {
   void set_offset(double mm) { m_offset = mm; }
 
   // NaN gives NaN. On a logarithmic scale a value that is not above 0 has no position of
-  // its own and gives page x 0.
-  double to_mm(double value) const;
+  // its own and gives page x 0. The linear form is inline: curves convert millions of values.
+  double to_mm(double value) const
+  {
+    return is_log() ? log_to_mm(value) : value * 10 / static_cast<double>(m_scale) + m_offset;
+  }
   double from_mm(double mm) const;
 
  private:
+  double log_to_mm(double value) const;
+
   float m_scale = 10;
   std::int32_t m_log_base = 0;
   double m_offset = 0;

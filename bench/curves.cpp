@@ -1,0 +1,202 @@
+// Laying out curves: BodyCurves::update over 8 tracks 40 mm wide, each with one curve of
+// 1,000,000 samples (1000 m at 0.001 m) whose values sweep over 3 track widths, the body at
+// 1:200 so that the whole curve is in the view. Lines only and with a fill value; the first
+// layout of a fresh copy (new cache memory) apart from later layouts; and the same with 1 % of
+// the values 10^6 track widths away. Beside them, in the same run, a bare loop that converts
+// the same samples to page millimetres into a preallocated point list; curves_numpy.py does
+// that conversion with numpy.
+//
+// Counters: cache bytes per sample (points and list headers of every view cache) and the peak
+// resident memory of the layout.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <testing/peak_memory.h>
+
+#include <krb/block/body.h>
+#include <krb/block/body_curves.h>
+#include <krb/curve/kinds.h>
+
+namespace {
+
+constexpr int Tracks = 8;
+constexpr std::size_t Samples = 1'000'000;
+constexpr double Step = 0.001;
+constexpr double TrackWidth = 40;
+constexpr double Scale = 10;  // value v lies v mm right of the value origin
+constexpr std::size_t Period = 20'000;
+constexpr double Pi = 3.14159265358979323846;
+
+// Sweeps from 0 to 3 track widths and back; far: every 100th value 10^6 widths away.
+double value_of(int curve, std::size_t i, bool far)
+{
+  if (far && i % 100 == 50) return 1e6 * TrackWidth;
+  const double phase = 2 * Pi * static_cast<double>(i + curve * 1000) / Period;
+  return 1.5 * TrackWidth * (1 + std::sin(phase));
+}
+
+std::unique_ptr<krb::Body> make_body(bool fill, bool far)
+{
+  auto body = std::make_unique<krb::Body>();
+  for (int t = 0; t < Tracks; ++t) {
+    auto track = std::make_unique<krb::BodyCurves>();
+    track->set_size(TrackWidth);
+    auto* curve = new krb::curve::SDiagramm(L"C" + std::to_wstring(t), Step);
+    curve->set_ruller(nullptr);
+    curve->value_scaler().set_scale(static_cast<float>(Scale));
+    gx::SDiagrammData& data = curve->edit_data();
+    data.resize({0, (Samples - 1) * Step});
+    for (std::size_t i = 0; i < Samples; ++i) data[i] = value_of(t, i, far);
+    if (fill) curve->set_fill_value(1.5 * TrackWidth);
+    track->curves().push_back(curve);
+    body->append(std::move(track));
+  }
+  body->update();
+  return body;
+}
+
+void update_tracks(krb::Body& body)
+{
+  for (krb::Block& b : body) static_cast<krb::BodyCurves&>(b).update();
+}
+
+double cache_bytes(const krb::Body& body)
+{
+  double bytes = 0;
+  const auto add = [&bytes](const std::vector<gx::Points2>& lists) {
+    bytes += static_cast<double>(lists.capacity() * sizeof(gx::Points2));
+    for (const gx::Points2& p : lists)
+      bytes += static_cast<double>(p.capacity() * sizeof(gx::Point2));
+  };
+  for (const krb::Block& b : body)
+    for (const krb::curve::Curve& c : static_cast<const krb::BodyCurves&>(b).curves()) {
+      add(c.view().lines);
+      add(c.view().lo_fills);
+      add(c.view().hi_fills);
+      add(c.view().fill_lines);
+    }
+  return bytes;
+}
+
+void report(benchmark::State& state, const krb::Body& body, double layout_mb)
+{
+  state.counters["cache_B_per_sample"] = cache_bytes(body) / (Tracks * Samples);
+  state.counters["layout_MB"] = layout_mb;
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * Tracks * Samples);
+}
+
+// Resident memory now, as the base of a peak; freed heap goes back to the system first, so
+// what follows takes fresh memory.
+double resident_mb()
+{
+  testing_support::reset_peak();
+  return testing_support::peak_mb();
+}
+
+// The first layout of a copy of the curves: its view caches take fresh memory.
+void BM_FirstUpdate(benchmark::State& state)
+{
+  const auto source = make_body(state.range(0) != 0, state.range(1) != 0);
+  std::unique_ptr<krb::Block> copy;
+  double layout_mb = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    copy.reset();
+    copy.reset(source->clone());
+    // Placed as the body places them, without laying them out yet.
+    auto placed = copy->begin();
+    for (const krb::Block& b : *source) {
+      auto& track = static_cast<krb::BodyCurves&>(*placed++);
+      track.set_depth(static_cast<const krb::BodyCurves&>(b).scaler());
+      track.set_bounds(b.bounds());
+    }
+    const double base = resident_mb();
+    state.ResumeTiming();
+    update_tracks(static_cast<krb::Body&>(*copy));
+    state.PauseTiming();
+    layout_mb = testing_support::peak_mb() - base;
+    state.ResumeTiming();
+  }
+  report(state, static_cast<krb::Body&>(*copy), layout_mb);
+}
+
+// Later layouts of the same curves: the memory of the previous caches serves again.
+void BM_LaterUpdate(benchmark::State& state)
+{
+  const auto body = make_body(state.range(0) != 0, state.range(1) != 0);
+  update_tracks(*body);
+  const double base = resident_mb();
+  for (auto _ : state) update_tracks(*body);
+  report(state, *body, testing_support::peak_mb() - base);
+}
+
+// The same samples to page millimetres, nothing else: one preallocated list of all the
+// points, as many as the view caches hold.
+void BM_BareLoop(benchmark::State& state)
+{
+  const bool far = state.range(1) != 0;
+  std::vector<std::vector<double>> values(Tracks, std::vector<double>(Samples));
+  for (int t = 0; t < Tracks; ++t)
+    for (std::size_t i = 0; i < Samples; ++i) values[t][i] = value_of(t, i, far);
+  std::vector<gx::Point2> points(Tracks * Samples);
+  const double scale = Scale;
+  const double mm_per_unit = 1000.0 / 200;
+  for (auto _ : state) {
+    gx::Point2* out = points.data();
+    for (int t = 0; t < Tracks; ++t) {
+      const double offset = t * TrackWidth;
+      const double* v = values[t].data();
+      for (std::size_t i = 0; i < Samples; ++i) {
+        const double depth = static_cast<double>(i) * Step;
+        *out++ = gx::Point2(v[i] * 10 / scale + offset, depth * mm_per_unit);
+      }
+    }
+    benchmark::DoNotOptimize(points.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * Tracks * Samples);
+}
+
+// Arguments: fill (0 lines only, 1 with a fill value), far (1: 1 % of the values far away).
+void arguments(benchmark::internal::Benchmark* b)
+{
+  b->ArgNames({"fill", "far"});
+  for (int far : {0, 1})
+    for (int fill : {0, 1}) b->Args({fill, far});
+  b->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+// The machines that run these are shared: the least of five runs is the figure to compare.
+double least(const std::vector<double>& v)
+{
+  return *std::min_element(v.begin(), v.end());
+}
+
+BENCHMARK(BM_FirstUpdate)
+    ->Apply(arguments)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", least);
+BENCHMARK(BM_LaterUpdate)
+    ->Apply(arguments)
+    ->Iterations(5)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", least);
+BENCHMARK(BM_BareLoop)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->ArgNames({"fill", "far"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", least);
+
+BENCHMARK_MAIN();
