@@ -2,8 +2,51 @@
 
 #include <io/translator.h>
 
+#include <krb/ranges/curve_range.h>
+
 namespace krb {
 
+BodyCurves::RullerStyle::RullerStyle()
+{
+  font.align = gx::Align2(0, 2);
+}
+
 BodyCurves::BodyCurves() : BodyRanges(io::Translator::tr("Curves")) {}
+
+BodyCurves::BodyCurves(const BodyCurves& other)
+    : BodyRanges(other),
+      m_marks(other.m_marks),
+      m_grid(other.m_grid),
+      m_ruller_style(other.m_ruller_style)
+{
+  for (const curve::Curve& c : other.m_curves) m_curves.push_back(c.clone());
+}
+
+gx::Range BodyCurves::data_range() const
+{
+  gx::Range r = gx::Range::EMPTY;
+  for (const curve::Curve& c : m_curves) r.expand(c.depth_range());
+  return r;
+}
+
+void BodyCurves::update()
+{
+  for (curve::Curve& c : m_curves) c.update(*this);
+  for (gx::floating::Iterator<gx::floating::Range> it(ranges().first_range()); it; ++it)
+    if (auto* payload = dynamic_cast<CurveRange*>(it->data()))
+      payload->update(*this, gx::Range(it->min(), it->max()));
+  for (DepthMark& mark : m_marks) mark.update(*this);
+}
+
+void BodyCurves::arrange()
+{
+  update();
+  for (curve::Curve& c : m_curves) c.arrange();
+}
+
+void BodyCurves::arrange_save()
+{
+  for (curve::Curve& c : m_curves) c.arrange_save();
+}
 
 }  // namespace krb

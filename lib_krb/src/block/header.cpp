@@ -76,7 +76,7 @@ void HeaderTable::update()
 
 // --- HeaderBitmap ------------------------------------------------------------------------------
 
-HeaderBitmap::HeaderBitmap(const std::wstring& name) : Block(name), m_bitmap(48, 48) {}
+HeaderBitmap::HeaderBitmap(const std::wstring& name) : Block(name), m_bitmap(gx::Bitmap(48, 48)) {}
 
 // --- HeaderGlyph -------------------------------------------------------------------------------
 

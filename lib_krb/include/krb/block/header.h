@@ -5,12 +5,14 @@
 // in mm.
 
 #include <string>
+#include <utility>
 
 #include <gx/core/geometry.h>
 #include <gx/core/style.h>
 #include <gx/gui/formated_text.h>
 
 #include <krb/block/block.h>
+#include <krb/detail/copy_on_write.h>
 #include <krb/sizes.h>
 #include <krb/table.h>
 #include <krb/visitor/visitor.h>
@@ -108,11 +110,12 @@ class HeaderBitmap : public Block {
   void accept(ConstVisitor& v) const override { v.header_bitmap(*this); }
   Block* clone() const override { return new HeaderBitmap(*this); }
 
-  const gx::Bitmap& bitmap() const { return m_bitmap; }
-  void set_bitmap(const gx::Bitmap& bitmap) { m_bitmap = bitmap; }
+  // Copies of the block share the pixels until one of them takes another picture.
+  const gx::Bitmap& bitmap() const { return m_bitmap.get(); }
+  void set_bitmap(gx::Bitmap bitmap) { m_bitmap.set(std::move(bitmap)); }
 
  private:
-  gx::Bitmap m_bitmap;
+  detail::CopyOnWrite<gx::Bitmap> m_bitmap;
 };
 
 // A catalogue glyph's picture followed by its name. The block's name is the glyph's name;

@@ -1,0 +1,151 @@
+#pragma once
+// A well-log curve of a curves track: its data (in the kinds, <krb/curve/kinds.h>), its look
+// (value scale, pen, label, optional ruler, optional fill against a fill value) and its view
+// cache, the page geometry that every layout of the track rebuilds and the renderer draws.
+// Lengths in mm, depths and values in the units of the data.
+//
+// Curves wrap around in their track: a value past one edge continues from the other, shifted
+// by whole track widths. The view leaves out what it cannot place: a NaN value, a value
+// without a position (not above 0 on a logarithmic scale) and a point more than 1000 track
+// widths outside the track all break the line and the fills.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gx/core/geometry.h>
+#include <gx/core/lines.h>
+#include <gx/core/style.h>
+#include <gx/gui/formated_text.h>
+
+#include <krb/detail/depth_scaler.h>
+
+namespace krb {
+
+class BodyCurves;
+class CurveOptions;
+
+namespace curve {
+
+class Curve;
+class Ruller;
+
+// The curve's name on the page.
+class Label {
+ public:
+  // Offset in mm from the curve's value origin and from the top of the depth axis.
+  const gx::Point2& position() const { return m_position; }
+  void set_position(const gx::Point2& position) { m_position = position; }
+  // Page position of the text's top left, set by update.
+  const gx::Point2& abs_position() const { return m_abs_position; }
+  const gx::gui::FormatedText& text() const { return m_text; }
+  bool visible() const { return m_visible; }
+  void set_visible(bool visible) { m_visible = visible; }
+
+  // Places the label and lays the curve's name out again in the track's ruler font with the
+  // colour of the curve's pen.
+  void update(const Curve& curve, const BodyCurves& track);
+
+ private:
+  gx::Point2 m_position{0, 0};
+  gx::Point2 m_abs_position{0, 0};
+  gx::gui::FormatedText m_text;
+  bool m_visible = true;
+};
+
+class Curve {
+ public:
+  // Page geometry of a laid-out curve; valid from a layout of the track to the next change.
+  struct ViewCache {
+    std::vector<gx::Points2> lo_fills;    // closed polygons at or left of the fill line
+    std::vector<gx::Points2> hi_fills;    // closed polygons right of the fill line
+    std::vector<gx::Points2> lines;       // open polylines of the curve
+    std::vector<gx::Points2> fill_lines;  // two-point vertical segments at the fill value
+
+    void clear();
+  };
+
+  // A copy holds the same look and data and a clone of the ruler; its view cache is empty.
+  Curve(const Curve& other);
+  Curve& operator=(const Curve&) = delete;
+  virtual ~Curve();
+
+  // The depths the data covers; {NaN, NaN} without data.
+  virtual gx::Range depth_range() const = 0;
+  // The smallest and largest value within depths; of every value when depths is not valid;
+  // {NaN, NaN} when there is none.
+  virtual gx::Range value_range(const gx::Range& depths) const = 0;
+  // Moves the data so that its first depth becomes depth.
+  virtual void set_start_depth(double depth) = 0;
+  // A copy of the same kind, owned by the caller.
+  virtual Curve* clone() const = 0;
+  // Takes the track's position and depth axis, lays the label and the ruler out and rebuilds
+  // the view cache. A track whose rectangle has no finite, positive width gets no view.
+  virtual void update(const BodyCurves& track);
+  // The smallest and largest value above floor over all depths; {NaN, NaN} when there is
+  // none. A logarithmic ruler spans only the values that have a position.
+  virtual gx::Range value_range_above(double floor) const = 0;
+
+  // The preset of the curve's name in the process options, inserted with its defaults when
+  // missing (names compare without regard to case).
+  CurveOptions& options() const;
+  // The preset's look, then the preset's value scale at which all values fit into 100 mm.
+  void arrange();
+  // The curve's look becomes the preset of its name.
+  void arrange_save();
+
+  const std::wstring& name() const { return m_name; }
+  void set_name(const std::wstring& name) { m_name = name; }
+  const std::wstring& unit() const { return m_unit; }
+  void set_unit(const std::wstring& unit) { m_unit = unit; }
+  const ValueScaler& value_scaler() const { return m_value_scaler; }
+  ValueScaler& value_scaler() { return m_value_scaler; }
+  // The track's depth axis as of the last update.
+  const DepthScaler& depth_scaler() const { return m_depth_scaler; }
+  // The value ruler, or null.
+  Ruller* ruller() const { return m_ruller.get(); }
+  // Takes the ruler (null: none) and deletes the one held before; the ruler already held is
+  // kept as it is.
+  void set_ruller(std::unique_ptr<Ruller> ruller);
+  const Label& label() const { return m_label; }
+  Label& label() { return m_label; }
+  const gx::Pen& pen() const { return m_pen; }
+  void set_pen(const gx::Pen& pen) { m_pen = pen; }
+  // Offset in mm of the value origin from the track's left edge.
+  double position() const { return m_position; }
+  void set_position(double position) { m_position = position; }
+  // NaN: no fill.
+  double fill_value() const { return m_fill_value; }
+  void set_fill_value(double value) { m_fill_value = value; }
+  const gx::Brush& lo_brush() const { return m_lo_brush; }
+  void set_lo_brush(const gx::Brush& brush) { m_lo_brush = brush; }
+  const gx::Brush& hi_brush() const { return m_hi_brush; }
+  void set_hi_brush(const gx::Brush& brush) { m_hi_brush = brush; }
+  const gx::Pen& fill_pen() const { return m_fill_pen; }
+  void set_fill_pen(const gx::Pen& pen) { m_fill_pen = pen; }
+  const ViewCache& view() const { return m_view; }
+
+ protected:
+  // The defaults of a new curve with a classic ruler; the kinds then apply the preset of the
+  // name, once their data exists.
+  explicit Curve(const std::wstring& name);
+  ViewCache& view_cache() { return m_view; }
+
+ private:
+  std::wstring m_name;
+  std::wstring m_unit;
+  ValueScaler m_value_scaler{10, 0, 0};
+  DepthScaler m_depth_scaler;
+  std::unique_ptr<Ruller> m_ruller;
+  Label m_label;
+  gx::Pen m_pen{gx::Color::RED, 0.5, gx::Pen::Solid};
+  double m_position = 0;
+  double m_fill_value = gx::NaN;
+  gx::Brush m_lo_brush{gx::Color::RED, 0};
+  gx::Brush m_hi_brush{gx::Color::BLUE, 0};
+  gx::Pen m_fill_pen{gx::Color::BLACK, 0.2, gx::Pen::Solid};
+  ViewCache m_view;
+};
+
+}  // namespace curve
+}  // namespace krb

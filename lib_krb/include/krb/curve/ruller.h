@@ -1,0 +1,112 @@
+#pragma once
+// The value ruler a curve may carry above its data: a classic row of marks at the track's
+// ruler step (ClassicRuller), or a bar of two steps centred on the value origin
+// (NoZeroRuller). The curve owns its ruler and updates it on every layout; the renderer draws
+// it from the fields computed here. Lengths in mm.
+
+#include <cstdint>
+
+#include <gx/core/geometry.h>
+#include <gx/gui/formated_text.h>
+
+#include <krb/detail/depth_scaler.h>
+
+namespace krb {
+
+class BodyCurves;
+
+namespace curve {
+
+class Curve;
+
+class Ruller {
+ public:
+  Ruller(const Ruller&) = default;
+  Ruller& operator=(const Ruller&) = delete;
+  virtual ~Ruller();
+
+  // A copy of the same kind with every field, owned by the caller.
+  virtual Ruller* clone() const = 0;
+  // The base part: origin from the curve's value origin and depth axis top plus the position,
+  // the track's ruler step and the curve's value scaler.
+  virtual void update(const Curve& curve, const BodyCurves& track);
+
+  // The value at mark index, from the unshifted mark position.
+  double get_mark_value(int index) const;
+
+  // Offset from the curve's value origin (x) and the top of the depth axis (y).
+  const gx::Point2& position() const { return m_position; }
+  void set_position(const gx::Point2& position) { m_position = position; }
+  // Page position of the value origin and of the ruler, set by update.
+  double origin_x() const { return m_origin_x; }
+  double origin_y() const { return m_origin_y; }
+  // Page rectangle the ruler occupies, set by update.
+  const gx::Rect& bounds() const { return m_bounds; }
+  // mm between two marks: the track's ruler step as of the last update.
+  double step() const { return m_step; }
+  const ValueScaler& value_scaler() const { return m_value_scaler; }
+  // Decimals of the value texts.
+  std::int32_t precision() const { return m_precision; }
+  void set_precision(std::int32_t precision) { m_precision = precision; }
+  // Classic: the curve's unit; no-zero: the left value text.
+  const gx::gui::FormatedText& label() const { return m_label; }
+
+ protected:
+  explicit Ruller(const gx::Rect& bounds);
+
+  gx::Point2 m_position{0, 0};
+  double m_origin_x = 0;
+  double m_origin_y = 0;
+  gx::Rect m_bounds;
+  double m_step = 20;
+  ValueScaler m_value_scaler{10, 0, 0};
+  std::int32_t m_precision = 2;
+  gx::gui::FormatedText m_label;
+};
+
+// Marks at whole steps from the value origin, labelled with the values of the first and the
+// last mark and followed by the unit; it moves by whole track widths to stay in the track.
+class ClassicRuller : public Ruller {
+ public:
+  ClassicRuller();
+
+  Ruller* clone() const override { return new ClassicRuller(*this); }
+  // Sits at the curve's value origin (position x becomes 0), chooses marks and shift, lays
+  // the unit out and measures the end values for the bounds.
+  void update(const Curve& curve, const BodyCurves& track) override;
+  // Keeps the marks while they overlap the curve's values, otherwise moves them onto the
+  // values; then the shift that brings the ruler's middle into the track. On a track without
+  // a finite, positive width or with a ruler step of 0 or less the marks stay and the shift
+  // is 0.
+  void update_level(const Curve& curve, const BodyCurves& track);
+
+  // Indices of the first and the last mark.
+  const gx::IntRange& marks() const { return m_marks; }
+  void set_marks(const gx::IntRange& marks) { m_marks = marks; }
+  // Whole track widths by which the drawn ruler is moved.
+  double shift() const { return m_shift; }
+
+ private:
+  gx::IntRange m_marks{0, 3};
+  double m_shift = 0;
+};
+
+// A bar from one step left to one step right of the value origin, labelled with minus and
+// plus the value of one step and the unit.
+class NoZeroRuller : public Ruller {
+ public:
+  NoZeroRuller();
+
+  Ruller* clone() const override { return new NoZeroRuller(*this); }
+  // Keeps position x; lays both value texts out and takes the bounds around the bar.
+  void update(const Curve& curve, const BodyCurves& track) override;
+
+  // The right value text.
+  const gx::gui::FormatedText& right_label() const { return m_right_label; }
+
+ private:
+  gx::gui::FormatedText m_right_label;
+};
+
+}  // namespace curve
+}  // namespace krb
