@@ -113,7 +113,7 @@ TEST(SmartText, ComposesPrefixDepthsLinesAndSuffix)
   };
   // The text does not follow the process locale, even one with a decimal comma.
   const std::string previous = std::setlocale(LC_ALL, nullptr);
-  std::setlocale(LC_ALL, "ru_RU.UTF-8");
+  const bool comma = std::setlocale(LC_ALL, "ru_RU.UTF-8") != nullptr;
   for (const Case& c : cases) {
     krb::SmartTextRange smart(c.lines, true);
     smart.set_options(c.options);
@@ -122,6 +122,7 @@ TEST(SmartText, ComposesPrefixDepthsLinesAndSuffix)
     EXPECT_EQ(smart.to_strings(), std::vector<std::wstring>{c.expected}) << c.what;
   }
   std::setlocale(LC_ALL, previous.c_str());
+  EXPECT_TRUE(comma) << "no ru_RU.UTF-8 locale: the decimal comma was not tried";
 }
 
 TEST(SmartText, RemovesBrackets)
