@@ -123,10 +123,10 @@ TEST_F(GlyphUses, ADocumentCopyBindsToItsOwnCatalogue)
   EXPECT_NE(glyph.glyph(), doc.rock().find_glyph(L"Sand"));
 
   const auto& rock = static_cast<const krb::BodyRock&>(copy[1][0]);
-  auto& payload = static_cast<krb::RockRange&>(*rock.ranges().first_range()->data());
-  EXPECT_EQ(payload.layers().begin()->glyph(), nullptr) << "no reference into the source";
-  payload.update(rock);
+  // The copy's own update (its constructor lays it out) binds the rock column's layers.
+  const auto& payload = static_cast<const krb::RockRange&>(*rock.ranges().first_range()->data());
   EXPECT_EQ(payload.layers().begin()->glyph(), copy.rock().find_glyph(L"Sand"));
+  EXPECT_NE(payload.layers().begin()->glyph(), doc.rock().find_glyph(L"Sand"));
 }
 
 }  // namespace

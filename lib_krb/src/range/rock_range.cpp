@@ -1,5 +1,7 @@
 #include <krb/range/rock_range.h>
 
+#include <algorithm>
+
 #include <gx/core/geometry.h>
 
 #include <krb/block/body_rock.h>
@@ -48,6 +50,12 @@ void RockLevels::insert(const gx::floating::Range& interval)
   if (!payload) return;
   for (const rock::Layer& layer : payload->layers())
     if (layer.glyph()) get_level(layer.glyph()).insert(interval, layer);
+}
+
+void RockLevels::sort()
+{
+  std::stable_sort(m_levels.begin(), m_levels.end(),
+                   [](const auto& a, const auto& b) { return a->level() < b->level(); });
 }
 
 }  // namespace krb

@@ -102,6 +102,8 @@ class RockLevels {
   // Files the interval under the level of every bound layer of its rock payload, in layer
   // order; nothing for an interval without a rock payload.
   void insert(const gx::floating::Range& interval);
+  // Lowest glyph level first; levels of equal rank keep their order, so pictures repeat.
+  void sort();
 
  private:
   Levels m_levels;
