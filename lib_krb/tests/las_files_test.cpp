@@ -1,6 +1,7 @@
 // The LAS reader on the shared collection of LAS files made by other programs: which load,
 // with their curves, steps and depths, and which are refused, with their messages.
 
+#include <krb/curve/kinds.h>
 #include <krb/fmt/las/file.h>
 
 #include <gtest/gtest.h>
@@ -85,17 +86,23 @@ TEST(LasFiles, Loaded)
       EXPECT_TRUE(std::isnan(step));
     else
       EXPECT_NEAR(step, c.step, 1e-9);
-    // every column gives a curve of that kind
+    // every column gives a curve of that kind, named after its entry, with its unit
     for (unsigned column = 1; column <= c.curves; ++column) {
+      const auto curve = file->create(column);
+      EXPECT_EQ(curve->name(), file->curves[column].name) << c.name;
+      if (!file->curves[column].unit.empty()) {
+        EXPECT_EQ(curve->unit(), file->curves[column].unit) << c.name;
+      }
       if (std::isnan(step)) {
-        gx::DDiagrammData points;
-        file->fill(column, points);
+        EXPECT_NE(dynamic_cast<const krb::curve::DDiagramm*>(curve.get()), nullptr) << c.name;
       } else {
-        gx::SDiagrammData series(step);
-        file->fill(column, series);
-        EXPECT_LE(series.size(), c.rows);
+        const auto* series = dynamic_cast<const krb::curve::SDiagramm*>(curve.get());
+        ASSERT_NE(series, nullptr) << c.name;
+        EXPECT_LE(series->data().size(), c.rows);
+        EXPECT_NEAR(series->data().step(), c.step, 1e-9);
       }
     }
+    EXPECT_THROW(file->create(c.curves + 1), io::Error);
   }
 }
 

@@ -9,6 +9,8 @@
 #include <io/str.h>
 #include <io/translator.h>
 
+#include <krb/curve/kinds.h>
+
 #include "fmt/las/reader.h"
 
 namespace krb::fmt::las {
@@ -212,6 +214,25 @@ void File::fill(unsigned column, gx::DDiagrammData& series) const
 {
   for_each_sample(column, [&](double depth, double value) { series.insert(depth, value); });
   series.trim();
+}
+
+std::unique_ptr<curve::Curve> File::create(unsigned column) const
+{
+  check_column(column);
+  const Param& entry = curves[column];
+  const double step = depth_step();
+  std::unique_ptr<curve::Curve> result;
+  if (std::isnan(step)) {
+    auto points = std::make_unique<curve::DDiagramm>(entry.name);
+    fill(column, points->edit_data());
+    result = std::move(points);
+  } else {
+    auto series = std::make_unique<curve::SDiagramm>(entry.name, step);
+    fill(column, series->edit_data());
+    result = std::move(series);
+  }
+  if (!entry.unit.empty()) result->set_unit(entry.unit);
+  return result;
 }
 
 }  // namespace krb::fmt::las

@@ -8,6 +8,7 @@
 // all end a line; empty lines are dropped, so the rows that errors name count the non-empty
 // lines from 1.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,10 @@
 #include <io/encoding.h>
 #include <io/error.h>
 #include <tbx/table.h>
+
+namespace krb::curve {
+class Curve;
+}
 
 namespace krb::fmt::las {
 
@@ -86,6 +91,12 @@ class File {
   // data or the curves section.
   void fill(unsigned column, gx::SDiagrammData& series) const;
   void fill(unsigned column, gx::DDiagrammData& series) const;
+
+  // A new curve of data column `column` (1 and up; 0 is the depth), owned by the caller: a
+  // constant-step curve when depth_step() finds one step, a depth/value curve otherwise. It
+  // is named after its ~C entry, takes the saved look for that name, and the entry's unit
+  // when there is one. io::Error "LAS file is corrupted" as fill() gives it.
+  std::unique_ptr<curve::Curve> create(unsigned column) const;
 
   Section version;  // ~V
   Section well;     // ~W
