@@ -30,7 +30,7 @@ PACKAGES=(
   # tools the tests call to check what the libraries write
   unzip zip poppler-utils qpdf mupdf-tools mdbtools libemf-dev
   # fixture makers and benchmark comparisons
-  python3 python3-openpyxl python3-xlwt python3-xlrd python3-numpy python3-matplotlib
+  python3 python3-openpyxl python3-xlwt python3-xlrd python3-numpy python3-pandas python3-matplotlib
 )
 
 missing=()

@@ -1,0 +1,148 @@
+// Reading a 104 MB LAS 2.0 file (400,000 rows x 20 curves, 4 decimals, about 1 % NULL) and
+// turning its 19 value columns into curves, in rising and in falling depth order, beside
+// numpy.loadtxt and pandas.read_csv over the same data section. The files are made on the
+// first run under the build folder and never committed. Peak memory is the resident
+// high-water mark of the run (reset before it), or of the Python process.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include <io/encoding.h>
+#include <krb/curve/curve.h>
+#include <krb/fmt/las/file.h>
+
+#include <testing/command.h>
+#include <testing/peak_memory.h>
+
+namespace {
+
+constexpr int Rows = 400000;
+constexpr int Curves = 20;  // the depth included
+
+std::filesystem::path data_file(bool rising)
+{
+  return std::filesystem::path(KERRIN_BINARY_DIR) / "bench-data" /
+         (rising ? "las-rising.las" : "las-falling.las");
+}
+
+void make_file(bool rising)
+{
+  const auto path = data_file(rising);
+  if (std::filesystem::exists(path) && std::filesystem::file_size(path) > (95u << 20)) return;
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  const double step = 0.1, first = rising ? 1000.0 : 1000.0 + step * (Rows - 1);
+  const double last = rising ? 1000.0 + step * (Rows - 1) : 1000.0;
+  char buf[64];
+  auto number = [&](double v) {
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 4);
+    return std::string(buf, r.ptr);
+  };
+  out << "~VERSION INFORMATION\n VERS.   2.0 : CWLS LOG ASCII STANDARD - VERSION 2.0\n"
+         " WRAP.   NO  : ONE LINE PER DEPTH STEP\n~WELL INFORMATION\n"
+      << " STRT.M  " << number(first) << " : START DEPTH\n STOP.M  " << number(last)
+      << " : STOP DEPTH\n STEP.M  " << number(rising ? step : -step)
+      << " : STEP\n NULL.    -999.2500 : NULL VALUE\n WELL.   BENCH 1 : WELL\n~CURVE INFORMATION\n"
+      << " DEPT.M   : DEPTH\n";
+  for (int c = 1; c < Curves; ++c) out << " C" << c << ".UNIT  : CURVE " << c << "\n";
+  out << "~A\n";
+  std::mt19937_64 random(2026);
+  std::uniform_real_distribution<double> value(-5000, 5000);
+  std::string line;
+  for (int r = 0; r < Rows; ++r) {
+    line.clear();
+    const int k = rising ? r : Rows - 1 - r;
+    line += number(1000.0 + step * k);
+    for (int c = 1; c < Curves; ++c) {  // columns aligned at 13 characters, as loggers write
+      const std::string text =
+          random() % 100 == 0 ? std::string("-999.2500") : number(value(random));
+      line.append(13 - std::min<std::size_t>(text.size(), 12), ' ');
+      line += text;
+    }
+    line += '\n';
+    out << line;
+  }
+}
+
+void kerrin(benchmark::State& state, bool rising)
+{
+  make_file(rising);
+  const std::wstring path = io::Encoding::utf8_to_wide(data_file(rising).string());
+  double peak = 0;
+  for (auto _ : state) {
+    testing_support::reset_peak();
+    krb::fmt::las::File file(path, io::Encoding::cp1251);
+    std::size_t samples = 0;
+    for (unsigned column = 1; column < file.curves.size(); ++column) {
+      auto curve = file.create(column);
+      benchmark::DoNotOptimize(curve.get());
+      ++samples;
+    }
+    peak = testing_support::peak_mb();
+    benchmark::DoNotOptimize(samples);
+  }
+  state.counters["peak_MB"] = peak;
+  state.counters["file_MB"] = double(std::filesystem::file_size(data_file(rising))) / (1 << 20);
+}
+
+void BM_KerrinRising(benchmark::State& state)
+{
+  kerrin(state, true);
+}
+void BM_KerrinFalling(benchmark::State& state)
+{
+  kerrin(state, false);
+}
+
+// The data section only (skiprows past the header), timed inside the interpreter.
+void python(benchmark::State& state, const std::string& read)
+{
+  make_file(true);
+  const std::string script =
+      "import resource, sys, time\n"
+      "import numpy, pandas\n"
+      "t = time.perf_counter()\n"
+      "with open(sys.argv[1]) as f:\n"
+      "    skip = next(i for i, l in enumerate(f) if l.startswith('~A')) + 1\n" +
+      read +
+      "t = time.perf_counter() - t\n"
+      "print(t, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024.0, len(data))\n";
+  double peak = 0;
+  for (auto _ : state) {
+    auto r = testing_support::run("/usr/bin/python3 -c \"" + script + "\" '" +
+                                  data_file(true).string() + "'");
+    double seconds = 0, rows = 0;
+    if (std::sscanf(r.out.c_str(), "%lf %lf %lf", &seconds, &peak, &rows) != 3) {
+      state.SkipWithError("python3 with numpy and pandas did not run");
+      return;
+    }
+    state.SetIterationTime(seconds);
+  }
+  state.counters["peak_MB"] = peak;
+}
+
+void BM_NumpyLoadtxt(benchmark::State& state)
+{
+  python(state, "data = numpy.loadtxt(sys.argv[1], skiprows=skip)\n");
+}
+
+void BM_PandasReadCsv(benchmark::State& state)
+{
+  python(state, "data = pandas.read_csv(sys.argv[1], sep=r'\\s+', skiprows=skip, header=None)\n");
+}
+
+}  // namespace
+
+BENCHMARK(BM_KerrinRising)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_KerrinFalling)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NumpyLoadtxt)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_PandasReadCsv)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
+
+BENCHMARK_MAIN();
