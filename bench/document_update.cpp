@@ -158,6 +158,22 @@ void curves_tracks_update(benchmark::State& state)
 }
 BENCHMARK(curves_tracks_update)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The same with one sample of every curve edited before each round, so that every view is
+// built again: what an update costs when the curves themselves changed.
+void curves_tracks_rebuild(benchmark::State& state)
+{
+  Sheet s = build(state.range(0) != 0);
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (krb::BodyCurves* track : s.curves)
+      static_cast<krb::curve::SDiagramm&>(track->curves()[0]).edit_data()[0] = ++round % 7;
+    state.ResumeTiming();
+    for (krb::BodyCurves* track : s.curves) track->update();
+  }
+}
+BENCHMARK(curves_tracks_rebuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // The bare conversion of the same 8,000,000 samples into page points.
 void bare_conversion(benchmark::State& state)
 {

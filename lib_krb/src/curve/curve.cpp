@@ -1,5 +1,6 @@
 #include <krb/curve/curve.h>
 
+#include <cmath>
 #include <limits>
 
 #include <krb/block/body_curves.h>
@@ -20,7 +21,51 @@ float to_float_scale(double scale)
   return static_cast<float>(scale);
 }
 
+// Equal, or both NaN: a curve without fill keeps its view.
+bool same(double a, double b)
+{
+  return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+bool same(const gx::Rect& a, const gx::Rect& b)
+{
+  return same(a.x, b.x) && same(a.y, b.y) && same(a.w, b.w) && same(a.h, b.h);
+}
+
+bool same(const ValueScaler& a, const ValueScaler& b)
+{
+  return same(a.scale(), b.scale()) && a.log_base() == b.log_base() && same(a.offset(), b.offset());
+}
+
+bool same(const DepthScaler& a, const DepthScaler& b)
+{
+  return same(a.scale(), b.scale()) && same(a.range().min, b.range().min) &&
+         same(a.range().max, b.range().max) && same(a.top(), b.top()) &&
+         same(a.log_base(), b.log_base());
+}
+
 }  // namespace
+
+// Everything the view is built from. The look is compared whole, so that a view drawn with
+// the pen or brushes it was built for never lags behind them.
+struct Curve::ViewKey {
+  std::uint64_t data_version;
+  gx::Rect track;
+  ValueScaler values;
+  DepthScaler depths;
+  double fill_value;
+  gx::Pen pen;
+  gx::Pen fill_pen;
+  gx::Brush lo_brush;
+  gx::Brush hi_brush;
+
+  bool operator==(const ViewKey& o) const
+  {
+    return data_version == o.data_version && same(track, o.track) && same(values, o.values) &&
+           same(depths, o.depths) && same(fill_value, o.fill_value) && pen == o.pen &&
+           fill_pen == o.fill_pen && lo_brush == o.lo_brush && hi_brush == o.hi_brush;
+  }
+};
 
 // --- Label ---------------------------------------------------------------------------------
 
@@ -71,13 +116,26 @@ Curve::~Curve() = default;
 
 void Curve::update(const BodyCurves& track)
 {
-  // The old lists are kept aside, so that a layout of unchanged data takes no new memory.
-  m_spare = std::move(m_view);
-  m_view.clear();
   m_value_scaler.set_offset(track.bounds().x + m_position);
   m_depth_scaler = track.scaler();
   m_label.update(*this, track);
   if (m_ruller) m_ruller->update(*this, track);
+}
+
+bool Curve::view_outdated(const BodyCurves& track, std::uint64_t data_version)
+{
+  ViewKey key{data_version, track.bounds(), m_value_scaler, m_depth_scaler, m_fill_value,
+              m_pen,        m_fill_pen,     m_lo_brush,     m_hi_brush};
+  if (m_view_key && *m_view_key == key) return false;
+  if (m_view_key)
+    *m_view_key = key;
+  else
+    m_view_key = std::make_unique<ViewKey>(key);
+  ++m_view_builds;
+  // The old lists are kept aside, so that a new view of much the same data takes no new memory.
+  m_spare = std::move(m_view);
+  m_view.clear();
+  return true;
 }
 
 CurveOptions& Curve::options() const

@@ -68,6 +68,7 @@ void SDiagramm::set_start_depth(double depth)
 void SDiagramm::update(const BodyCurves& track)
 {
   Curve::update(track);
+  if (!view_outdated(track, m_data.version())) return;
   const gx::SDiagrammData& d = data();
   build_view(*this, view_cache(), spare_view(), track, d.size(), [&d](ViewBuilder& view) {
     view.add_series(d.begin(), d.size(), d.start(), d.step());
@@ -104,6 +105,7 @@ void DDiagramm::set_start_depth(double depth)
 void DDiagramm::update(const BodyCurves& track)
 {
   Curve::update(track);
+  if (!view_outdated(track, m_data.version())) return;
   const gx::DDiagrammData& d = data();
   build_view(*this, view_cache(), spare_view(), track, d.size(), [&d](ViewBuilder& view) {
     for (const auto& [depth, value] : d)
@@ -141,6 +143,7 @@ void Histogramm::set_start_depth(double depth)
 void Histogramm::update(const BodyCurves& track)
 {
   Curve::update(track);
+  if (!view_outdated(track, m_data.version())) return;
   const gx::HistogrammData& d = data();
   build_view(*this, view_cache(), spare_view(), track, 2 * d.size(), [&d](ViewBuilder& view) {
     double end = gx::NaN;

@@ -11,6 +11,8 @@
 // into more than 64 points a sample (data swinging hundreds of widths across the fill value)
 // is left without fill polygons; its line and fill line stay.
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,7 +69,8 @@ class Curve {
     void clear();
   };
 
-  // A copy holds the same look and data and a clone of the ruler; its view cache is empty.
+  // A copy holds the same look and data and a clone of the ruler; its view cache is empty and
+  // built by its first update.
   Curve(const Curve& other);
   Curve& operator=(const Curve&) = delete;
   virtual ~Curve();
@@ -82,7 +85,9 @@ class Curve {
   // A copy of the same kind, owned by the caller.
   virtual Curve* clone() const = 0;
   // Takes the track's position and depth axis, lays the label and the ruler out and rebuilds
-  // the view cache. A track whose rectangle has no finite, positive width gets no view.
+  // the view cache when its data, look, value scale, depth axis or the track's rectangle
+  // changed since the last build. A track whose rectangle has no finite, positive width gets
+  // no view.
   virtual void update(const BodyCurves& track);
   // The smallest and largest value above floor over all depths; {NaN, NaN} when there is
   // none. A logarithmic ruler spans only the values that have a position.
@@ -126,12 +131,18 @@ class Curve {
   const gx::Pen& fill_pen() const { return m_fill_pen; }
   void set_fill_pen(const gx::Pen& pen) { m_fill_pen = pen; }
   const ViewCache& view() const { return m_view; }
+  // How often the view cache was built: an update that changed nothing it depends on keeps it.
+  std::size_t view_builds() const { return m_view_builds; }
 
  protected:
   // The defaults of a new curve with a classic ruler; the kinds then apply the preset of the
   // name, once their data exists.
   explicit Curve(const std::wstring& name);
   ViewCache& view_cache() { return m_view; }
+  // After Curve::update: true when the view is to be built again for the track and for data of
+  // this version (of the kind's data), the old lists then set aside as the spare view; false
+  // when the view is current.
+  bool view_outdated(const BodyCurves& track, std::uint64_t data_version);
   // The lists of the view before the last update began, whose memory the new view may take
   // over; emptied when the new view is built.
   ViewCache& spare_view() { return m_spare; }
@@ -151,6 +162,10 @@ class Curve {
   gx::Pen m_fill_pen{gx::Color::BLACK, 0.2, gx::Pen::Solid};
   ViewCache m_view;
   ViewCache m_spare;
+  // What the view was last built from; none in a new curve or a copy.
+  struct ViewKey;
+  std::unique_ptr<ViewKey> m_view_key;
+  std::size_t m_view_builds = 0;
 };
 
 }  // namespace curve

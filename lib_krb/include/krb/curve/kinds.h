@@ -6,7 +6,8 @@
 //
 // Copies share the data until one side changes it: data() reads, edit_data() changes (and
 // first copies data that another curve shares). A reference from edit_data() is valid until
-// the curve is next copied.
+// the curve is next copied. Each edit_data() marks the data changed for the next layout, so a
+// reference is to be taken again for changes after a layout: the view would not see them.
 
 #include <string>
 
