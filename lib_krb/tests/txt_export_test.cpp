@@ -13,30 +13,15 @@
 #include <krb/ranges/curve_range.h>
 
 #include "block_samples.h"
+#include "txt_samples.h"
 
 using krb::fmt::txt::Export;
 using samples::add;
+using samples::names;
+using samples::Rows;
+using samples::texts;
 
 namespace {
-
-using Rows = std::vector<std::vector<std::wstring>>;
-
-Rows texts(const krb::Table& table)
-{
-  Rows out;
-  for (const auto& row : table.rows) {
-    out.emplace_back();
-    for (const auto& cell : row) out.back().push_back(cell.text);
-  }
-  return out;
-}
-
-std::vector<std::wstring> names(const Export& e)
-{
-  std::vector<std::wstring> out;
-  for (const auto& handler : e.handlers) out.push_back(handler.name);
-  return out;
-}
 
 krb::RockRange* rock_range(std::vector<std::wstring> layers)
 {
