@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <memory>
 #include <set>
 
 #include <io/str.h>
@@ -36,13 +35,11 @@ std::wstring depth_text(double depth, int precision)
 }
 
 // The constructor fills the handler whole before it joins the list, so a failing handler
-// leaves no half table behind.
+// leaves no half table behind; a failing push_back deletes the handler itself.
 template <class H, class... Args>
 void append(boost::ptr_vector<Export::Handler>& handlers, const Args&... args)
 {
-  auto handler = std::make_unique<H>(args...);
-  handlers.push_back(handler.get());
-  handler.release();
+  handlers.push_back(new H(args...));
 }
 
 std::wstring value_text(double value)
