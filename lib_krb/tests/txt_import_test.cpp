@@ -181,3 +181,20 @@ TEST(TxtImport, TableSurvivesExportAndImport)
   EXPECT_EQ(spans(copy.ranges()), spans(source.ranges()));
   EXPECT_EQ(krb::fmt::txt::ExportTable(copy).rows, krb::fmt::txt::ExportTable(source).rows);
 }
+
+TEST(TxtImport, ShortRowFailsAsItsRow)
+{
+  krb::Table table;
+  table.set_col_count(3);
+  table.append_row() = {krb::ColorCell(L"0"), krb::ColorCell(L"1"), krb::ColorCell(L"Sand")};
+  table.rows.push_back({krb::ColorCell(L"1")});  // a row the parser never makes
+  krb::BodyRock rock;
+  try {
+    Import(table).to_body_rock(rock, false);
+    FAIL();
+  } catch (const io::Error& e) {
+    EXPECT_EQ(e.message().substr(0, 16), L"Error in row 2\n\n");
+    EXPECT_GT(e.message().size(), 16u) << "the standard out-of-range message follows";
+  }
+  EXPECT_EQ(rock.ranges().first_edge(), nullptr);
+}
