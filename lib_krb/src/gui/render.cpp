@@ -6,6 +6,7 @@
 #include <gx/gui/formated_text.h>
 #include <gx/gui/graphics_dc.h>
 #include <gx/shape2/render_visitor.h>
+#include <io/str.h>
 
 #include <krb/block/block.h>
 #include <krb/block/body.h>
@@ -153,6 +154,73 @@ void Render::header_table(const HeaderTable& table)
   }
 }
 
+void Render::marks(const BodyRuller& track, const BodyRullerMark& row, const gx::Range& depths)
+{
+  const double step = row.step;
+  if (!(std::isfinite(step) && step > 0)) return;
+  const gx::Rect& b = track.bounds();
+  const gx::Font& font = track.marks().font();
+  const bool right = font.align.x.mode == 2;
+  const double x1 = right ? b.x + b.w : b.x;
+  const double x2 = right ? x1 - row.size : x1 + row.size;
+  const double tx = right ? x2 - 1 : x2 + 1;
+  const double half = font.size * 25.4 / 72 * 0.5;
+  if (half > b.h) return;
+  double first = std::round(depths.min / step) * step;
+  if (depths.min > first) first += step;
+  if (!(depths.max >= first)) return;
+  if ((depths.max - first) / step >= MaxItems) return;
+  const DepthScaler& scaler = track.scaler();
+  double last_bottom = gx::NaN;
+  for (double d = first; depths.max >= d; d += step) {
+    const double y = scaler.to_mm(d);
+    if (std::isnan(y)) continue;
+    m_graphics->draw_line(x1, y, x2, y);
+    if (!row.t) continue;
+    if (scaler.is_log() && !std::isnan(last_bottom) && y - half < last_bottom) continue;
+    last_bottom = y + half;
+    double ty = y;
+    if (y - half < b.y)
+      ty += b.y - (y - half);
+    else if (y + half > b.y + b.h)
+      ty -= (y + half) - (b.y + b.h);
+    m_graphics->draw_text(io::Str::from_double(d, -1, false), {tx, ty});
+  }
+}
+
+void Render::ruller_chess(const BodyRuller& track)
+{
+  const BodyRuller::Chess& chess = track.chess();
+  const double step = chess.step;
+  if (!(std::isfinite(step) && step > 0)) return;
+  const gx::Rect& b = track.bounds();
+  const DepthScaler& scaler = track.scaler();
+  const gx::Range& range = scaler.range();
+  const double first = std::ceil(range.min / step) * step;
+  const double x = b.x + chess.x;
+  m_graphics->draw_line(x, b.y, x, b.y + b.h);
+  m_graphics->draw_line(x + chess.w, b.y, x + chess.w, b.y + b.h);
+  m_graphics->set_brush(gx::Brush(gx::Color::BLACK, 0));
+  if (range.max <= first || (range.max - first) / step >= MaxItems) return;
+  const gx::Rect area = m_graphics->bounds();
+  double start = first;
+  double end = first + step;
+  for (bool black = true;; black = !black) {
+    const double top = scaler.to_mm(start);
+    double height = scaler.to_mm(end) - top;
+    if (top + height >= area.y) {
+      if (top > area.y + area.h) return;
+      if (black) {
+        if (top + height > b.y + b.h) height = b.y + b.h - top;
+        m_graphics->draw_rect({x, top, chess.w, height});
+      }
+    }
+    if (range.max <= end) return;
+    start = end;
+    end += step;
+  }
+}
+
 // --- RenderVisitor -----------------------------------------------------------------------------
 
 void RenderVisitor::block(const Block& b)
@@ -243,6 +311,10 @@ void RenderVisitor::body_ruller(const BodyRuller& b)
 {
   if (!m_render->visible(b)) return;
   m_render->graphics().set_pen(m_render->default_pen());
+  m_render->graphics().set_font(b.marks().font());
+  for (const BodyRullerMark& row : b.marks().rows)
+    m_render->marks(b, row, m_render->visible_range());
+  m_render->ruller_chess(b);
   block(b);
 }
 

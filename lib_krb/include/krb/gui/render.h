@@ -18,6 +18,8 @@ class Block;
 class HeaderGlyph;
 class HeaderGroup;
 class HeaderTable;
+class BodyRuller;
+struct BodyRullerMark;
 }  // namespace krb
 
 namespace krb::gui {
@@ -53,6 +55,14 @@ class Render {
   // A header table's inner grid in the document's pen and each cell's text in its colour;
   // back colours are not drawn. Cells a short row lacks are drawn as the default cell.
   void header_table(const HeaderTable& table);
+
+  // No call draws more ticks or chess cells than this; a row or column that would draw more
+  // draws nothing.
+  static constexpr double MaxItems = 100000;
+  // One row of ticks over the depths, current pen and font, numbers when the row asks.
+  void marks(const BodyRuller& track, const BodyRullerMark& row, const gx::Range& depths);
+  // The chess column's two edges and its black cells, the first whole cell black.
+  void ruller_chess(const BodyRuller& track);
 
   gx::gui::Graphics& graphics() { return *m_graphics; }
   const gx::Pen& default_pen() const { return m_default_pen; }
