@@ -22,16 +22,6 @@ namespace {
 using gx::gui::RecordingGraphics;
 using Calls = std::vector<std::string>;
 
-// Sets a block's rectangle without moving its children, as a layout would.
-struct Placer : krb::Block {
-  static void place(krb::Block& b, const gx::Rect& r) { (b.*(&Placer::store_bounds))(r); }
-};
-
-void place(krb::Block& b, const gx::Rect& r)
-{
-  Placer::place(b, r);
-}
-
 const std::string Hollow = "set_brush(000000, 1)";
 
 std::string pen_call(const gx::Pen& pen)
@@ -143,9 +133,9 @@ struct Sheet {
 
   Sheet()
   {
-    place(*doc, {0, 0, 100, 200});
-    place(header, {0, 0, 100, 50});
-    place(body, {0, 50, 100, 150});
+    samples::place(*doc, {0, 0, 100, 200});
+    samples::place(header, {0, 0, 100, 50});
+    samples::place(body, {0, 50, 100, 150});
   }
 };
 
@@ -155,11 +145,11 @@ TEST(RenderFrame, ContainersFrameThenVisitChildrenContentDrawsOnlyWhenVisible)
   const gx::Pen pen(gx::Color(255, 0, 0), 0.3, gx::Pen::Solid);
   s.doc->set_pen(pen);
   auto& inside = samples::add<krb::HeaderBitmap>(s.header);
-  place(inside, {0, 0, 10, 10});
+  samples::place(inside, {0, 0, 10, 10});
   auto& outside = samples::add<krb::HeaderBitmap>(s.header);
-  place(outside, {0, 40, 10, 10});
+  samples::place(outside, {0, 40, 10, 10});
   auto& text = samples::add<krb::HeaderText>(s.header);
-  place(text, {20, 40, 10, 10});
+  samples::place(text, {20, 40, 10, 10});
 
   // The area shows only the top 20 mm of the header.
   RecordingGraphics g({0, 0, 100, 20});
@@ -178,10 +168,10 @@ TEST(RenderFrame, ContainersOutsideStillVisitTheirChildren)
   auto& empty = samples::add<krb::EmptyBlock>(s.body);
   empty.set_border(true);
   // An empty block placed apart from its body, which lies outside the area.
-  place(empty, {0, 0, 10, 10});
-  place(*s.doc, {0, 500, 10, 10});
-  place(s.header, {0, 500, 10, 10});
-  place(s.body, {0, 500, 10, 10});
+  samples::place(empty, {0, 0, 10, 10});
+  samples::place(*s.doc, {0, 500, 10, 10});
+  samples::place(s.header, {0, 500, 10, 10});
+  samples::place(s.body, {0, 500, 10, 10});
   RecordingGraphics g({0, 0, 100, 100});
   krb::gui::Render render(g);
   render.block(*s.doc);
@@ -204,7 +194,7 @@ TEST(RenderFrame, BlockWithoutDocumentFramesInTheNewDocumentPen)
 {
   krb::EmptyBlock b;
   b.set_border(true);
-  place(b, {1, 1, 5, 5});
+  samples::place(b, {1, 1, 5, 5});
   RecordingGraphics g;
   krb::gui::Render render(g);
   render.block(b);
@@ -215,7 +205,7 @@ TEST(RenderFrame, GraphicsTrackWithoutShapesDrawsNothing)
 {
   Sheet s;
   auto& track = samples::add<krb::BodyGraphics>(s.body);
-  place(track, {0, 50, 30, 150});
+  samples::place(track, {0, 50, 30, 150});
   RecordingGraphics g;
   krb::gui::Render render(g);
   render.block(track);
@@ -236,9 +226,9 @@ TEST(RenderFrame, TextAndTableTracksDrawTheirBorderInsideTheClip)
 {
   Sheet s;
   auto& text = samples::add<krb::BodyText>(s.body);
-  place(text, {0, 50, 30, 150});
+  samples::place(text, {0, 50, 30, 150});
   auto& table = samples::add<krb::BodyTable>(s.body);
-  place(table, {30, 50, 30, 150});
+  samples::place(table, {30, 50, 30, 150});
   for (const krb::Block* b :
        {static_cast<const krb::Block*>(&text), static_cast<const krb::Block*>(&table)}) {
     RecordingGraphics g;
@@ -258,7 +248,7 @@ TEST(RenderFrame, TextAndTableTracksDrawTheirBorderInsideTheClip)
 // Places the block and its whole subtree below the areas of these tests.
 void move_away(krb::Block& b)
 {
-  place(b, {0, 500, 10, 10});
+  samples::place(b, {0, 500, 10, 10});
   for (krb::Block& child : b) move_away(child);
 }
 
@@ -307,7 +297,7 @@ TEST(RenderFrame, BlockPicturesClampTheScaleAndTheirSize)
   };
   for (const Case& c : cases) {
     krb::EmptyBlock b;
-    place(b, c.bounds);
+    samples::place(b, c.bounds);
     b.set_border(true);
     const gx::Bitmap picture = b.to_image(c.scale);
     EXPECT_EQ(picture.width, static_cast<unsigned>(c.zoom * ppm.x * c.bounds.w)) << c.name;
@@ -326,7 +316,7 @@ TEST(RenderFrame, EmptyOrUnsizedBlocksGiveOneWhitePixel)
   for (const gx::Rect& r : sizes) {
     krb::Document doc;
     doc.set_border(false);
-    place(doc, r);
+    samples::place(doc, r);
     const gx::Bitmap picture = doc.to_image(1);
     ASSERT_EQ(picture.width, 1u);
     ASSERT_EQ(picture.height, 1u);
@@ -338,7 +328,7 @@ TEST(RenderFrame, HugeBlockPicturesShrinkToFitTheLimits)
 {
   krb::EmptyBlock tall;
   tall.set_border(false);
-  place(tall, {0, 0, 10, 1e6});
+  samples::place(tall, {0, 0, 10, 1e6});
   const gx::Bitmap narrow = tall.to_image(1);
   EXPECT_EQ(narrow.height, 32767u);
   EXPECT_EQ(narrow.width, 1u);

@@ -17,10 +17,6 @@ namespace {
 using gx::gui::RecordingGraphics;
 using Calls = std::vector<std::string>;
 
-struct Placer : krb::Block {
-  static void place(krb::Block& b, const gx::Rect& r) { (b.*(&Placer::store_bounds))(r); }
-};
-
 std::string text_call(const std::wstring& text, const gx::Point2& p)
 {
   return "draw_text(" + RecordingGraphics::str(text) + ", " + RecordingGraphics::str(p) + ")";
@@ -31,7 +27,7 @@ TEST(RenderHeader, GroupCaptionIsCentredInABandAsHighAsTheFont)
   krb::Document doc;
   auto& header = samples::add<krb::Header>(doc);
   auto& group = samples::add<krb::HeaderGroup>(header, L"Logs", krb::HeaderGroup::Vertical);
-  Placer::place(group, {10, 20, 60, 40});
+  samples::place(group, {10, 20, 60, 40});
   const gx::Font& font = group.font();
   ASSERT_EQ(font.align.x.mode, 1);
   ASSERT_EQ(font.align.y.mode, 1);
@@ -59,7 +55,7 @@ TEST(RenderHeader, GlyphWithoutCatalogueEntryDrawsNameAndBlackFrameOnly)
   doc.set_pen(gx::Pen(gx::Color(255, 0, 0), 1, gx::Pen::Solid));
   auto& header = samples::add<krb::Header>(doc);
   auto& item = samples::add<krb::HeaderGlyph>(header, L"Nowhere", gx::Point2(15, 10));
-  Placer::place(item, {0, 0, 60, 10});
+  samples::place(item, {0, 0, 60, 10});
   ASSERT_EQ(item.glyph(), nullptr);
 
   RecordingGraphics g;
@@ -102,7 +98,7 @@ TEST(RenderHeader, TableDrawsInnerLinesAndEveryCellText)
   cells.set_cell(2, 1, krb::ColorCell(L"f"));
   table.widths() = krb::Sizes({10, 20, 30}, 12);
   table.heights() = krb::Sizes({5, 6}, 5);
-  Placer::place(table, {1, 2, 60, 11});
+  samples::place(table, {1, 2, 60, 11});
 
   RecordingGraphics g;
   krb::gui::Render(g).block(table);
@@ -130,7 +126,7 @@ TEST(RenderHeader, ShortRowDrawsTheDefaultCellForWhatItLacks)
   cells.set_default_cell(krb::ColorCell(L"-"));
   cells.set_cell(2, 1, krb::ColorCell(L"x"));
   cells.rows[0].resize(1);  // a row left short, as a careless caller may leave it
-  Placer::place(table, {0, 0, 36, 10});
+  samples::place(table, {0, 0, 36, 10});
 
   RecordingGraphics g;
   EXPECT_NO_THROW(krb::gui::Render(g).block(table));

@@ -11,14 +11,12 @@
 #include <krb/block/body_ruller.h>
 #include <krb/gui/render.h>
 
+#include "block_samples.h"
+
 namespace {
 
 using gx::gui::RecordingGraphics;
 using Calls = std::vector<std::string>;
-
-struct Placer : krb::Block {
-  static void place(krb::Block& b, const gx::Rect& r) { (b.*(&Placer::store_bounds))(r); }
-};
 
 // A 20 mm track over the depths at 1 mm a depth unit, its top at page y 0.
 void lay_out(krb::BodyRuller& track, const gx::Range& depths)
@@ -28,7 +26,7 @@ void lay_out(krb::BodyRuller& track, const gx::Range& depths)
   scaler.set_range(depths);
   scaler.set_top(depths.min);  // page y equals the depth
   track.set_depth(scaler);
-  Placer::place(track, {0, depths.min, 20, depths.max - depths.min});
+  samples::place(track, {0, depths.min, 20, depths.max - depths.min});
 }
 
 TEST(RenderRuller, TicksFromTheFirstStepInsideTheDepths)
