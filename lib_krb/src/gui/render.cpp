@@ -201,7 +201,7 @@ void Render::ruller_chess(const BodyRuller& track)
   m_graphics->draw_line(x, b.y, x, b.y + b.h);
   m_graphics->draw_line(x + chess.w, b.y, x + chess.w, b.y + b.h);
   m_graphics->set_brush(gx::Brush(gx::Color::BLACK, 0));
-  if (range.max <= first || (range.max - first) / step >= MaxItems) return;
+  if (!(range.max > first && (range.max - first) / step < MaxItems)) return;
   const gx::Rect area = m_graphics->bounds();
   double start = first;
   double end = first + step;
