@@ -40,6 +40,16 @@ class RangeData : public gx::floating::RangeData {
   RangeData* clone() const override { return new RangeData(*this); }
 };
 
+// Sets a block's rectangle without moving its children, as a layout would.
+struct Placer : krb::Block {
+  static void place(krb::Block& b, const gx::Rect& r) { (b.*(&Placer::store_bounds))(r); }
+};
+
+inline void place(krb::Block& b, const gx::Rect& r)
+{
+  Placer::place(b, r);
+}
+
 template <class T, class... Args>
 T& add(krb::Block& parent, Args&&... args)
 {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <gx/core/geometry.h>
+#include <gx/core/style.h>
 
 #include <krb/detail/ptr_vector.h>
 
@@ -38,6 +39,10 @@ class Block : public PtrVector<Block, Block> {
   // Stores r and moves every child by the change of x and y, sizes kept; nothing changes when
   // every field is the same as before (gx::same). A NaN old x or y moves the children to NaN.
   virtual void set_bounds(const gx::Rect& r);
+  // The block and its subtree drawn on white at the screen's resolution, scale clamped to
+  // 0.1 ... 10. Never smaller than 1 x 1 pixel; a picture that would pass cairo's side limit
+  // or Png::MaxPixels is drawn at the largest smaller scale that fits.
+  gx::Bitmap to_image(double scale) const;
 
   Block* parent() const { return m_parent; }
   const std::wstring& name() const { return m_name; }

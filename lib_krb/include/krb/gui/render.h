@@ -1,0 +1,117 @@
+#pragma once
+// The renderer of a document tree: every picture of a document (canvas, printed pages, PDF,
+// block pictures) goes through one Render made on the caller's stack over a surface. It keeps
+// no state between passes but the visible depth range of the last body drawn, which the track
+// operations read to skip what lies outside. Lengths in page mm.
+
+#include <gx/core/geometry.h>
+#include <gx/core/lines.h>
+#include <gx/core/style.h>
+#include <gx/gui/graphics.h>
+#include <gx/shape2/shape.h>
+
+#include <krb/sizes.h>
+#include <krb/visitor/visitor.h>
+
+namespace krb {
+class Block;
+class HeaderGlyph;
+class HeaderGroup;
+class HeaderTable;
+class BodyRuller;
+struct BodyRullerMark;
+}  // namespace krb
+
+namespace krb::gui {
+
+class Render {
+ public:
+  explicit Render(gx::gui::Graphics& g);
+
+  // Whether the rectangle meets the visible area, touching edges included.
+  bool visible(const gx::Rect& rect) const;
+  bool visible(const Block& b) const;
+  gx::Rect visible_bounds() const;
+
+  // Draws the block and its subtree.
+  void block(const Block& b);
+  // The block's bounds with the current pen and brush, when its flag is set and it is visible.
+  void border(const Block& b);
+  // Clips to the block's bounds; end_clip removes the clip.
+  void begin_clip(const Block& b);
+  void end_clip();
+  // The separators between the columns (rows) of a size list over rect, current pen; the
+  // outer edges are not drawn.
+  void sizes_vert(const gx::Rect& rect, const Sizes& sizes);
+  void sizes_horz(const gx::Rect& rect, const Sizes& sizes);
+  void shape(const gx::shape2::Shape& shape, const gx::Point2& offset, const gx::Point2& scale);
+
+  // A group's name in its font, aligned in a band as high as the font at the group's top;
+  // nothing for an unnamed group.
+  void header_group(const HeaderGroup& group);
+  // A glyph item: its name aligned in the text part, the glyph over the icon and, with the
+  // border flag, the icon's frame in the default pen.
+  void header_glyph(const HeaderGlyph& item);
+  // A header table's inner grid in the document's pen and each cell's text in its colour;
+  // back colours are not drawn. Cells a short row lacks are drawn as the default cell.
+  void header_table(const HeaderTable& table);
+
+  // No call draws more ticks or chess cells than this; a row or column that would draw more
+  // draws nothing.
+  static constexpr double MaxItems = 100000;
+  // One row of ticks over the depths, current pen and font, numbers when the row asks.
+  void marks(const BodyRuller& track, const BodyRullerMark& row, const gx::Range& depths);
+  // The chess column's two edges and its black cells, the first whole cell black.
+  void ruller_chess(const BodyRuller& track);
+
+  gx::gui::Graphics& graphics() { return *m_graphics; }
+  const gx::Pen& default_pen() const { return m_default_pen; }
+  // The depths of the last body visited that lie in the visible area; NaN before any.
+  const gx::Range& visible_range() const { return m_visible_range; }
+  void set_visible_range(const gx::Range& r) { m_visible_range = r; }
+
+ private:
+  gx::gui::Graphics* m_graphics;
+  gx::Pen m_default_pen;
+  gx::Range m_visible_range;
+};
+
+// Sends each block kind to its drawing operation of the Render that made it.
+class RenderVisitor : public ConstSimpleVisitor {
+ public:
+  explicit RenderVisitor(Render& render) : m_render(&render) {}
+
+  void body(const Body& b) override;
+  void header_table(const HeaderTable& b) override;
+  void header_text(const HeaderText& b) override;
+  void header_bitmap(const HeaderBitmap& b) override;
+  void header_glyph(const HeaderGlyph& b) override;
+  void header_group(const HeaderGroup& b) override;
+  void body_colors(const BodyColors& b) override;
+  void body_curves(const BodyCurves& b) override;
+  void body_graphics(const BodyGraphics& b) override;
+  void body_rock(const BodyRock& b) override;
+  void body_ruller(const BodyRuller& b) override;
+  void body_table(const BodyTable& b) override;
+  void body_text(const BodyText& b) override;
+  // Border when visible, then the children whether visible or not.
+  void block(const Block& b) override;
+
+ private:
+  // The frame of a content block drawn only when visible: border, then the children.
+  void frame(const Block& b);
+
+  Render* m_render;
+};
+
+// The size of a block picture: the scale clamped to the view's zoom range, each side at least
+// one pixel, and the scale shrunk alike on both axes when a side would pass cairo's image
+// limit or the picture Png::MaxPixels. w and h are pixels before truncation.
+struct PictureSize {
+  double zoom = 1;
+  double w = 1;
+  double h = 1;
+};
+PictureSize picture_size(const gx::Rect& bounds, double scale, const gx::Point2& ppm);
+
+}  // namespace krb::gui
