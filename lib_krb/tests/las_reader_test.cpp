@@ -430,6 +430,62 @@ TEST(LasReader, LongCarriageReturnOnlyFile)
   EXPECT_EQ(file.depth_step(), 1);
 }
 
+// Files are read through a window of 1 MiB: lines, line ends and UTF-8 sequences that the
+// window's edges cut, and a line longer than the window, read as from memory.
+TEST(LasReader, LargeFilesReadThroughAWindow)
+{
+  constexpr std::size_t Window = std::size_t(1) << 20;
+  const std::string utf8_word = "\xD0\xBC\xD0\xB5\xD1\x82\xD1\x80";  // "метр"
+  const std::string cp1251_word = "\xEC\xE5\xF2\xF0";                // the same in 1251
+  const std::wstring metre = L"\u043C\u0435\u0442\u0440";
+  // Rows up to near the window's size, then free text whose word straddles the first
+  // window's edge inside a sequence, where the pass that judges the encoding cuts it.
+  auto straddling = [&](const std::string& word, const std::string& end) {
+    std::string text = replace_all(Head, "\n", end) + "~A" + end;
+    for (int i = 0; text.size() < Window - 4000; ++i)
+      text += std::to_string(100 + i * 0.5) + " " + std::to_string(i % 7) + end;
+    text += "~O" + end;
+    text += std::string(Window - 3 - text.size(), 'x') + word + end + "more text" + end;
+    return text;
+  };
+  std::string utf16 = "\xFF\xFE";
+  for (char c : Head + Rows) utf16 += std::string{c, '\0'};
+  const struct {
+    const char* name;
+    std::string text;
+    const io::Encoding& encoding;
+    std::wstring free_text_end;  // how the first free-text line ends
+  } cases[] = {
+      {"UTF-8 word on the edge", straddling(utf8_word, "\n"), io::Encoding::Oem(), metre},
+      {"1251 word on the edge", straddling(cp1251_word, "\r\n"), io::Encoding::Ansi(), metre},
+      {"CR only", straddling("", "\r"), io::Encoding::Ansi(), L"xx"},
+      {"line longer than the window",
+       Head + Rows + "~O\n" + std::string(Window * 5 / 2, 'y') + "\nend\n", io::Encoding::Ansi(),
+       L"yy"},
+      {"UTF-16", utf16, io::Encoding::Ansi(), L""},
+  };
+  const auto path = testing_support::scratch_dir("las-window") / "file.las";
+  for (const auto& c : cases) {
+    {
+      std::FILE* out = std::fopen(path.c_str(), "wb");
+      ASSERT_NE(out, nullptr);
+      std::fwrite(c.text.data(), 1, c.text.size(), out);
+      std::fclose(out);
+    }
+    const File streamed(path.wstring(), c.encoding);
+    // Not EXPECT_EQ: gtest's diff of two texts of megabytes runs out of memory.
+    EXPECT_TRUE(dump(streamed) == dump(read(c.text, c.encoding))) << c.name;
+    EXPECT_GE(streamed.data.row_count(), 4u) << c.name;
+    if (c.free_text_end.empty()) continue;
+    ASSERT_FALSE(streamed.other.empty()) << c.name;
+    const std::wstring& free_text = streamed.other[0].value;
+    EXPECT_EQ(
+        free_text.substr(free_text.size() - std::min(free_text.size(), c.free_text_end.size())),
+        c.free_text_end)
+        << c.name;
+  }
+}
+
 TEST(LasReader, Encodings)
 {
   // "метр" and "Гамма" in code page 1251, 866 and UTF-8

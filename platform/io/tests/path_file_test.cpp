@@ -1,5 +1,6 @@
 #include <io/error.h>
 #include <io/file.h>
+#include <io/file_reader.h>
 #include <io/path.h>
 
 #include <gtest/gtest.h>
@@ -61,6 +62,28 @@ TEST(File, WholeReadsOfEverySize)
   }
   const auto status = io::File::read(L"/proc/self/status");  // reports size 0
   EXPECT_NE(std::string(status.begin(), status.end()).find("Pid:"), std::string::npos);
+}
+
+// Pieces read in turn give the file back; rewinding starts over; what is no readable file
+// is refused when opened.
+TEST(FileReader, Pieces)
+{
+  const std::wstring path = wide(testing_support::scratch_dir("io_file_reader")) + L"/f";
+  std::vector<unsigned char> bytes(300001);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 13);
+  io::File::write(path, bytes);
+  io::FileReader reader(path);
+  EXPECT_EQ(reader.size(), bytes.size());
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<unsigned char> back;
+    unsigned char piece[65536];
+    for (std::size_t n; (n = reader.read(piece, sizeof piece)) > 0;)
+      back.insert(back.end(), piece, piece + n);
+    EXPECT_EQ(back, bytes) << pass;
+    reader.rewind();
+  }
+  EXPECT_THROW(io::FileReader(path + L".missing"), io::Error);
+  EXPECT_THROW(io::FileReader(wide(testing_support::scratch_dir("io_file_reader"))), io::Error);
 }
 
 TEST(File, WholeFiles)

@@ -1,11 +1,11 @@
 #include <krb/fmt/las/file.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <utility>
 
-#include <io/file.h>
 #include <io/str.h>
 #include <io/translator.h>
 
@@ -45,15 +45,6 @@ void refuse_wrap(const Param& wrap)
 io::Error corrupted()
 {
   return io::Error(io::Translator::tr("LAS file is corrupted"));
-}
-
-// The whole file in one buffer of its size, not filled before it is read.
-LineReader read_file(const std::wstring& path, const io::Encoding& encoding)
-{
-  const auto size = static_cast<std::size_t>(io::File::size(path));
-  std::unique_ptr<char[]> bytes(new char[size]);
-  io::File::read(path, bytes.get(), size);
-  return LineReader(std::move(bytes), size, encoding);
 }
 
 }  // namespace
@@ -98,7 +89,7 @@ ReadError::ReadError(unsigned row, const std::wstring& message)
 
 File::File(const std::wstring& path, const io::Encoding& encoding)
 {
-  LineReader reader = read_file(path, encoding);
+  LineReader reader(path, encoding);
   read(reader);
 }
 
@@ -206,6 +197,16 @@ void File::for_each_sample(unsigned column, Add add) const
 
 void File::fill(unsigned column, gx::SDiagrammData& series) const
 {
+  check_column(column);
+  // An empty series is first sized to span the first and last depths: grown sample by
+  // sample it would be copied again and again, and touching that much fresh memory is what
+  // costs on long logs. Depths out of order still grow it as they come.
+  const auto& rows = data.rows;
+  const auto with_depth = [](const auto& row) { return std::isfinite(row[0]); };
+  const auto first = std::find_if(rows.begin(), rows.end(), with_depth);
+  const auto last = std::find_if(rows.rbegin(), rows.rend(), with_depth);
+  if (series.empty() && first != rows.end())
+    series.resize(gx::Range{std::min((*first)[0], (*last)[0]), std::max((*first)[0], (*last)[0])});
   for_each_sample(column, [&](double depth, double value) { series.add(depth, value); });
   series.trim();
 }

@@ -19,6 +19,10 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double NullTolerance = 0.001;
 // UTF-16 without a mark is told by its zero bytes among the first this many bytes.
 constexpr std::size_t Utf16Probe = 64;
+// Beyond this many rows the table grows as it fills rather than on a guess.
+constexpr std::uint64_t MaxReservedRows = std::uint64_t(1) << 24;
+// Files are read through a window of this many bytes, larger only for a longer line.
+constexpr std::size_t WindowSize = std::size_t(1) << 20;
 
 bool is_ascii(char c)
 {
@@ -39,19 +43,76 @@ std::size_t find_non_ascii(std::string_view bytes, std::size_t from)
   return i;
 }
 
-// Valid UTF-8 that holds a non-ASCII byte: no Cyrillic text of code page 1251 or 866 is.
-// Each run of non-ASCII bytes is checked on its own, as ASCII bytes end every sequence.
+// Tells valid UTF-8 that holds a non-ASCII byte (no Cyrillic text of code page 1251 or 866
+// is) over text fed in pieces. Each run of non-ASCII bytes is checked on its own, as ASCII
+// bytes end every sequence; a run cut by the end of a piece is carried into the next.
+class Utf8Scan {
+ public:
+  void feed(std::string_view bytes)
+  {
+    std::size_t i = 0;
+    if (!m_run.empty()) {
+      while (i < bytes.size() && !is_ascii(bytes[i])) ++i;
+      m_run.append(bytes.substr(0, i));
+      if (i == bytes.size()) {
+        bound_run();
+        return;
+      }
+      check(m_run);
+      m_run.clear();
+    }
+    for (i = find_non_ascii(bytes, i); i < bytes.size() && m_valid; i = find_non_ascii(bytes, i)) {
+      std::size_t end = i;
+      while (end < bytes.size() && !is_ascii(bytes[end])) ++end;
+      if (end == bytes.size()) {
+        m_run.assign(bytes.substr(i));
+        bound_run();
+        return;
+      }
+      check(bytes.substr(i, end - i));
+      i = end;
+    }
+  }
+
+  bool result()
+  {
+    if (!m_run.empty()) check(m_run);
+    m_run.clear();
+    return m_non_ascii && m_valid;
+  }
+
+ private:
+  // Sequences are at most 4 bytes long.
+  static constexpr std::size_t MaxCarry = 64;
+
+  void check(std::string_view run)
+  {
+    m_non_ascii = true;
+    m_valid = m_valid && io::Encoding::is_utf8(run);
+  }
+
+  // Checks the carried run up to its last byte that is no continuation byte: a valid run
+  // parts into valid sequences exactly there, so the carry stays short.
+  void bound_run()
+  {
+    if (m_run.size() <= MaxCarry) return;
+    std::size_t cut = m_run.size() - 1;
+    while (cut > 0 && (static_cast<unsigned char>(m_run[cut]) & 0xC0) == 0x80) --cut;
+    if (cut == 0) cut = m_run.size();  // a lead byte with too many continuations: invalid
+    check(std::string_view(m_run).substr(0, cut));
+    m_run.erase(0, cut);
+  }
+
+  std::string m_run;
+  bool m_non_ascii = false;
+  bool m_valid = true;
+};
+
 bool is_utf8_text(std::string_view bytes)
 {
-  bool non_ascii = false;
-  for (std::size_t i = find_non_ascii(bytes, 0); i < bytes.size(); i = find_non_ascii(bytes, i)) {
-    std::size_t end = i;
-    while (end < bytes.size() && !is_ascii(bytes[end])) ++end;
-    if (!io::Encoding::is_utf8(bytes.substr(i, end - i))) return false;
-    non_ascii = true;
-    i = end;
-  }
-  return non_ascii;
+  Utf8Scan scan;
+  scan.feed(bytes);
+  return scan.result();
 }
 
 enum class Utf16 { None, LittleEndian, BigEndian };
@@ -87,10 +148,12 @@ std::string utf16_to_utf8(std::string_view bytes, Utf16 order)
   return io::Encoding::wide_to_utf8(io::Encoding::utf16_to_wide(units));
 }
 
-// The encoding of bytes and the size of a leading mark to pass over; UTF-16 (utf16 not None)
-// must first be turned into UTF-8.
+// The encoding of a text that starts with bytes and the size of a leading mark to pass over;
+// UTF-16 (utf16 not None) must first be turned into UTF-8. is_utf8_text() judges the whole
+// text, only asked for when no mark decides.
+template <class IsUtf8Text>
 const io::Encoding& text_encoding(std::string_view bytes, const io::Encoding& chosen,
-                                  std::size_t& mark_size, Utf16& utf16)
+                                  std::size_t& mark_size, Utf16& utf16, IsUtf8Text is_utf8_text)
 {
   utf16 = Utf16::None;
   mark_size = 0;
@@ -100,7 +163,7 @@ const io::Encoding& text_encoding(std::string_view bytes, const io::Encoding& ch
   }
   utf16 = utf16_order(bytes, mark_size);
   if (utf16 != Utf16::None) return io::Encoding::utf8;
-  return is_utf8_text(bytes) ? io::Encoding::utf8 : chosen;
+  return is_utf8_text() ? io::Encoding::utf8 : chosen;
 }
 
 bool is_line_end(char c)
@@ -168,10 +231,12 @@ LineReader::LineReader(std::string bytes, const io::Encoding& encoding)
   start(encoding);
 }
 
-LineReader::LineReader(std::unique_ptr<char[]> bytes, std::size_t size,
-                       const io::Encoding& encoding)
-    : m_buffer(std::move(bytes)), m_bytes(m_buffer.get(), size)
+LineReader::LineReader(const std::wstring& path, const io::Encoding& encoding)
+    : m_file(std::make_unique<io::FileReader>(path)),
+      m_window(new char[WindowSize]),
+      m_window_size(WindowSize)
 {
+  m_bytes = {m_window.get(), m_file->read(m_window.get(), m_window_size)};
   start(encoding);
 }
 
@@ -179,16 +244,57 @@ void LineReader::start(const io::Encoding& encoding)
 {
   std::size_t mark_size;
   Utf16 utf16;
-  m_encoding = &text_encoding(m_bytes, encoding, mark_size, utf16);
+  m_encoding = &text_encoding(m_bytes, encoding, mark_size, utf16, [this] {
+    if (!m_file) return is_utf8_text(m_bytes);
+    // A first pass through the window over the whole file, then back to its start.
+    Utf8Scan scan;
+    scan.feed(m_bytes);
+    for (std::size_t n; (n = m_file->read(m_window.get(), m_window_size)) > 0;)
+      scan.feed({m_window.get(), n});
+    m_file->rewind();
+    m_bytes = {m_window.get(), m_file->read(m_window.get(), m_window_size)};
+    return scan.result();
+  });
   if (utf16 != Utf16::None) {
+    if (m_file) {
+      // UTF-16 logs are small: the whole file is turned into UTF-8 at once.
+      std::string all(m_bytes);
+      for (std::size_t n; (n = m_file->read(m_window.get(), m_window_size)) > 0;)
+        all.append(m_window.get(), n);
+      m_file.reset();
+      m_window.reset();
+      m_text = std::move(all);
+      m_bytes = m_text;
+    }
     m_text = utf16_to_utf8(m_bytes.substr(mark_size), utf16);
-    m_buffer.reset();
     m_bytes = m_text;
     mark_size = 0;
   }
   m_end = mark_size;
   advance();
   if (!at_end() && !is_section()) skip_section();
+}
+
+bool LineReader::refill(std::size_t& keep_from)
+{
+  if (!m_file) return false;
+  const std::size_t kept = m_bytes.size() - keep_from;
+  if (kept == m_window_size) {
+    // A line longer than the window: the window grows to hold it.
+    std::unique_ptr<char[]> grown(new char[2 * m_window_size]);
+    std::memcpy(grown.get(), m_bytes.data() + keep_from, kept);
+    m_window = std::move(grown);
+    m_window_size *= 2;
+  } else {
+    std::memmove(m_window.get(), m_bytes.data() + keep_from, kept);
+  }
+  m_window_offset += keep_from;
+  const std::size_t n = m_file->read(m_window.get() + kept, m_window_size - kept);
+  m_bytes = {m_window.get(), kept + n};
+  keep_from = 0;
+  m_next_lf = 0;
+  if (n == 0) m_file.reset();
+  return n > 0;
 }
 
 std::string_view LineReader::line() const
@@ -204,23 +310,37 @@ std::wstring LineReader::decode(std::string_view bytes) const
 
 void LineReader::advance()
 {
-  const std::size_t size = m_bytes.size();
   std::size_t pos = m_end;
-  while (pos < size && is_line_end(m_bytes[pos])) ++pos;
-  if (pos >= size) {
+  do {
+    while (pos < m_bytes.size() && is_line_end(m_bytes[pos])) ++pos;
+  } while (pos == m_bytes.size() && refill(pos));
+  if (pos >= m_bytes.size()) {
     m_begin = npos;
-    m_end = size;
+    m_end = m_bytes.size();
     return;
   }
-  const char* data = m_bytes.data();
-  if (m_next_lf <= pos) {
-    const void* lf = std::memchr(data + pos, '\n', size - pos);
-    m_next_lf = lf ? std::size_t(static_cast<const char*>(lf) - data) : size;
+  while (true) {
+    const char* data = m_bytes.data();
+    const std::size_t size = m_bytes.size();
+    if (m_next_lf <= pos) {
+      const void* lf = std::memchr(data + pos, '\n', size - pos);
+      m_next_lf = lf ? std::size_t(static_cast<const char*>(lf) - data) : size;
+    }
+    // A CR before the line feed ends the line first (CRLF and CR-only files).
+    const void* cr = std::memchr(data + pos, '\r', m_next_lf - pos);
+    if (cr || m_next_lf < size || !refill(pos)) {
+      m_begin = pos;
+      m_end = cr ? std::size_t(static_cast<const char*>(cr) - data) : m_next_lf;
+      return;
+    }
   }
-  // A CR before the line feed ends the line first (CRLF and CR-only files).
-  const void* cr = std::memchr(data + pos, '\r', m_next_lf - pos);
-  m_begin = pos;
-  m_end = cr ? std::size_t(static_cast<const char*>(cr) - data) : m_next_lf;
+}
+
+std::uint64_t LineReader::bytes_left() const
+{
+  if (at_end()) return 0;
+  if (!m_file) return m_bytes.size() - m_begin;
+  return m_file->size() - std::min(m_file->size(), m_window_offset + m_begin);
 }
 
 std::wstring LineReader::current() const
@@ -333,7 +453,16 @@ tbx::Table<double> LineReader::read_data(const Section& well, const Section& cur
   tbx::Table<double> table;
   table.set_col_count(columns);
   std::vector<double> values(columns);
-  while (next() && !is_section()) {
+  bool more = next() && !is_section();
+  if (more) {
+    // Room for the rows judged from the first data line, with a margin; a data line holds at
+    // least a byte and a separator per column, which bounds the guess.
+    const std::uint64_t left = bytes_left();
+    const std::uint64_t guess = left / (m_end - m_begin + 1);
+    table.rows.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(
+        {guess + guess / 16, left / (2 * std::uint64_t(std::max(columns, 2u))), MaxReservedRows})));
+  }
+  for (; more; more = next() && !is_section()) {
     const std::size_t count = read_numbers(values);
     if (count == 0) continue;
     if (count != columns)

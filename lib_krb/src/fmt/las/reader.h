@@ -1,15 +1,19 @@
 #pragma once
 // The cursor over a LAS file's lines. The file stays as bytes (UTF-8 or a single-byte code
 // page; UTF-16 is turned into UTF-8 first): only header lines are decoded to text, and data
-// lines are read as numbers straight from the bytes, so a large file is held once.
+// lines are read as numbers straight from the bytes. A file is read in pieces through one
+// small window, never held whole: on large logs touching that much fresh memory cost more
+// than the reading itself.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <io/encoding.h>
+#include <io/file_reader.h>
 #include <tbx/table.h>
 
 #include <krb/fmt/las/file.h>
@@ -30,8 +34,8 @@ class LineReader {
   // Takes the file's bytes; texts without a mark of their own are read in encoding. Moves to
   // the first section line.
   LineReader(std::string bytes, const io::Encoding& encoding);
-  // The same over a buffer of size bytes, which need not be initialised beyond them.
-  LineReader(std::unique_ptr<char[]> bytes, std::size_t size, const io::Encoding& encoding);
+  // The same over the file at path, read in pieces; io::Error when it cannot be read.
+  LineReader(const std::wstring& path, const io::Encoding& encoding);
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -66,14 +70,22 @@ class LineReader {
   void start(const io::Encoding& encoding);
   std::string_view line() const;
   std::wstring decode(std::string_view bytes) const;
-  // Moves to the next non-empty line from m_next on, or past the end.
+  // Moves to the next non-empty line after the current one, or past the end.
   void advance();
+  // Reads more of the file into the window, dropping the bytes before keep_from; false at
+  // the end of the file. Positions in the window move with the kept bytes.
+  bool refill(std::size_t& keep_from);
+  // The bytes from the current line's start to the end of the text.
+  std::uint64_t bytes_left() const;
   // The numbers of the current line into values; the count of pieces.
   std::size_t read_numbers(std::vector<double>& values) const;
 
-  // The bytes are m_bytes, held by one of the two owners.
+  // m_bytes is the part of the text at hand: all of m_text, or the window over the file.
   std::string m_text;
-  std::unique_ptr<char[]> m_buffer;
+  std::unique_ptr<io::FileReader> m_file;  // null once the whole text is at hand
+  std::unique_ptr<char[]> m_window;
+  std::size_t m_window_size = 0;
+  std::uint64_t m_window_offset = 0;  // of the window's first byte in the file
   std::string_view m_bytes;
   const io::Encoding* m_encoding = nullptr;
   std::size_t m_begin = 0;  // current line: [m_begin, m_end); npos past the end

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include <io/handle.h>
+
+namespace io {
+
+// Reads a file from start to end in pieces into a buffer of the caller's, so that a large
+// file is never held whole: fresh memory is costly to touch, a small buffer stays in cache.
+// Every failure throws io::Error naming the path.
+class FileReader {
+ public:
+  // "Can't open file '%s'" when the path names no readable regular file.
+  explicit FileReader(const std::wstring& path);
+
+  // Fills buffer with up to size next bytes and gives their count; 0 only at the end.
+  // "Can't read file '%s'" on a read error.
+  std::size_t read(void* buffer, std::size_t size);
+  // Goes back to the first byte.
+  void rewind();
+  // The file's size when it was opened; only a hint while another program writes to it.
+  std::uint64_t size() const { return m_size; }
+
+ private:
+  std::wstring m_path;
+  Handle<std::FILE, std::fclose> m_file;
+  std::uint64_t m_size = 0;
+};
+
+}  // namespace io
