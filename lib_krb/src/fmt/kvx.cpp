@@ -114,8 +114,11 @@ void read_floats(const io::Stream& stream, std::size_t n, std::vector<float>& da
 }
 
 // The curve of one "Curve" element; null when its range is not valid or its step is not a
-// positive number (no sample count exists for it).
-std::unique_ptr<Kvx::Curve> read_curve(const pugi::xml_node& node, const io::Storage& storage)
+// positive number (no sample count exists for it). Every curve may name the same data stream:
+// samples counts against one budget for the whole layout, so that curves cannot multiply
+// a stream past what a load may read.
+std::unique_ptr<Kvx::Curve> read_curve(const pugi::xml_node& node, const io::Storage& storage,
+                                       std::size_t& budget, const std::wstring& path)
 {
   auto curve = std::make_unique<Kvx::Curve>();
   curve->name = text_of(node, "Name");
@@ -133,7 +136,10 @@ std::unique_ptr<Kvx::Curve> read_curve(const pugi::xml_node& node, const io::Sto
   if (!range.valid() || !(curve->step > 0) || !std::isfinite(curve->step)) return nullptr;
   if (const io::Stream* data = storage.find_stream(text_of(node, "Data"))) {
     curve->start = range.min;
-    read_floats(*data, sample_count(range, curve->step, data->size()), curve->data);
+    const std::size_t n = sample_count(range, curve->step, data->size());
+    if (n > budget) throw io::Error(io::Translator::tr("Layout '%s' holds too many samples"), path);
+    budget -= n;
+    read_floats(*data, n, curve->data);
   }
   return curve;
 }
@@ -283,8 +289,9 @@ void Kvx::load_curves(const io::Storage& storage)
   const io::Stream* stream = storage.find_stream(L"CURVES");
   if (!stream) return;
   pugi::xml_document doc;
+  std::size_t budget = MaxSamples;
   for (const pugi::xml_node& node : parse(doc, *stream).children("Curve"))
-    if (auto curve = read_curve(node, storage)) curves.push_back(curve.release());
+    if (auto curve = read_curve(node, storage, budget, path)) curves.push_back(curve.release());
 }
 
 void Kvx::load_values(const io::Storage& storage)

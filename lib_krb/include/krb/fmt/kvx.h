@@ -7,7 +7,8 @@
 // "PAGES" (XML), the page streams that "PAGES" names (XML) and the data streams that the
 // curves name (little-endian 32-bit floats). A missing stream, element or attribute takes
 // its default; a damaged container, malformed XML and blocks nested deeper than MaxDepth
-// raise io::Error, and a Kvx that throws leaves nothing behind.
+// raise io::Error, and so do curves holding more than MaxSamples samples together; a Kvx
+// that throws leaves nothing behind.
 
 #include <memory>
 #include <string>
@@ -41,6 +42,9 @@ class Kvx {
   // Element levels a page may nest: a deeper page is refused rather than read by recursion
   // without end.
   static constexpr int MaxDepth = 256;
+  // Samples of all curves together: curves may share a data stream, and a layout that would
+  // hold more is refused rather than copying one stream without bound.
+  static constexpr std::size_t MaxSamples = std::size_t(1) << 28;
 
   struct Curve {
     std::wstring name;
