@@ -109,30 +109,36 @@ TEST(KvxPage, ScaleBlocksGiveRulers)
     bool no_zero;
     gx::IntRange marks;
     gx::Point2 position;
+    double step;
   };
   const Case cases[] = {
       {R"(<CURVESCALE><Bounds X="2" Y="3" Width="50" Height="5"/></CURVESCALE>)",
        false,
        {0, 2},
-       {2, 3}},
+       {2, 3},
+       20},
       {R"(<CURVESCALE><Bounds X="2" Y="3" Width="10" Height="5"/></CURVESCALE>)",
        false,
        {0, 3},
-       {2, 3}},
+       {2, 3},
+       20},
       {R"(<CURVESCALE><Bounds X="1" Y="1" Width="130" Height="5"/><Step>30</Step></CURVESCALE>
           <CURVESCALE><NoZero>True</NoZero></CURVESCALE>)",
        false,
        {0, 4},
-       {1, 1}},
+       {1, 1},
+       30},
       {R"(<CURVESCALE><Bounds X="7" Y="8" Width="50" Height="5"/><NoZero>True</NoZero>
           </CURVESCALE>)",
        true,
        {0, 0},
-       {7, 8}},
+       {7, 8},
+       20},
       {R"(<CURVESCALE><Bounds X="0" Y="0" Width="50" Height="5"/><Step>0</Step></CURVESCALE>)",
        false,
        {0, 3},
-       {0, 0}},
+       {0, 0},
+       0},
   };
   for (const Case& c : cases) {
     io::Storage s;
@@ -146,6 +152,7 @@ TEST(KvxPage, ScaleBlocksGiveRulers)
     const krb::curve::Ruller* ruller = track.curves()[0].ruller();
     ASSERT_NE(ruller, nullptr) << c.scales;
     EXPECT_EQ(ruller->position(), c.position) << c.scales;
+    EXPECT_EQ(ruller->step(), c.step) << c.scales;  // until a layout takes the track's
     auto* classic = dynamic_cast<const krb::curve::ClassicRuller*>(ruller);
     EXPECT_EQ(classic == nullptr, c.no_zero) << c.scales;
     if (classic) {
