@@ -37,7 +37,7 @@ class ScriptedUiService : public UiService {
   struct Shown {
     std::string kind;  // "error", "message" or "drag"
     wxString caption;
-    wxString message;  // for a drag: the dragged text, when it is text
+    wxString message;  // for a drag: the dragged text, when it is text or a private payload
     long style = 0;    // message boxes: the style flags; drags: the drag flags
   };
 

@@ -1,6 +1,7 @@
 #include <wx/dataobj.h>
 #include <wx/intl.h>
 
+#include "data/format/string_data_object.h"
 #include "harness/gui_test.h"
 
 namespace gui_test {
@@ -21,6 +22,8 @@ wxDragResult ScriptedUiService::drag(wxDataObject& data, wxWindow*, int flags)
 {
   wxString text;
   if (auto* text_object = dynamic_cast<wxTextDataObject*>(&data)) text = text_object->GetText();
+  if (auto* private_object = dynamic_cast<data::format::StringDataObject*>(&data))
+    text = private_object->text;
   m_shown.push_back({"drag", wxString(), text, flags});
   return static_cast<wxDragResult>(next_answer(m_shown.back()).value_or(wxDragCancel));
 }
