@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/colordlg.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -169,6 +170,33 @@ TEST_F(FontToolbarRichTest, ColourToolWithoutSelectionOpensNothing)
   command(wxEVT_MENU, Bar::Colour);
   EXPECT_TRUE(ui.shown().empty());
   EXPECT_EQ(m_text->get_html(), L"one two three");
+}
+
+TEST_F(FontToolbarRichTest, ColourToolRecoloursOnOkOnly)
+{
+  m_bar->set_editor(m_text);
+  m_text->set_text(L"<font color=\"#FF0000\">re</font><font color=\"#00FF00\">mix</font> tail",
+                   gx::Font());
+  m_text->SetSelection(0, 5);  // two colours
+  const std::wstring mixed = m_text->get_html();
+  wxColour opened;
+  ui.answer([&](wxDialog& dialog) {
+    opened = dynamic_cast<wxColourDialog&>(dialog).GetColourData().GetColour();
+    return wxID_CANCEL;
+  });
+  command(wxEVT_MENU, Bar::Colour);
+  EXPECT_EQ(m_text->get_html(), mixed);  // Cancel keeps both colours
+  EXPECT_TRUE(opened.IsOk());
+
+  ui.answer([](wxDialog& dialog) {
+    dynamic_cast<wxColourDialog&>(dialog).GetColourData().SetColour(wxColour(0, 0, 255));
+    return wxID_OK;
+  });
+  command(wxEVT_MENU, Bar::Colour);
+  EXPECT_EQ(m_text->get_html(), L"<font color=#0000FF>remix</font> tail");
+  ASSERT_EQ(ui.shown().size(), 2u);
+  EXPECT_EQ(ui.shown()[0].kind, "dialog");
+  EXPECT_EQ(wxGetTopLevelParent(ui.shown()[0].parent), m_frame);
 }
 
 }  // namespace

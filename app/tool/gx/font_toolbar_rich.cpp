@@ -9,6 +9,7 @@
 #include <io/str.h>
 
 #include "ctrl/formated_text_ctrl.h"
+#include "dialog/input.h"
 #include "icons.h"
 
 namespace tool {
@@ -118,6 +119,12 @@ wxRichTextAttr FontToolbarRich::selection_style() const
 void FontToolbarRich::on_color(wxCommandEvent&)
 {
   if (!m_editor || !m_editor->HasSelection()) return;
+  const gx::Color start = m_editor->get_font().color;
+  const gx::Color chosen = dialog::choose_color(start, this);
+  // The colour dialog gives the starting colour back on Cancel: a selection of mixed colours
+  // must not be recoloured in it then.
+  if (chosen == start) return;
+  m_editor->set_color(wxColour(chosen.r(), chosen.g(), chosen.b(), wxALPHA_OPAQUE));
 }
 
 void FontToolbarRich::on_tool(wxCommandEvent& event)
