@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <wx/wupdlock.h>
+
 #include <io/str.h>
 
 #include <gx/fmt/formated_chain.h>
@@ -140,8 +142,12 @@ void FormatedTextCtrl::set_text(const std::wstring& markup, const gx::Font& font
   basic.AddFlag(wxTEXT_ATTR_TEXT_COLOUR);
   SetBasicStyle(basic);
 
+  // Laid out once at the end, not after every run; loading is no step to undo.
+  const wxWindowUpdateLocker freeze(this);
+  BeginSuppressUndo();
   gx::fmt::Html::Tag root;
   write_node(gx::fmt::Html::parse(markup, root));
+  EndSuppressUndo();
 }
 
 void FormatedTextCtrl::write_node(const gx::fmt::Html& node)
