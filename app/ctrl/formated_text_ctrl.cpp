@@ -14,9 +14,6 @@ namespace {
 
 constexpr int BoldWeight = 700;
 constexpr int ItalicStyle = 93;
-constexpr int StrikeEffect = 0x4;
-constexpr int SuperscriptEffect = 0x100;
-constexpr int SubscriptEffect = 0x200;
 constexpr double MinPoints = 1;
 constexpr double MaxPoints = 1000;
 
@@ -75,28 +72,29 @@ gx::Font FormatedTextCtrl::get_font()
 
 void FormatedTextCtrl::set_font_size(int points)
 {
-  if (!HasSelection()) return;
   wxTextAttr attribute;
   attribute.SetFontPointSize(points);
-  attribute.SetFlags(wxTEXT_ATTR_FONT_POINT_SIZE);
-  SetStyle(GetSelectionRange(), attribute);
+  restyle_selection(attribute, wxTEXT_ATTR_FONT_POINT_SIZE);
 }
 
 void FormatedTextCtrl::set_color(const wxColour& colour)
 {
-  if (!HasSelection()) return;
   wxTextAttr attribute;
   attribute.SetTextColour(colour);
-  attribute.SetFlags(wxTEXT_ATTR_TEXT_COLOUR);
-  SetStyle(GetSelectionRange(), attribute);
+  restyle_selection(attribute, wxTEXT_ATTR_TEXT_COLOUR);
 }
 
 void FormatedTextCtrl::set_face_name(const wxString& face_name)
 {
-  if (!HasSelection()) return;
   wxTextAttr attribute;
   attribute.SetFontFaceName(face_name);
-  attribute.SetFlags(wxTEXT_ATTR_FONT_FACE);
+  restyle_selection(attribute, wxTEXT_ATTR_FONT_FACE);
+}
+
+void FormatedTextCtrl::restyle_selection(wxTextAttr& attribute, long flag)
+{
+  if (!HasSelection()) return;
+  attribute.SetFlags(flag);
   SetStyle(GetSelectionRange(), attribute);
 }
 

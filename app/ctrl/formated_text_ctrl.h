@@ -20,6 +20,11 @@ namespace ctrl {
 
 class FormatedTextCtrl : public wxRichTextCtrl {
  public:
+  // The text-effect bits of strikethrough and the two scripts.
+  static constexpr int StrikeEffect = wxTEXT_ATTR_EFFECT_STRIKETHROUGH;
+  static constexpr int SuperscriptEffect = wxTEXT_ATTR_EFFECT_SUPERSCRIPT;
+  static constexpr int SubscriptEffect = wxTEXT_ATTR_EFFECT_SUBSCRIPT;
+
   FormatedTextCtrl(wxWindow* parent, wxWindowID id, const wxString& value, const wxPoint& pos,
                    const wxSize& size, long style);
 
@@ -43,6 +48,8 @@ class FormatedTextCtrl : public wxRichTextCtrl {
   void set_text(const std::wstring& markup, const gx::Font& font);
 
  private:
+  // Gives the selection the attribute's one value named by flag; nothing without a selection.
+  void restyle_selection(wxTextAttr& attribute, long flag);
   void write_node(const gx::fmt::Html& node);
   void apply_tag(const gx::fmt::Html::Tag& tag, bool open);
   void begin_effect(int bits);

@@ -191,15 +191,8 @@ TEST_F(FoldbarTest, TitleStandsOutFromTheCaption)
   m_frame->Raise();
   ASSERT_TRUE(gui_test::wait_until([&] { return bar->caption()->IsShownOnScreen(); }));
   for (int i = 0; i < 5; ++i) gui_test::process_events();
-  const wxRect rect = bar->caption()->GetScreenRect();
-  const std::string shot = (std::string(std::getenv("HOME")) + "/caption.png");
-  const gui_test::Run run =
-      gui_test::run("import -window root -crop " + std::to_string(rect.width) + "x" +
-                    std::to_string(rect.height) + "+" + std::to_string(rect.x) + "+" +
-                    std::to_string(rect.y) + " " + shot);
-  ASSERT_EQ(run.status, 0) << run.err;
-  wxImage image;
-  ASSERT_TRUE(image.LoadFile(shot, wxBITMAP_TYPE_PNG));
+  const wxImage image = gui_test::screenshot(*bar->caption(), "fold_bar_caption");
+  ASSERT_TRUE(image.IsOk());
   const wxColour background = ctrl::fold_caption_colour();
   int title = 0;
   int caption = 0;

@@ -6,6 +6,7 @@
 #include <wx/combobox.h>
 #include <wx/image.h>
 #include <wx/timer.h>
+#include <wx/toplevel.h>
 #include <wx/uiaction.h>
 
 #include "ctrl/formated_text_ctrl.h"
@@ -130,6 +131,9 @@ TEST_F(FormatedTextDlgTest, TypedTextMadeBoldComesBackAfterOk)
     return gui_test::rerun_current_test(gui_test::with_window_manager);
   dialog::FormatedTextDlg dialog;
   const int answer = show_modal(dialog, [](Probe& probe) {
+    ASSERT_TRUE(gui_test::wait_until([&] {
+      return static_cast<wxTopLevelWindow*>(wxGetTopLevelParent(&probe.text()))->IsActive();
+    }));
     probe.text().SetFocus();
     ASSERT_TRUE(gui_test::wait_until([&] { return wxWindow::FindFocus() == &probe.text(); }));
     wxUIActionSimulator simulator;
@@ -143,17 +147,10 @@ TEST_F(FormatedTextDlgTest, TypedTextMadeBoldComesBackAfterOk)
     for (int i = 0; i < 10; ++i) gui_test::process_events();
     probe.text().Refresh();
     probe.text().Update();
-    const std::filesystem::path folder = std::filesystem::path(KERRIN_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(folder);
-    const std::string shot = (folder / "edit_text_dialog.png").string();
-    const wxRect rect = probe.text().GetParent()->GetScreenRect();
-    const gui_test::Run run =
-        gui_test::run("import -window root -crop " + std::to_string(rect.width) + "x" +
-                      std::to_string(rect.height) + "+" + std::to_string(rect.x) + "+" +
-                      std::to_string(rect.y) + " " + shot);
-    ASSERT_EQ(run.status, 0) << run.err;
-    wxImage image;
-    ASSERT_TRUE(image.LoadFile(shot, wxBITMAP_TYPE_PNG));
+    wxWindow& dialog = *probe.text().GetParent();
+    const wxImage image = gui_test::screenshot(dialog, "edit_text_dialog");
+    ASSERT_TRUE(image.IsOk());
+    const wxRect rect = dialog.GetScreenRect();
     const wxRect area(probe.text().GetScreenPosition() - rect.GetPosition(),
                       probe.text().GetSize());
     int dark = 0;
@@ -178,9 +175,11 @@ TEST_F(FormatedTextDlgTest, CancelEscapeAndCloseBoxCancel)
     return gui_test::rerun_current_test(gui_test::with_window_manager);
   const std::function<void(Probe&, dialog::FormatedTextDlg&)> ways[] = {
       [](Probe& probe, dialog::FormatedTextDlg&) { probe.click(wxID_CANCEL); },
-      [](Probe& probe, dialog::FormatedTextDlg&) {
+      [](Probe& probe, dialog::FormatedTextDlg& dialog) {
+        // The key goes where the X server's focus is: wait until the dialog holds it.
+        ASSERT_TRUE(gui_test::wait_until([&] { return dialog.IsActive(); }));
         probe.text().SetFocus();
-        gui_test::wait_until([&] { return wxWindow::FindFocus() == &probe.text(); });
+        ASSERT_TRUE(gui_test::wait_until([&] { return wxWindow::FindFocus() == &probe.text(); }));
         wxUIActionSimulator().Char(WXK_ESCAPE);
       },
       [](Probe&, dialog::FormatedTextDlg& dialog) { dialog.Close(); },

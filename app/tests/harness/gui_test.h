@@ -19,6 +19,7 @@
 #include <wx/cursor.h>
 #include <wx/dialog.h>
 #include <wx/gdicmn.h>
+#include <wx/image.h>
 #include <wx/string.h>
 
 #include "ui_service.h"
@@ -149,6 +150,11 @@ struct ShownCursor {
   std::vector<std::uint32_t> pixels;  // ARGB, row by row
 };
 ShownCursor shown_cursor(wxWindow& window, const wxCursor& cursor);
+
+// The window as the X server shows it, saved as PNG under the build folder
+// (screenshots/<name>.png) and read back; an empty image, with a test failure, when the shot
+// could not be taken.
+wxImage screenshot(wxWindow& window, const std::string& name);
 
 // Lets the toolkit handle what is pending (without waiting for anything new).
 void process_events();

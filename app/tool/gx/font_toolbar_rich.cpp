@@ -16,9 +16,9 @@ namespace tool {
 
 namespace {
 
-constexpr int StrikeEffect = 0x4;
-constexpr int SuperscriptEffect = 0x100;
-constexpr int SubscriptEffect = 0x200;
+constexpr int StrikeEffect = ctrl::FormatedTextCtrl::StrikeEffect;
+constexpr int SuperscriptEffect = ctrl::FormatedTextCtrl::SuperscriptEffect;
+constexpr int SubscriptEffect = ctrl::FormatedTextCtrl::SubscriptEffect;
 constexpr int ColourSide = 24;
 
 // The size shown in the size box: whole points, truncated; nothing for no number.
