@@ -57,6 +57,7 @@ TEST_F(FormatedTextCtrlTest, MarkupReadsBackRelativeToTheDefaultFont)
   for (const Case& c : cases) {
     text().set_text(c.markup, gx::Font());
     EXPECT_EQ(text().get_html(), c.html) << wxString(c.markup);
+    EXPECT_FALSE(text().CanUndo()) << "loading is no step to undo";
   }
 }
 
