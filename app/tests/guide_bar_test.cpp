@@ -180,4 +180,31 @@ TEST_F(GuideBarTest, PressesDragGuides)
   EXPECT_TRUE(m_corner->GetCursor().IsSameAs(cursor_moving));
 }
 
+TEST_F(GuideBarTest, PaintsOnScreenWhatItDraws)
+{
+  gx::gui::Transform t(gx::Point2(500, 300));
+  t.view.x = 60;
+  t.view.y = 60;
+  t.ppm = gx::Point2(3.78, 3.78);
+  t.zoom = 1;
+  for (ctrl::GuideBar* bar : {m_top, m_left}) {
+    bar->m_transform = t;
+    bar->m_pos = 20;
+    bar->Refresh();
+  }
+  ASSERT_TRUE(gui_test::wait_until([&] { return m_top->IsShownOnScreen(); }));
+  m_frame->Update();
+  for (int i = 0; i < 5; ++i) gui_test::process_events();
+  const wxImage shown = gui_test::screenshot(*m_top, "guide_bar_top");
+  ASSERT_TRUE(shown.IsOk());
+  const wxImage drawn = paint(*m_top, m_top->GetClientSize());
+  // The 10 mm tick (pixel 60 + 37) and the marker at 20 mm (pixel 135) as drawn off screen.
+  EXPECT_TRUE(black(shown, 97, 3));
+  EXPECT_TRUE(black(drawn, 97, 3));
+  int blues = 0;
+  for (int y = 0; y < shown.GetHeight(); ++y) blues += blue(shown, 135, y);
+  EXPECT_GT(blues, 2);
+  gui_test::screenshot(*m_left, "guide_bar_left");
+}
+
 }  // namespace
