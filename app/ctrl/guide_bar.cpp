@@ -68,10 +68,14 @@ std::vector<GuideTick> guide_ticks(double view_start, double view_length, double
   return ticks;
 }
 
-wxBEGIN_EVENT_TABLE(GuideBar, wxPanel) EVT_PAINT(GuideBar::on_paint)
-    EVT_LEFT_DOWN(GuideBar::on_left_down) wxEND_EVENT_TABLE()
+// clang-format off
+wxBEGIN_EVENT_TABLE(GuideBar, wxPanel)
+  EVT_PAINT(GuideBar::on_paint)
+  EVT_LEFT_DOWN(GuideBar::on_left_down)
+wxEND_EVENT_TABLE();  // the semicolon ends the table for the formatter
+// clang-format on
 
-        GuideBar::GuideBar(wxWindow* parent, bool vertical)
+GuideBar::GuideBar(wxWindow* parent, bool vertical)
     : wxPanel(parent, wxID_ANY),
       m_vertical(vertical),
       m_transform(gx::Point2(0, 0)),
@@ -147,11 +151,14 @@ void GuideBar::on_left_down(wxMouseEvent&)
   start_guide_drag(this, m_vertical ? L"V" : L"H");
 }
 
-wxBEGIN_EVENT_TABLE(GuidePoint, wxPanel) EVT_PAINT(GuidePoint::on_paint)
-    EVT_LEFT_DOWN(GuidePoint::on_left_down) wxEND_EVENT_TABLE()
+// clang-format off
+wxBEGIN_EVENT_TABLE(GuidePoint, wxPanel)
+  EVT_PAINT(GuidePoint::on_paint)
+  EVT_LEFT_DOWN(GuidePoint::on_left_down)
+wxEND_EVENT_TABLE();  // the semicolon ends the table for the formatter
+// clang-format on
 
-        GuidePoint::GuidePoint(wxWindow* parent)
-    : wxPanel(parent, wxID_ANY)
+GuidePoint::GuidePoint(wxWindow* parent) : wxPanel(parent, wxID_ANY)
 {
   SetCursor(cursor_moving);
 }
