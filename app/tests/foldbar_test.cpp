@@ -206,4 +206,21 @@ TEST_F(FoldbarTest, TitleStandsOutFromTheCaption)
   EXPECT_GT(caption, 20);  // on the grey strip
 }
 
+TEST_F(FoldbarTest, LongCaptionStaysOnOneLine)
+{
+  RecordingBar* bar = add_bar(20);
+  m_bars->SetSize(m_frame->GetClientSize());
+  m_bars->Layout();
+  const int line = bar->caption()->GetSize().y;
+  const int tools = bar->toolbar()->GetSize().x;
+  bar->SetLabel(wxString(wxS("a long block name ")) + wxString(40, 'x'));
+  bar->relayout();
+  m_bars->Layout();
+  EXPECT_EQ(bar->caption()->GetBestSize().y, line);
+  EXPECT_EQ(bar->toolbar()->GetSize().x, tools);
+  m_bars->clear();
+  m_bars->clear();  // an empty container stays empty
+  EXPECT_EQ(m_bars->GetSizer()->GetItemCount(), 0u);
+}
+
 }  // namespace

@@ -103,6 +103,7 @@ TEST_F(FormatedTextDlgTest, ToolBarFollowsTheCaretOncePerChange)
   dialog::FormatedTextDlg dialog;
   dialog.Show();
   Probe probe(dialog);
+  EXPECT_TRUE(probe.text().GetValue().empty());
   EXPECT_EQ(probe.size_box(), wxString());
   probe.tick();
   EXPECT_EQ(probe.face_box(), wxS("Arial"));
@@ -188,6 +189,26 @@ TEST_F(FormatedTextDlgTest, CancelEscapeAndCloseBoxCancel)
     dialog::FormatedTextDlg dialog(L"kept", gx::Font());
     const int answer = show_modal(dialog, [&](Probe& probe) { way(probe, dialog); });
     EXPECT_EQ(answer, wxID_CANCEL);
+  }
+}
+
+TEST_F(FormatedTextDlgTest, LoadsAndGivesBackAFormatedText)
+{
+  gx::gui::FormatedText given;
+  given.text = L"<b>a</b> <font color=#FF0000>b</font>";
+  given.font.name = L"Courier New";
+  given.font.size = 10;
+  given.font.italic = true;
+  given.update();
+  dialog::FormatedTextDlg from_text(given);
+  dialog::FormatedTextDlg filled;
+  filled.set_text(given);
+  for (dialog::FormatedTextDlg* dialog : {&from_text, &filled}) {
+    const gx::gui::FormatedText back = dialog->text();
+    EXPECT_EQ(back.text, given.text);
+    EXPECT_TRUE(back.font.equal(given.font));
+    EXPECT_EQ(back.width, -1);
+    EXPECT_EQ(back.rows.size(), 1u);
   }
 }
 
