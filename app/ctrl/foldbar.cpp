@@ -110,28 +110,31 @@ FoldBarTemplate::FoldBarTemplate(wxWindow* parent, wxWindowID id, const wxPoint&
   Layout();
   m_sizer->Fit(this);
 
-  m_caption_panel->Bind(wxEVT_LEFT_DCLICK, &FoldBarTemplate::on_rename, this);
-  m_caption_panel->Bind(wxEVT_LEFT_DOWN, &FoldBarTemplate::on_caption_click, this);
-  m_caption_panel->Bind(wxEVT_RIGHT_DOWN, &FoldBarTemplate::on_caption_click, this);
-  m_caption->Bind(wxEVT_LEFT_DCLICK, &FoldBarTemplate::on_rename, this);
-  m_caption->Bind(wxEVT_LEFT_DOWN, &FoldBarTemplate::on_caption_click, this);
-  m_caption->Bind(wxEVT_RIGHT_DOWN, &FoldBarTemplate::on_caption_click, this);
-  Bind(wxEVT_MENU, &FoldBarTemplate::on_move_up, this, m_tool_up->GetId());
-  Bind(wxEVT_MENU, &FoldBarTemplate::on_move_down, this, m_tool_down->GetId());
-  Bind(wxEVT_MENU, &FoldBarTemplate::on_remove, this, m_tool_delete->GetId());
+  bind_events(true);
 }
 
 FoldBarTemplate::~FoldBarTemplate()
 {
-  m_caption_panel->Unbind(wxEVT_LEFT_DCLICK, &FoldBarTemplate::on_rename, this);
-  m_caption_panel->Unbind(wxEVT_LEFT_DOWN, &FoldBarTemplate::on_caption_click, this);
-  m_caption_panel->Unbind(wxEVT_RIGHT_DOWN, &FoldBarTemplate::on_caption_click, this);
-  m_caption->Unbind(wxEVT_LEFT_DCLICK, &FoldBarTemplate::on_rename, this);
-  m_caption->Unbind(wxEVT_LEFT_DOWN, &FoldBarTemplate::on_caption_click, this);
-  m_caption->Unbind(wxEVT_RIGHT_DOWN, &FoldBarTemplate::on_caption_click, this);
-  Unbind(wxEVT_MENU, &FoldBarTemplate::on_move_up, this, wxID_UP);
-  Unbind(wxEVT_MENU, &FoldBarTemplate::on_move_down, this, wxID_DOWN);
-  Unbind(wxEVT_MENU, &FoldBarTemplate::on_remove, this, wxID_DELETE);
+  bind_events(false);
+}
+
+void FoldBarTemplate::bind_events(bool bind)
+{
+  const auto connect = [this, bind](wxEvtHandler* source, const auto& type, auto handler, int id) {
+    if (bind)
+      source->Bind(type, handler, this, id);
+    else
+      source->Unbind(type, handler, this, id);
+  };
+  for (wxWindow* source :
+       {static_cast<wxWindow*>(m_caption_panel), static_cast<wxWindow*>(m_caption)}) {
+    connect(source, wxEVT_LEFT_DCLICK, &FoldBarTemplate::on_rename, wxID_ANY);
+    connect(source, wxEVT_LEFT_DOWN, &FoldBarTemplate::on_caption_click, wxID_ANY);
+    connect(source, wxEVT_RIGHT_DOWN, &FoldBarTemplate::on_caption_click, wxID_ANY);
+  }
+  connect(this, wxEVT_MENU, &FoldBarTemplate::on_move_up, m_tool_up->GetId());
+  connect(this, wxEVT_MENU, &FoldBarTemplate::on_move_down, m_tool_down->GetId());
+  connect(this, wxEVT_MENU, &FoldBarTemplate::on_remove, m_tool_delete->GetId());
 }
 
 Foldbar::Foldbar(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,

@@ -37,6 +37,10 @@ class FoldBarTemplate : public wxPanel {
   wxAuiToolBarItem* m_tool_up;
   wxAuiToolBarItem* m_tool_down;
   wxAuiToolBarItem* m_tool_delete;
+
+ private:
+  // Binds (or unbinds) the caption's mouse events and the tools' commands to the handlers.
+  void bind_events(bool bind);
 };
 
 class Foldbar : public FoldBarTemplate {
