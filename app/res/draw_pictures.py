@@ -496,6 +496,21 @@ CURSORS = {
 }
 
 
+# ---------------------------------------------------------- fold bar tools (16 × 16 px)
+
+def fold_arrow(up):
+    """A green arrow, its head up or down."""
+    d = "M8,2 L14,8.5 H10.5 V14 H5.5 V8.5 H2 z"
+    return group(path(d, "#73d216", GREEN, 1.0), "" if up else "rotate(180 8 8)")
+
+
+FOLDBAR = {
+    "FOLDBAR_UP": fold_arrow(True),
+    "FOLDBAR_DOWN": fold_arrow(False),
+    "FOLDBAR_DELETE": line(3.5, 3.5, 12.5, 12.5, RED, 3.0) + line(12.5, 3.5, 3.5, 12.5, RED, 3.0),
+}
+
+
 # ------------------------------------------------------------------------------ output
 
 def svg(width, height, view, body):
@@ -514,6 +529,8 @@ def pictures():
         yield name, w, h, svg(w, h, (w, h), body)
     for name, body in CURSORS.items():
         yield name, 32, 32, svg(32, 32, (32, 32), body)
+    for name, body in FOLDBAR.items():
+        yield name, 16, 16, svg(16, 16, (16, 16), body)
 
 
 def main():

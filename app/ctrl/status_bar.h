@@ -1,0 +1,27 @@
+#pragma once
+// The main frame's status bar: the pointer's page position (mm), the depth under it (m), a
+// free message and the editor's zoom (percent). Numbers are written with "." whatever the
+// process locale; the field widths are measured once from sample texts.
+
+#include <wx/statusbr.h>
+
+#include <gx/core/geometry.h>
+
+namespace ctrl {
+
+class StatusBar : public wxStatusBar {
+ public:
+  StatusBar(wxWindow* parent, wxWindowID id, long style, const wxString& name);
+
+  // NaN in x or y empties the position field, a NaN depth the depth field.
+  void set_position(const gx::Point2& position, double depth);
+  void set_zoom(int percent);
+  void set_message(const wxString& text);
+};
+
+// The field texts ("12.3 x 5.0", "123.5 m", "100%"); empty for NaN.
+wxString position_text(const gx::Point2& position);
+wxString depth_text(double depth);
+wxString zoom_text(int percent);
+
+}  // namespace ctrl
