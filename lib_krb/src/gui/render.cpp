@@ -5,6 +5,7 @@
 
 #include <gx/gui/formated_text.h>
 #include <gx/gui/graphics_dc.h>
+#include <gx/gui/render.h>
 #include <gx/shape2/render_visitor.h>
 #include <io/str.h>
 
@@ -290,7 +291,10 @@ void RenderVisitor::body_colors(const BodyColors& b)
 
 void RenderVisitor::body_curves(const BodyCurves& b)
 {
-  frame(b);
+  if (!m_render->visible(b)) return;
+  gx::gui::Render::grid(m_render->graphics(), b.grid(), b.bounds());
+  m_render->curves(b);
+  block(b);
 }
 
 void RenderVisitor::body_graphics(const BodyGraphics& b)
