@@ -126,14 +126,14 @@ TEST(RenderRanges, PayloadsDrawByKind)
     return "draw_ellipse(" + RecordingGraphics::str(gx::Rect{20 - 0.15, y - 0.15, 0.3, 0.3}) + ")";
   };
   const Calls head(calls.begin(), calls.begin() + 9);
-  EXPECT_EQ(head, (Calls{NoPen, "set_brush(0000FF, 0)", "draw_rect(0, 0, 40, 10)",
+  EXPECT_EQ(head, (Calls{"set_brush(0000FF, 0)", NoPen, "draw_rect(0, 0, 40, 10)",
                          pen_call(gx::Pen(gx::Color::BLACK, 0.1, gx::Pen::Solid)),
                          "set_brush(000000, 0)", dot(11), dot(12), dot(13),
                          "set_font(" + RecordingGraphics::str(stats_plain->title().font) + ")"}));
   // The hollow statistics range draws only its title; the red one a pale fill, truncated.
   EXPECT_EQ(from(calls, "draw_text").front(), "draw_text(\"T\", (3, 15.5))");
   EXPECT_EQ(Calls(calls.end() - 3, calls.end()),
-            (Calls{NoPen, "set_brush(FFE5E5, 0)", "draw_rect(0, 20, 40, 10)"}));
+            (Calls{"set_brush(FFE5E5, 0)", NoPen, "draw_rect(0, 20, 40, 10)"}));
 }
 
 TEST(RenderRanges, DotsStartInsideTheViewAndNeverRunPastTheCap)

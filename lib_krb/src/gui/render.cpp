@@ -294,6 +294,7 @@ void RenderVisitor::body_curves(const BodyCurves& b)
   m_render->ranges(b);
   gx::gui::Render::grid(m_render->graphics(), b.grid(), b.bounds());
   m_render->edges(b);
+  m_render->curves(b);
   block(b);
 }
 

@@ -83,8 +83,8 @@ const Range* shown_mm(const BodyRanges& track, const gx::floating::RangeData& pa
 // A solid fill over a rectangle with no outline.
 void fill_rect(gx::gui::Graphics& g, const gx::Color& colour, const gx::Rect& r)
 {
-  g.set_pen(gx::Pen(gx::Color(0, 0, 0), 0, gx::Pen::Transparent));
   g.set_brush(gx::Brush(colour, 0));
+  g.set_pen(gx::Pen(gx::Color(0, 0, 0), 0, gx::Pen::Transparent));
   g.draw_rect(r);
 }
 

@@ -4,6 +4,8 @@
 // no state between passes but the visible depth range of the last body drawn, which the track
 // operations read to skip what lies outside. Lengths in page mm.
 
+#include <vector>
+
 #include <gx/core/geometry.h>
 #include <gx/core/lines.h>
 #include <gx/core/style.h>
@@ -16,21 +18,30 @@
 
 namespace krb {
 class Block;
+class BodyBlock;
+class BodyCurves;
+class BodyRanges;
+class CurveRange;
+class DepthMark;
 class HeaderGlyph;
 class HeaderGroup;
 class HeaderTable;
 class BodyRuller;
 struct BodyRullerMark;
-class BodyRanges;
 class BodyRock;
 class BodyTable;
 class ColorRange;
-class CurveRange;
 class DotsRange;
 class RockLevel;
 class TableRowRange;
 class TextEdge;
 class TextRange;
+namespace curve {
+class ClassicRuller;
+class Curve;
+class Label;
+class NoZeroRuller;
+}  // namespace curve
 }  // namespace krb
 
 namespace krb::gui {
@@ -74,6 +85,29 @@ class Render {
   void marks(const BodyRuller& track, const BodyRullerMark& row, const gx::Range& depths);
   // The chess column's two edges and its black cells, the first whole cell black.
   void ruller_chess(const BodyRuller& track);
+
+  // What a curves track shows of its curves after its ranges, grid and edges: the fills and
+  // fill lines of the curves with a fill value, then each curve's line, label and ruler, then
+  // the depth marks.
+  void curves(const BodyCurves& track);
+  // Fill polygons in the pen and brush; polygons wholly above or below the visible area (by
+  // their first and last points) are skipped.
+  void curve_fill(const std::vector<gx::Points2>& polygons, const gx::Brush& brush,
+                  const gx::Pen& pen);
+  // Polylines in the pen, skipping those ending above the visible area and stopping at the
+  // first that starts below it: they come in increasing depth.
+  void curve_line(const std::vector<gx::Points2>& polylines, const gx::Pen& pen);
+  void curve_label(const curve::Label& label);
+  // The curve's ruler, of whichever kind, over the track's rectangle.
+  void curve_ruller(const curve::Curve& curve, const gx::Rect& rect);
+  // Base line, ticks and numbers inside the track (0.1 mm tolerance) and the unit label.
+  void curve_ruller_classic(const curve::Curve& curve, const curve::ClassicRuller& ruller,
+                            const gx::Rect& rect);
+  // A double arrow of two steps and the two value texts, drawn whole.
+  void curve_ruller_nozero(const curve::Curve& curve, const curve::NoZeroRuller& ruller,
+                           const gx::Rect& rect);
+  // The mark's line and leader in its pen, when it has a line, and its label.
+  void depth_mark(const BodyBlock& block, const DepthMark& mark);
 
   // Interval tracks. An edge lies at its true depth on both walls and at its shown depth
   // between them, joined by slopes as wide as the track's edge width, kept inside the track's
