@@ -115,15 +115,19 @@ void add_curves(krb::Body& body)
   auto& gr = samples::add_curve<krb::curve::SDiagramm>(track, L"GR", 0.5);
   for (int i = 0; i <= 120; ++i) gr.edit_data().add(i * 0.5, 50 + 40 * std::sin(i * 0.2));
   gr.set_pen(gx::Pen(gx::Color(0, 128, 0), 0.3, gx::Pen::Solid));
+  gr.value_scaler().set_scale(25);  // 0 to 100 over the 40 mm
   gr.set_fill_value(50);
   gr.set_lo_brush(gx::Brush(gx::Color(255, 255, 0), 0));
   gr.set_hi_brush(gx::Brush(gx::Color(0, 200, 255), 0));
   auto& rhob = samples::add_curve<krb::curve::DDiagramm>(track, L"RHOB");
   for (int i = 0; i <= 12; ++i) rhob.edit_data().insert(i * 5.0, 2 + 0.05 * (i % 4));
   rhob.set_pen(gx::Pen(gx::Color::RED, 0.4, gx::Pen::Dash));
+  rhob.value_scaler().set_scale(0.05f);
+  rhob.value_scaler().set_offset(-395);
   auto& por = samples::add_curve<krb::curve::Histogramm>(track, L"POR");
   for (int i = 0; i < 6; ++i) por.edit_data().add({{i * 10.0, i * 10.0 + 8}, 5.0 + 3 * i});
   por.set_pen(gx::Pen(gx::Color::BLUE, 0.3, gx::Pen::Solid));
+  por.value_scaler().set_scale(6);
   auto* stats = new krb::CurveRange;
   stats->set_brush(gx::Brush(gx::Color::RED, 0));
   stats->title().text = L"Zone";
@@ -156,19 +160,20 @@ void add_table(krb::Body& body)
   auto& track = samples::add<krb::BodyTable>(body);
   track.cols() = krb::Sizes({12, 16, 12}, 10);
   track.set_col(2);
+  track.set_chess_mask(L"X");
   track.set_dots_mask(L".");
   const gx::Color backs[] = {gx::Color::WHITE, gx::Color(200, 255, 200), gx::Color(255, 255, 254)};
   for (int i = 0; i < 6; ++i) {
     std::vector<krb::ColorCell> cells = {
         krb::ColorCell(std::to_wstring(i * 10), gx::Color::BLACK, backs[i % 3]),
         krb::ColorCell(L"Row " + std::to_wstring(i), gx::Color::BLUE, gx::Color::WHITE),
-        krb::ColorCell(i % 3 == 2 ? L"." : L"*", gx::Color::BLACK, gx::Color(255, 220, 220))};
+        krb::ColorCell(i % 3 == 2 ? L"." : L"X", gx::Color::BLACK, gx::Color(255, 220, 220))};
     // The last row is short: its missing cells show blank.
     if (i == 5) cells.resize(1);
     const gx::Range shown = i == 2 ? gx::Range(21, 29) : gx::Range::EMPTY;
     track.ranges().insert({i * 10.0, i * 10.0 + 10}, shown, new krb::TableRowRange(cells));
   }
-  samples::add<krb::BodyColors>(track);
+  samples::add<krb::BodyColors>(track).set_size(4);
 }
 
 void add_text(krb::Body& body)
@@ -222,8 +227,12 @@ std::unique_ptr<krb::Document> every_kind()
   add_text(body);
   add_graphics(body);
   samples::add<krb::EmptyBlock>(body);
-  // The body places a table by the width it had before its own layout widened it.
+  // The body places a table by the width it had before its own layout widened it, and the
+  // table's colour track keeps the x the editor gave it.
   doc->update();
+  for (krb::Block& track : body)
+    if (auto* table = dynamic_cast<krb::BodyTable*>(&track))
+      samples::place(*table->begin(), {table->bounds().x + table->size() - 6, 0, 4, 0});
   doc->update();
   return doc;
 }
@@ -328,8 +337,18 @@ TEST_F(RenderPicture, PdfExportMatchesTheBitmap)
   krb::gui::Render(boxes).block(*doc);
   const gx::Bitmap expected = drawn->get_bitmap();
 
+  // Strictly, and allowing a pixel's shift: the bitmap puts every coordinate and pen width on
+  // whole device pixels, the PDF rasteriser keeps them exact, so a line may land a pixel off.
   std::size_t compared = 0;
   std::size_t differ = 0;
+  std::size_t shifted = 0;
+  const auto near = [&](const gx::Bitmap& other, std::uint32_t x, std::uint32_t y,
+                        const gx::Bitmap::Pixel& p) {
+    for (std::uint32_t j = y ? y - 1 : 0; j <= y + 1 && j < other.height; ++j)
+      for (std::uint32_t i = x ? x - 1 : 0; i <= x + 1 && i < other.width; ++i)
+        if (alike(other.get_pixel(i, j), p)) return true;
+    return false;
+  };
   for (std::uint32_t y = 0; y < printed.height; ++y)
     for (std::uint32_t x = 0; x < printed.width; ++x) {
       const gx::Point2 mm((x + 0.5) / ppm.x, (y + 0.5) / ppm.y);
@@ -337,12 +356,19 @@ TEST_F(RenderPicture, PdfExportMatchesTheBitmap)
       for (const gx::Rect& box : boxes.boxes) in_text = in_text || box.contains(mm);
       if (in_text) continue;
       ++compared;
-      if (!alike(printed.get_pixel(x, y), expected.get_pixel(x, y))) ++differ;
+      const gx::Bitmap::Pixel& p = printed.get_pixel(x, y);
+      const gx::Bitmap::Pixel& e = expected.get_pixel(x, y);
+      if (alike(p, e)) continue;
+      ++differ;
+      if (!near(expected, x, y, p) || !near(printed, x, y, e)) ++shifted;
     }
   const double share = 100.0 * differ / compared;
-  std::printf("PDF against bitmap: %zu of %zu pixels differ outside text boxes (%.3f %%)\n", differ,
-              compared, share);
-  EXPECT_LE(share, 1.0);
+  const double beyond = 100.0 * shifted / compared;
+  std::printf(
+      "PDF against bitmap outside text boxes: %zu of %zu pixels differ (%.3f %%), "
+      "%zu of them (%.3f %%) by more than a pixel's shift\n",
+      differ, compared, share, shifted, beyond);
+  EXPECT_LE(beyond, 1.0);
   if (!write_folder().empty()) {
     gx::fmt::Png::write((fs::path(write_folder()) / "pdf.png").wstring(), printed);
     gx::fmt::Png::write((fs::path(write_folder()) / "bitmap.png").wstring(), expected);
