@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <gx/gui/graphics_dc.h>
 #include <gx/gui/recording_graphics.h>
 
 #include <krb/block/body_colors.h>
@@ -246,6 +247,37 @@ TEST(RenderRanges, RockLevelsPaintTheirGlyphInsideTheRangeOutline)
       RecordingGraphics::str(gx::Points2{{0, 10}, {2, 12}, {38, 12}, {40, 10}, {40, 20}, {0, 20}});
   EXPECT_NE(g.text().find(outline), std::string::npos) << g.text();
   EXPECT_EQ(g.text().find("150"), std::string::npos) << "the level below the view is drawn";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RenderRanges, HugeDepthsDrawWithinTheLimits)
+{
+  // What a damaged file may leave: ranges far beyond the view and a dots range taller than
+  // any view, on a real surface.
+  Track track;
+  track.add({-1e300, -1e12}, gx::Range::EMPTY, new krb::DotsRange);
+  track.add({-1e12, 0}, gx::Range::EMPTY, new krb::ColorRange(gx::Color::RED));
+  track.add({0, 1e15}, gx::Range::EMPTY, new krb::DotsRange);
+  track.add({1e15, 1e300}, gx::Range::EMPTY, new krb::TableRowRange);
+  gx::gui::Transform t(gx::Point2{200, 200});
+  t.ppm = gx::gui::get_screen_ppm();
+  gx::gui::GraphicsBitmap bitmap(t, 200, 200);
+  krb::gui::Render render(bitmap);
+  render.ranges(track);
+  render.edges(track);
+  RecordingGraphics g;
+  krb::gui::Render(g).ranges(track);
+  // Of the tall dots range only the dots in view, 1 to 1000 mm, are drawn.
+  const Calls dots = from(g.drawing(), "draw_ellipse");
+  const auto dot = [](double y) {
+    return "draw_ellipse(" + RecordingGraphics::str(gx::Rect{20 - 0.15, y - 0.15, 0.3, 0.3}) + ")";
+  };
+  ASSERT_FALSE(dots.empty());
+  EXPECT_EQ(dots.front(), dot(1));
+  EXPECT_EQ(dots.back(), dot(1000));
 }
 
 }  // namespace
