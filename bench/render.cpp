@@ -1,12 +1,13 @@
 // Drawing whole logs through krb::gui::Render. A document whose body holds the 8 curves tracks
 // of bench_curves (1,000,000 samples each over 1000 m), laid out beforehand; the layout is
 // reported apart (update_ms). Lines of 1.5 pt, as matplotlib's default.
-// - whole_log_png: the body scaled so that the 1000 m fill the 1080 px height at 96 dpi,
+// - png/curves, the whole log: the body scaled so that the 1000 m fill the 1080 px height at 96
+// dpi,
 //   drawn into a 1920 x 1080 GraphicsBitmap with anti-aliasing and written as PNG;
-// - whole_log_pdf: the body scaled to fill a page of matplotlib's figure size (19.2 x 10.8 in),
+// - pdf/curves: the body scaled to fill a page of matplotlib's figure size (19.2 x 10.8 in),
 //   written as PDF;
-// - canvas_view: 1:200, the window showing 1080 px in mid-depth;
-// - full_document_*: the document of bench_document_update in the same views (its PDF page
+// - canvas/curves: 1:200, the window showing 1080 px in mid-depth;
+// - */full_document: the document of bench_document_update in the same views (its PDF page
 //   is the document's whole size at the whole-log scale).
 // render_matplotlib.py draws the same curves with matplotlib, to PNG and to PDF:
 //   build/bench/bench_render && /usr/bin/python3 bench/render_matplotlib.py
@@ -82,6 +83,8 @@ Log full_log()
   return log;
 }
 
+using Make = Log (*)();
+
 // Lays the document out with the 1000 m over height mm; the layout's time in ms.
 double fit(Log& log, double height)
 {
@@ -108,8 +111,9 @@ void white(gx::gui::Graphics& g)
 }
 
 // The whole log into the bitmap, then PNG; draw_ms and png_ms apart.
-void png(benchmark::State& state, Log log)
+void png(benchmark::State& state, Make make)
 {
+  Log log = make();
   state.counters["update_ms"] = fit(log, Height / Ppm);
   const auto path = std::filesystem::temp_directory_path() / "kerrin_bench_render.png";
   double draw = 0, encode = 0, draw_cpu = 0;
@@ -133,8 +137,9 @@ void png(benchmark::State& state, Log log)
   std::filesystem::remove(path);
 }
 
-void pdf(benchmark::State& state, Log log, bool own_page)
+void pdf(benchmark::State& state, Make make, bool own_page)
 {
+  Log log = make();
   state.counters["update_ms"] = fit(log, PageH - (own_page ? 0 : log.body->bounds().y));
   const gx::Rect& page = log.doc->bounds();
   const gx::Point2 size =
@@ -150,8 +155,9 @@ void pdf(benchmark::State& state, Log log, bool own_page)
 }
 
 // 1:200, the window over the middle of the body; drawing only.
-void canvas(benchmark::State& state, Log log)
+void canvas(benchmark::State& state, Make make)
 {
+  Log log = make();
   log.body->set_scale(200);
   const auto start = Clock::now();
   log.doc->update();
@@ -164,37 +170,14 @@ void canvas(benchmark::State& state, Log log)
   }
 }
 
-void whole_log_png(benchmark::State& state)
-{
-  png(state, curves_log());
-}
-void whole_log_pdf(benchmark::State& state)
-{
-  pdf(state, curves_log(), false);
-}
-void canvas_view(benchmark::State& state)
-{
-  canvas(state, curves_log());
-}
-void full_document_png(benchmark::State& state)
-{
-  png(state, full_log());
-}
-void full_document_pdf(benchmark::State& state)
-{
-  pdf(state, full_log(), true);
-}
-void full_document_canvas(benchmark::State& state)
-{
-  canvas(state, full_log());
-}
-
-BENCHMARK(whole_log_png)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(whole_log_pdf)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(canvas_view)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(full_document_png)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(full_document_pdf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(full_document_canvas)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(png, curves, &curves_log)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(pdf, curves, &curves_log, false)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(canvas, curves, &curves_log)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(png, full_document, &full_log)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(pdf, full_document, &full_log, true)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(canvas, full_document, &full_log)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
