@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,6 +122,28 @@ TEST_F(RenderCurves, LabelsDrawnOnlyWhenVisibleAndPlaced)
   c.label().set_visible(false);
   render.curve_label(c.label());
   EXPECT_TRUE(g.drawing().empty());
+
+  c.label().set_visible(true);
+  c.label().set_position({gx::NaN, 0});
+  track.update();
+  ASSERT_TRUE(std::isnan(c.label().abs_position().x));
+  render.curve_label(c.label());
+  EXPECT_TRUE(g.drawing().empty()) << "a label without a position is skipped";
+}
+
+TEST_F(RenderCurves, ClassicRullerOfHugeMarkRangeDrawsOnlyTheTicksInItsTrack)
+{
+  krb::BodyCurves track;
+  auto& c = samples::add_values(track, {12, 58});
+  c.value_scaler().set_scale(10);
+  samples::lay_out(track, {0, 0, 100, 100});
+  auto& r = dynamic_cast<krb::curve::ClassicRuller&>(*c.ruller());
+  r.set_marks({std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()});
+  RecordingGraphics g;
+  krb::gui::Render(g).curve_ruller(c, track.bounds());
+  std::size_t ticks = 0;
+  for (const std::string& call : g.drawing()) ticks += call.rfind("draw_text(\"", 0) == 0;
+  EXPECT_EQ(ticks, 6u) << "the numbers 0, 20 ... 100";
 }
 
 TEST_F(RenderCurves, ClassicRullerTicksStayWithinTheTrack)
