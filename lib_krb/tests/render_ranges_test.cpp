@@ -281,3 +281,56 @@ TEST(RenderRanges, HugeDepthsDrawWithinTheLimits)
 }
 
 }  // namespace
+
+namespace {
+
+// What each interval track's visit draws, in order, for one range and one edge.
+TEST(RenderRanges, TrackVisitsDrawContentsThenTheirBorder)
+{
+  krb::Document doc;
+  auto& body = samples::add<krb::Body>(doc);
+  const gx::Pen pen = doc.pen();
+  const std::string hollow = "set_brush(000000, 1)";
+  const gx::Rect r{0, 0, 40, 200};
+  const std::string border = "draw_rect(" + RecordingGraphics::str(r) + ")";
+  const std::string line50 = polyline({{0, 50}, {40, 50}});
+  const std::string line60 = polyline({{0, 60}, {40, 60}});
+
+  auto& colours = samples::add<krb::BodyColors>(body);
+  colours.ranges().insert({50, 60}, gx::Range::EMPTY, new krb::ColorRange(gx::Color::RED));
+  auto& rock = samples::add<krb::BodyRock>(body);
+  rock.ranges().insert({50, 60}, gx::Range::EMPTY, new samples::RangeData);
+  auto& text = samples::add<krb::BodyText>(body);
+  text.ranges().insert({50, 60}, gx::Range::EMPTY, new krb::ColorRange(gx::Color::BLUE));
+  const gx::Pen black(gx::Color::BLACK, 0.4, gx::Pen::Solid);
+  const std::string clip = "clip(" + RecordingGraphics::str(gx::Points2(r)) + ")";
+
+  struct Case {
+    const char* name;
+    krb::BodyRanges* track;
+    Calls expected;
+  };
+  const Case cases[] = {
+      {"colour track: default pen, ranges, border",
+       &colours,
+       {pen_call(black), "set_brush(FF0000, 0)", NoPen, "draw_rect(0, 50, 40, 10)", pen_call(pen),
+        hollow, border}},
+      {"rock track: levels (none without glyphs), edges, border",
+       &rock,
+       {pen_call(pen), line50, pen_call(pen), line60, pen_call(pen), hollow, border}},
+      {"text track: clip, ranges, edges, border inside the clip",
+       &text,
+       {pen_call(pen), "set_font(" + RecordingGraphics::str(text.font()) + ")", clip,
+        "set_brush(0000FF, 0)", NoPen, "draw_rect(0, 50, 40, 10)", pen_call(pen), line50,
+        pen_call(pen), line60, pen_call(pen), hollow, border, "clip([])"}},
+  };
+  for (const Case& c : cases) {
+    samples::lay_out(*c.track, {0, 200}, 40);
+    c.track->set_border(true);
+    RecordingGraphics g;
+    krb::gui::Render(g).block(*c.track);
+    EXPECT_EQ(g.drawing(), c.expected) << c.name;
+  }
+}
+
+}  // namespace
