@@ -19,44 +19,20 @@
 
 #include <testing/peak_memory.h>
 
+#include "sweep_curves.h"
+
 #include <krb/block/body.h>
 #include <krb/block/body_curves.h>
 #include <krb/curve/kinds.h>
 
 namespace {
 
-constexpr int Tracks = 8;
-constexpr std::size_t Samples = 1'000'000;
-constexpr double Step = 0.001;
-constexpr double TrackWidth = 40;
-constexpr double Scale = 10;  // value v lies v mm right of the value origin
-constexpr std::size_t Period = 20'000;
-constexpr double Pi = 3.14159265358979323846;
-
-// Sweeps from 0 to 3 track widths and back; far: every 100th value 10^6 widths away.
-double value_of(int curve, std::size_t i, bool far)
-{
-  if (far && i % 100 == 50) return 1e6 * TrackWidth;
-  const double phase = 2 * Pi * static_cast<double>(i + curve * 1000) / Period;
-  return 1.5 * TrackWidth * (1 + std::sin(phase));
-}
+using namespace sweep_curves;
 
 std::unique_ptr<krb::Body> make_body(bool fill, bool far)
 {
   auto body = std::make_unique<krb::Body>();
-  for (int t = 0; t < Tracks; ++t) {
-    auto track = std::make_unique<krb::BodyCurves>();
-    track->set_size(TrackWidth);
-    auto* curve = new krb::curve::SDiagramm(L"C" + std::to_wstring(t), Step);
-    curve->set_ruller(nullptr);
-    curve->value_scaler().set_scale(static_cast<float>(Scale));
-    gx::SDiagrammData& data = curve->edit_data();
-    data.resize({0, (Samples - 1) * Step});
-    for (std::size_t i = 0; i < Samples; ++i) data[i] = value_of(t, i, far);
-    if (fill) curve->set_fill_value(1.5 * TrackWidth);
-    track->curves().push_back(curve);
-    body->append(std::move(track));
-  }
+  for (int t = 0; t < Tracks; ++t) body->append(make_track(t, fill, far));
   body->update();
   return body;
 }

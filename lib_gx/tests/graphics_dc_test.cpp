@@ -432,3 +432,164 @@ TEST(GraphicsDC, LongPolylinesLookAsOneStroke)
 }
 
 }  // namespace
+
+namespace {
+
+// A picture of 300 x 200 pixels at 96 dpi, white, anti-aliasing off.
+struct Screen : Canvas {
+  static Transform at_96_dpi()
+  {
+    Transform t(gx::Point2{300, 200});
+    t.ppm = {96 / 25.4, 96 / 25.4};
+    return t;
+  }
+  Screen() : Canvas(300, 200, at_96_dpi()) {}
+};
+
+// The same path drawn straight through every device point with cairo alone, as the surface
+// would without leaving points out.
+std::vector<std::uint32_t> every_point(const GraphicsDC& g, const gx::Points2& points, bool closed,
+                                       const gx::Brush& brush)
+{
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 300, 200);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  const auto& pen = g.device_pen();
+  const double offset = pen.width_px % 2 ? 0.5 : 0;
+  for (const auto& p : points) {
+    const auto d = g.device(p);
+    cairo_line_to(cr, d.x + offset, d.y + offset);
+  }
+  if (closed) {
+    cairo_close_path(cr);
+    if (brush.style != 1) {
+      cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+      cairo_set_source_rgb(cr, brush.color.r() / 255.0, brush.color.g() / 255.0,
+                           brush.color.b() / 255.0);
+      cairo_fill_preserve(cr);
+    }
+  }
+  if (!pen.none) {
+    cairo_set_line_width(cr, pen.width_px);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_source_rgb(cr, pen.color.r() / 255.0, pen.color.g() / 255.0, pen.color.b() / 255.0);
+    cairo_stroke(cr);
+  }
+  cairo_surface_flush(s);
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < 200; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
+                                                             y * cairo_image_surface_get_stride(s));
+    for (int x = 0; x < 300; ++x) pixels.push_back(row[x] & 0xFFFFFF);
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+  return pixels;
+}
+
+std::vector<std::uint32_t> pixels(const GraphicsDC& g)
+{
+  const gx::Bitmap b = static_cast<const GraphicsBitmap&>(g).get_bitmap();
+  std::vector<std::uint32_t> v;
+  for (unsigned y = 0; y < b.height; ++y)
+    for (unsigned x = 0; x < b.width; ++x) v.push_back(b.get_pixel(x, y).value());
+  return v;
+}
+
+// 200,000 points (mm) wandering across the picture from 30 px above its top to 30 px below
+// its bottom: many on each row, back and forth, and runs beyond both edges.
+gx::Points2 wandering()
+{
+  gx::Points2 points;
+  const int n = 200000;
+  const double mm = 25.4 / 96;
+  std::uint32_t seed = 12345;
+  for (int i = 0; i < n; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const double noise = (seed >> 8) / double(1 << 24) - 0.5;
+    const double x = 150 + 120 * std::sin(i * 0.0007) + 10 * noise;
+    const double y = -30 + 260.0 * i / n + 3 * std::sin(i * 0.002);
+    points.push_back({x * mm, y * mm});
+  }
+  return points;
+}
+
+// A zigzag across the picture just above its top: on device row -1, then on row -8.
+gx::Points2 along_the_top()
+{
+  gx::Points2 points;
+  const double mm = 25.4 / 96;
+  for (int i = 0; i < 20000; ++i)
+    points.push_back({(20 + (i * 37) % 260) * mm, (i % 50 < 40 ? -1.5 : -8.5) * mm});
+  return points;
+}
+
+}  // namespace
+
+TEST(GraphicsDC, LongPathsLeaveOutPointsWithoutChangingAPixel)
+{
+  const gx::Points2 path = wandering();
+  const gx::Points2 top = along_the_top();
+  const gx::Brush hollow(gx::Color::WHITE, 1);
+  const gx::Brush green(gx::Color::GREEN, 0);
+  const gx::Pen none(gx::Color::BLACK, 0, gx::Pen::Transparent);
+  struct Case {
+    const char* what;
+    const gx::Points2* points;
+    bool polygon;
+    gx::Pen pen;
+    gx::Brush brush;
+  };
+  const Case cases[] = {
+      {"line 1 px", &path, false, {gx::Color::BLACK, -1, gx::Pen::Solid}, hollow},
+      {"line 2 px", &path, false, {gx::Color::BLACK, -2, gx::Pen::Solid}, hollow},
+      {"line 3 px", &path, false, {gx::Color::BLACK, -3, gx::Pen::Solid}, hollow},
+      {"line 0.8 mm", &path, false, {gx::Color::BLACK, 0.8, gx::Pen::Solid}, hollow},
+      {"fill without a pen", &path, true, none, green},
+      {"fill with a 0.8 mm pen", &path, true, {gx::Color::BLUE, 0.8, gx::Pen::Solid}, green},
+      {"outline of 2 px", &path, true, {gx::Color::BLUE, -2, gx::Pen::Solid}, hollow},
+      {"3 px line just above the top", &top, false, {gx::Color::BLACK, -3, gx::Pen::Solid}, hollow},
+      {"3 px outline just above the top",
+       &top,
+       true,
+       {gx::Color::BLACK, -3, gx::Pen::Solid},
+       hollow},
+  };
+  for (const Case& c : cases) {
+    Screen screen;
+    GraphicsDC& g = screen.g;
+    g.set_pen(c.pen);
+    g.set_brush(c.brush);
+    if (c.polygon)
+      g.draw_polygon(*c.points, false);
+    else
+      g.draw_polyline(*c.points, false);
+    EXPECT_LT(GraphicsDC::device_points().size(), c.points->size() / 4) << c.what;
+    const auto expected = every_point(g, *c.points, c.polygon, c.brush);
+    const auto drawn = pixels(g);
+    std::size_t differ = 0, lit = 0;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      differ += drawn[i] != expected[i];
+      lit += drawn[i] != 0xFFFFFF;
+    }
+    EXPECT_EQ(differ, 0u) << c.what;
+    EXPECT_GT(lit, 0u) << c.what;
+    if (c.points == &top) {
+      EXPECT_FALSE(screen.lit_in_row(0).empty()) << c.what;
+    }
+  }
+}
+
+TEST(GraphicsDC, DashedPathsKeepEveryPoint)
+{
+  const gx::Points2 path = wandering();
+  Screen screen;
+  screen.g.set_pen(gx::Pen(gx::Color::BLACK, -1, gx::Pen::Dash));
+  screen.g.draw_polyline(path, false);
+  EXPECT_EQ(GraphicsDC::device_points().size(), path.size());
+  screen.g.draw_polygon(path, false);
+  EXPECT_EQ(GraphicsDC::device_points().size(), path.size());
+}

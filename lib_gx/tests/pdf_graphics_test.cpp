@@ -964,3 +964,55 @@ TEST(PdfGraphics, BitmapsBecomeRgbImages)
   EXPECT_EQ(at(28, 15).b, 255);
   EXPECT_EQ(at(75, 75).g, 255);
 }
+
+// A solid line or a fill keeps, of the points on one row of 1/600 inch, the first, the
+// leftmost, the rightmost and the last; a dashed line keeps them all.
+TEST(PdfGraphics, LongPathsKeepTheExtremesOfEachPrintRow)
+{
+  // Two rows of 1000 points each, swinging wider and wider about x = 15.
+  gx::Points2 points;
+  for (const double y : {50.001, 60.001})
+    for (int i = 0; i < 1000; ++i) points.push_back({15 + (i % 2 ? 5 : -5) * i / 1000.0, y});
+  const gx::Brush hollow(gx::Color::WHITE, 1);
+  const gx::Brush green(gx::Color::GREEN, 0);
+  struct Case {
+    const char* what;
+    gx::Pen pen;
+    gx::Brush brush;
+    bool polygon;
+    std::size_t lines;  // "l" operators written
+  };
+  const Case cases[] = {
+      {"solid line", {gx::Color::BLACK, 0.5, gx::Pen::Solid}, hollow, false, 5},
+      {"fill without a pen", {gx::Color::BLACK, 0, gx::Pen::Transparent}, green, true, 6},
+      {"solid outline", {gx::Color::BLACK, -1, gx::Pen::Solid}, green, true, 6},
+      {"dashed line", {gx::Color::BLACK, 0.5, gx::Pen::Dash}, hollow, false, 1999},
+  };
+  auto dir = testing_support::scratch_dir("pdf-reduce");
+  for (const Case& c : cases) {
+    auto path = dir / "rows.pdf";
+    {
+      PdfGraphics pdf(wide(path), {210, 297});
+      pdf.set_pen(c.pen);
+      pdf.set_brush(c.brush);
+      if (c.polygon)
+        pdf.draw_polygon(points, false);
+      else
+        pdf.draw_polyline(points, false);
+      pdf.save();
+    }
+    const std::string text = content(path);
+    std::size_t lines = 0;
+    for (std::size_t at = text.find(" l\n"); at != std::string::npos;
+         at = text.find(" l\n", at + 1))
+      ++lines;
+    EXPECT_EQ(lines, c.lines) << c.what;
+    // Each row keeps its first point (15 mm), its leftmost (10.01 mm) and its rightmost, which
+    // is also its last (19.995 mm).
+    if (c.lines < 100) {
+      EXPECT_NE(text.find("42.52 "), std::string::npos) << c.what;
+      EXPECT_NE(text.find("28.37 "), std::string::npos) << c.what;
+      EXPECT_NE(text.find("56.68 "), std::string::npos) << c.what;
+    }
+  }
+}

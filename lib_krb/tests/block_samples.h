@@ -50,6 +50,18 @@ inline void place(krb::Block& b, const gx::Rect& r)
   Placer::place(b, r);
 }
 
+// A track `width` mm wide over the depths at 1 mm a depth unit, page y equal to the depth, as
+// a body's layout would leave it.
+inline void lay_out(krb::BodyBlock& track, const gx::Range& depths, double width)
+{
+  krb::DepthScaler scaler;
+  scaler.set_scale(1000);
+  scaler.set_range(depths);
+  scaler.set_top(depths.min);
+  track.set_depth(scaler);
+  place(track, {0, depths.min, width, depths.max - depths.min});
+}
+
 template <class T, class... Args>
 T& add(krb::Block& parent, Args&&... args)
 {

@@ -18,15 +18,10 @@ namespace {
 using gx::gui::RecordingGraphics;
 using Calls = std::vector<std::string>;
 
-// A 20 mm track over the depths at 1 mm a depth unit, its top at page y 0.
+// A 20 mm track, page y equal to the depth.
 void lay_out(krb::BodyRuller& track, const gx::Range& depths)
 {
-  krb::DepthScaler scaler;
-  scaler.set_scale(1000);
-  scaler.set_range(depths);
-  scaler.set_top(depths.min);  // page y equals the depth
-  track.set_depth(scaler);
-  samples::place(track, {0, depths.min, 20, depths.max - depths.min});
+  samples::lay_out(track, depths, 20);
 }
 
 TEST(RenderRuller, TicksFromTheFirstStepInsideTheDepths)

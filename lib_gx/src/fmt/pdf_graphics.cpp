@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -23,6 +24,7 @@
 
 #include <gx/gui/cairo_ptr.h>
 #include "gui/font_face.h"
+#include "gui/path_reduction.h"
 
 namespace gx::fmt {
 
@@ -481,7 +483,25 @@ bool PdfGraphics::write_straight(const gx::Points2& points, bool closed, const c
     out += '\n';
   };
   add(points[0], 'm');
-  for (std::size_t i = 1; i < points.size(); ++i) add(points[i], 'l');
+  if (m_pen.style.count <= 1) {
+    // A solid line or a fill: points repeating along one row of the print resolution
+    // (1/600 inch) add nothing a printer or viewer shows. A point without a row of its own
+    // stays.
+    constexpr double RowsPerMm = 600 / 25.4;
+    const auto row = [&points](std::size_t i) {
+      const double r = std::floor(points[i].y * RowsPerMm);
+      return std::fabs(r) < 1e15 ? static_cast<std::int64_t>(r)
+                                 : INT64_MIN + static_cast<std::int64_t>(i);
+    };
+    gx::detail::reduce_path(
+        points.size(), row, [&points](std::size_t i) { return points[i].x; },
+        [](std::size_t) { return 0; },
+        [&](std::size_t i) {
+          if (i) add(points[i], 'l');
+        });
+  } else {
+    for (std::size_t i = 1; i < points.size(); ++i) add(points[i], 'l');
+  }
   if (closed && points.size() >= 3) add(points[0], 'l');
   out += paint;
   out += '\n';

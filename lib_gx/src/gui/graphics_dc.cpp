@@ -18,6 +18,7 @@
 #include <io/translator.h>
 
 #include "gui/font_face.h"
+#include "gui/path_reduction.h"
 
 namespace gx::gui {
 
@@ -26,6 +27,9 @@ std::vector<GraphicsDC::DevicePoint> GraphicsDC::m_points;
 namespace {
 
 constexpr std::size_t StrokeRun = 256;  // points per stroke of a long solid polyline
+// A reduced solid polyline up to this many points is stroked whole: the round ends of runs
+// and the round joins they stand for are not drawn with exactly the same pixels.
+constexpr std::size_t StrokeWhole = 8192;
 
 void set_source(cairo_t* cr, const gx::Color& c)
 {
@@ -214,6 +218,26 @@ void GraphicsDC::add_point(const gx::Point2& point)
   m_points.push_back(device(point));
 }
 
+void GraphicsDC::reduce_points()
+{
+  if (m_points.size() <= 4) return;
+  // Beyond the drawable rows by more than the pen's width a point lights nothing.
+  double x1, y1, x2, y2;
+  cairo_clip_extents(m_cr, &x1, &y1, &x2, &y2);
+  const double above = std::floor(y1) - m_pen.width_px;
+  const double below = std::ceil(y2) + m_pen.width_px;
+  DevicePoint* p = m_points.data();
+  std::size_t out = 0;
+  // Kept indices only grow and never pass the one being read, so the list shrinks in place.
+  gx::detail::reduce_path(
+      m_points.size(), [p](std::size_t i) { return p[i].y; }, [p](std::size_t i) { return p[i].x; },
+      [p, above, below](std::size_t i) { return p[i].y < above   ? -1
+                                                : p[i].y > below ? 1
+                                                                 : 0; },
+      [p, &out](std::size_t i) { p[out++] = p[i]; });
+  m_points.resize(out);
+}
+
 double GraphicsDC::stroke_at(std::int32_t v) const
 {
   // An odd width is centred on the pixel, an even one on its top or left edge.
@@ -350,7 +374,8 @@ void GraphicsDC::draw_polyline(const gx::Points2& points, bool smooth)
   }
   set_points(points);
   if (m_points.size() < 2) return;
-  if (m_pen.dash_count || m_pen.none || m_points.size() <= StrokeRun) {
+  if (!m_pen.dash_count) reduce_points();
+  if (m_pen.dash_count || m_pen.none || m_points.size() <= StrokeWhole) {
     path_from_points(false);
     stroke();
     return;
@@ -373,6 +398,7 @@ void GraphicsDC::draw_polygon(const gx::Points2& points, bool smooth)
     end_path();
   } else {
     if (m_points.size() < 2) return;
+    if (!m_pen.dash_count) reduce_points();
     path_from_points(true);
   }
   fill_and_stroke(true);

@@ -5,6 +5,7 @@
 
 #include <gx/gui/formated_text.h>
 #include <gx/gui/graphics_dc.h>
+#include <gx/gui/render.h>
 #include <gx/shape2/render_visitor.h>
 #include <io/str.h>
 
@@ -22,19 +23,17 @@
 #include <krb/document/document.h>
 #include <krb/gui/render_glyph.h>
 
+#include "render_detail.h"
+
 namespace krb::gui {
 
-namespace {
-
-// The pen that frames a block: its document's, or the pen of a new document for a block
-// drawn on its own.
-const gx::Pen& document_pen(const Block& b)
+const gx::Pen& detail::document_pen(const Block& b)
 {
   const Document* d = b.document();
   return d ? d->pen() : Document::default_pen;
 }
 
-}  // namespace
+using detail::document_pen;
 
 Render::Render(gx::gui::Graphics& g)
     : m_graphics(&g),
@@ -285,12 +284,18 @@ void RenderVisitor::body_colors(const BodyColors& b)
 {
   if (!m_render->visible(b)) return;
   m_render->graphics().set_pen(m_render->default_pen());
+  m_render->ranges(b);
   block(b);
 }
 
 void RenderVisitor::body_curves(const BodyCurves& b)
 {
-  frame(b);
+  if (!m_render->visible(b)) return;
+  m_render->ranges(b);
+  gx::gui::Render::grid(m_render->graphics(), b.grid(), b.bounds());
+  m_render->edges(b);
+  m_render->curves(b);
+  block(b);
 }
 
 void RenderVisitor::body_graphics(const BodyGraphics& b)
@@ -304,7 +309,10 @@ void RenderVisitor::body_graphics(const BodyGraphics& b)
 
 void RenderVisitor::body_rock(const BodyRock& b)
 {
-  frame(b);
+  if (!m_render->visible(b)) return;
+  for (const RockLevel& level : b.levels()) m_render->rock_level(b, level);
+  m_render->edges(b);
+  block(b);
 }
 
 void RenderVisitor::body_ruller(const BodyRuller& b)
@@ -321,7 +329,21 @@ void RenderVisitor::body_ruller(const BodyRuller& b)
 void RenderVisitor::body_table(const BodyTable& b)
 {
   if (!m_render->visible(b)) return;
+  gx::gui::Graphics& g = m_render->graphics();
+  g.set_font(b.font());
+  g.set_pen(document_pen(b));
   m_render->begin_clip(b);
+  m_render->table_ranges(b);
+  // Separators only over the depths that hold rows and are visible.
+  const gx::Range data = b.data_range() & m_render->visible_range();
+  const DepthScaler& s = b.scaler();
+  const double top = s.to_mm(data.min);
+  const gx::Rect span{b.bounds().x, top, b.bounds().w, s.to_mm(data.max) - top};
+  if (b.show_edges()) {
+    g.set_pen(document_pen(b));
+    m_render->sizes_vert(span, b.cols());
+    m_render->edges(b);
+  }
   block(b);
   m_render->end_clip();
 }
@@ -333,6 +355,8 @@ void RenderVisitor::body_text(const BodyText& b)
   g.set_pen(document_pen(b));
   g.set_font(b.font());
   m_render->begin_clip(b);
+  m_render->ranges(b);
+  m_render->edges(b);
   block(b);
   m_render->end_clip();
 }
@@ -374,27 +398,33 @@ PictureSize picture_size(const gx::Rect& bounds, double scale, const gx::Point2&
   return p;
 }
 
-}  // namespace krb::gui
-
-namespace krb {
-
-gx::Bitmap Block::to_image(double scale) const
+gx::Bitmap picture(const Block& b, double scale, bool antialias)
 {
   const gx::Point2 ppm = gx::gui::get_screen_ppm();
-  const gui::PictureSize size = gui::picture_size(bounds(), scale, ppm);
+  const PictureSize size = picture_size(b.bounds(), scale, ppm);
   gx::gui::Transform t(gx::Point2{0, 0});
   t.window = t.view = gx::Rect{0, 0, size.w, size.h};
   t.ppm = ppm;
   t.zoom = size.zoom;
   gx::gui::GraphicsBitmap g(t, static_cast<unsigned>(size.w), static_cast<unsigned>(size.h));
+  g.set_antialias(antialias);
   // The whole picture and a pixel more, not only the block's rectangle: an empty block, one
   // below a pixel or one away from the page origin would otherwise leave pixels unpainted.
   const gx::Point2 mm(1 / (size.zoom * ppm.x), 1 / (size.zoom * ppm.y));
   g.set_pen(gx::Pen(gx::Color::WHITE, 0, gx::Pen::Transparent));
   g.set_brush(gx::Brush(gx::Color::WHITE, 0));
   g.draw_rect({0, 0, (size.w + 1) * mm.x, (size.h + 1) * mm.y});
-  gui::Render(g).block(*this);
+  Render(g).block(b);
   return g.get_bitmap();
+}
+
+}  // namespace krb::gui
+
+namespace krb {
+
+gx::Bitmap Block::to_image(double scale) const
+{
+  return gui::picture(*this, scale, true);
 }
 
 }  // namespace krb

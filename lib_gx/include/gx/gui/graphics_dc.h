@@ -83,6 +83,12 @@ class GraphicsDC : public ScreenGraphics {
   // Fills the buffer shared by every surface with the device positions of the points.
   void set_points(const gx::Points2& points);
   void add_point(const gx::Point2& point);
+  // Leaves out of the buffer the points a solid stroke or a fill does not need for the same
+  // pixels: repeats along one device row and runs beyond the drawable rows. Polylines and
+  // polygons drawn straight with a solid or no pen are reduced so.
+  void reduce_points();
+  // The buffer as the last operation left it: the points a path was drawn through.
+  static const std::vector<DevicePoint>& device_points() { return m_points; }
 
   // Smooth edges for the screen (the default); pixel-exact output with it off.
   void set_antialias(bool on);

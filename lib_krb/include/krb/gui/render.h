@@ -4,9 +4,12 @@
 // no state between passes but the visible depth range of the last body drawn, which the track
 // operations read to skip what lies outside. Lengths in page mm.
 
+#include <vector>
+
 #include <gx/core/geometry.h>
 #include <gx/core/lines.h>
 #include <gx/core/style.h>
+#include <gx/floating/ranges.h>
 #include <gx/gui/graphics.h>
 #include <gx/shape2/shape.h>
 
@@ -15,11 +18,30 @@
 
 namespace krb {
 class Block;
+class BodyBlock;
+class BodyCurves;
+class BodyRanges;
+class CurveRange;
+class DepthMark;
 class HeaderGlyph;
 class HeaderGroup;
 class HeaderTable;
 class BodyRuller;
 struct BodyRullerMark;
+class BodyRock;
+class BodyTable;
+class ColorRange;
+class DotsRange;
+class RockLevel;
+class TableRowRange;
+class TextEdge;
+class TextRange;
+namespace curve {
+class ClassicRuller;
+class Curve;
+class Label;
+class NoZeroRuller;
+}  // namespace curve
 }  // namespace krb
 
 namespace krb::gui {
@@ -63,6 +85,68 @@ class Render {
   void marks(const BodyRuller& track, const BodyRullerMark& row, const gx::Range& depths);
   // The chess column's two edges and its black cells, the first whole cell black.
   void ruller_chess(const BodyRuller& track);
+
+  // What a curves track shows of its curves after its ranges, grid and edges: the fills and
+  // fill lines of the curves with a fill value, then each curve's line, label and ruler, then
+  // the depth marks.
+  void curves(const BodyCurves& track);
+  // Fill polygons in the pen and brush; polygons wholly above or below the visible area (by
+  // their first and last points) are skipped.
+  void curve_fill(const std::vector<gx::Points2>& polygons, const gx::Brush& brush,
+                  const gx::Pen& pen);
+  // Polylines in the pen, skipping those ending above the visible area and stopping at the
+  // first that starts below it: they come in increasing depth.
+  void curve_line(const std::vector<gx::Points2>& polylines, const gx::Pen& pen);
+  void curve_label(const curve::Label& label);
+  // The curve's ruler, of whichever kind, over the track's rectangle.
+  void curve_ruller(const curve::Curve& curve, const gx::Rect& rect);
+  // Base line, ticks and numbers inside the track (0.1 mm tolerance) and the unit label.
+  void curve_ruller_classic(const curve::Curve& curve, const curve::ClassicRuller& ruller,
+                            const gx::Rect& rect);
+  // A double arrow of two steps and the two value texts, drawn whole.
+  void curve_ruller_nozero(const curve::Curve& curve, const curve::NoZeroRuller& ruller,
+                           const gx::Rect& rect);
+  // The mark's line and leader in its pen, when it has a line, and its label.
+  void depth_mark(const BodyBlock& block, const DepthMark& mark);
+
+  // Interval tracks. An edge lies at its true depth on both walls and at its shown depth
+  // between them, joined by slopes as wide as the track's edge width, kept inside the track's
+  // height; it is drawn with the current pen. The walks skip what lies wholly above the
+  // visible depths and stop at the first item wholly below them; with the depths unset they
+  // draw everything.
+  void edge(const BodyRanges& track, double value, double shown);
+  // Text edges, pen edges in their pen, and the other edges in the document's pen when the
+  // track shows its edges.
+  void edges(const BodyRanges& track);
+  // A range's outline: its top edge outline, then its bottom one backwards (4 to 8 points).
+  gx::Points2 get_range_polygon(const BodyRanges& track, const gx::floating::Range& range) const;
+  // The outline with the current pen and brush.
+  void range(const BodyRanges& track, const gx::floating::Range& range);
+  // Every range by its payload's kind: texts, colours, dots and statistics.
+  void ranges(const BodyRanges& track);
+  // The payload operations draw nothing for a payload that belongs to no range or edge.
+  // The full width between the shown depths, no outline.
+  void color_range(const BodyRanges& track, const ColorRange& payload);
+  // Black dots 1 mm apart down the track's centre line.
+  void dots_range(const BodyRanges& track, const DotsRange& payload);
+  // The pale fill unless the brush is hollow, then the title at its offset.
+  void stats_range(const BodyRanges& track, const CurveRange& payload);
+  // The text between the slope zones.
+  void text_range(const BodyRanges& track, const TextRange& payload);
+  // The edge (with the track's flag) in the current pen, then the text at the shown depth; a
+  // text centred on the edge stands on a white box and leaves the default pen set.
+  void text_edge(const BodyRanges& track, const TextEdge& payload);
+  // The level's glyph over each of its ranges, clipped to the range's outline.
+  void rock_level(const BodyRock& track, const RockLevel& level);
+
+  // A table cell's outline: straight sides, or the edge slopes where the cell reaches into a
+  // slope zone of the track.
+  gx::Points2 get_cell_polygon(const BodyRanges& track, const gx::floating::Range& range,
+                               const Sizes& columns, unsigned index) const;
+  // One row: back colours (white is not drawn) and texts of every column; cells a short row
+  // lacks are drawn as blank cells.
+  void table_range(const BodyTable& track, const TableRowRange& row);
+  void table_ranges(const BodyTable& track);
 
   gx::gui::Graphics& graphics() { return *m_graphics; }
   const gx::Pen& default_pen() const { return m_default_pen; }
@@ -113,5 +197,7 @@ struct PictureSize {
   double h = 1;
 };
 PictureSize picture_size(const gx::Rect& bounds, double scale, const gx::Point2& ppm);
+// The block's picture as Block::to_image draws it, with smooth edges or pixel-exact.
+gx::Bitmap picture(const Block& b, double scale, bool antialias);
 
 }  // namespace krb::gui

@@ -1,0 +1,384 @@
+// Curves on call logs: fills and lines culled by their end points, labels, both ruler kinds,
+// depth marks, statistics intervals and the order a curves track draws them in.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gx/gui/recording_graphics.h>
+
+#include <krb/block/body_curves.h>
+#include <krb/curve/ruller.h>
+#include <krb/depth_mark.h>
+#include <krb/gui/render.h>
+#include <krb/ranges/curve_range.h>
+
+#include "curve_samples.h"
+
+namespace {
+
+using gx::gui::RecordingGraphics;
+using Calls = std::vector<std::string>;
+
+// A polyline at x 0, 1, 2 ... through the given depths in page mm.
+gx::Points2 at_ys(std::initializer_list<double> ys)
+{
+  gx::Points2 p;
+  for (const double y : ys) p.push_back({static_cast<double>(p.size()), y});
+  return p;
+}
+
+std::string call(const char* name, const gx::Points2& points)
+{
+  return std::string(name) + "(" + RecordingGraphics::str(points) + ", 0)";
+}
+
+// Calls naming the text, among those of a laid-out text.
+std::size_t texts(const RecordingGraphics& g, const std::string& quoted)
+{
+  std::size_t n = 0;
+  for (const std::string& c : g.calls()) n += c.rfind("draw_text(" + quoted, 0) == 0;
+  return n;
+}
+
+const gx::Pen RedPen(gx::Color::RED, 0.5, gx::Pen::Solid);
+const gx::Pen NoPen(gx::Color(0), 0, gx::Pen::Transparent);
+const gx::Brush GreenBrush(gx::Color::GREEN, 0);
+const gx::Brush Hollow(gx::Color(0), 1);
+
+}  // namespace
+
+class RenderCurves : public samples::CurveTest {};
+
+TEST_F(RenderCurves, LinesStopAtTheFirstOneBelowTheAreaWhileFillsGoOn)
+{
+  struct Case {
+    const char* what;
+    std::vector<gx::Points2> shapes;
+    std::vector<std::size_t> lines;  // indices drawn by curve_line
+    std::vector<std::size_t> fills;  // and by curve_fill
+  };
+  // The visible area spans page y 10 to 30.
+  const Case cases[] = {
+      {"last point on the top edge", {at_ys({0, 10})}, {0}, {0}},
+      {"last point above the top", {at_ys({0, 9.9})}, {}, {}},
+      {"first point on the bottom edge", {at_ys({30, 40})}, {0}, {0}},
+      {"only the ends are tested", {at_ys({0, 500, -20, 15})}, {0}, {0}},
+      {"a later visible one after one below", {at_ys({31, 40}), at_ys({15, 20})}, {}, {1}},
+      {"empty ones are passed over", {{}, at_ys({12, 14})}, {1}, {1}},
+      {"above, inside, below, inside",
+       {at_ys({0, 5}), at_ys({5, 25}), at_ys({35, 40}), at_ys({25, 28})},
+       {1},
+       {1, 3}},
+  };
+  for (const Case& c : cases) {
+    RecordingGraphics g({0, 10, 100, 20});
+    krb::gui::Render render(g);
+    render.curve_line(c.shapes, RedPen);
+    Calls expected{"set_pen(" + RecordingGraphics::str(RedPen) + ")"};
+    for (const std::size_t i : c.lines) expected.push_back(call("draw_polyline", c.shapes[i]));
+    EXPECT_EQ(g.drawing(), expected) << c.what;
+
+    g.clear();
+    render.curve_fill(c.shapes, GreenBrush, NoPen);
+    expected = {"set_pen(" + RecordingGraphics::str(NoPen) + ")", "set_brush(00FF00, 0)"};
+    for (const std::size_t i : c.fills) expected.push_back(call("draw_polygon", c.shapes[i]));
+    EXPECT_EQ(g.drawing(), expected) << c.what;
+  }
+}
+
+TEST_F(RenderCurves, NothingToDrawWithNeitherPenNorBrush)
+{
+  const std::vector<gx::Points2> shapes{at_ys({1, 2})};
+  RecordingGraphics g;
+  krb::gui::Render render(g);
+  render.curve_fill(shapes, Hollow, NoPen);
+  render.curve_line(shapes, NoPen);
+  EXPECT_TRUE(g.drawing().empty());
+
+  render.curve_fill(shapes, Hollow, RedPen);
+  EXPECT_EQ(g.drawing(), (Calls{"set_pen(" + RecordingGraphics::str(RedPen) + ")",
+                                "set_brush(000000, 1)", call("draw_polygon", shapes[0])}))
+      << "a hollow brush with a pen draws the outlines";
+}
+
+TEST_F(RenderCurves, LabelsDrawnOnlyWhenVisibleAndPlaced)
+{
+  krb::BodyCurves track;
+  auto& c = samples::add_values(track, {1, 2, 3});
+  samples::lay_out(track, {0, 0, 100, 100});
+  RecordingGraphics g;
+  krb::gui::Render render(g);
+  render.curve_label(c.label());
+  EXPECT_EQ(texts(g, "\"GR\""), 1u);
+
+  g.clear();
+  c.label().set_visible(false);
+  render.curve_label(c.label());
+  EXPECT_TRUE(g.drawing().empty());
+
+  c.label().set_visible(true);
+  c.label().set_position({gx::NaN, 0});
+  track.update();
+  ASSERT_TRUE(std::isnan(c.label().abs_position().x));
+  render.curve_label(c.label());
+  EXPECT_TRUE(g.drawing().empty()) << "a label without a position is skipped";
+}
+
+TEST_F(RenderCurves, ClassicRullerOfHugeMarkRangeDrawsOnlyTheTicksInItsTrack)
+{
+  krb::BodyCurves track;
+  auto& c = samples::add_values(track, {12, 58});
+  c.value_scaler().set_scale(10);
+  samples::lay_out(track, {0, 0, 100, 100});
+  auto& r = dynamic_cast<krb::curve::ClassicRuller&>(*c.ruller());
+  r.set_marks({std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()});
+  RecordingGraphics g;
+  krb::gui::Render(g).curve_ruller(c, track.bounds());
+  std::size_t ticks = 0;
+  for (const std::string& call : g.drawing()) ticks += call.rfind("draw_text(\"", 0) == 0;
+  EXPECT_EQ(ticks, 6u) << "the numbers 0, 20 ... 100";
+}
+
+TEST_F(RenderCurves, ClassicRullerTicksStayWithinTheTrack)
+{
+  // Value v lies v mm right of the track's left edge; the ruler step is 20 mm.
+  krb::BodyCurves track;
+  auto& c = samples::add_values(track, {12, 58});
+  c.value_scaler().set_scale(10);
+  c.set_unit(L"API");
+  samples::lay_out(track, {0, 0, 100, 100});
+  const auto& r = dynamic_cast<const krb::curve::ClassicRuller&>(*c.ruller());
+  ASSERT_EQ(r.marks(), gx::IntRange(0, 3));
+  ASSERT_EQ(r.label().font.align.y.mode, 2) << "the track's ruler font is aligned to the bottom";
+  const gx::Rect& b = r.bounds();
+  const double h = r.label().font.size * 25.4 / 72;
+  ASSERT_DOUBLE_EQ(b.h, h + 2);
+  const std::string base_y = RecordingGraphics::str(b.y);
+  const std::string tick_end = RecordingGraphics::str(b.y + b.h - h);
+  const std::string text_y = RecordingGraphics::str(b.y + b.h);
+
+  struct Case {
+    const char* what;
+    gx::Rect rect;     // the track's rectangle as given to the ruler
+    std::string base;  // the base line's x ends
+    std::vector<int> ticks;
+    bool unit;
+  };
+  const double right = b.x + b.w;
+  const double unit_w = r.label().size.x;
+  const Case cases[] = {
+      {"all four marks", {0, 0, 100, 100}, "0, " + base_y + ", 60", {0, 20, 40, 60}, true},
+      {"0.05 mm outside is still drawn, 0.2 mm is not",
+       {0.05, 0, 59.75, 100},
+       "0.05, " + base_y + ", 59.8",
+       {0, 20, 40},
+       false},
+      {"the base line is held inside the track",
+       {30, 0, 20, 100},
+       "30, " + base_y + ", 50",
+       {40},
+       false},
+      {"the unit needs the track past where it starts",
+       {0, 0, right - unit_w + 0.01, 100},
+       "0, " + base_y + ", 60",
+       {0, 20, 40, 60},
+       true},
+      {"no unit when the track ends where it would start",
+       {0, 0, right - unit_w, 100},
+       "0, " + base_y + ", 60",
+       {0, 20, 40, 60},
+       false},
+  };
+  for (const Case& k : cases) {
+    RecordingGraphics g;
+    krb::gui::Render render(g);
+    render.curve_ruller(c, k.rect);
+    const Calls drawn = g.drawing();
+    ASSERT_GE(drawn.size(), 3u) << k.what;
+    EXPECT_EQ(drawn[2], "draw_line(" + k.base + ", " + base_y + ")") << k.what;
+    Calls ticks;
+    for (std::size_t i = 3; i < drawn.size(); ++i)
+      if (drawn[i].rfind("draw_line(", 0) == 0 || drawn[i].rfind("draw_text(\"", 0) == 0)
+        ticks.push_back(drawn[i]);
+    Calls expected;
+    for (const int x : k.ticks) {
+      const std::string sx = RecordingGraphics::str(x);
+      expected.push_back("draw_line(" + sx + ", " + base_y + ", " + sx + ", " + tick_end + ")");
+      expected.push_back("draw_text(\"" + std::to_string(x) + "\", (" + sx + ", " + text_y + "))");
+    }
+    if (k.unit) expected.push_back("draw_text(\"API\", (");
+    ASSERT_GE(ticks.size(), expected.size()) << k.what;
+    if (k.unit) ticks.back() = ticks.back().substr(0, expected.back().size());
+    EXPECT_EQ(ticks, expected) << k.what;
+    EXPECT_EQ(texts(g, "\"API\""), k.unit ? 1u : 0u) << k.what;
+  }
+}
+
+TEST_F(RenderCurves, ClassicRullerNumbersCentredAboveTheirTicks)
+{
+  krb::BodyCurves track;
+  auto& c = samples::add_values(track, {12, 58});
+  samples::lay_out(track, {0, 0, 100, 100});
+  track.ruller_style().font.align = gx::Align2(0, 0);
+  track.update();
+  const auto& r = dynamic_cast<const krb::curve::ClassicRuller&>(*c.ruller());
+  RecordingGraphics g;
+  krb::gui::Render(g).curve_ruller(c, track.bounds());
+  gx::Font font = r.label().font;
+  font.align.x = gx::Align1(1);
+  EXPECT_EQ(g.drawing().at(0), "set_font(" + RecordingGraphics::str(font) + ")");
+  const double h = font.size * 25.4 / 72;
+  const gx::Rect& b = r.bounds();
+  EXPECT_EQ(g.drawing().at(2), "draw_line(0, " + RecordingGraphics::str(b.y + b.h) + ", " +
+                                   RecordingGraphics::str(r.step() * 3) + ", " +
+                                   RecordingGraphics::str(b.y + b.h) + ")")
+      << "base line at the bottom";
+  EXPECT_EQ(g.drawing().at(3), "draw_line(0, " + RecordingGraphics::str(b.y + b.h) + ", 0, " +
+                                   RecordingGraphics::str(b.y + h) + ")")
+      << "ticks stop a font height below the numbers at the top";
+}
+
+TEST_F(RenderCurves, NoZeroRullerArrowsAndTexts)
+{
+  krb::BodyCurves track;
+  auto& c = samples::add_values(track, {12, 58});
+  c.value_scaler().set_scale(5);
+  c.set_position(30);
+  c.set_ruller(std::make_unique<krb::curve::NoZeroRuller>());
+  c.ruller()->set_position({4, 2});
+  samples::lay_out(track, {0, 0, 100, 100});
+  const auto& r = dynamic_cast<const krb::curve::NoZeroRuller&>(*c.ruller());
+  RecordingGraphics g;
+  krb::gui::Render(g).curve_ruller(c, {500, 500, 1, 1});
+  const Calls drawn = g.drawing();
+  ASSERT_GE(drawn.size(), 6u);
+  // Origin (34, 2), one step of 20 mm each way, heads 5 mm long and 4 mm wide.
+  EXPECT_EQ(Calls(drawn.begin(), drawn.begin() + 6),
+            (Calls{"set_pen(" + RecordingGraphics::str(c.pen()) + ")", "draw_line(14, 2, 54, 2)",
+                   "draw_line(14, 2, 19, 0)", "draw_line(14, 2, 19, 4)", "draw_line(54, 2, 49, 0)",
+                   "draw_line(54, 2, 49, 4)"}));
+  EXPECT_EQ(texts(g, RecordingGraphics::str(r.label().text)), 1u);
+  EXPECT_EQ(texts(g, RecordingGraphics::str(r.right_label().text)), 1u);
+}
+
+TEST_F(RenderCurves, DepthMarks)
+{
+  krb::BodyCurves track;
+  samples::lay_out(track, {10, 0, 100, 100});
+  struct Case {
+    const char* what;
+    gx::Pen pen;
+    gx::Range extent;
+    Calls lines;
+  };
+  const Case cases[] = {
+      {"a transparent pen draws only the label", NoPen, {3, 20}, {}},
+      {"a visible pen: the line and a leader of zero length",
+       RedPen,
+       {3, 20},
+       {"set_pen(" + RecordingGraphics::str(RedPen) + ")", "draw_line(13, 40, 30, 40)",
+        "draw_line(30, 40, 30, 40)"}},
+  };
+  for (const Case& c : cases) {
+    krb::DepthMark mark(40, L"Top");
+    mark.set_pen(c.pen);
+    mark.set_extent(c.extent);
+    mark.update(track);
+    RecordingGraphics g;
+    krb::gui::Render(g).depth_mark(track, mark);
+    const Calls drawn = g.drawing();
+    EXPECT_EQ(Calls(drawn.begin(), drawn.begin() + c.lines.size()), c.lines) << c.what;
+    const gx::Point2 at = c.lines.empty() ? gx::Point2(13, 40) : gx::Point2(30, 40);
+    EXPECT_EQ(mark.abs_text_pos(), at) << c.what;
+    EXPECT_GE(texts(g, "\"Top"), 1u) << c.what;
+  }
+
+  krb::DepthMark unread(gx::NaN, L"Top");
+  unread.update(track);
+  RecordingGraphics g;
+  krb::gui::Render(g).depth_mark(track, unread);
+  EXPECT_TRUE(g.drawing().empty()) << "a mark without a depth is skipped";
+}
+
+TEST_F(RenderCurves, StatisticsIntervalFilledNinetyPercentTowardsWhite)
+{
+  krb::BodyCurves track;
+  auto* red = new krb::CurveRange;
+  red->set_brush(gx::Brush(gx::Color(255, 0, 0), 0));
+  track.ranges().insert({20, 30}, gx::Range::EMPTY, red);
+  auto* hollow = new krb::CurveRange;
+  hollow->title().text = L"Mean";
+  hollow->title().update();
+  hollow->set_offset({2, 3});
+  track.ranges().insert({40, 50}, gx::Range::EMPTY, hollow);
+  samples::lay_out(track, {10, 0, 100, 100});
+
+  RecordingGraphics g;
+  krb::gui::Render render(g);
+  render.stats_range(track, *red);
+  EXPECT_EQ(g.drawing(),
+            (Calls{"set_brush(FFE5E5, 0)", "set_pen(" + RecordingGraphics::str(NoPen) + ")",
+                   "draw_rect(10, 20, 100, 10)"}));
+
+  g.clear();
+  render.stats_range(track, *hollow);
+  EXPECT_EQ(g.count("draw_rect"), 0u) << "a hollow brush leaves only the title";
+  EXPECT_EQ(texts(g, "\"Mean\", (12, 43)"), 1u);
+}
+
+TEST_F(RenderCurves, TrackDrawsFillsThenLinesLabelsRullersThenMarks)
+{
+  krb::BodyCurves track;
+  auto& a = samples::add_values(track, {10, 30, 20}, 0, L"GR");
+  a.set_fill_value(20);
+  a.set_ruller(nullptr);
+  auto& b = samples::add_values(track, {40, 50, 60}, 0, L"SP");
+  b.set_ruller(nullptr);
+  track.marks().emplace_back(1.5, L"Mark");
+  samples::lay_out(track, {0, 0, 100, 100});
+  ASSERT_FALSE(a.view().lo_fills.empty());
+  ASSERT_FALSE(a.view().hi_fills.empty());
+
+  RecordingGraphics g;
+  krb::gui::Render(g).curves(track);
+  // Each drawing call by what it draws, repeats folded.
+  const auto in = [](const std::vector<gx::Points2>& list, const char* name, const std::string& c) {
+    for (const gx::Points2& p : list)
+      if (c == call(name, p)) return true;
+    return false;
+  };
+  Calls order;
+  for (const std::string& c : g.drawing()) {
+    std::string what;
+    if (in(a.view().lo_fills, "draw_polygon", c)) what = "GR lo fill";
+    if (in(a.view().hi_fills, "draw_polygon", c)) what = "GR hi fill";
+    if (in(a.view().fill_lines, "draw_polyline", c)) what = "GR fill line";
+    if (in(a.view().lines, "draw_polyline", c)) what = "GR line";
+    if (in(b.view().lines, "draw_polyline", c)) what = "SP line";
+    for (const char* text : {"GR", "SP", "Mark"})
+      if (c.rfind("draw_text(\"" + std::string(text), 0) == 0) what = std::string(text) + " text";
+    if (!what.empty() && (order.empty() || order.back() != what)) order.push_back(what);
+  }
+  EXPECT_EQ(order, (Calls{"GR lo fill", "GR hi fill", "GR fill line", "GR line", "GR text",
+                          "SP line", "SP text", "Mark text"}));
+}
+
+TEST_F(RenderCurves, TrackVisitDrawsGridCurvesAndBorder)
+{
+  krb::BodyCurves track;
+  samples::add_values(track, {10, 30, 20});
+  samples::lay_out(track, {0, 0, 100, 100});
+  RecordingGraphics outside({200, 0, 10, 10});
+  krb::gui::Render(outside).block(track);
+  EXPECT_TRUE(outside.drawing().empty());
+  RecordingGraphics g;
+  krb::gui::Render(g).block(track);
+  EXPECT_EQ(g.count("draw_polyline"), 1u);
+}
