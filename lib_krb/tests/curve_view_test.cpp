@@ -288,8 +288,9 @@ TEST_F(CurveView, FillWorkIsBounded)
   EXPECT_TRUE(c.view().lo_fills.empty() && c.view().hi_fills.empty());
   EXPECT_FALSE(c.view().lines.empty());
   EXPECT_EQ(c.view().fill_lines.size(), 1u);
-  // Linear work takes milliseconds; the unbounded cuts would take minutes and gigabytes.
-  EXPECT_LT(seconds, 5.0);
+  // Linear work takes well under a second (seconds under the sanitizers on a loaded machine);
+  // the unbounded cuts would take many minutes and gigabytes.
+  EXPECT_LT(seconds, 60.0);
 
   // The same swing a few widths wide keeps its fills.
   krb::BodyCurves small;
