@@ -150,9 +150,4 @@ Storage* Storage::find_storage(std::wstring_view name)
   return const_cast<Storage*>(static_cast<const Storage*>(this)->find_storage(name));
 }
 
-void Storage::load_kvx(const std::wstring& path)
-{
-  throw FormatNotSupported(path);
-}
-
 }  // namespace io

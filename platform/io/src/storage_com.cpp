@@ -78,4 +78,10 @@ void Storage::load_com(const std::wstring& path)
   *this = std::move(result);
 }
 
+void Storage::load_kvx(const std::wstring& path)
+{
+  // kvx layouts are compound files whose root holds their streams.
+  load_com(path);
+}
+
 }  // namespace io

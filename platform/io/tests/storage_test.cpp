@@ -223,8 +223,15 @@ TEST(Storage, ReadsCompoundFiles)
     io::Storage s;
     EXPECT_THROW(s.load_com(wide(dir / name)), io::Error) << name;
   }
+  // kvx layouts are read the same way.
   io::Storage kvx;
-  EXPECT_THROW(kvx.load_kvx(wide(dir / "a.kvx")), io::FormatNotSupported);
+  kvx.load_kvx(wide(path));
+  ASSERT_NE(kvx.find_stream(L"index"), nullptr);
+  EXPECT_EQ(kvx.find_stream(L"index")->bytes(), in.find_stream(L"index")->bytes());
+  for (const char* name : {"half.krd", "zero.krd", "missing.krd"}) {
+    io::Storage s;
+    EXPECT_THROW(s.load_kvx(wide(dir / name)), io::Error) << name;
+  }
 }
 
 TEST(Storage, ReadsWorkbookCompoundFile)

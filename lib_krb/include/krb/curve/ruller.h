@@ -42,8 +42,10 @@ class Ruller {
   double origin_y() const { return m_origin_y; }
   // Page rectangle the ruler occupies, set by update.
   const gx::Rect& bounds() const { return m_bounds; }
-  // mm between two marks: the track's ruler step as of the last update.
+  // mm between two marks: the track's ruler step as of the last update, which replaces the
+  // step set here.
   double step() const { return m_step; }
+  void set_step(double step) { m_step = step; }
   const ValueScaler& value_scaler() const { return m_value_scaler; }
   // Decimals of the value texts.
   std::int32_t precision() const { return m_precision; }

@@ -58,7 +58,8 @@ class Storage {
   // Replace the contents with the streams and storages of an OLE2 compound file; the
   // storage's name becomes path.
   void load_com(const std::wstring& path);
-  // Replace the contents with those of a kvx layout file.
+  // Replace the contents with those of a kvx layout file: an OLE2 compound file read as
+  // load_com reads one.
   void load_kvx(const std::wstring& path);
 
   // An empty stream, or the existing one of that name emptied.
