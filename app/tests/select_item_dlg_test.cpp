@@ -10,6 +10,9 @@
 #include <krb/block/body_curves.h>
 #include <krb/block/body_table.h>
 #include <krb/block/body_text.h>
+#include <krb/fmt/kvx.h>
+
+#include <io/storage.h>
 
 #include "dialog/select_item_dlg.h"
 #include "harness/gui_test.h"
@@ -131,6 +134,20 @@ TEST_F(GuiTest, SelectionKeepsRowsOfOneNameApart)
     EXPECT_TRUE(chosen == items.begin() + row) << row;
     EXPECT_EQ(seen.rows, (std::vector<wxString>{"Curves", "", "Curves"}));
   }
+}
+
+TEST_F(GuiTest, SelectionListsThePagesOfAKvxLayout)
+{
+  const io::Storage empty;
+  krb::fmt::Kvx kvx(L"layout.kvx", empty);
+  for (const wchar_t* name : {L"Curves", L"Table", L"Text"}) {
+    auto page = std::make_unique<krb::fmt::Kvx::PageBlock>(kvx);
+    page->name = name;
+    kvx.pages.push_back(page.release());
+  }
+  // The pages as the kvx import walks them: through const access.
+  const auto& pages = kvx.pages;
+  check_picks(ui, pages);
 }
 
 // Anything with a name member is listed the same way.
