@@ -3,6 +3,7 @@
 // the process-wide newest version put back around each test.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include <io/xml.h>
 
 #include <krb/document/document.h>
+#include <krb/fmt/xml.h>
 #include <krb/version/version.h>
 
 #include <testing/testdata.h>
@@ -86,6 +88,39 @@ inline void make_container(const std::wstring& path,
 inline std::string version_xml()
 {
   return R"(<version><current programm="2" major="12" minor="8" date=""/><max programm="2" major="12" minor="8" date=""/></version>)";
+}
+
+}  // namespace samples
+
+namespace samples {
+
+// A block element's XML text read as a block of kind T; null (with a failure) for another kind.
+template <class T>
+std::unique_ptr<T> read_xml_as(const std::string& text, bool with_data = true)
+{
+  pugi::xml_document xml;
+  io::Xml::read(xml, std::vector<unsigned char>(text.begin(), text.end()));
+  std::unique_ptr<krb::Block> block = krb::fmt::Xml::read(xml.document_element(), with_data);
+  T* kind = dynamic_cast<T*>(block.get());
+  EXPECT_TRUE(kind) << text;
+  if (!kind) return nullptr;
+  block.release();
+  return std::unique_ptr<T>(kind);
+}
+
+// The block written to its element and read back as kind T.
+template <class T>
+std::unique_ptr<T> xml_round_trip(const krb::Block& block, bool with_data = true)
+{
+  pugi::xml_document xml;
+  pugi::xml_node node = xml.append_child("b");
+  krb::fmt::Xml::write(node, block);
+  std::unique_ptr<krb::Block> back = krb::fmt::Xml::read(node, with_data);
+  T* kind = dynamic_cast<T*>(back.get());
+  EXPECT_TRUE(kind);
+  if (!kind) return nullptr;
+  back.release();
+  return std::unique_ptr<T>(kind);
 }
 
 }  // namespace samples

@@ -33,33 +33,6 @@ struct Element {
   pugi::xml_node node() const { return xml.document_element(); }
 };
 
-template <class T>
-std::unique_ptr<T> read_as(const std::string& text, bool with_data = true)
-{
-  Element e(text);
-  std::unique_ptr<krb::Block> block = Xml::read(e.node(), with_data);
-  T* kind = dynamic_cast<T*>(block.get());
-  EXPECT_TRUE(kind) << text;
-  if (!kind) return nullptr;
-  block.release();
-  return std::unique_ptr<T>(kind);
-}
-
-// Writes a block's element and reads it back.
-template <class T>
-std::unique_ptr<T> round_trip(const krb::Block& block, bool with_data = true)
-{
-  pugi::xml_document xml;
-  pugi::xml_node node = xml.append_child("b");
-  Xml::write(node, block);
-  std::unique_ptr<krb::Block> back = Xml::read(node, with_data);
-  T* kind = dynamic_cast<T*>(back.get());
-  EXPECT_TRUE(kind);
-  if (!kind) return nullptr;
-  back.release();
-  return std::unique_ptr<T>(kind);
-}
-
 TEST(BlockXml, ReadsEveryKindByItsTypeAndUnknownTracksAsEmpty)
 {
   auto doc = samples::every_kind();
@@ -79,7 +52,7 @@ TEST(BlockXml, ReadsEveryKindByItsTypeAndUnknownTracksAsEmpty)
     EXPECT_EQ(node.first_attribute().name(), std::string("type"));
   }
 
-  auto future = read_as<krb::EmptyBlock>(
+  auto future = samples::read_xml_as<krb::EmptyBlock>(
       R"(<b type="body_future" size="33" name="F" border="1"><bounds x="1" y="2" w="3" h="4"/><x/></b>)");
   ASSERT_TRUE(future);
   EXPECT_EQ(future->size(), 33);
@@ -94,7 +67,7 @@ TEST(BlockXml, ReadsEveryKindByItsTypeAndUnknownTracksAsEmpty)
 
 TEST(BlockXml, CommonContentDefaultsToNoNameNoBorderAndTheBlocksBounds)
 {
-  auto text = read_as<krb::HeaderText>(R"(<b type="head_text"/>)");
+  auto text = samples::read_xml_as<krb::HeaderText>(R"(<b type="head_text"/>)");
   ASSERT_TRUE(text);
   EXPECT_EQ(text->name(), L"");
   EXPECT_FALSE(text->border());
@@ -165,15 +138,15 @@ TEST(BlockXml, BodyKeepsItsDepthAxisValid)
       {"", 200, gx::NaN},
   };
   for (const Case& c : cases) {
-    auto body =
-        read_as<krb::Body>(R"(<b type="body"><depth min="100" max="200" )" + c.depth + "/></b>");
+    auto body = samples::read_xml_as<krb::Body>(R"(<b type="body"><depth min="100" max="200" )" +
+                                                c.depth + "/></b>");
     ASSERT_TRUE(body);
     EXPECT_EQ(body->scaler().scale(), c.scale) << c.depth;
     EXPECT_TRUE(gx::same(body->scaler().log_base(), c.base)) << c.depth;
     EXPECT_EQ(body->depth(), gx::Range(100, 200));
   }
-  auto template_body =
-      read_as<krb::Body>(R"(<b type="body"><depth min="100" max="200" scale="300"/></b>)", false);
+  auto template_body = samples::read_xml_as<krb::Body>(
+      R"(<b type="body"><depth min="100" max="200" scale="300"/></b>)", false);
   ASSERT_TRUE(template_body);
   EXPECT_EQ(template_body->depth(), gx::Range::EMPTY);
   EXPECT_EQ(template_body->scaler().scale(), 300);
@@ -182,7 +155,7 @@ TEST(BlockXml, BodyKeepsItsDepthAxisValid)
   log.set_scale(1000);
   log.set_log_base(10);
   log.set_depth({gx::NaN, 50});
-  auto back = round_trip<krb::Body>(log);
+  auto back = samples::xml_round_trip<krb::Body>(log);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->scaler().scale(), 1000);
   EXPECT_EQ(back->scaler().log_base(), 10);
@@ -211,7 +184,7 @@ TEST(BlockXml, HeaderKeepsItsMinimumSize)
 {
   krb::Header header;
   header.set_min_size({120, 35});
-  auto back = round_trip<krb::Header>(header);
+  auto back = samples::xml_round_trip<krb::Header>(header);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->min_size(), gx::Point2(120, 35));
 }

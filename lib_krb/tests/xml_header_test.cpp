@@ -20,39 +20,12 @@ namespace {
 
 using krb::fmt::Xml;
 
-template <class T>
-std::unique_ptr<T> read_as(const std::string& text, bool with_data = true)
-{
-  pugi::xml_document xml;
-  io::Xml::read(xml, std::vector<unsigned char>(text.begin(), text.end()));
-  std::unique_ptr<krb::Block> block = Xml::read(xml.document_element(), with_data);
-  T* kind = dynamic_cast<T*>(block.get());
-  EXPECT_TRUE(kind) << text;
-  if (!kind) return nullptr;
-  block.release();
-  return std::unique_ptr<T>(kind);
-}
-
-template <class T>
-std::unique_ptr<T> round_trip(const krb::Block& block, bool with_data = true)
-{
-  pugi::xml_document xml;
-  pugi::xml_node node = xml.append_child("b");
-  Xml::write(node, block);
-  std::unique_ptr<krb::Block> back = Xml::read(node, with_data);
-  T* kind = dynamic_cast<T*>(back.get());
-  EXPECT_TRUE(kind);
-  if (!kind) return nullptr;
-  back.release();
-  return std::unique_ptr<T>(kind);
-}
-
 TEST(HeaderXml, TextKeepsItsTextAndFont)
 {
   krb::HeaderText text(L"Title");
   text.set_text(L"<b>Well</b> %WELL%\n  two");
   text.set_font(samples::font(L"Courier", 20));
-  auto back = round_trip<krb::HeaderText>(text);
+  auto back = samples::xml_round_trip<krb::HeaderText>(text);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->text(), text.text());
   EXPECT_EQ(back->font(), text.font());
@@ -74,8 +47,8 @@ TEST(HeaderXml, TableCellsFollowTheirPositions)
       {R"(<other/>)", {}},
   };
   for (const Case& c : cases) {
-    auto table =
-        read_as<krb::HeaderTable>(R"(<b type="head_table"><data>)" + c.rows + "</data></b>");
+    auto table = samples::read_xml_as<krb::HeaderTable>(R"(<b type="head_table"><data>)" + c.rows +
+                                                        "</data></b>");
     ASSERT_TRUE(table);
     std::vector<std::vector<std::wstring>> cells;
     for (const auto& row : table->table().rows) {
@@ -104,7 +77,7 @@ TEST(HeaderXml, TableKeepsCellsSizesAndFontAndTemplatesLeaveOutTheCells)
   EXPECT_FALSE(blank.first_attribute());
 
   for (bool with_data : {true, false}) {
-    auto back = round_trip<krb::HeaderTable>(table, with_data);
+    auto back = samples::xml_round_trip<krb::HeaderTable>(table, with_data);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->font(), table.font());
     EXPECT_EQ(back->widths().sizes, table.widths().sizes);
@@ -131,7 +104,7 @@ TEST(HeaderXml, TableFromAFileHasBoundedSize)
 {
   std::string wide = R"(<b type="head_table"><data><r>)";
   for (int i = 0; i < Xml::MaxHeaderColumns - 1; ++i) wide += "<x/>";
-  auto widest = read_as<krb::HeaderTable>(wide + "<c/></r></data></b>");
+  auto widest = samples::read_xml_as<krb::HeaderTable>(wide + "<c/></r></data></b>");
   ASSERT_TRUE(widest);
   EXPECT_EQ(widest->table().col_count(), unsigned(Xml::MaxHeaderColumns));
 
@@ -168,13 +141,13 @@ TEST(HeaderXml, PictureIsAnRgbPng)
   EXPECT_EQ(png[24], 8);  // bits per sample
   EXPECT_EQ(png[25], 2);  // red, green, blue, no alpha
 
-  auto back = round_trip<krb::HeaderBitmap>(bitmap);
+  auto back = samples::xml_round_trip<krb::HeaderBitmap>(bitmap);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->bitmap().width, 3u);
   EXPECT_EQ(back->bitmap().get_pixel(2, 1).value(), 0xFF0000u);
   EXPECT_EQ(back->bitmap().get_pixel(0, 0).value(), gx::Bitmap::Pixel(10, 200, 30).value());
 
-  auto bare = read_as<krb::HeaderBitmap>(R"(<b type="head_bitmap"/>)");
+  auto bare = samples::read_xml_as<krb::HeaderBitmap>(R"(<b type="head_bitmap"/>)");
   EXPECT_EQ(bare->bitmap().width, 48u);
   pugi::xml_document bad;
   io::Xml::read(bad, std::wstring(LR"(<b type="head_bitmap"><png>bm90IGEgcG5n</png></b>)"));
@@ -186,7 +159,7 @@ TEST(HeaderXml, GlyphKeepsItsIconSizeAndFont)
 {
   krb::HeaderGlyph glyph(L"Sand", {22, 7.5});
   glyph.set_font(samples::font(L"Arial", 14));
-  auto back = round_trip<krb::HeaderGlyph>(glyph);
+  auto back = samples::xml_round_trip<krb::HeaderGlyph>(glyph);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->name(), L"Sand");
   EXPECT_EQ(back->icon_size(), gx::Point2(22, 7.5));
@@ -200,8 +173,8 @@ TEST(HeaderXml, GlyphKeepsItsIconSizeAndFont)
   const Case cases[] = {
       {"", {15, 10}}, {R"(icon_w="30")", {30, 10}}, {R"(icon_w="-1" icon_h="x")", {15, 10}}};
   for (const Case& c : cases) {
-    auto read =
-        read_as<krb::HeaderGlyph>(R"(<b type="head_glyph" name="Clay" )" + c.attributes + "/>");
+    auto read = samples::read_xml_as<krb::HeaderGlyph>(R"(<b type="head_glyph" name="Clay" )" +
+                                                       c.attributes + "/>");
     ASSERT_TRUE(read);
     EXPECT_EQ(read->icon_size(), c.size) << c.attributes;
   }
@@ -215,19 +188,19 @@ TEST(HeaderXml, LegendAndGroupKeepTheirLook)
   legend.set_font(samples::font(L"A", 11));
   legend.set_group_font(samples::font(L"B", 12));
   legend.set_glyph_font(samples::font(L"C", 13));
-  auto back = round_trip<krb::HeaderLegend>(legend);
+  auto back = samples::xml_round_trip<krb::HeaderLegend>(legend);
   ASSERT_TRUE(back);
   EXPECT_FALSE(back->border_icon());
   EXPECT_EQ(back->icon_size(), gx::Point2(20, 12));
   EXPECT_EQ(back->font(), legend.font());
   EXPECT_EQ(back->group_font(), legend.group_font());
   EXPECT_EQ(back->glyph_font(), legend.glyph_font());
-  EXPECT_TRUE(read_as<krb::HeaderLegend>(R"(<b type="head_legend"/>)")->border_icon());
+  EXPECT_TRUE(samples::read_xml_as<krb::HeaderLegend>(R"(<b type="head_legend"/>)")->border_icon());
 
   krb::HeaderGroup group(L"Data", krb::HeaderGroup::Vertical);
   group.set_gap(3);
   group.set_font(samples::font(L"D", 9));
-  auto group_back = round_trip<krb::HeaderGroup>(group);
+  auto group_back = samples::xml_round_trip<krb::HeaderGroup>(group);
   ASSERT_TRUE(group_back);
   EXPECT_EQ(group_back->name(), L"Data");
   EXPECT_EQ(group_back->font(), group.font());

@@ -21,33 +21,6 @@ namespace {
 
 using krb::fmt::Xml;
 
-template <class T>
-std::unique_ptr<T> read_as(const std::string& text, bool with_data = true)
-{
-  pugi::xml_document xml;
-  io::Xml::read(xml, std::vector<unsigned char>(text.begin(), text.end()));
-  std::unique_ptr<krb::Block> block = Xml::read(xml.document_element(), with_data);
-  T* kind = dynamic_cast<T*>(block.get());
-  EXPECT_TRUE(kind) << text;
-  if (!kind) return nullptr;
-  block.release();
-  return std::unique_ptr<T>(kind);
-}
-
-template <class T>
-std::unique_ptr<T> round_trip(const krb::Block& block, bool with_data = true)
-{
-  pugi::xml_document xml;
-  pugi::xml_node node = xml.append_child("b");
-  Xml::write(node, block);
-  std::unique_ptr<krb::Block> back = Xml::read(node, with_data);
-  T* kind = dynamic_cast<T*>(back.get());
-  EXPECT_TRUE(kind);
-  if (!kind) return nullptr;
-  back.release();
-  return std::unique_ptr<T>(kind);
-}
-
 TEST(TrackXml, WidthComesFirstAndDefaultsToTheNewTracks)
 {
   krb::BodyRuller ruller;
@@ -56,8 +29,8 @@ TEST(TrackXml, WidthComesFirstAndDefaultsToTheNewTracks)
   pugi::xml_node node = xml.append_child("b");
   Xml::write(node, ruller);
   EXPECT_EQ(std::string(node.first_attribute().next_attribute().name()), "size");
-  EXPECT_EQ(round_trip<krb::BodyRuller>(ruller)->size(), 42);
-  EXPECT_EQ(read_as<krb::BodyRuller>(R"(<b type="body_ruller"/>)")->size(),
+  EXPECT_EQ(samples::xml_round_trip<krb::BodyRuller>(ruller)->size(), 42);
+  EXPECT_EQ(samples::read_xml_as<krb::BodyRuller>(R"(<b type="body_ruller"/>)")->size(),
             krb::BodyRuller().size());
 }
 
@@ -70,7 +43,7 @@ TEST(TrackXml, TableKeepsItsColumnsAndMasks)
   table.set_chess_mask(L"");
   table.set_dots_mask(L"");
   table.set_font(samples::font(L"Courier", 9));
-  auto back = round_trip<krb::BodyTable>(table);
+  auto back = samples::xml_round_trip<krb::BodyTable>(table);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->cols().sizes, table.cols().sizes);
   EXPECT_EQ(back->column_range().min, 1);
@@ -93,7 +66,8 @@ TEST(TrackXml, TableKeepsItsColumnsAndMasks)
       {R"(<chess col="1e20"/>)", 0, L"", L""},
   };
   for (const Case& c : cases) {
-    auto track = read_as<krb::BodyTable>(R"(<b type="body_table">)" + c.chess + "</b>");
+    auto track =
+        samples::read_xml_as<krb::BodyTable>(R"(<b type="body_table">)" + c.chess + "</b>");
     ASSERT_TRUE(track);
     EXPECT_EQ(track->col(), c.col) << c.chess;
     EXPECT_EQ(track->chess_mask(), c.chess_mask) << c.chess;
@@ -105,7 +79,7 @@ TEST(TrackXml, RullerKeepsItsChessColumnAndMarks)
 {
   krb::BodyRuller ruller;
   ruller.marks().rows = {{2, 1, false}, {10, 4, true}};
-  auto back = round_trip<krb::BodyRuller>(ruller);
+  auto back = samples::xml_round_trip<krb::BodyRuller>(ruller);
   ASSERT_TRUE(back);
   ASSERT_EQ(back->marks().rows.size(), 2u);
   EXPECT_EQ(back->marks().rows[1].step, 10);
@@ -119,7 +93,7 @@ TEST(TrackXml, RullerKeepsItsChessColumnAndMarks)
   Xml::write(node, ruller);
   EXPECT_FALSE(node.child("chess"));  // no step, no column
 
-  auto read = read_as<krb::BodyRuller>(
+  auto read = samples::read_xml_as<krb::BodyRuller>(
       R"(<b type="body_ruller"><chess x="3" w="2"/><marks><mark/><tick step="5"/>)"
       R"(<mark step="50" size="6" t="1"/></marks></b>)");
   ASSERT_TRUE(read);
@@ -131,7 +105,7 @@ TEST(TrackXml, RullerKeepsItsChessColumnAndMarks)
   EXPECT_EQ(read->marks().rows[0].size, 3);
   EXPECT_FALSE(read->marks().rows[0].t);
   EXPECT_TRUE(read->marks().rows[1].t);
-  auto bare = read_as<krb::BodyRuller>(R"(<b type="body_ruller"/>)");
+  auto bare = samples::read_xml_as<krb::BodyRuller>(R"(<b type="body_ruller"/>)");
   EXPECT_TRUE(bare->marks().rows.empty());
 }
 
@@ -140,7 +114,7 @@ TEST(TrackXml, TextKeepsItsWrappingAndDescriptionOptions)
   krb::BodyText text;
   text.set_wrap(true);
   text.set_smart_options({L"[", L"]", L"; ", false});
-  auto back = round_trip<krb::BodyText>(text);
+  auto back = samples::xml_round_trip<krb::BodyText>(text);
   ASSERT_TRUE(back);
   EXPECT_TRUE(back->wrap());
   EXPECT_EQ(back->smart_options().prefix, L"[");
@@ -148,7 +122,7 @@ TEST(TrackXml, TextKeepsItsWrappingAndDescriptionOptions)
   EXPECT_EQ(back->smart_options().delimiter, L"; ");
   EXPECT_FALSE(back->smart_options().show_range);
 
-  auto bare = read_as<krb::BodyText>(R"(<b type="body_text"/>)");
+  auto bare = samples::read_xml_as<krb::BodyText>(R"(<b type="body_text"/>)");
   const krb::SmartTextRange::Options fresh;
   EXPECT_EQ(bare->smart_options().suffix, fresh.suffix);
   EXPECT_EQ(bare->smart_options().delimiter, fresh.delimiter);
@@ -165,12 +139,14 @@ TEST(TrackXml, ReadingWithoutDataLeavesOutTheData)
       R"(<data><curve name="GR"><data type="ddgm"><p d="1" v="2"/></data></curve></data>)"
       R"(<marks><mark depth="5"/></marks></b>)";
   for (bool with_data : {true, false}) {
-    auto table = read_as<krb::BodyTable>(R"(<b type="body_table">)" + ranges + "</b>", with_data);
-    auto text = read_as<krb::BodyText>(R"(<b type="body_text">)" + ranges + "</b>", with_data);
-    auto rock = read_as<krb::BodyRock>(
+    auto table = samples::read_xml_as<krb::BodyTable>(R"(<b type="body_table">)" + ranges + "</b>",
+                                                      with_data);
+    auto text =
+        samples::read_xml_as<krb::BodyText>(R"(<b type="body_text">)" + ranges + "</b>", with_data);
+    auto rock = samples::read_xml_as<krb::BodyRock>(
         R"(<b type="body_rock" show_edges="false">)" + ranges + "</b>", with_data);
-    auto track = read_as<krb::BodyCurves>(curves, with_data);
-    auto graphics = read_as<krb::BodyGraphics>(
+    auto track = samples::read_xml_as<krb::BodyCurves>(curves, with_data);
+    auto graphics = samples::read_xml_as<krb::BodyGraphics>(
         R"(<b type="body_graphics"><pen color="FF0000" w="2"/><font size="7"/>)"
         R"(<data type="rect"><p x="1" y="2" w="3" h="4"/></data></b>)",
         with_data);
@@ -200,8 +176,8 @@ TEST(TrackXml, CurvesRullerStepIsAWholeNumberOrTwenty)
   };
   const Case cases[] = {{"35", 35}, {"12.9", 12}, {"-3", 20}, {"x", 20}, {"1e12", 20}, {"", 20}};
   for (const Case& c : cases) {
-    auto track =
-        read_as<krb::BodyCurves>(R"(<b type="body_curves"><ruller step=")" + c.step + R"("/></b>)");
+    auto track = samples::read_xml_as<krb::BodyCurves>(R"(<b type="body_curves"><ruller step=")" +
+                                                       c.step + R"("/></b>)");
     ASSERT_TRUE(track);
     EXPECT_EQ(track->ruller_style().step, c.read) << c.step;
   }
@@ -210,7 +186,7 @@ TEST(TrackXml, CurvesRullerStepIsAWholeNumberOrTwenty)
 // One curve that yields nothing costs the track nothing else.
 TEST(TrackXml, CurvesSkipAnElementThatIsNoCurve)
 {
-  auto track = read_as<krb::BodyCurves>(
+  auto track = samples::read_xml_as<krb::BodyCurves>(
       R"(<b type="body_curves"><data><curve name="A"><data type="ddgm"><p d="1" v="2"/></data></curve>)"
       R"(<curve name="B"><data type="future"/></curve><other/>)"
       R"(<curve name="C"><data type="hst"><r min="1" max="2" v="3"/></data></curve></data></b>)");

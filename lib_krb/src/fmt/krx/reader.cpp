@@ -30,22 +30,31 @@ bool parse(const io::Storage& root, const std::wstring& name, pugi::xml_document
   return true;
 }
 
-// Whatever a block reader throws is reported with the stream it came from.
-[[noreturn]] void block_failed(const std::wstring& name, const std::exception& e)
+// Whatever a block or glyph reader throws is reported with the stream it came from.
+[[noreturn]] void read_failed(const std::wstring& name, const std::exception& e)
 {
   const auto* error = dynamic_cast<const io::Error*>(&e);
   const std::wstring what = error ? error->message() : io::Encoding::utf8_to_wide(e.what());
   throw io::Error(io::Str::format(io::Translator::tr("Can't read '%s': %s"), name, what));
 }
 
-void read_group(const io::Storage& folder, const std::wstring& name, krb::rock::Rock& catalogue)
+// A folder's glyph streams as a group; nothing for a folder without streams. prefix: the
+// folder's full name with its slash, for messages.
+void read_group(const io::Storage& folder, const std::wstring& prefix, const std::wstring& name,
+                krb::rock::Rock& catalogue)
 {
   if (folder.streams().empty()) return;
   krb::rock::Group& group = catalogue.insert(name);
   for (const auto& stream : folder.streams()) {
+    const std::wstring stream_name = prefix + stream->name();
     pugi::xml_document xml;
-    io::Xml::read(xml, stream->bytes(), stream->name());
-    std::unique_ptr<krb::rock::Glyph> glyph = Xml::read_glyph(xml.document_element());
+    io::Xml::read(xml, stream->bytes(), stream_name);
+    std::unique_ptr<krb::rock::Glyph> glyph;
+    try {
+      glyph = Xml::read_glyph(xml.document_element());
+    } catch (const std::exception& e) {
+      read_failed(stream_name, e);
+    }
     if (!glyph) continue;
     if (catalogue.find_glyph(glyph->name())) {
       for (int n = 1; n <= MaxRenames; ++n) {
@@ -84,7 +93,7 @@ void Reader::document(krb::Document& doc, bool with_data) const
   try {
     Xml::read_document(doc_xml.document_element(), doc, with_data);
   } catch (const std::exception& e) {
-    block_failed(data, e);
+    read_failed(data, e);
   }
   std::set<std::wstring> read{data};
   for (const pugi::xml_node& child : root.children()) {
@@ -118,7 +127,7 @@ krb::Block* Reader::tree(const pugi::xml_node& node, bool with_data, int depth,
   try {
     block = Xml::read(xml.document_element(), with_data);
   } catch (const std::exception& e) {
-    block_failed(name, e);
+    read_failed(name, e);
   }
   if (!block) return nullptr;
   for (const pugi::xml_node& child : node.children()) {
@@ -132,8 +141,9 @@ void Reader::rocks(krb::rock::Rock& catalogue) const
 {
   const io::Storage* folder = m_root.find_storage(L"rock");
   if (!folder) return;
-  read_group(*folder, io::Translator::tr("Unnamed"), catalogue);
-  for (const auto& sub : folder->storages()) read_group(*sub, sub->name(), catalogue);
+  read_group(*folder, L"rock/", io::Translator::tr("Unnamed"), catalogue);
+  for (const auto& sub : folder->storages())
+    read_group(*sub, L"rock/" + sub->name() + L"/", sub->name(), catalogue);
 }
 
 krb::Version Reader::version() const
