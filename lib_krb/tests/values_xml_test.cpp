@@ -62,6 +62,29 @@ TEST(WholeNumberXml, CutTowardZeroOrDefault)
   }
 }
 
+TEST(TextFlagXml, TrueFalseAndMissing)
+{
+  struct Case {
+    const wchar_t* xml;
+    bool value;
+  };
+  const Case cases[] = {
+      {L"<n/>", true},         {L"<n f='true'/>", true}, {L"<n f='false'/>", false},
+      {L"<n f='1'/>", true},   {L"<n f='0'/>", false},   {L"<n f=''/>", false},
+      {L"<n f='Yes'/>", true},
+  };
+  for (const Case& c : cases) {
+    pugi::xml_document doc;
+    EXPECT_EQ(Xml::read_bool(parse(doc, c.xml), "f"), c.value) << c.xml;
+  }
+  pugi::xml_document doc;
+  pugi::xml_node node = doc.append_child("n");
+  Xml::write_bool(node, "a", true);
+  Xml::write_bool(node, "b", false);
+  EXPECT_STREQ(node.attribute("a").value(), "true");
+  EXPECT_STREQ(node.attribute("b").value(), "false");
+}
+
 TEST(SizesXml, WritesOnlySizesApartFromTheDefault)
 {
   pugi::xml_document doc;

@@ -23,11 +23,6 @@ constexpr std::int32_t DefaultPrecision = 2;
 constexpr std::int32_t MaxPrecision = 6;
 constexpr gx::IntRange DefaultMarks{0, 3};
 
-void write_bool(pugi::xml_node node, const char* name, bool value)
-{
-  io::Xml::write_attr(node, name, value ? L"true" : L"false");
-}
-
 // ---- Writing ---------------------------------------------------------------------------
 
 void write_ruller(pugi::xml_node node, const curve::Ruller* ruller)
@@ -180,7 +175,7 @@ void Xml::write_curve(pugi::xml_node node, const curve::Curve& curve)
   }
   pugi::xml_node label = node.append_child("label");
   gx::Xml::write_point2(label, curve.label().position());
-  write_bool(label, "visible", curve.label().visible());
+  Xml::write_bool(label, "visible", curve.label().visible());
   write_ruller(node, curve.ruller());
   write_data(node.append_child("data"), curve);
 }
@@ -211,7 +206,7 @@ std::unique_ptr<curve::Curve> Xml::read_curve(const pugi::xml_node& node)
 
   const pugi::xml_node label = node.child("label");
   curve->label().set_position(gx::Xml::read_point2(label, {0, 0}));
-  curve->label().set_visible(label.attribute("visible").as_bool(true));
+  curve->label().set_visible(Xml::read_bool(label, "visible"));
 
   if (const pugi::xml_node fill = node.child("fill")) {
     curve->set_fill_value(io::Xml::read_attr(fill, "value", gx::NaN));

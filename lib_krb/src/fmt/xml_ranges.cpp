@@ -23,11 +23,6 @@ namespace {
 // Edges written to a file are found again within this distance.
 constexpr double EdgeTolerance = 0.01;
 
-void write_bool(pugi::xml_node node, const char* name, bool value)
-{
-  io::Xml::write_attr(node, name, value ? L"true" : L"false");
-}
-
 // ---- Range payloads --------------------------------------------------------------------
 
 void write_range_data(pugi::xml_node r, const gx::floating::RangeData* data)
@@ -251,14 +246,14 @@ ColorCell Xml::read_cell(const pugi::xml_node& node)
 
 void Xml::write_body_ranges(pugi::xml_node node, const BodyRanges& block, const char* name)
 {
-  write_bool(node, "show_edges", block.show_edges());
+  Xml::write_bool(node, "show_edges", block.show_edges());
   write_ranges(node.append_child(name), block.ranges());
 }
 
 void Xml::read_body_ranges(const pugi::xml_node& node, BodyRanges& block, bool with_data,
                            const char* name)
 {
-  block.set_show_edges(node.attribute("show_edges").as_bool(true));
+  block.set_show_edges(Xml::read_bool(node, "show_edges"));
   if (with_data) read_ranges(node.child(name), block.ranges());
 }
 

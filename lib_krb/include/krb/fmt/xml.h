@@ -38,11 +38,14 @@ namespace krb::fmt {
 
 class Xml {
  public:
-  // ---- Whole numbers -------------------------------------------------------------------
+  // ---- Whole numbers and text flags -----------------------------------------------------
   // The attribute's number cut toward zero; def when it is missing or is no number of the
   // type (NaN, infinite, beyond the type's range).
   static std::int64_t read_int64(const pugi::xml_node& node, const char* name, std::int64_t def);
   static std::int32_t read_int(const pugi::xml_node& node, const char* name, std::int32_t def);
+  // A flag stored as the text "true" or "false"; true when missing.
+  static void write_bool(pugi::xml_node node, const char* name, bool value);
+  static bool read_bool(const pugi::xml_node& node, const char* name);
 
   // ---- Glyphs --------------------------------------------------------------------------
   // Names of the glyph kinds in the attribute "type"; compared exactly.
