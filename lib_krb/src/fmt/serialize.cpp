@@ -1,22 +1,39 @@
 #include <krb/fmt/serialize.h>
 
+#include <io/xml.h>
+
+#include <krb/fmt/xml.h>
 #include <krb/rock/glyph.h>
 
 namespace krb::fmt {
 
-std::wstring Serialize::glyph(const rock::Glyph&)
+namespace {
+
+pugi::xml_node parse_root(pugi::xml_document& doc, const std::wstring& text)
 {
-  return {};
+  io::Xml::read(doc, std::wstring_view(text), L"glyph");
+  return doc.document_element();
 }
 
-std::unique_ptr<rock::Glyph> Unserialize::glyph(const std::wstring&)
+}  // namespace
+
+std::wstring Serialize::glyph(const rock::Glyph& glyph)
 {
-  return nullptr;
+  pugi::xml_document doc;
+  Xml::write_glyph(doc.append_child("glyph"), glyph);
+  return io::Xml::to_str(doc);
 }
 
-std::wstring Unserialize::glyph_name(const std::wstring&)
+std::unique_ptr<rock::Glyph> Unserialize::glyph(const std::wstring& text)
 {
-  return {};
+  pugi::xml_document doc;
+  return Xml::read_glyph(parse_root(doc, text));
+}
+
+std::wstring Unserialize::glyph_name(const std::wstring& text)
+{
+  pugi::xml_document doc;
+  return Xml::read_glyph_name(parse_root(doc, text));
 }
 
 }  // namespace krb::fmt

@@ -53,6 +53,17 @@ std::int32_t Xml::read_int(const pugi::xml_node& node, const char* name, std::in
   return v >= Limits::min() && v <= Limits::max() ? static_cast<std::int32_t>(v) : def;
 }
 
+void Xml::write_bool(pugi::xml_node node, const char* name, bool value)
+{
+  io::Xml::write_attr(node, name, value ? L"true" : L"false");
+}
+
+bool Xml::read_bool(const pugi::xml_node& node, const char* name)
+{
+  // As pugixml reads a boolean: "true", "1", "yes" ... by the first character.
+  return node.attribute(name).as_bool(true);
+}
+
 void Xml::write_values(pugi::xml_node node, const KeyValues& values)
 {
   for (const auto& [key, value] : values.pairs()) {
@@ -108,7 +119,7 @@ void Xml::write_depth_mark(pugi::xml_node node, const DepthMark& mark)
   io::Xml::write_attr(node, "right", mark.extent().max);
   gx::Xml::write_pen(node.append_child("pen"), mark.pen());
   gx::Xml::write_font(node.append_child("font"), mark.font());
-  io::Xml::write_attr(node, "show_depth", mark.show_depth() ? L"true" : L"false");
+  write_bool(node, "show_depth", mark.show_depth());
   pugi::xml_node text = node.append_child("text");
   gx::Xml::write_point2(text, mark.text_offset());
   io::Xml::write_attr(text, "text", mark.text());
@@ -123,7 +134,7 @@ DepthMark Xml::read_depth_mark(const pugi::xml_node& node)
   // The font goes last: pen and text then share the font's colour.
   mark.set_pen(gx::Xml::read_pen(node.child("pen"), mark.pen()));
   mark.set_font(gx::Xml::read_font(node.child("font"), mark.font()));
-  mark.set_show_depth(node.attribute("show_depth").as_bool(true));
+  mark.set_show_depth(read_bool(node, "show_depth"));
   const pugi::xml_node text = node.child("text");
   mark.set_text_offset(gx::Xml::read_point2(text, mark.text_offset()));
   mark.set_text(io::Xml::read_attr(text, "text", L""));

@@ -151,11 +151,14 @@ class Xml {
   static void write_head_group(pugi::xml_node node, const HeaderGroup& block);
   static std::unique_ptr<HeaderGroup> read_head_group(const pugi::xml_node& node);
 
-  // ---- Whole numbers -------------------------------------------------------------------
+  // ---- Whole numbers and text flags -----------------------------------------------------
   // The attribute's number cut toward zero; def when it is missing or is no number of the
   // type (NaN, infinite, beyond the type's range).
   static std::int64_t read_int64(const pugi::xml_node& node, const char* name, std::int64_t def);
   static std::int32_t read_int(const pugi::xml_node& node, const char* name, std::int32_t def);
+  // A flag stored as the text "true" or "false"; true when missing.
+  static void write_bool(pugi::xml_node node, const char* name, bool value);
+  static bool read_bool(const pugi::xml_node& node, const char* name);
 
   // ---- Glyphs --------------------------------------------------------------------------
   // Names of the glyph kinds in the attribute "type"; compared exactly.
