@@ -140,6 +140,15 @@ TEST(KrxWriter, GivesEveryGroupAndGlyphAFreeName)
   const std::wstring long_stem = std::wstring(60, L'a') + L"_" + std::wstring(39, L'b');
   EXPECT_EQ(stream_names(*folder),
             (std::vector<std::wstring>{L"a_b.xml", L"A_B_.xml", long_stem + L".xml"}));
+  // Names come back whole from the glyphs' XML.
+  samples::FreshVersionMax fresh;
+  const std::wstring path = samples::scratch_file("names", L"names.rocks");
+  writer.save(path);
+  krb::rock::Rock back;
+  krb::fmt::krx::Reader(path).rocks(back);
+  ASSERT_TRUE(back.find_glyph(long_name));
+  EXPECT_EQ(back.find_glyph(long_name)->name(), long_name);
+  EXPECT_TRUE(back.find_glyph(L"a/b"));
 }
 
 TEST(KrxWriter, VersionRecordHoldsTheRunningAndTheNewestVersion)
