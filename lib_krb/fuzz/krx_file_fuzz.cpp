@@ -18,11 +18,13 @@
 
 namespace {
 
-// The reader opens files by path: one scratch file per fuzzing process.
+// The reader opens files by path: one scratch file per fuzzing process, in memory where the
+// system offers it, as every write is synced.
 const std::wstring& scratch_path()
 {
-  static const std::wstring path =
-      io::Encoding::utf8_to_wide("/tmp/krx_file_fuzz_" + std::to_string(::getpid()) + ".krx");
+  static const std::wstring path = io::Encoding::utf8_to_wide(
+      std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/krx_file_fuzz_" +
+      std::to_string(::getpid()) + ".krx");
   return path;
 }
 
