@@ -1,9 +1,11 @@
 // A document holding every kind of block, curve, payload and glyph survives saving and opening,
 // and saving it again gives the same streams. The saves also feed the fuzz seeds.
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -423,13 +425,17 @@ TEST_F(KrxRoundTrip, OtherToolsReadTheContainer)
   const std::wstring path = (folder / "sheet.krx").wstring();
   doc.save_krx(path);
 
-  const auto list = testing_support::run("unzip -Z1 '" + io::Encoding::wide_to_utf8(path) + "'");
+  const auto list = testing_support::run("unzip -l '" + io::Encoding::wide_to_utf8(path) + "'");
   ASSERT_EQ(list.status, 0) << "unzip missing?";
+  // Entry lines: length, date, time, name.
   std::set<std::string> entries;
-  std::string::size_type start = 0;
-  for (auto end = list.out.find('\n'); end != std::string::npos; end = list.out.find('\n', start)) {
-    entries.insert(list.out.substr(start, end - start));
-    start = end + 1;
+  std::istringstream lines(list.out);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string length, date, time, name;
+    if (fields >> length >> date >> time >> name &&
+        std::isdigit(static_cast<unsigned char>(length[0])) && date.find('-') != std::string::npos)
+      entries.insert(name);
   }
   EXPECT_EQ(entries,
             (std::set<std::string>{
