@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <gx/core/xml.h>
+#include <gx/fmt/png.h>
 #include <io/encoding.h>
 #include <io/error.h>
 #include <io/file.h>
@@ -449,6 +450,10 @@ TEST_F(KrxRoundTrip, OtherToolsReadTheContainer)
   EXPECT_EQ(io::Xml::read_attr(tracks.first_child(), "data", L""), L"blocks/body_curves_1.xml");
   pugi::xml_document first = samples::parse_stream(reader.storage(), L"blocks/body_curves_1.xml");
   EXPECT_EQ(io::Xml::read_attr(first.child("b"), "name", L""), L"first");
+  // The preview is the document at a tenth of its size.
+  gx::Bitmap preview;
+  gx::fmt::Png::read(reader.storage().find_stream(L"preview.png")->bytes(), preview);
+  EXPECT_EQ(preview.width, doc.to_image(0.1).width);
 
   // Every XML stream of the full document, through xmllint.
   const std::wstring full = (folder / "full.krx").wstring();
