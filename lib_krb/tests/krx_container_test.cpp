@@ -71,6 +71,10 @@ TEST(KrxWriter, NumbersBlockStreamsPerTypeInTreeOrder)
 
 TEST(KrxWriter, RefusesTheTenThousandthBlockOfAType)
 {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "ten thousand streams take a minute under the sanitizer; the normal build runs "
+                  "this test";
+#endif
   krb::Body body;
   for (int i = 0; i < krb::fmt::krx::Writer::MaxBlocksOfType; ++i) add<krb::EmptyBlock>(body);
   {
