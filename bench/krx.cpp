@@ -34,6 +34,8 @@
 #include <testing/command.h>
 #include <testing/peak_memory.h>
 
+#include "sheet_samples.h"
+
 namespace {
 
 constexpr int Curves = 10;
@@ -45,28 +47,13 @@ constexpr int TextIntervals = 1000;
 constexpr int Glyphs = 300;
 constexpr int GlyphsPerGroup = 30;
 
-template <class T, class... Args>
-T& add(krb::Block& parent, Args&&... args)
-{
-  return static_cast<T&>(parent.append(std::make_unique<T>(std::forward<Args>(args)...)));
-}
-
-std::wstring glyph_name(int i)
-{
-  return L"Glyph " + std::to_wstring(i);
-}
+using bench_samples::add;
+using bench_samples::glyph_name;
 
 std::unique_ptr<krb::Document> build()
 {
   auto doc = std::make_unique<krb::Document>();
-  for (int g = 0; g < Glyphs / GlyphsPerGroup; ++g) {
-    krb::rock::Group& group = doc->rock().insert(L"Group " + std::to_wstring(g));
-    for (int i = 0; i < GlyphsPerGroup; ++i) {
-      std::unique_ptr<krb::rock::Glyph> glyph =
-          std::make_unique<krb::rock::FillGlyph>(glyph_name(g * GlyphsPerGroup + i));
-      group.insert(glyph, nullptr);
-    }
-  }
+  bench_samples::fill_catalogue(doc->rock(), Glyphs, GlyphsPerGroup);
   add<krb::HeaderText>(add<krb::Header>(*doc)).set_text(L"<b>Well</b> 1");
   auto& body = add<krb::Body>(*doc);
   for (int t = 0; t < Curves / CurvesPerTrack; ++t) {
