@@ -26,6 +26,8 @@
 #include <krb/rock/glyph.h>
 #include <krb/rock/rock.h>
 
+#include "sheet_samples.h"
+
 namespace full_document {
 
 inline constexpr int CurvesTracks = 8;
@@ -36,16 +38,8 @@ inline constexpr int Glyphs = 300;
 inline constexpr int GlyphsPerGroup = 30;
 inline constexpr int HeaderTexts = 50;
 
-template <class T, class... Args>
-inline T& add(krb::Block& parent, Args&&... args)
-{
-  return static_cast<T&>(parent.append(std::make_unique<T>(std::forward<Args>(args)...)));
-}
-
-inline std::wstring glyph_name(int i)
-{
-  return L"Glyph " + std::to_wstring(i);
-}
+using bench_samples::add;
+using bench_samples::glyph_name;
 
 struct Sheet {
   std::unique_ptr<krb::Document> doc;
@@ -57,14 +51,7 @@ inline Sheet build(bool fill)
 {
   Sheet s;
   s.doc = std::make_unique<krb::Document>();
-  for (int g = 0; g < Glyphs / GlyphsPerGroup; ++g) {
-    krb::rock::Group& group = s.doc->rock().insert(L"Group " + std::to_wstring(g));
-    for (int i = 0; i < GlyphsPerGroup; ++i) {
-      std::unique_ptr<krb::rock::Glyph> glyph =
-          std::make_unique<krb::rock::FillGlyph>(glyph_name(g * GlyphsPerGroup + i));
-      group.insert(glyph, nullptr);
-    }
-  }
+  bench_samples::fill_catalogue(s.doc->rock(), Glyphs, GlyphsPerGroup);
   auto& header = add<krb::Header>(*s.doc);
   for (int i = 0; i < HeaderTexts; ++i) {
     auto& text = add<krb::HeaderText>(header);
