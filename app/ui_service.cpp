@@ -1,5 +1,7 @@
 #include "ui_service.h"
 
+#include <wx/dialog.h>
+#include <wx/filedlg.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -14,6 +16,21 @@ class DesktopUiService : public UiService {
                   wxWindow* parent) override
   {
     return wxMessageBox(message, caption, style, parent);
+  }
+
+  int show_modal(wxDialog& dialog) override { return dialog.ShowModal(); }
+
+  int choose_files(wxFileDialog& dialog, std::vector<std::wstring>& paths) override
+  {
+    const int code = dialog.ShowModal();
+    if (code != wxID_OK) return code;
+    wxArrayString chosen;
+    if (dialog.HasFlag(wxFD_MULTIPLE))
+      dialog.GetPaths(chosen);
+    else
+      chosen.Add(dialog.GetPath());
+    paths.assign(chosen.begin(), chosen.end());
+    return code;
   }
 
   wxDragResult drag(wxDataObject& data, wxWindow* source, int flags) override

@@ -1,12 +1,18 @@
 #pragma once
 // The one way the program shows a modal box or runs a modal loop: the "Error" box of the
-// entry points, message boxes and questions, drags (and, as they come, file and input
-// dialogs and popup menus). The desktop service shows the real thing; tests install a
-// service that records each request and answers it from a script, so no test ever blocks.
+// entry points, message boxes and questions, modal dialogs (input, colour, font, file and
+// selection dialogs), drags (and, as they come, popup menus). The desktop service shows the
+// real thing; tests install a service that records each request and answers it from a
+// script, so no test ever blocks.
+
+#include <string>
+#include <vector>
 
 #include <wx/dnd.h>
 #include <wx/string.h>
 
+class wxDialog;
+class wxFileDialog;
 class wxWindow;
 class wxDataObject;
 
@@ -20,6 +26,14 @@ class UiService {
   // wxCANCEL.
   virtual int message_box(const wxString& message, const wxString& caption, long style,
                           wxWindow* parent) = 0;
+  // Runs dialog modally (a toolkit dialog or one of ours, built and filled by the caller) and
+  // gives its return code (wxID_OK, wxID_CANCEL ...); the caller reads the answer from the
+  // dialog afterwards.
+  virtual int show_modal(wxDialog& dialog) = 0;
+  // Runs a file dialog (built and filled by the caller) and gives its return code; after
+  // wxID_OK, paths holds the chosen path, or every chosen path of a wxFD_MULTIPLE dialog in the
+  // dialog's order.
+  virtual int choose_files(wxFileDialog& dialog, std::vector<std::wstring>& paths) = 0;
   // Drags data from source with wxDropSource's flags; returns when the drag has ended.
   virtual wxDragResult drag(wxDataObject& data, wxWindow* source, int flags) = 0;
 };

@@ -5,14 +5,18 @@ size with rsvg-convert, so the build makes them from this script alone.
 
     draw_pictures.py OUT_DIR [--rsvg-convert PATH]
 
-writes OUT_DIR/svg/NAME.svg and OUT_DIR/png/NAME.png for every picture.
+writes OUT_DIR/svg/NAME.svg and OUT_DIR/png/NAME.png for every picture; the pictures the
+program decodes as GIF (the about box's logo) go there as NAME.gif instead, made from their
+PNG by the small encoder below.
 """
 
 import argparse
 import concurrent.futures
 import os
+import struct
 import subprocess
 import sys
+import zlib
 
 INK = "#2e3436"
 GREY = "#888a85"
@@ -425,6 +429,25 @@ def format_picture(w, h, label, color, body):
             text(w * 0.695, h * 0.78, h * 0.22, label, PAPER))
 
 
+def about_logo(w, h):
+    """The about box's logo: the sheet and a few log curves, in flat colours."""
+    out = [rect(0.5, 0.5, w - 1, h - 1, PAPER, BLUE, 1.0, 6)]
+    scale = h * 0.8 / 24
+    out.append(group(well_sheet(), f"translate({w * 0.03},{h * 0.1}) scale({scale})"))
+    x0 = w * 0.03 + 22 * scale
+    for i, (color, phase) in enumerate(((RED, 0), (GREEN, 3), (BLUE, 6))):
+        pts = " ".join(f"{x0 + 4 + k * (w - x0 - 10) / 12:.1f},"
+                       f"{h * (0.25 + 0.2 * i) + (4 if (k + phase) % 3 == 0 else -3 if (k + phase) % 3 == 1 else 0):.1f}"
+                       for k in range(13))
+        out.append(f'<polyline points="{pts}" fill="none" stroke="{color}" stroke-width="2"/>')
+    return "".join(out)
+
+
+# Pictures the program decodes as GIF.
+GIFS = {
+    "LOGO_ABOUT": (150, 60, about_logo(150, 60)),
+}
+
 BIG = {
     "LOGO_BIG": (402, 302, logo(402, 302, True)),
     "LOGO_SMALL": (243, 141, logo(243, 141, False)),
@@ -514,6 +537,114 @@ def pictures():
         yield name, w, h, svg(w, h, (w, h), body)
     for name, body in CURSORS.items():
         yield name, 32, 32, svg(32, 32, (32, 32), body)
+    for name, (w, h, body) in GIFS.items():
+        yield name, w, h, svg(w, h, (w, h), body)
+
+
+# ------------------------------------------------------------------------- GIF encoding
+
+def read_png(path):
+    """(width, height, rows of RGBA bytes) of an 8-bit RGBA PNG, as rsvg-convert writes."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, idat, width, height = 8, b"", 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, color, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if (depth, color, interlace) != (8, 6, 0):
+                raise ValueError(f"{path}: not a plain 8-bit RGBA PNG")
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw, stride, rows, prev = zlib.decompress(idat), width * 4, [], bytearray(width * 4)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 4] if i >= 4 else 0
+            b = prev[i]
+            c = prev[i - 4] if i >= 4 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    return width, height, rows
+
+
+def lzw(indices, min_size):
+    """GIF's variable-length LZW of the pixel indices, as data sub-blocks."""
+    clear, end = 1 << min_size, (1 << min_size) + 1
+    out, bits, nbits = bytearray(), 0, 0
+    size = min_size + 1
+
+    def put(code):
+        nonlocal bits, nbits
+        bits |= code << nbits
+        nbits += size
+        while nbits >= 8:
+            out.append(bits & 255)
+            bits >>= 8
+            nbits -= 8
+
+    table, next_code = {}, end + 1
+    put(clear)
+    prefix = indices[0]
+    for k in indices[1:]:
+        if (prefix, k) in table:
+            prefix = table[(prefix, k)]
+            continue
+        put(prefix)
+        if next_code == 4096:
+            put(clear)
+            table, next_code, size = {}, end + 1, min_size + 1
+        else:
+            table[(prefix, k)] = next_code
+            if next_code == 1 << size:
+                size += 1
+            next_code += 1
+        prefix = k
+    put(prefix)
+    put(end)
+    if nbits:
+        out.append(bits & 255)
+    blocks = bytearray()
+    for i in range(0, len(out), 255):
+        chunk = out[i:i + 255]
+        blocks += bytes([len(chunk)]) + chunk
+    return bytes(blocks) + b"\0"
+
+
+def write_gif(png_path, gif_path):
+    """The PNG on white, in a palette of 216 evenly spaced colours, as a GIF89a."""
+    width, height, rows = read_png(png_path)
+    levels = [0, 51, 102, 153, 204, 255]
+    palette = bytearray()
+    for r in levels:
+        for g in levels:
+            for b in levels:
+                palette += bytes((r, g, b))
+    palette += bytes(3 * (256 - 216))
+    indices = []
+    for row in rows:
+        for x in range(width):
+            r, g, b, a = row[x * 4:x * 4 + 4]
+            # rsvg writes premultiplied-free RGBA: put it on white
+            r, g, b = ((c * a + 255 * (255 - a)) // 255 for c in (r, g, b))
+            indices.append(36 * ((r + 25) // 51) + 6 * ((g + 25) // 51) + (b + 25) // 51)
+    with open(gif_path, "wb") as f:
+        f.write(b"GIF89a" + struct.pack("<HHBBB", width, height, 0xF7, 0, 0) + bytes(palette))
+        f.write(b"," + struct.pack("<HHHHB", 0, 0, width, height, 0) + bytes([8]))
+        f.write(lzw(indices, 8))
+        f.write(b";")
 
 
 def main():
@@ -536,6 +667,10 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
         for job in pool.map(lambda cmd: subprocess.run(cmd, check=True), jobs):
             pass
+    for name in GIFS:
+        png_path = os.path.join(png_dir, name + ".png")
+        write_gif(png_path, os.path.join(png_dir, name + ".gif"))
+        os.remove(png_path)
     return 0
 
 

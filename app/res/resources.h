@@ -1,7 +1,7 @@
 #pragma once
 // The pictures embedded in the program (PNG bytes, named as the resources of the icons and
-// cursors: "ICON_FILE_OPEN", "CURSOR_NODE" ...). They are drawn by res/draw_pictures.py at
-// build time.
+// cursors: "ICON_FILE_OPEN", "CURSOR_NODE" ...; the about box's "LOGO_ABOUT" is a GIF). They
+// are drawn by res/draw_pictures.py at build time.
 
 #include <cstddef>
 #include <string_view>

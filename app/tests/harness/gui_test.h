@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/cursor.h>
+#include <wx/dialog.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -30,32 +31,58 @@ inline void PrintTo(const wxString& text, std::ostream* os)
 
 namespace gui_test {
 
-// Records every request and answers message boxes and drags from its script, in order. A
-// request without a scripted answer fails the test and gets wxCANCEL / wxDragCancel.
+// Records every request and answers message boxes, dialogs and drags from its script, in
+// order. A request without a scripted answer fails the test and gets wxCANCEL / wxID_CANCEL /
+// wxDragCancel.
 class ScriptedUiService : public UiService {
  public:
   struct Shown {
-    std::string kind;  // "error", "message" or "drag"
-    wxString caption;
-    wxString message;  // for a drag: the dragged text, when it is text
-    long style = 0;    // message boxes: the style flags; drags: the drag flags
+    std::string kind;            // "error", "message", "dialog", "files" or "drag"
+    wxString caption;            // for a dialog: its title
+    wxString message;            // for a drag: the dragged text, when it is text
+    long style = 0;              // boxes and dialogs: the style flags; drags: the drag flags
+    wxWindow* parent = nullptr;  // of a box or dialog
+    // File dialogs: the filter string and the selected filter.
+    wxString wildcard;
+    int filter = -1;
   };
+  // Acts on a dialog as a user would (sets its controls, or shows it and drives it) and gives
+  // the code that ends it (wxID_OK ...).
+  using DialogAnswer = std::function<int(wxDialog&)>;
 
-  // The answer to the next message box (wxYES ...) or drag (a wxDragResult).
-  void answer(int code) { m_answers.push_back(code); }
+  // The answer to the next message box (wxYES ...), dialog (wxID_OK ..., the dialog left as it
+  // is) or drag (a wxDragResult).
+  void answer(int code) { m_answers.push_back({code, nullptr, {}}); }
+  // The answer to the next dialog.
+  void answer(DialogAnswer act) { m_answers.push_back({0, std::move(act), {}}); }
+  // The answer to the next file dialog: these paths chosen and confirmed.
+  void answer_paths(std::vector<std::wstring> paths)
+  {
+    m_answers.push_back({wxID_OK, nullptr, std::move(paths)});
+  }
   const std::vector<Shown>& shown() const { return m_shown; }
   std::size_t unanswered() const { return m_answers.size(); }
 
   void show_error(const wxString& message) override;
   int message_box(const wxString& message, const wxString& caption, long style,
                   wxWindow* parent) override;
+  int show_modal(wxDialog& dialog) override;
+  int choose_files(wxFileDialog& dialog, std::vector<std::wstring>& paths) override;
   wxDragResult drag(wxDataObject& data, wxWindow* source, int flags) override;
 
  private:
-  std::optional<int> next_answer(const Shown& shown);
+  struct Answer {
+    int code;
+    DialogAnswer act;                 // null: the code alone
+    std::vector<std::wstring> paths;  // of a file dialog confirmed
+  };
+
+  std::optional<Answer> next_answer(const Shown& shown);
+  // The code of an answer given as a code; an answer that acts on a dialog fails the test.
+  std::optional<int> next_code(const Shown& shown);
 
   std::vector<Shown> m_shown;
-  std::deque<int> m_answers;
+  std::deque<Answer> m_answers;
 };
 
 // A test with the scripted UI service installed; it checks at the end that the script was

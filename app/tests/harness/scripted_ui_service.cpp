@@ -1,4 +1,5 @@
 #include <wx/dataobj.h>
+#include <wx/filedlg.h>
 #include <wx/intl.h>
 
 #include "harness/gui_test.h"
@@ -7,34 +8,69 @@ namespace gui_test {
 
 void ScriptedUiService::show_error(const wxString& message)
 {
-  m_shown.push_back({"error", _("Error"), message, 0});
+  m_shown.push_back({"error", _("Error"), message, 0, nullptr, wxString(), -1});
 }
 
 int ScriptedUiService::message_box(const wxString& message, const wxString& caption, long style,
-                                   wxWindow*)
+                                   wxWindow* parent)
 {
-  m_shown.push_back({"message", caption, message, style});
-  return next_answer(m_shown.back()).value_or(wxCANCEL);
+  m_shown.push_back({"message", caption, message, style, parent, wxString(), -1});
+  return next_code(m_shown.back()).value_or(wxCANCEL);
+}
+
+int ScriptedUiService::show_modal(wxDialog& dialog)
+{
+  m_shown.push_back({"dialog", dialog.GetTitle(), wxString(), dialog.GetWindowStyleFlag(),
+                     dialog.GetParent(), wxString(), -1});
+  const std::optional<Answer> next = next_answer(m_shown.back());
+  if (!next) return wxID_CANCEL;
+  return next->act ? next->act(dialog) : next->code;
+}
+
+int ScriptedUiService::choose_files(wxFileDialog& dialog, std::vector<std::wstring>& paths)
+{
+  m_shown.push_back({"files", dialog.GetTitle(), wxString(), dialog.GetWindowStyleFlag(),
+                     dialog.GetParent(), dialog.GetWildcard(), dialog.GetFilterIndex()});
+  const std::optional<Answer> next = next_answer(m_shown.back());
+  if (!next) return wxID_CANCEL;
+  if (next->act) {
+    ADD_FAILURE() << "a dialog's answer was scripted for a file dialog";
+    return wxID_CANCEL;
+  }
+  if (next->code == wxID_OK) paths = next->paths;
+  return next->code;
 }
 
 wxDragResult ScriptedUiService::drag(wxDataObject& data, wxWindow*, int flags)
 {
   wxString text;
   if (auto* text_object = dynamic_cast<wxTextDataObject*>(&data)) text = text_object->GetText();
-  m_shown.push_back({"drag", wxString(), text, flags});
-  return static_cast<wxDragResult>(next_answer(m_shown.back()).value_or(wxDragCancel));
+  m_shown.push_back({"drag", wxString(), text, flags, nullptr, wxString(), -1});
+  return static_cast<wxDragResult>(next_code(m_shown.back()).value_or(wxDragCancel));
 }
 
-std::optional<int> ScriptedUiService::next_answer(const Shown& shown)
+std::optional<ScriptedUiService::Answer> ScriptedUiService::next_answer(const Shown& shown)
 {
   if (m_answers.empty()) {
     ADD_FAILURE() << "no scripted answer for the " << shown.kind << " \""
+                  << (shown.kind == "dialog" ? shown.caption : shown.message).utf8_string() << "\"";
+    return std::nullopt;
+  }
+  Answer answer = std::move(m_answers.front());
+  m_answers.pop_front();
+  return answer;
+}
+
+std::optional<int> ScriptedUiService::next_code(const Shown& shown)
+{
+  const std::optional<Answer> next = next_answer(shown);
+  if (!next) return std::nullopt;
+  if (next->act) {
+    ADD_FAILURE() << "a dialog's answer was scripted for the " << shown.kind << " \""
                   << shown.message.utf8_string() << "\"";
     return std::nullopt;
   }
-  const int code = m_answers.front();
-  m_answers.pop_front();
-  return code;
+  return next->code;
 }
 
 void GuiTest::SetUp()

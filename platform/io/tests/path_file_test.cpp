@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <testing/testdata.h>
 
+#include <iconv.h>
 #include <sys/resource.h>
 #include <csignal>
 
@@ -118,6 +119,38 @@ TEST(File, WholeFiles)
   EXPECT_FALSE(io::Path::same_file(path, wide(dir / "absent")));
 }
 
+namespace {
+
+// UTF-8 text in code page through iconv; empty when iconv refuses it.
+std::string iconv_bytes(const char* code_page, std::string text)
+{
+  iconv_t cd = iconv_open(code_page, "UTF-8");
+  if (cd == iconv_t(-1)) return {};
+  std::string out(text.size() * 4, '\0');
+  char* in = text.data();
+  char* outp = out.data();
+  size_t in_left = text.size(), out_left = out.size();
+  const size_t r = iconv(cd, &in, &in_left, &outp, &out_left);
+  iconv_close(cd);
+  if (r == size_t(-1)) return {};
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+}  // namespace
+
+TEST(File, AnsiTextsAreTheBytesIconvGives)
+{
+  auto dir = testing_support::scratch_dir("io_file_ansi");
+  std::wstring path = wide(dir / "table.txt");
+  const std::string utf8 = u8"Глубина\tЁж №5 «пласт»\r\n";
+  io::File::write_string(path, io::Encoding::utf8_to_wide(utf8) + L"ß", io::Encoding::Ansi());
+  const std::string want = iconv_bytes("CP1251", utf8);
+  ASSERT_FALSE(want.empty());
+  // A character the code page cannot hold is written as '?'.
+  EXPECT_EQ(testing_support::read_file(dir / "table.txt"), want + "?");
+}
+
 TEST(File, Texts)
 {
   auto dir = testing_support::scratch_dir("io_file_text");
@@ -154,6 +187,8 @@ TEST(File, FailedWriteKeepsThePreviousFile)
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   std::vector<unsigned char> big(100000, 'x');
   EXPECT_THROW(io::File::write(path, big), io::Error);
+  EXPECT_THROW(io::File::write_string(path, std::wstring(100000, L'ж'), io::Encoding::Ansi()),
+               io::Error);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
 
   EXPECT_EQ(io::File::read(path), (std::vector<unsigned char>{'o', 'l', 'd'}));

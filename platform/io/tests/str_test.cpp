@@ -171,7 +171,11 @@ TEST(StrNumber, ToInt)
   EXPECT_EQ(io::Str::to_int(L"2.5", -1), -1);
   EXPECT_EQ(io::Str::to_int(L"99999999999", -1), -1);
   EXPECT_EQ(io::Str::to_int(L"", -1), -1);
+  EXPECT_EQ(io::Str::to_int(L"x", -1), -1);
+  EXPECT_NO_THROW(io::Str::to_int(L"1e3", -1));
   EXPECT_THROW(io::Str::to_int(L"x"), io::Error);
+  // The input dialogs catch it as a std::exception.
+  EXPECT_THROW(io::Str::to_int(L"99999999999"), std::exception);
   EXPECT_EQ(io::Str::from_int(-123), L"-123");
 }
 

@@ -1,0 +1,94 @@
+#include "dialog/size_dlg.h"
+
+#include <cmath>
+#include <limits>
+
+#include <wx/button.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "ctrl/text_value.h"
+
+namespace dialog {
+
+namespace {
+constexpr int Border = 5;
+constexpr double NoNumber = std::numeric_limits<double>::quiet_NaN();
+}  // namespace
+
+SizeDlgTemplate::SizeDlgTemplate(wxWindow* parent, const wxWindowID id, const wxString& title,
+                                 const wxPoint& pos, const wxSize& size, const long style)
+    : wxDialog(parent, id, title, pos, size, style)
+{
+  auto* main = new wxBoxSizer(wxVERTICAL);
+  auto* group =
+      new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, _("Size in millimeters")), wxVERTICAL);
+  wxStaticBox* box = group->GetStaticBox();
+
+  auto* grid = new wxFlexGridSizer(2, 0, 0);
+  grid->AddGrowableCol(0);
+  grid->SetFlexibleDirection(wxBOTH);
+  grid->SetNonFlexibleGrowMode(wxFLEX_GROWMODE_SPECIFIED);
+  m_width_label = new wxStaticText(box, wxID_ANY, _("Width"));
+  grid->Add(m_width_label, 0, wxALL, Border);
+  m_width = new wxTextCtrl(box, wxID_ANY, wxEmptyString);
+  grid->Add(m_width, 0, wxALL, Border);
+  m_height_label = new wxStaticText(box, wxID_ANY, _("Height"));
+  grid->Add(m_height_label, 0, wxALL, Border);
+  m_height = new wxTextCtrl(box, wxID_ANY, wxEmptyString);
+  grid->Add(m_height, 0, wxALL, Border);
+  group->Add(grid, 1, wxEXPAND);
+
+  m_line = new wxStaticLine(box, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
+  group->Add(m_line, 0, wxEXPAND | wxALL, Border);
+  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+  m_ok = new wxButton(box, wxID_OK, _("OK"));
+  buttons->Add(m_ok, 0, wxALL, Border);
+  m_cancel = new wxButton(box, wxID_CANCEL, _("Cancel"));
+  buttons->Add(m_cancel, 0, wxALL, Border);
+  group->Add(buttons, 0, wxEXPAND);
+  main->Add(group, 1, wxEXPAND);
+
+  SetSizer(main);
+  Layout();
+  Fit();
+  Centre(wxBOTH);
+
+  m_width->Bind(wxEVT_TEXT, &SizeDlgTemplate::on_text, this);
+  m_height->Bind(wxEVT_TEXT, &SizeDlgTemplate::on_text, this);
+}
+
+SizeDlgTemplate::~SizeDlgTemplate()
+{
+  m_width->Unbind(wxEVT_TEXT, &SizeDlgTemplate::on_text, this);
+  m_height->Unbind(wxEVT_TEXT, &SizeDlgTemplate::on_text, this);
+}
+
+void SizeDlg::set_size(const Size& size)
+{
+  ctrl::set_double(*m_width, size.first, wxEmptyString);
+  ctrl::set_double(*m_height, size.second, wxEmptyString);
+  update_ok();
+}
+
+SizeDlg::Size SizeDlg::size() const
+{
+  return {ctrl::get_double(*m_width, NoNumber), ctrl::get_double(*m_height, NoNumber)};
+}
+
+void SizeDlg::update_ok()
+{
+  const Size read = size();
+  m_ok->Enable(!std::isnan(read.first) && !std::isnan(read.second));
+}
+
+void SizeDlg::on_text(wxCommandEvent&)
+{
+  update_ok();
+}
+
+}  // namespace dialog

@@ -1,0 +1,3 @@
+#include "main_form.h"
+
+wxFrame* main_form = nullptr;
