@@ -1,5 +1,7 @@
 #include "app_paths.h"
 
+#include <krb/options/options.h>
+
 #include <algorithm>
 
 #include <wx/dir.h>
@@ -76,6 +78,12 @@ HelpFiles::HelpFiles(const AppPaths& folders) : m_examples_dir(folders.examples_
   const std::wstring help_dir = folders.help_dir.ToStdWstring();
   tips_file = help_dir + L"/tips.txt";
   chm_file = help_dir + L"/help.htb";
+}
+
+std::vector<std::wstring> HelpFiles::recent_files() const
+{
+  const auto& files = krb::options().recent_files.files;
+  return {files.begin(), files.end()};
 }
 
 std::vector<std::wstring> HelpFiles::example_files() const

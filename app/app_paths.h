@@ -44,6 +44,8 @@ struct HelpFiles {
   // any case), as examples_dir + "/" + name, sorted by name; empty when the folder cannot be
   // listed.
   std::vector<std::wstring> example_files() const;
+  // A copy of the options' recent-file list, in its order, unchecked.
+  std::vector<std::wstring> recent_files() const;
 
  private:
   wxString m_examples_dir;

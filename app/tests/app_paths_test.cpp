@@ -12,6 +12,8 @@
 #include <testing/testdata.h>
 
 #include "app_paths.h"
+
+#include <krb/options/options.h>
 #include "harness/gui_test.h"
 
 namespace fs = std::filesystem;
@@ -106,6 +108,19 @@ TEST_F(AppPathsTest, ExamplesAreThePlainKrxFilesSortedByName)
                                               (folder / "a.krx").wstring(),
                                               (folder / "well 2.krx").wstring()};
   EXPECT_EQ(HelpFiles(paths).example_files(), expected);
+}
+
+TEST_F(AppPathsTest, RecentFilesAreTheOptionsList)
+{
+  const AppPaths paths;
+  auto& recent = krb::options().recent_files;
+  const auto saved = recent.files;
+  recent.files.clear();
+  EXPECT_TRUE(HelpFiles(paths).recent_files().empty());
+  recent.files = {L"/b/second.krx", L"", L"/a/first.krx"};  // copied unchecked, in order
+  EXPECT_EQ(HelpFiles(paths).recent_files(),
+            (std::vector<std::wstring>{L"/b/second.krx", L"", L"/a/first.krx"}));
+  recent.files = saved;
 }
 
 TEST_F(AppPathsTest, ExamplesFolderFollowsItsTranslation)

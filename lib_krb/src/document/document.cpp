@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include <io/error.h>
+#include <io/path.h>
+
+#include <krb/fmt/krx/krx.h>
 
 namespace krb {
 
@@ -41,15 +44,17 @@ void Document::update()
   store_bounds({0, 0, width, y});
 }
 
-void Document::load(const std::wstring& path, bool /*keep*/)
+void Document::load(const std::wstring& path, bool keep)
 {
-  // The krx and krd readers join the library later; until then no file kind is readable.
-  throw io::FormatNotSupported(path);
+  if (!io::Path::equal(io::Path::get_ext(path), L".krx")) throw io::FormatNotSupported(path);
+  fmt::krx::Reader(path).document(*this, keep);
 }
 
 void Document::save_krx(const std::wstring& path) const
 {
-  throw io::FormatNotSupported(path);
+  fmt::krx::Writer writer;
+  writer.document(*this);
+  writer.save(path);
 }
 
 }  // namespace krb
