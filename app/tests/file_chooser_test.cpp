@@ -173,6 +173,8 @@ TEST_F(GuiTest, SaveSeedsGetTheFirstTypeUnlessTheyHaveOne)
     EXPECT_EQ(shown.style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     EXPECT_EQ(shown.filter, c.filter);
     EXPECT_EQ(shown.wildcard.Find("All files"), wxNOT_FOUND);
+    // GTK gets the patterns that match either case.
+    EXPECT_EQ(shown.wildcard, dialog::any_case_wildcard(files.make_wildcard(false)));
   }
 }
 

@@ -79,6 +79,14 @@ bool Path::same_file(std::wstring_view a, std::wstring_view b)
   return !ec && same;
 }
 
+bool Path::same_document(std::wstring_view a, std::wstring_view b)
+{
+  std::error_code ec;
+  const bool both_exist = std::filesystem::exists(to_native(a), ec) && !ec &&
+                          std::filesystem::exists(to_native(b), ec) && !ec;
+  return both_exist ? same_file(a, b) : a == b;
+}
+
 std::string Path::to_native(std::wstring_view path)
 {
   return Encoding::wide_to_utf8(path);

@@ -139,6 +139,32 @@ std::string iconv_bytes(const char* code_page, std::string text)
 
 }  // namespace
 
+TEST(Path, SameDocumentComparesFilesThenTexts)
+{
+  auto dir = testing_support::scratch_dir("io_same_document");
+  const std::wstring base = wide(dir);
+  io::File::write(base + L"/well.krx", "a", 1);
+  io::File::write(base + L"/WELL.krx", "b", 1);
+  std::filesystem::create_symlink(dir / "well.krx", dir / "link.krx");
+  struct Case {
+    std::wstring a, b;
+    bool same;
+  };
+  const Case cases[] = {
+      {base + L"/well.krx", base + L"/./well.krx", true},
+      {base + L"/well.krx", base + L"/link.krx", true},
+      {base + L"/well.krx", base + L"/WELL.krx", false},
+      {base + L"/new.krx", base + L"/new.krx", true},
+      {base + L"/new.krx", base + L"/./new.krx", false},
+      {base + L"/new.krx", base + L"/NEW.krx", false},
+      {L"Document1", L"Document1", true},
+      {base + L"/well.krx", base + L"/new.krx", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(io::Path::same_document(c.a, c.b), c.same)
+        << io::Encoding::wide_to_utf8(c.a) << " vs " << io::Encoding::wide_to_utf8(c.b);
+}
+
 TEST(File, AnsiTextsAreTheBytesIconvGives)
 {
   auto dir = testing_support::scratch_dir("io_file_ansi");

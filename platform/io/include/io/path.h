@@ -27,6 +27,10 @@ class Path {
   static bool equal(std::wstring_view a, std::wstring_view b);
   // Whether both paths name one existing file (links and relative forms resolved).
   static bool same_file(std::wstring_view a, std::wstring_view b);
+  // Whether two document paths name one document: the files themselves when both exist
+  // (same_file), else the texts character for character (file names are case-sensitive here;
+  // a document not yet saved has only its text).
+  static bool same_document(std::wstring_view a, std::wstring_view b);
   // The path as the file system takes it (UTF-8).
   static std::string to_native(std::wstring_view path);
 };
