@@ -65,6 +65,7 @@ class VListBox : public wxVListBox {
   Item* item_at(int x, int y, bool select, int* row_y = nullptr);
   Item* selected_item() const;
   std::size_t row_count() const { return m_rows.size(); }
+  Item* row(std::size_t n) const { return m_rows.at(n).get(); }
 
   virtual bool on_drag_over(int x, int y);
   virtual void on_drag_leave();

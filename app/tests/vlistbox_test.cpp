@@ -65,7 +65,6 @@ class RecordingList : public ctrl::VListBox {
     if (throw_on_drop) throw std::runtime_error("drop refused");
   }
   void draw_row(wxDC& dc, const wxRect& rect, size_t n) const { OnDrawItem(dc, rect, n); }
-  const Item* row(size_t n) const { return m_rows[n].get(); }
 
   std::vector<std::string> calls;
   std::vector<int> scrolls;
