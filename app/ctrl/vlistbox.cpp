@@ -48,13 +48,17 @@ wxDragResult VListBox::DropTarget::OnData(const wxCoord x, const wxCoord y,
 
 // ---- VListBox ----
 
-wxBEGIN_EVENT_TABLE(VListBox, wxVListBox) EVT_LEFT_DOWN(VListBox::on_left_down_event)
-    EVT_RIGHT_DOWN(VListBox::on_right_down_event) EVT_KEY_UP(VListBox::on_key_up_event)
-        EVT_LEFT_DCLICK(VListBox::on_double_click_event) wxEND_EVENT_TABLE()
+// clang-format off
+wxBEGIN_EVENT_TABLE(VListBox, wxVListBox)
+  EVT_LEFT_DOWN(VListBox::on_left_down_event)
+  EVT_RIGHT_DOWN(VListBox::on_right_down_event)
+  EVT_KEY_UP(VListBox::on_key_up_event)
+  EVT_LEFT_DCLICK(VListBox::on_double_click_event)
+wxEND_EVENT_TABLE();
+// clang-format on
 
-            VListBox::VListBox(wxWindow* parent, const wxWindowID id, const wxPoint& pos,
-                               const wxSize& size, int /*n*/, const wxString /*choices*/[],
-                               const long style)
+VListBox::VListBox(wxWindow* parent, const wxWindowID id, const wxPoint& pos, const wxSize& size,
+                   int /*n*/, const wxString /*choices*/[], const long style)
     : wxVListBox(parent, id, pos, size, style)
 {
   SetMargins(0, 0);
@@ -182,11 +186,14 @@ void VListBox::on_double_click_event(wxMouseEvent& event)
 
 // ---- VListBox2 ----
 
-wxBEGIN_EVENT_TABLE(VListBox2, wxVListBox) EVT_LEFT_UP(VListBox2::on_left_up_event)
-    wxEND_EVENT_TABLE()
+// clang-format off
+wxBEGIN_EVENT_TABLE(VListBox2, wxVListBox)
+  EVT_LEFT_UP(VListBox2::on_left_up_event)
+wxEND_EVENT_TABLE();
+// clang-format on
 
-        VListBox2::VListBox2(wxWindow* parent, const wxWindowID id, const wxPoint& pos,
-                             const wxSize& size, const long style)
+VListBox2::VListBox2(wxWindow* parent, const wxWindowID id, const wxPoint& pos, const wxSize& size,
+                     const long style)
     : wxVListBox(parent, id, pos, size, style)
 {
   SetMargins(0, 0);

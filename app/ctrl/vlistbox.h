@@ -78,6 +78,18 @@ class VListBox : public wxVListBox {
   wxCoord OnMeasureItem(size_t n) const override;
   void OnDrawItem(wxDC& dc, const wxRect& rect, size_t n) const override;
 
+  // After a size change: every row of type Row wraps to the client width, then every row is
+  // measured again and the window repainted.
+  template <class Row>
+  void rewrap_rows()
+  {
+    const int width = GetClientSize().x;
+    for (const auto& row : m_rows)
+      if (auto* wrapped = dynamic_cast<Row*>(row.get())) wrapped->set_width(width);
+    SetItemCount(m_rows.size());
+    Refresh();
+  }
+
   std::vector<std::unique_ptr<Item>> m_rows;
   // The row under a drag, between a drag-over and the next leave or drop.
   const Item* m_drop_row = nullptr;

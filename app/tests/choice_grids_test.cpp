@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,27 +33,29 @@ bool type_into(wxGrid& grid, int row, int column, const wxString& text)
   return grid.GetCellValue(row, column) == text;
 }
 
-// Chooses entry index of the cell's drop-down list, as a user does.
-void choose(wxGrid& grid, int row, int column, int index)
+// Opens the cell's drop-down list, hands it to act and ends the edit, as a user does.
+void with_choice_list(wxGrid& grid, int row, int column,
+                      const std::function<void(wxComboBox&)>& act)
 {
   grid.SetGridCursor(row, column);
   grid.EnableCellEditControl();
   wxGridCellEditor* editor = grid.GetCellEditor(row, column);
-  dynamic_cast<wxComboBox&>(*editor->GetControl()).SetSelection(index);
+  act(dynamic_cast<wxComboBox&>(*editor->GetControl()));
   editor->DecRef();
   grid.DisableCellEditControl();
 }
 
+void choose(wxGrid& grid, int row, int column, int index)
+{
+  with_choice_list(grid, row, column, [&](wxComboBox& combo) { combo.SetSelection(index); });
+}
+
 std::vector<wxString> entries(wxGrid& grid, int row, int column)
 {
-  grid.SetGridCursor(row, column);
-  grid.EnableCellEditControl();
-  wxGridCellEditor* editor = grid.GetCellEditor(row, column);
-  const auto& combo = dynamic_cast<wxComboBox&>(*editor->GetControl());
   std::vector<wxString> texts;
-  for (unsigned i = 0; i < combo.GetCount(); ++i) texts.push_back(combo.GetString(i));
-  editor->DecRef();
-  grid.DisableCellEditControl();
+  with_choice_list(grid, row, column, [&](wxComboBox& combo) {
+    for (unsigned i = 0; i < combo.GetCount(); ++i) texts.push_back(combo.GetString(i));
+  });
   return texts;
 }
 

@@ -78,10 +78,14 @@ GroupDataObject::GroupDataObject() : StringDataObject(wxDataFormat(wxS("kerrin2_
 
 // ---- ListBox ----
 
-wxBEGIN_EVENT_TABLE(ListBox, VListBox) EVT_SIZE(ListBox::on_size) wxEND_EVENT_TABLE()
+// clang-format off
+wxBEGIN_EVENT_TABLE(ListBox, VListBox)
+  EVT_SIZE(ListBox::on_size)
+wxEND_EVENT_TABLE();
+// clang-format on
 
-    ListBox::ListBox(wxWindow* parent, const wxWindowID id, const wxPoint& pos, const wxSize& size,
-                     int /*n*/, const wxString /*choices*/[], long /*style*/)
+ListBox::ListBox(wxWindow* parent, const wxWindowID id, const wxPoint& pos, const wxSize& size,
+                 int /*n*/, const wxString /*choices*/[], long /*style*/)
     : VListBox(parent, id, pos, size, 0, nullptr, 0)
 {
   auto* data = new wxDataObjectComposite;
@@ -148,11 +152,7 @@ void ListBox::move_group(const std::wstring& name, const std::wstring& before)
 
 void ListBox::on_size(wxSizeEvent& /*event*/)
 {
-  const int width = GetClientSize().x;
-  for (const auto& row : m_rows)
-    if (auto* text = dynamic_cast<Text*>(row.get())) text->set_width(width);
-  SetItemCount(m_rows.size());
-  Refresh(true);
+  rewrap_rows<Text>();
 }
 
 // ---- ListBox::Group ----

@@ -24,14 +24,17 @@ constexpr int SpareWidth = 40;
 
 }  // namespace
 
-wxBEGIN_EVENT_TABLE(ColorValueGrid, wxGrid) EVT_GRID_CELL_CHANGED(ColorValueGrid::on_cell_changed)
-    EVT_GRID_CELL_LEFT_CLICK(ColorValueGrid::on_cell_left_click)
-        EVT_GRID_CELL_CHANGING(ColorValueGrid::on_cell_changing) EVT_SIZE(ColorValueGrid::on_size)
-            wxEND_EVENT_TABLE()
+// clang-format off
+wxBEGIN_EVENT_TABLE(ColorValueGrid, wxGrid)
+  EVT_GRID_CELL_CHANGED(ColorValueGrid::on_cell_changed)
+  EVT_GRID_CELL_LEFT_CLICK(ColorValueGrid::on_cell_left_click)
+  EVT_GRID_CELL_CHANGING(ColorValueGrid::on_cell_changing)
+  EVT_SIZE(ColorValueGrid::on_size)
+wxEND_EVENT_TABLE();
+// clang-format on
 
-                ColorValueGrid::ColorValueGrid(wxWindow* parent, const wxWindowID id,
-                                               const wxPoint& pos, const wxSize& size,
-                                               long /*style*/)
+ColorValueGrid::ColorValueGrid(wxWindow* parent, const wxWindowID id, const wxPoint& pos,
+                               const wxSize& size, long /*style*/)
     : wxGrid(parent, id, pos, size, wxWANTS_CHARS)
 {
   SetRowLabelSize(0);

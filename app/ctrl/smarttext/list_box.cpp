@@ -98,10 +98,14 @@ int Layout::height() const
 
 // ---- ListBox ----
 
-wxBEGIN_EVENT_TABLE(ListBox, VListBox) EVT_SIZE(ListBox::on_size) wxEND_EVENT_TABLE()
+// clang-format off
+wxBEGIN_EVENT_TABLE(ListBox, VListBox)
+  EVT_SIZE(ListBox::on_size)
+wxEND_EVENT_TABLE();
+// clang-format on
 
-    ListBox::ListBox(wxWindow* parent, const wxWindowID id, const wxPoint& pos, const wxSize& size,
-                     int /*n*/, const wxString /*choices*/[], long /*style*/)
+ListBox::ListBox(wxWindow* parent, const wxWindowID id, const wxPoint& pos, const wxSize& size,
+                 int /*n*/, const wxString /*choices*/[], long /*style*/)
     : VListBox(parent, id, pos, size, 0, nullptr, 0)
 {
   SetDropTarget(new DropTarget(new wxTextDataObject, *this));
@@ -143,11 +147,7 @@ void ListBox::on_drop(const int x, const int y, wxDataObject* received)
 
 void ListBox::on_size(wxSizeEvent& /*event*/)
 {
-  const int width = GetClientSize().x;
-  for (const auto& row : m_rows)
-    if (auto* text = dynamic_cast<Text*>(row.get())) text->set_width(width);
-  SetItemCount(m_rows.size());
-  Refresh();
+  rewrap_rows<Text>();
 }
 
 // ---- ListBox::Text ----
