@@ -69,7 +69,7 @@ TEST_F(GuiTest, GridLetterLabelsAreSpreadsheetColumns)
 {
   // Compared with openpyxl's letters for every index from A to ZZZ.
   const gui_test::Run letters = gui_test::run(
-      "python3 -c 'from openpyxl.utils import get_column_letter as g\n"
+      "/usr/bin/python3 -c 'from openpyxl.utils import get_column_letter as g\n"
       "print(\" \".join(g(i) for i in range(1, 18279)))'");
   if (letters.status != 0) GTEST_SKIP() << "python3-openpyxl is not installed: " << letters.err;
   GridOnScreen screen;
