@@ -1,0 +1,289 @@
+#include "ctrl/grid/grid.h"
+
+#include <cmath>
+#include <limits>
+
+#include <wx/dcclient.h>
+#include <wx/utils.h>
+
+#include <gx/core/geometry.h>
+#include <io/str.h>
+#include <tbx/excel/workbook.h>
+
+namespace ctrl {
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+wxColour to_wx(const gx::Color& color)
+{
+  return wxColour(color.r(), color.g(), color.b());
+}
+
+gx::Color to_gx(const wxColour& colour)
+{
+  return gx::Color(colour.Red(), colour.Green(), colour.Blue());
+}
+
+// Every index names one of count things.
+bool all_below(const wxVector<int>& indices, const std::size_t count)
+{
+  for (const int i : indices)
+    if (i < 0 || static_cast<std::size_t>(i) >= count) return false;
+  return true;
+}
+
+}  // namespace
+
+Grid::Grid(wxWindow* parent, const wxWindowID id, const wxPoint& pos, const wxSize& size,
+           const long style)
+    : wxGrid(parent, id, pos, size, style)
+{
+  wxClientDC dc(this);
+  dc.SetFont(GetFont());
+  const int h = dc.GetTextExtent(wxS("A")).y;
+  SetDefaultRowSize(h + 4);
+  SetColLabelSize(h + 10);
+}
+
+void Grid::set_letter_labels()
+{
+  wxGridUpdateLocker batch(this);
+  for (int i = 0; i < GetNumberCols(); ++i)
+    SetColLabelValue(i, wxString(tbx::excel::Coord::i2a(static_cast<std::uint32_t>(i))));
+}
+
+void Grid::set_labels(const std::vector<std::wstring>& names)
+{
+  wxGridUpdateLocker batch(this);
+  for (std::size_t i = 0; i < names.size() && static_cast<int>(i) < GetNumberCols(); ++i)
+    SetColLabelValue(static_cast<int>(i), wxString(names[i]));
+}
+
+void Grid::set_column_labels(const std::vector<std::wstring>& names, const wxVector<int>& key,
+                             const wxVector<int>& value)
+{
+  if (!all_below(key, names.size()) || !all_below(value, names.size())) return;
+  if (key.size() + value.size() > static_cast<std::size_t>(GetNumberCols())) return;
+  wxGridUpdateLocker batch(this);
+  for (std::size_t i = 0; i < key.size(); ++i)
+    SetColLabelValue(static_cast<int>(i), wxString(names[key[i]]));
+  for (std::size_t j = 0; j < value.size(); ++j)
+    SetColLabelValue(static_cast<int>(key.size() + j), wxString(names[value[j]]));
+}
+
+void Grid::resize(const int columns, const int rows)
+{
+  wxGridUpdateLocker batch(this);
+  if (GetNumberCols() > columns) DeleteCols(columns, GetNumberCols() - columns);
+  if (GetNumberRows() > rows) DeleteRows(rows, GetNumberRows() - rows);
+  if (GetNumberCols() < columns) AppendCols(columns - GetNumberCols());
+  if (GetNumberRows() < rows) AppendRows(rows - GetNumberRows());
+}
+
+void Grid::fit_columns()
+{
+  const int columns = GetNumberCols();
+  if (columns == 0) return;
+  const int width = (GetClientSize().x - GetRowLabelSize() - 30) / columns;
+  if (width < 1) return;
+  wxGridUpdateLocker batch(this);
+  for (int i = 0; i < columns; ++i) SetColSize(i, width);
+}
+
+void Grid::check_cell(const int row, const int column) const
+{
+  wxASSERT_MSG(static_cast<size_t>(row) < (size_t)GetNumberRows(), "r < (size_t)GetNumberRows()");
+  wxASSERT_MSG(static_cast<size_t>(column) < (size_t)GetNumberCols(),
+               "c < (size_t)GetNumberCols()");
+}
+
+void Grid::set_color_cell(const int row, const int column, const krb::ColorCell& cell)
+{
+  check_cell(row, column);
+  SetCellValue(row, column, wxString(cell.text));
+  const wxColour colour = to_wx(cell.color);
+  // A cell of the default look needs no attribute object of its own; one that has an
+  // attribute (a mark, an earlier colour) gets the colour written.
+  if (colour == GetDefaultCellTextColour()) {
+    wxGridCellAttr* attr = GetTable()->GetAttr(row, column, wxGridCellAttr::Cell);
+    if (!attr) return;
+    attr->DecRef();
+  }
+  SetCellTextColour(row, column, colour);
+}
+
+void Grid::write_rows(const krb::Table& table, const unsigned first, const unsigned end)
+{
+  const unsigned columns = table.col_count();
+  for (unsigned r = first; r < end; ++r)
+    for (unsigned k = 0; k < columns; ++k)
+      set_color_cell(static_cast<int>(r - first), static_cast<int>(k), table.cell(k, r));
+}
+
+void Grid::set_table(const krb::Table& table, const bool header)
+{
+  const unsigned n = table.row_count();
+  const int c = static_cast<int>(table.col_count());
+  wxBusyCursor busy(wxHOURGLASS_CURSOR);
+  wxGridUpdateLocker batch(this);
+  if (!header) {
+    resize(c, static_cast<int>(n));
+    write_rows(table, 0, n);
+    return;
+  }
+  // Without rows there is no header row to read labels from.
+  if (n == 0) {
+    resize(c, 0);
+    return;
+  }
+  resize(c, static_cast<int>(n - 1));
+  for (int i = 0; i < c; ++i)
+    SetColLabelValue(i, wxString(table.cell(static_cast<unsigned>(i), 0).text));
+  write_rows(table, 1, n);
+}
+
+bool Grid::set_table_columns(const krb::Table& table, const wxVector<int>& key,
+                             const wxVector<int>& value, const unsigned first_row,
+                             const Filter& filter)
+{
+  const int keys = static_cast<int>(key.size());
+  resize(keys + static_cast<int>(value.size()), 0);
+  if (!all_below(key, table.col_count()) || !all_below(value, table.col_count())) return false;
+  wxBusyCursor busy(wxHOURGLASS_CURSOR);
+  wxGridUpdateLocker batch(this);
+  // Rows whose key cells are all numbers, found first so the grid grows once.
+  std::vector<unsigned> taken;
+  for (unsigned r = first_row; r < table.row_count(); ++r) {
+    bool numbers = true;
+    for (const int k : key) numbers = numbers && table.cell(static_cast<unsigned>(k), r).is_real();
+    if (numbers) taken.push_back(r);
+  }
+  AppendRows(static_cast<int>(taken.size()));
+  int g = 0;
+  for (const unsigned r : taken) {
+    for (int i = 0; i < keys; ++i)
+      set_color_cell(g, i, table.cell(static_cast<unsigned>(key[i]), r));
+    for (std::size_t j = 0; j < value.size(); ++j) {
+      const krb::ColorCell& cell = table.cell(static_cast<unsigned>(value[j]), r);
+      if (filter.accept(cell)) set_color_cell(g, keys + static_cast<int>(j), cell);
+    }
+    ++g;
+  }
+  return true;
+}
+
+double Grid::get_double(const int row, const int column) const
+{
+  check_cell(row, column);
+  return io::Str::to_double(GetCellValue(row, column).ToStdWstring(), NaN);
+}
+
+std::wstring Grid::get_text(const int row, const int column) const
+{
+  check_cell(row, column);
+  return GetCellValue(row, column).ToStdWstring();
+}
+
+krb::ColorCell Grid::get_color_cell(const int row, const int column) const
+{
+  check_cell(row, column);
+  return krb::ColorCell(GetCellValue(row, column).ToStdWstring(),
+                        to_gx(GetCellTextColour(row, column)), gx::Color::WHITE);
+}
+
+krb::Table Grid::get_table() const
+{
+  krb::Table table(krb::ColorCell(std::wstring(), gx::Color::BLACK, gx::Color::WHITE));
+  const int columns = GetNumberCols();
+  const int rows = GetNumberRows();
+  table.resize(static_cast<unsigned>(columns), static_cast<unsigned>(rows));
+  for (int r = 0; r < rows; ++r)
+    for (int k = 0; k < columns; ++k)
+      table.cell(static_cast<unsigned>(k), static_cast<unsigned>(r)) = get_color_cell(r, k);
+  return table;
+}
+
+void Grid::mark_invalid(const int row, const int column)
+{
+  check_cell(row, column);
+  SetCellBackgroundColour(row, column, *wxRED);
+  SetCellTextColour(row, column, *wxWHITE);
+}
+
+void Grid::mark_all_invalid()
+{
+  for (int r = 0; r < GetNumberRows(); ++r)
+    for (int k = 0; k < GetNumberCols(); ++k) mark_invalid(r, k);
+}
+
+bool Grid::check_ranges(const int from_column, const int to_column)
+{
+  const int columns = GetNumberCols();
+  if (GetNumberRows() == 0 || from_column < 0 || to_column < 0 || from_column >= columns ||
+      to_column >= columns)
+    return false;
+  bool good = true;
+  double previous_from = NaN;
+  double previous_to = NaN;
+  for (int i = 0; i < GetNumberRows(); ++i) {
+    const double to = get_double(i, to_column);
+    const double from = get_double(i, from_column);
+    const bool previous_valid = gx::Range(previous_from, previous_to).valid();
+    const bool bad =
+        std::isnan(from) || std::isnan(to) || from >= to || (previous_valid && from < previous_to);
+    if (bad) {
+      mark_invalid(i, from_column);
+      mark_invalid(i, to_column);
+      good = false;
+    }
+    previous_from = from;
+    previous_to = to;
+  }
+  return good;
+}
+
+bool Grid::check_increasing(const int column)
+{
+  if (GetNumberRows() == 0 || column < 0 || column >= GetNumberCols()) return false;
+  bool good = true;
+  double previous = NaN;
+  for (int i = 0; i < GetNumberRows(); ++i) {
+    const double v = get_double(i, column);
+    if (std::isnan(v) || (!std::isnan(previous) && v <= previous)) {
+      mark_invalid(i, column);
+      good = false;
+    }
+    previous = v;
+  }
+  return good;
+}
+
+bool Grid::check_numbers(const int column)
+{
+  bool good = true;
+  for (int i = 0; i < GetNumberRows(); ++i) {
+    const std::wstring text = get_text(i, column);
+    if (text.empty() || text == L"-" || io::Str::is_double(text, nullptr)) continue;
+    mark_invalid(i, column);
+    good = false;
+  }
+  return good;
+}
+
+void Grid::set_column_colors(const int column, const wxColour& background, const wxColour& text)
+{
+  for (int i = 0; i < GetNumberRows(); ++i) {
+    SetCellBackgroundColour(i, column, background);
+    SetCellTextColour(i, column, text);
+  }
+}
+
+void Grid::set_column_background(const int column, const wxColour& background)
+{
+  wxGridUpdateLocker batch(this);
+  for (int i = 0; i < GetNumberRows(); ++i) SetCellBackgroundColour(i, column, background);
+}
+
+}  // namespace ctrl

@@ -1,0 +1,211 @@
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ctrl/grid/grid.h"
+#include "harness/gui_test.h"
+#include "list_fixture.h"
+
+namespace {
+
+using gui_test::GuiTest;
+using Cells = std::set<std::pair<int, int>>;
+
+// A grid without cells in a shown frame.
+struct GridOnScreen {
+  list_test::Frame frame;
+  ctrl::Grid* grid;
+  GridOnScreen() : grid(new ctrl::Grid(frame.get(), wxID_ANY))
+  {
+    grid->CreateGrid(0, 0);
+    grid->SetSize(0, 0, 380, 380);
+  }
+};
+
+krb::Table table_of(const std::vector<std::vector<std::wstring>>& rows)
+{
+  krb::Table table;
+  table.resize(rows.empty() ? 0 : static_cast<unsigned>(rows[0].size()),
+               static_cast<unsigned>(rows.size()));
+  for (unsigned r = 0; r < rows.size(); ++r)
+    for (unsigned k = 0; k < rows[r].size(); ++k) table.cell(k, r).text = rows[r][k];
+  return table;
+}
+
+// Fills the grid's first columns with the rows' texts.
+void fill(ctrl::Grid& grid, const std::vector<std::vector<std::wstring>>& rows)
+{
+  grid.set_table(table_of(rows), false);
+}
+
+// wxVector takes no list of values.
+wxVector<int> columns(std::initializer_list<int> indices)
+{
+  return wxVector<int>(indices.begin(), indices.end());
+}
+
+bool is_marked(const ctrl::Grid& grid, int row, int column)
+{
+  return grid.GetCellBackgroundColour(row, column) == *wxRED &&
+         grid.GetCellTextColour(row, column) == *wxWHITE;
+}
+
+Cells marks(const ctrl::Grid& grid)
+{
+  Cells cells;
+  for (int r = 0; r < grid.GetNumberRows(); ++r)
+    for (int k = 0; k < grid.GetNumberCols(); ++k)
+      if (is_marked(grid, r, k)) cells.insert({r, k});
+  return cells;
+}
+
+TEST_F(GuiTest, GridLetterLabelsAreSpreadsheetColumns)
+{
+  // Compared with openpyxl's letters for every index from A to ZZZ.
+  const gui_test::Run letters = gui_test::run(
+      "/usr/bin/python3 -c 'from openpyxl.utils import get_column_letter as g\n"
+      "print(\" \".join(g(i) for i in range(1, 18279)))'");
+  if (letters.status != 0) GTEST_SKIP() << "python3-openpyxl is not installed: " << letters.err;
+  GridOnScreen screen;
+  screen.grid->resize(18278, 0);
+  screen.grid->set_letter_labels();
+  wxString all;
+  for (int i = 0; i < 18278; ++i)
+    all += (i ? wxS(" ") : wxString()) + screen.grid->GetColLabelValue(i);
+  EXPECT_EQ(all, wxString::FromUTF8(letters.out).Trim());
+}
+
+TEST_F(GuiTest, GridShowsTablesWithAndWithoutHeader)
+{
+  GridOnScreen screen;
+  ctrl::Grid& grid = *screen.grid;
+  krb::Table table = table_of({{L"Depth", L"GR"}, {L"10", L"55"}, {L"11", L"60"}});
+  table.cell(1, 2).color = gx::Color(0, 0, 255);
+  grid.set_table(table, false);
+  ASSERT_EQ(grid.GetNumberRows(), 3);
+  ASSERT_EQ(grid.GetNumberCols(), 2);
+  EXPECT_EQ(grid.get_text(2, 0), L"11");
+  EXPECT_EQ(grid.GetCellTextColour(2, 1), wxColour(0, 0, 255));
+  EXPECT_EQ(grid.GetColLabelValue(0), wxS("A"));
+
+  grid.set_table(table, true);
+  ASSERT_EQ(grid.GetNumberRows(), 2);
+  EXPECT_EQ(grid.GetColLabelValue(1), wxS("GR"));
+  EXPECT_EQ(grid.get_double(1, 1), 60.0);
+  EXPECT_EQ(grid.get_color_cell(1, 1), table.cell(1, 2));
+
+  // A header-only request on a table without rows: no rows, the labels as they were.
+  krb::Table empty;
+  empty.resize(2, 0);
+  grid.set_table(empty, true);
+  EXPECT_EQ(grid.GetNumberRows(), 0);
+  EXPECT_EQ(grid.GetColLabelValue(1), wxS("GR"));
+  grid.set_table(krb::Table(), false);  // 0 x 0
+  EXPECT_EQ(grid.GetNumberCols(), 0);
+  EXPECT_EQ(grid.GetNumberRows(), 0);
+}
+
+// Keeps out cells reading "skip".
+class SkipFilter : public ctrl::Grid::Filter {
+ public:
+  bool accept(const krb::ColorCell& cell) const override { return cell.text != L"skip"; }
+};
+
+TEST_F(GuiTest, GridTakesColumnsOfRowsWithNumericKeys)
+{
+  GridOnScreen screen;
+  ctrl::Grid& grid = *screen.grid;
+  const krb::Table table =
+      table_of({{L"10", L"a", L"b", L"c"}, {L"x", L"d", L"e", L"f"}, {L"12", L"g", L"skip", L"i"}});
+  EXPECT_TRUE(grid.set_table_columns(table, columns({0}), columns({2, 3}), 0, SkipFilter()));
+  ASSERT_EQ(grid.GetNumberRows(), 2);
+  ASSERT_EQ(grid.GetNumberCols(), 3);
+  EXPECT_EQ(grid.get_text(1, 0), L"12");
+  EXPECT_EQ(grid.get_text(0, 2), L"c");
+  EXPECT_EQ(grid.get_text(1, 1), L"");  // refused by the filter
+
+  EXPECT_TRUE(grid.set_table_columns(table, columns({0}), columns({1}), 9, ctrl::Grid::Filter()));
+  EXPECT_EQ(grid.GetNumberRows(), 0);
+
+  const std::pair<wxVector<int>, wxVector<int>> wrong[] = {{columns({4}), columns({1})},
+                                                           {columns({0}), columns({-1, 2})},
+                                                           {columns({-3}), columns({})},
+                                                           {columns({0}), columns({1, 2, 7})}};
+  for (const auto& [key, value] : wrong) {
+    EXPECT_FALSE(grid.set_table_columns(table, key, value, 0, ctrl::Grid::Filter()));
+    EXPECT_EQ(grid.GetNumberCols(), static_cast<int>(key.size() + value.size()));
+    EXPECT_EQ(grid.GetNumberRows(), 0);
+  }
+}
+
+TEST_F(GuiTest, GridChecksMarkTheBadCells)
+{
+  struct Case {
+    const char* what;
+    std::vector<std::vector<std::wstring>> rows;
+    std::function<bool(ctrl::Grid&)> check;
+    bool result;
+    Cells marked;
+  };
+  const auto increasing = [](ctrl::Grid& grid) { return grid.check_increasing(0); };
+  const auto ranges = [](ctrl::Grid& grid) { return grid.check_ranges(0, 1); };
+  const auto numbers = [](ctrl::Grid& grid) { return grid.check_numbers(0); };
+  const Case cases[] = {
+      {"increasing with a repeat", {{L"1"}, {L"2"}, {L"2"}, {L"3"}}, increasing, false, {{2, 0}}},
+      {"increasing after a letter", {{L"1"}, {L"a"}, {L"0"}}, increasing, false, {{1, 0}}},
+      {"increasing", {{L"1"}, {L"2"}}, increasing, true, {}},
+      {"ranges overlapping",
+       {{L"0", L"10"}, {L"10", L"20"}, {L"15", L"30"}},
+       ranges,
+       false,
+       {{2, 0}, {2, 1}}},
+      {"ranges empty then overlapping",
+       {{L"0", L"10"}, {L"10", L"10"}, {L"5", L"30"}},
+       ranges,
+       false,
+       {{1, 0}, {1, 1}, {2, 0}, {2, 1}}},
+      {"ranges with a gap", {{L"0", L"10"}, {L"12", L"20"}}, ranges, true, {}},
+      {"numbers", {{L""}, {L"-"}, {L"1.5"}, {L"abc"}}, numbers, false, {{3, 0}}},
+      {"increasing without rows", {}, increasing, false, {}},
+      {"ranges without rows", {}, ranges, false, {}},
+      {"numbers without rows", {}, numbers, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GridOnScreen screen;
+    fill(*screen.grid, c.rows);
+    EXPECT_EQ(c.check(*screen.grid), c.result);
+    EXPECT_EQ(marks(*screen.grid), c.marked);
+  }
+  GridOnScreen screen;
+  fill(*screen.grid, {{L"1", L"2"}});
+  EXPECT_FALSE(screen.grid->check_increasing(2));
+  EXPECT_FALSE(screen.grid->check_ranges(-1, 1));
+  EXPECT_TRUE(marks(*screen.grid).empty());
+}
+
+TEST_F(GuiTest, GridTableCarriesTextsAndTextColoursOnWhite)
+{
+  GridOnScreen screen;
+  ctrl::Grid& grid = *screen.grid;
+  fill(grid, {{L"1", L"x"}, {L"2", L"y"}});
+  grid.mark_invalid(0, 0);
+  grid.set_color_cell(0, 0, krb::ColorCell(L"5", gx::Color(0, 128, 0)));
+  EXPECT_EQ(grid.GetCellBackgroundColour(0, 0), *wxRED);  // the mark's background stays
+  EXPECT_EQ(grid.GetCellTextColour(0, 0), wxColour(0, 128, 0));
+  grid.set_column_colors(1, *wxBLUE, *wxGREEN);
+  const krb::Table table = grid.get_table();
+  ASSERT_EQ(table.col_count(), 2u);
+  ASSERT_EQ(table.row_count(), 2u);
+  EXPECT_EQ(table.cell(0, 0), krb::ColorCell(L"5", gx::Color(0, 128, 0), gx::Color::WHITE));
+  EXPECT_EQ(table.cell(1, 1), krb::ColorCell(L"y", gx::Color(0, 255, 0), gx::Color::WHITE));
+  EXPECT_EQ(table.cell(0, 1).color, gx::Color::BLACK);
+}
+
+}  // namespace
