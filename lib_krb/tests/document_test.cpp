@@ -70,10 +70,10 @@ TEST(Document, UpdateDropsEmptyValues)
   EXPECT_EQ(doc.values().pairs()[0].first, L"B");
 }
 
-// No reader is part of the library yet: every file kind is refused naming its path.
+// Only krd files have a reader yet: every other file kind is refused naming its path.
 TEST(Document, FilesOfNoReadableKindAreRefused)
 {
-  for (const wchar_t* path : {L"a.txt", L"dir/sheet.KRX", L"old.krd", L"noext"}) {
+  for (const wchar_t* path : {L"a.txt", L"dir/sheet.KRX", L"noext"}) {
     try {
       krb::Document doc(path, true);
       ADD_FAILURE() << "loaded";

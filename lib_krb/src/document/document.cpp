@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include <io/error.h>
+#include <io/path.h>
+
+#include <krb/fmt/krd/reader.h>
 
 namespace krb {
 
@@ -41,9 +44,14 @@ void Document::update()
   store_bounds({0, 0, width, y});
 }
 
-void Document::load(const std::wstring& path, bool /*keep*/)
+void Document::load(const std::wstring& path, bool keep)
 {
-  // The krx and krd readers join the library later; until then no file kind is readable.
+  const std::wstring ext = io::Path::get_ext(path);
+  if (io::Path::equal(ext, L".krd")) {
+    fmt::krd::Reader(path).document(*this, keep);
+    return;
+  }
+  // The krx reader joins the library later; until then only krd files are readable.
   throw io::FormatNotSupported(path);
 }
 

@@ -43,8 +43,9 @@ class Document : public Block {
   void update() override;
 
   // Fills a freshly constructed document from a file chosen by its extension (krx or krd);
-  // keep false uses the file as a template and leaves out its values and guides. Any other
-  // extension, and for now every file, raises io::FormatNotSupported with the path.
+  // keep false uses the file as a template and reads its structure only. A ".krd" file goes
+  // through krb::fmt::krd::Reader; any other extension, and for now ".krx", raises
+  // io::FormatNotSupported with the path.
   void load(const std::wstring& path, bool keep);
   // Writes the document as a krx file. io::FormatNotSupported with the path until the krx
   // writer is part of the library.
