@@ -21,7 +21,6 @@
 #include <krb/range/rock_range.h>
 #include <krb/rock/glyph.h>
 
-#include "glyph_samples.h"
 #include "krd_samples.h"
 
 namespace {
@@ -52,32 +51,6 @@ const krb::Block& only_child(const krb::Document& doc)
 {
   if (doc.count() != 1) throw std::runtime_error("the document holds no single block");
   return doc[0];
-}
-
-Node text_object(const gx::Rect& rect, const std::string& text)
-{
-  Items items;
-  put_common(items, krd::KindText, rect);
-  items.put_ansi_string(0x1000, io::Encoding::narrow_to_wide(text, io::Encoding::cp1251));
-  return Node::stream(krd::KindText, items);
-}
-
-std::vector<double> edge_values(const gx::floating::Ranges& chain)
-{
-  std::vector<double> values;
-  for (gx::floating::Iterator<gx::floating::Edge> it(chain.first_edge()); it; ++it)
-    values.push_back(it->value());
-  return values;
-}
-
-std::vector<unsigned char> glyph_picture()
-{
-  std::vector<unsigned char> bytes = samples::emf_fixture();
-  samples::put32(bytes, 24, 0);
-  samples::put32(bytes, 28, 0);
-  samples::put32(bytes, 32, 1000);
-  samples::put32(bytes, 36, 500);
-  return bytes;
 }
 
 TEST(KrdItems, FontRecord)

@@ -27,7 +27,6 @@
 #include <krb/range/text_range.h>
 #include <krb/rock/glyph.h>
 
-#include "glyph_samples.h"
 #include "krd_samples.h"
 
 namespace {
@@ -38,17 +37,6 @@ namespace krd = krb::fmt::krd;
 std::wstring wide(const std::filesystem::path& p)
 {
   return p.wstring();
-}
-
-// The committed EMF picture with a 10 x 5 mm frame.
-std::vector<unsigned char> glyph_picture()
-{
-  std::vector<unsigned char> bytes = samples::emf_fixture();
-  samples::put32(bytes, 24, 0);
-  samples::put32(bytes, 28, 0);
-  samples::put32(bytes, 32, 1000);
-  samples::put32(bytes, 36, 500);
-  return bytes;
 }
 
 Items glyphs_stream(const std::vector<std::wstring>& names)
@@ -63,14 +51,6 @@ Items glyphs_stream(const std::vector<std::wstring>& names)
     lsd2.put_stream(std::int32_t(i), glyph);
   }
   return lsd2;
-}
-
-Node text_object(const gx::Rect& rect, const std::string& text)
-{
-  Items items;
-  put_common(items, krd::KindText, rect);
-  items.put_ansi_string(0x1000, io::Encoding::narrow_to_wide(text, io::Encoding::cp1251));
-  return Node::stream(krd::KindText, items);
 }
 
 Node curve_ruller(const gx::Rect& rect, std::int32_t step)
@@ -252,14 +232,6 @@ const T& child_as(const krb::Block& block, std::size_t i)
   const T* found = dynamic_cast<const T*>(&block[i]);
   if (!found) throw std::runtime_error("child " + std::to_string(i) + " is of another kind");
   return *found;
-}
-
-std::vector<double> edge_values(const gx::floating::Ranges& chain)
-{
-  std::vector<double> values;
-  for (gx::floating::Iterator<gx::floating::Edge> it(chain.first_edge()); it; ++it)
-    values.push_back(it->value());
-  return values;
 }
 
 TEST(KrdReader, OpensTheEveryKindDocumentIntoItsTree)

@@ -15,12 +15,15 @@
 #include <gsf/gsf-utils.h>
 
 #include <gx/core/geometry.h>
+#include <gx/floating/ranges.h>
 #include <io/compound_stream.h>
 #include <io/encoding.h>
 #include <io/storage.h>
 
 #include <krb/fmt/krd/objects.h>
 #include <krb/fmt/krd/reader.h>
+
+#include "glyph_samples.h"
 
 namespace krd_test {
 
@@ -151,6 +154,35 @@ inline io::Storage to_storage(const Node& root, const std::wstring& name = L"sam
   io::Storage storage(name);
   root.write_contents(storage);
   return storage;
+}
+
+// A text object whose 8-bit text is text.
+inline Node text_object(const gx::Rect& rect, const std::string& text)
+{
+  Items items;
+  put_common(items, krb::fmt::krd::KindText, rect);
+  items.put_ansi_string(0x1000, io::Encoding::narrow_to_wide(text, io::Encoding::cp1251));
+  return Node::stream(krb::fmt::krd::KindText, items);
+}
+
+// The committed EMF picture with a 10 x 5 mm frame.
+inline std::vector<unsigned char> glyph_picture()
+{
+  std::vector<unsigned char> bytes = samples::emf_fixture();
+  samples::put32(bytes, 24, 0);
+  samples::put32(bytes, 28, 0);
+  samples::put32(bytes, 32, 1000);
+  samples::put32(bytes, 36, 500);
+  return bytes;
+}
+
+// The depths of a chain's edges from the top.
+inline std::vector<double> edge_values(const gx::floating::Ranges& chain)
+{
+  std::vector<double> values;
+  for (gx::floating::Iterator<gx::floating::Edge> it(chain.first_edge()); it; ++it)
+    values.push_back(it->value());
+  return values;
 }
 
 namespace detail {

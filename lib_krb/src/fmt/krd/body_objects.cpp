@@ -89,14 +89,11 @@ void place_track(const PrintObject& object, BodyBlock& block)
 
 std::unique_ptr<PrintObject> Reader::read_body(const io::Storage& storage)
 {
-  const io::Stream* index = storage.find_stream(L"index");
-  if (!index) return nullptr;
-  const io::CompoundStream items(index->bytes());
-  auto body = std::make_unique<PrintBody>();
-  body->read_common(items);
+  io::CompoundStream items;
+  auto body = read_object<PrintBody>(storage, items, true);
+  if (!body) return nullptr;
   body->scale = static_cast<std::uint32_t>(items.get_int(TagScale, 0));
   body->start = items.get_float(TagStart, 0.0);
-  read_children(storage, items, *body);
   std::stable_sort(body->children.begin(), body->children.end(), left_of);
   return body;
 }
@@ -172,11 +169,9 @@ std::unique_ptr<Block> PrintBody::convert(const PrintObject*, bool with_data) co
 
 std::unique_ptr<PrintObject> Reader::read_body_graphics(const io::Storage& storage)
 {
-  const io::Stream* index = storage.find_stream(L"index");
-  if (!index) return nullptr;
-  const io::CompoundStream items(index->bytes());
-  auto graphics = std::make_unique<PrintBodyGraphics>();
-  graphics->read_common(items);
+  io::CompoundStream items;
+  auto graphics = read_object<PrintBodyGraphics>(storage, items, false);
+  if (!graphics) return nullptr;
   // A shape without its record has kind 0 and adds nothing: only records present count.
   const ItemIndex index_of(items);
   for (std::int64_t i : index_of.present(TagFirstShape, items.get_int(TagShapeCount, 0))) {
@@ -225,11 +220,9 @@ std::unique_ptr<Block> PrintBodyGraphics::convert(const PrintObject*, bool with_
 
 std::unique_ptr<PrintObject> Reader::read_body_ruller(const io::Storage& storage)
 {
-  const io::Stream* index = storage.find_stream(L"index");
-  if (!index) return nullptr;
-  const io::CompoundStream items(index->bytes());
-  auto ruller = std::make_unique<PrintBodyRuller>();
-  ruller->read_common(items);
+  io::CompoundStream items;
+  auto ruller = read_object<PrintBodyRuller>(storage, items, false);
+  if (!ruller) return nullptr;
   const std::int64_t count = items.get_int(TagLevelCount, 0);
   std::map<std::int64_t, const io::Stream*> streams;
   for (const auto& stream : storage.streams()) {
@@ -268,13 +261,11 @@ std::unique_ptr<Block> PrintBodyRuller::convert(const PrintObject*, bool) const
 
 std::unique_ptr<PrintObject> Reader::read_body_table(const io::Storage& storage)
 {
-  const io::Stream* index = storage.find_stream(L"index");
   const io::Stream* table_bytes = storage.find_stream(L"table");
-  if (!index || !table_bytes) return nullptr;
-  const io::CompoundStream items(index->bytes());
-  auto table = std::make_unique<PrintBodyTable>();
-  table->read_common(items);
-  read_children(storage, items, *table);
+  if (!table_bytes) return nullptr;
+  io::CompoundStream items;
+  auto table = read_object<PrintBodyTable>(storage, items, true);
+  if (!table) return nullptr;
   table->chess = gx::IntRange(std::int32_t(items.get_int(TagChessFrom, 0)),
                               std::int32_t(items.get_int(TagChessTo, 0)));
   const TableStream stream(table_bytes->bytes());
@@ -306,11 +297,9 @@ std::unique_ptr<Block> PrintBodyTable::convert(const PrintObject*, bool with_dat
 
 std::unique_ptr<PrintObject> Reader::read_ddline(const io::Storage& storage)
 {
-  const io::Stream* index = storage.find_stream(L"index");
-  if (!index) return nullptr;
-  const io::CompoundStream items(index->bytes());
-  auto line = std::make_unique<PrintDDLine>();
-  line->read_common(items);
+  io::CompoundStream items;
+  auto line = read_object<PrintDDLine>(storage, items, false);
+  if (!line) return nullptr;
   line->first_ref = items.get_string(TagFirstRef);
   line->second_ref = items.get_string(TagSecondRef);
   return line;

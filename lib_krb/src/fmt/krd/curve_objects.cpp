@@ -18,6 +18,7 @@
 #include <krb/range/payloads.h>
 
 #include "fmt/krd/convert.h"
+#include "fmt/krd/items.h"
 
 namespace krb::fmt::krd {
 
@@ -55,13 +56,6 @@ std::size_t bounded_count(const io::CompoundStream& items, std::int32_t count_ta
   return static_cast<std::size_t>(std::min<std::int64_t>(count, raw->size / record_size));
 }
 
-std::vector<double> read_doubles(const io::CompoundStream& items, std::int32_t tag, std::size_t n)
-{
-  std::vector<double> values(n, 0.0);
-  if (n > 0) items.get_bin(tag, values.data(), n * sizeof(double));
-  return values;
-}
-
 // The first child of the object of kind T, or null.
 template <class T>
 const T* first_child(const PrintObject& object)
@@ -75,13 +69,8 @@ const T* first_child(const PrintObject& object)
 
 std::unique_ptr<PrintObject> Reader::read_body_curves(const io::Storage& storage)
 {
-  const io::Stream* index = storage.find_stream(L"index");
-  if (!index) return nullptr;
-  const io::CompoundStream items(index->bytes());
-  auto track = std::make_unique<PrintBodyCurves>();
-  track->read_common(items);
-  read_children(storage, items, *track);
-  return track;
+  io::CompoundStream items;
+  return read_object<PrintBodyCurves>(storage, items, true);
 }
 
 BodyCurves::RullerStyle PrintBodyCurves::ruller_style() const
@@ -186,13 +175,10 @@ void PrintCurve::apply_label(const PrintBodyCurves& track, curve::Curve& curve) 
 
 std::unique_ptr<PrintObject> Reader::read_diagramm(const io::Storage& storage)
 {
-  const io::Stream* index = storage.find_stream(L"index");
-  if (!index) return nullptr;
-  const io::CompoundStream items(index->bytes());
-  auto diagramm = std::make_unique<PrintDiagramm>();
+  io::CompoundStream items;
+  auto diagramm = read_object<PrintDiagramm>(storage, items, true);
+  if (!diagramm) return nullptr;
   diagramm->read_curve_items(items);
-  diagramm->read_common(items);
-  read_children(storage, items, *diagramm);
   diagramm->values = read_doubles(items, TagValues,
                                   bounded_count(items, TagValueCount, TagValues, sizeof(double)));
   diagramm->start = items.get_float(TagStart, gx::NaN);
@@ -223,13 +209,10 @@ std::unique_ptr<curve::Curve> PrintDiagramm::to_curve(const PrintBodyCurves& tra
 
 std::unique_ptr<PrintObject> Reader::read_histogramm(const io::Storage& storage)
 {
-  const io::Stream* index = storage.find_stream(L"index");
-  if (!index) return nullptr;
-  const io::CompoundStream items(index->bytes());
-  auto histogramm = std::make_unique<PrintHistogramm>();
+  io::CompoundStream items;
+  auto histogramm = read_object<PrintHistogramm>(storage, items, true);
+  if (!histogramm) return nullptr;
   histogramm->read_curve_items(items);
-  histogramm->read_common(items);
-  read_children(storage, items, *histogramm);
   const std::size_t n = bounded_count(items, TagIntervalCount, TagIntervals, IntervalSize);
   const std::vector<double> raw = read_doubles(items, TagIntervals, 3 * n);
   for (std::size_t i = 0; i < n; ++i)

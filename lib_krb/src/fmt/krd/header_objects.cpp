@@ -67,13 +67,11 @@ void PrintObject::read_common(const io::CompoundStream& items)
 
 std::unique_ptr<PrintObject> Reader::read_header(const io::Storage& storage)
 {
-  const io::Stream* index = storage.find_stream(L"index");
   const io::Stream* values = storage.find_stream(L"values");
-  if (!index || !values) return nullptr;
-  const io::CompoundStream items(index->bytes());
-  auto header = std::make_unique<PrintHeader>();
-  header->read_common(items);
-  read_children(storage, items, *header);
+  if (!values) return nullptr;
+  io::CompoundStream items;
+  auto header = read_object<PrintHeader>(storage, items, true);
+  if (!header) return nullptr;
   // Only pairs with an item of their own can reach the document: the others have an empty
   // key, and the document drops those.
   const io::CompoundStream pairs(values->bytes());
@@ -141,11 +139,11 @@ gx::Guide PrintFixedRuller::to_guide() const
 
 std::unique_ptr<PrintObject> Reader::read_header_table(const io::Storage& storage)
 {
-  const io::Stream* index = storage.find_stream(L"index");
   const io::Stream* table_bytes = storage.find_stream(L"table");
-  if (!index || !table_bytes) return nullptr;
-  auto table = std::make_unique<PrintHeaderTable>();
-  table->read_common(io::CompoundStream(index->bytes()));
+  if (!table_bytes) return nullptr;
+  io::CompoundStream items;
+  auto table = read_object<PrintHeaderTable>(storage, items, false);
+  if (!table) return nullptr;
   const TableStream stream(table_bytes->bytes());
   table->table = stream.read_cells();
   table->widths = stream.read_widths();

@@ -45,14 +45,6 @@ void put_int32(std::vector<unsigned char>& out, std::uint32_t v)
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
 }
 
-// n little-endian doubles of a raw item, zero-filled past its end.
-std::vector<double> read_doubles(const io::CompoundStream& items, std::int32_t tag, std::size_t n)
-{
-  std::vector<double> values(n, 0.0);
-  if (n > 0) items.get_bin(tag, values.data(), n * sizeof(double));
-  return values;
-}
-
 Sizes read_sizes(const io::CompoundStream& items, std::int32_t tag, std::int32_t default_tag,
                  std::size_t n)
 {
@@ -95,6 +87,13 @@ std::vector<std::int64_t> ItemIndex::present(std::int64_t first, std::int64_t co
   }
   std::sort(found.begin(), found.end());
   return found;
+}
+
+std::vector<double> read_doubles(const io::CompoundStream& items, std::int32_t tag, std::size_t n)
+{
+  std::vector<double> values(n, 0.0);
+  if (n > 0) items.get_bin(tag, values.data(), n * sizeof(double));
+  return values;
 }
 
 std::int64_t decimal_name(const std::wstring& name, std::size_t prefix_length)

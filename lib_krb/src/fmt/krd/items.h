@@ -27,6 +27,9 @@ class ItemIndex {
   std::unordered_map<std::int32_t, const io::CompoundStream::Item*> m_first;
 };
 
+// n little-endian doubles of a raw item, zero-filled past its end.
+std::vector<double> read_doubles(const io::CompoundStream& items, std::int32_t tag, std::size_t n);
+
 // The decimal number a child or level name holds ("0", "12"; no sign, no leading zero);
 // -1 for any other name.
 std::int64_t decimal_name(const std::wstring& name, std::size_t prefix_length = 0);

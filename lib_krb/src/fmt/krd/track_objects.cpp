@@ -68,13 +68,11 @@ const PrintBody* body_of(const PrintObject* parent)
 
 std::unique_ptr<PrintObject> Reader::read_body_rock(const io::Storage& storage)
 {
-  const io::Stream* index = storage.find_stream(L"index");
   const io::Stream* lsd2 = storage.find_stream(L"lsd2");
-  if (!index || !lsd2) return nullptr;
-  const io::CompoundStream items(index->bytes());
-  auto track = std::make_unique<PrintBodyRock>();
-  track->read_common(items);
-  read_children(storage, items, *track);
+  if (!lsd2) return nullptr;
+  io::CompoundStream items;
+  auto track = read_object<PrintBodyRock>(storage, items, true);
+  if (!track) return nullptr;
   const std::wstring unnamed = io::Translator::tr("Unnamed");
   rock::Group* group = track->rock.find_group(unnamed);
   if (!group) group = &track->rock.insert(unnamed);
@@ -126,11 +124,9 @@ std::unique_ptr<Block> PrintBodyRock::convert(const PrintObject* parent, bool wi
 
 std::unique_ptr<PrintObject> Reader::read_rock_range(const io::Storage& storage)
 {
-  const io::Stream* index = storage.find_stream(L"index");
-  if (!index) return nullptr;
-  const io::CompoundStream items(index->bytes());
-  auto interval = std::make_unique<PrintRockRange>();
-  interval->read_common(items);
+  io::CompoundStream items;
+  auto interval = read_object<PrintRockRange>(storage, items, false);
+  if (!interval) return nullptr;
   interval->pen = read_pen(items, PrintRockRange::DefaultPen.width);
   // A layer without its glyph item names no glyph and places nothing: only those present
   // count.
@@ -184,12 +180,9 @@ std::unique_ptr<PenEdge> PrintRockRange::to_edge() const
 
 std::unique_ptr<PrintObject> Reader::read_body_text(const io::Storage& storage)
 {
-  const io::Stream* index = storage.find_stream(L"index");
-  if (!index) return nullptr;
-  const io::CompoundStream items(index->bytes());
-  auto track = std::make_unique<PrintBodyText>();
-  track->read_common(items);
-  read_children(storage, items, *track);
+  io::CompoundStream items;
+  auto track = read_object<PrintBodyText>(storage, items, true);
+  if (!track) return nullptr;
   track->font = read_font(items);
   track->wrap = (items.get_int(TagFontAlign, 0) & WrapBit) != 0;
   return track;
