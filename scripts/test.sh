@@ -28,7 +28,7 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest --output-on-failure -j "$jobs")
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKERRIN_FUZZ=ON \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKERRIN_BUILD_APP=OFF -DKERRIN_BUILD_BENCH=OFF
+# The "fuzz" preset (CMakePresets.json): -fsanitize=fuzzer,address,undefined.
+cmake --preset fuzz
 cmake --build build-fuzz -j "$jobs"
-(cd build-fuzz && ctest --output-on-failure -j "$jobs" -L fuzz)
+ctest --preset fuzz -j "$jobs"

@@ -70,10 +70,10 @@ TEST(Document, UpdateDropsEmptyValues)
   EXPECT_EQ(doc.values().pairs()[0].first, L"B");
 }
 
-// Only krd files have a reader yet: every other file kind is refused naming its path.
+// Only krx and krd files are read: every other file kind is refused naming its path.
 TEST(Document, FilesOfNoReadableKindAreRefused)
 {
-  for (const wchar_t* path : {L"a.txt", L"dir/sheet.KRX", L"noext"}) {
+  for (const wchar_t* path : {L"a.txt", L"noext"}) {
     try {
       krb::Document doc(path, true);
       ADD_FAILURE() << "loaded";
@@ -86,7 +86,6 @@ TEST(Document, FilesOfNoReadableKindAreRefused)
   EXPECT_THROW(doc.load(L"a.txt", true), io::FormatNotSupported);
   EXPECT_TRUE(doc.empty());
   EXPECT_EQ(doc.name(), L"");
-  EXPECT_THROW(doc.save_krx(L"out.krx"), io::FormatNotSupported);
 }
 
 TEST(Document, ACopyKeepsPathAndPenTakesTheRunningVersionAndIsLaidOut)

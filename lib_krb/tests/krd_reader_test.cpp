@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <random>
 
 #include <io/error.h>
@@ -22,12 +24,14 @@
 #include <krb/block/header.h>
 #include <krb/curve/kinds.h>
 #include <krb/document/document.h>
+#include <krb/fmt/krx/krx.h>
 #include <krb/range/payloads.h>
 #include <krb/range/rock_range.h>
 #include <krb/range/text_range.h>
 #include <krb/rock/glyph.h>
 
 #include "krd_samples.h"
+#include "krx_samples.h"
 
 namespace {
 
@@ -388,8 +392,6 @@ TEST(KrdReader, DocumentOpensKrdFilesFromDisk)
   EXPECT_EQ(doc.name(), wide(path));
   ASSERT_EQ(doc.count(), 2u);
   EXPECT_EQ(child_as<krb::Body>(doc, 1).count(), 9u);
-  // The krx reader is not part of this library yet.
-  EXPECT_THROW(krb::Document(wide(dir / "well.krx"), true), io::FormatNotSupported);
 }
 
 TEST(KrdReader, RefusesCompoundFilesOfOtherLayouts)
@@ -522,6 +524,58 @@ TEST(KrdReader, DamagedFilesFailCleanlyOrOpen)
     }
   }
   EXPECT_GT(opened, 0) << "flips outside the items should leave a readable file";
+}
+
+}  // namespace
+
+namespace {
+
+// The streams of the every-kind document saved as krx, but for the preview picture and the
+// version record, which belong to the writer and the running program.
+std::map<std::string, std::string> krx_streams()
+{
+  krb::Document doc;
+  Reader(to_storage(every_kind(), L"well.krd")).document(doc, true);
+  krb::fmt::krx::Writer writer;
+  writer.document(doc);
+  std::vector<std::pair<std::wstring, const io::Stream*>> streams;
+  samples::list_streams(writer.storage(), L"", streams);
+  std::map<std::string, std::string> texts;
+  for (const auto& [name, stream] : streams) {
+    if (name == L"preview.png" || name == L"version.xml") continue;
+    texts[io::Encoding::wide_to_utf8(name)] =
+        std::string(stream->bytes().begin(), stream->bytes().end());
+  }
+  return texts;
+}
+
+// Set KERRIN_UPDATE_GOLDEN to write the golden files anew after a deliberate change.
+TEST(KrdReader, SavedAsKrxTheStreamsEqualTheGoldenXml)
+{
+  const std::filesystem::path golden =
+      testing_support::source_dir() / "lib_krb/tests/fixtures/krd_every_kind";
+  const std::map<std::string, std::string> streams = krx_streams();
+  if (std::getenv("KERRIN_UPDATE_GOLDEN")) {
+    std::filesystem::remove_all(golden);
+    for (const auto& [name, text] : streams) {
+      std::filesystem::create_directories((golden / name).parent_path());
+      io::File::write((golden / name).wstring(), text.data(), text.size());
+    }
+  }
+  std::map<std::string, std::string> expected;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(golden)) {
+    if (!entry.is_regular_file()) continue;
+    const std::vector<unsigned char> bytes = io::File::read(entry.path().wstring());
+    expected[entry.path().lexically_relative(golden).generic_string()] =
+        std::string(bytes.begin(), bytes.end());
+  }
+  ASSERT_FALSE(expected.empty());
+  for (const auto& [name, text] : expected) {
+    auto found = streams.find(name);
+    ASSERT_NE(found, streams.end()) << name << " is not written";
+    EXPECT_EQ(found->second, text) << name;
+  }
+  for (const auto& entry : streams) EXPECT_TRUE(expected.count(entry.first)) << entry.first;
 }
 
 }  // namespace

@@ -11,16 +11,6 @@ namespace krb::curve {
 
 namespace {
 
-// A scale of the preset as the single-precision scale of a value scaler; a value beyond the
-// float range becomes an infinity instead of an undefined conversion.
-float to_float_scale(double scale)
-{
-  constexpr double Largest = std::numeric_limits<float>::max();
-  if (scale > Largest) return std::numeric_limits<float>::infinity();
-  if (scale < -Largest) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(scale);
-}
-
 // Equal, or both NaN: a curve without fill keeps its view.
 bool same(double a, double b)
 {
@@ -147,7 +137,8 @@ void Curve::arrange()
 {
   CurveOptions& preset = options();
   preset.apply(*this);
-  m_value_scaler.set_scale(to_float_scale(preset.get_scale(value_range(gx::Range::EMPTY), 100.0)));
+  m_value_scaler.set_scale(
+      ValueScaler::to_scale(preset.get_scale(value_range(gx::Range::EMPTY), 100.0)));
 }
 
 void Curve::arrange_save()

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 namespace krb {
 
@@ -11,6 +12,14 @@ namespace {
 constexpr double MAX_EXPONENT = 13;
 
 }  // namespace
+
+float ValueScaler::to_scale(double scale)
+{
+  constexpr double Largest = std::numeric_limits<float>::max();
+  if (scale > Largest) return std::numeric_limits<float>::infinity();
+  if (scale < -Largest) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(scale);
+}
 
 void DepthScaler::set_scale(double s)
 {

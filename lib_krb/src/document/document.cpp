@@ -6,6 +6,7 @@
 #include <io/path.h>
 
 #include <krb/fmt/krd/reader.h>
+#include <krb/fmt/krx/krx.h>
 
 namespace krb {
 
@@ -47,17 +48,19 @@ void Document::update()
 void Document::load(const std::wstring& path, bool keep)
 {
   const std::wstring ext = io::Path::get_ext(path);
-  if (io::Path::equal(ext, L".krd")) {
+  if (io::Path::equal(ext, L".krd"))
     fmt::krd::Reader(path).document(*this, keep);
-    return;
-  }
-  // The krx reader joins the library later; until then only krd files are readable.
-  throw io::FormatNotSupported(path);
+  else if (io::Path::equal(ext, L".krx"))
+    fmt::krx::Reader(path).document(*this, keep);
+  else
+    throw io::FormatNotSupported(path);
 }
 
 void Document::save_krx(const std::wstring& path) const
 {
-  throw io::FormatNotSupported(path);
+  fmt::krx::Writer writer;
+  writer.document(*this);
+  writer.save(path);
 }
 
 }  // namespace krb

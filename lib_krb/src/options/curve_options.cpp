@@ -11,28 +11,13 @@
 
 #include <krb/curve/curve.h>
 #include <krb/curve/ruller.h>
+#include <krb/fmt/xml.h>
 
 namespace krb {
 
 namespace {
 
 constexpr std::int32_t MaxPrecision = 6;
-// Inside the 64-bit range, where converting a double is defined.
-constexpr double Int64Limit = 9.2e18;
-
-// A stored number cut toward zero to a whole one; def where that is no 64-bit number.
-std::int64_t whole(double v, std::int64_t def)
-{
-  const double t = std::trunc(v);
-  return t >= -Int64Limit && t <= Int64Limit ? static_cast<std::int64_t>(t) : def;
-}
-
-std::int32_t read_int32(const pugi::xml_node& node, const char* name, std::int32_t def)
-{
-  using Limits = std::numeric_limits<std::int32_t>;
-  const std::int64_t v = whole(io::Xml::read_attr(node, name, def), def);
-  return v >= Limits::min() && v <= Limits::max() ? static_cast<std::int32_t>(v) : def;
-}
 
 }  // namespace
 
@@ -140,7 +125,7 @@ CurveOptions CurveOptions::read(const pugi::xml_node& node)
   o.pen = gx::Xml::read_pen(node.child("pen"), o.pen);
   o.dim = io::Xml::read_attr(node, "dim", std::wstring());
   o.pos = io::Xml::read_attr(node, "pos", 0.0);
-  o.logbase = read_int32(node, "logbase", 0);
+  o.logbase = fmt::Xml::read_int(node, "logbase", 0);
   if (const pugi::xml_node f = node.child("fill")) {
     o.fill.lo = gx::Xml::read_brush(f, o.fill.lo, "lo");
     o.fill.hi = gx::Xml::read_brush(f, o.fill.hi, "hi");
@@ -151,8 +136,8 @@ CurveOptions CurveOptions::read(const pugi::xml_node& node)
   const pugi::xml_node r = node.child("ruller");
   o.ruller.marks = gx::Xml::read_int_range(r.child("marks"), o.ruller.marks);
   // As a C cast of the stored whole number would: -1 is the largest type, a classic ruler.
-  o.ruller.type = static_cast<std::uint32_t>(whole(io::Xml::read_attr(r, "type", 1.0), 1));
-  o.ruller.precision = read_int32(r, "precision", 2);
+  o.ruller.type = static_cast<std::uint32_t>(fmt::Xml::read_int64(r, "type", 1));
+  o.ruller.precision = fmt::Xml::read_int(r, "precision", 2);
   o.set_scales(gx::Xml::read_reals(node.child("scales")));
   return o;
 }

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,7 +39,14 @@ std::wstring decode_text(const std::vector<unsigned char>& bytes, const Encoding
   return Encoding::narrow_to_wide(text, *encoding);
 }
 
+std::atomic<std::size_t> g_write_fault{File::NoFault};
+
 }  // namespace
+
+void File::inject_write_fault(std::size_t bytes)
+{
+  g_write_fault = bytes;
+}
 
 bool File::exists(const std::wstring& path)
 {
@@ -85,19 +93,22 @@ void File::read(const std::wstring& path, void* buffer, std::size_t size)
 
 void File::write(const std::wstring& path, const void* data, std::size_t size)
 {
+  const std::size_t fault = g_write_fault.exchange(NoFault);
   TempFile temp(path);
   if (!temp.created()) throw Error(Translator::tr("Can't write file '%s'"), path);
   bool ok = true;
   const char* bytes = static_cast<const char*>(data);
-  for (std::size_t done = 0; ok && done < size;) {
-    ssize_t n = ::write(temp.fd(), bytes + done, size - done);
+  const std::size_t limit = fault < FaultAtRename ? std::min(fault, size) : size;
+  for (std::size_t done = 0; ok && done < limit;) {
+    ssize_t n = ::write(temp.fd(), bytes + done, limit - done);
     if (n < 0 && errno == EINTR) continue;
     ok = n > 0;
     if (ok) done += std::size_t(n);
   }
+  ok = (fault == NoFault || fault == FaultAtRename) && ok;
   ok = ::fsync(temp.fd()) == 0 && ok;
   ok = temp.close() && ok;
-  ok = ok && temp.commit();
+  ok = ok && fault != FaultAtRename && temp.commit();
   if (!ok) throw Error(Translator::tr("Can't write file '%s'"), path);
 }
 

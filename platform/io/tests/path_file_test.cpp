@@ -139,3 +139,20 @@ TEST(File, FailedWriteKeepsThePreviousFile)
   EXPECT_EQ(io::File::size(path), big.size());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
 }
+
+// The injected faults stand for a disk that fills up and a rename that fails.
+TEST(File, InjectedWriteFaultsKeepThePreviousFile)
+{
+  auto dir = testing_support::scratch_dir("io_file_fault");
+  std::wstring path = wide(dir) + L"/old.krx";
+  io::File::write(path, "old", 3);
+  std::vector<unsigned char> next(5000, 'n');
+  for (std::size_t fault : {std::size_t(0), std::size_t(100), io::File::FaultAtRename}) {
+    io::File::inject_write_fault(fault);
+    EXPECT_THROW(io::File::write(path, next), io::Error) << fault;
+    EXPECT_EQ(io::File::read(path), (std::vector<unsigned char>{'o', 'l', 'd'})) << fault;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << fault;
+  }
+  io::File::write(path, next);  // a fault applies once
+  EXPECT_EQ(io::File::read(path), next);
+}

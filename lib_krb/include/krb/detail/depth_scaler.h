@@ -69,6 +69,9 @@ class ValueScaler {
   // single precision.
   float scale() const { return m_scale; }
   void set_scale(float s) { m_scale = s; }
+  // A scale in double precision as the scaler keeps it; a value beyond the float range
+  // becomes an infinity instead of an undefined conversion.
+  static float to_scale(double scale);
   // Below 2: linear; 2 or more: logarithmic with this base.
   std::int32_t log_base() const { return m_log_base; }
   void set_log_base(std::int32_t b) { m_log_base = b; }

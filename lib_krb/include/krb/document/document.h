@@ -42,13 +42,11 @@ class Document : public Block {
   // without moving the children's blocks. The document's bounds enclose them all.
   void update() override;
 
-  // Fills a freshly constructed document from a file chosen by its extension (krx or krd);
-  // keep false uses the file as a template and reads its structure only. A ".krd" file goes
-  // through krb::fmt::krd::Reader; any other extension, and for now ".krx", raises
-  // io::FormatNotSupported with the path.
+  // Fills a freshly constructed document from a file chosen by its extension (".krx" or
+  // ".krd", letter case ignored); keep false uses the file as a template and leaves out its
+  // data. Any other extension raises io::FormatNotSupported with the path.
   void load(const std::wstring& path, bool keep);
-  // Writes the document as a krx file. io::FormatNotSupported with the path until the krx
-  // writer is part of the library.
+  // Writes the document as a krx file; the file is replaced only when all of it is written.
   void save_krx(const std::wstring& path) const;
 
   rock::Rock& rock() { return m_rock; }

@@ -22,6 +22,14 @@ class File {
   static void write(const std::wstring& path, const void* data, std::size_t size);
   static void write(const std::wstring& path, const std::vector<unsigned char>& data);
 
+  // Tests only (the program never calls it): the next write() fails as a full disk or a
+  // failed rename would, after bytes bytes reached the temporary file, or with FaultAtRename
+  // just before the file would take the target's place. It applies once; NoFault clears it.
+  // Root ignores file modes, so tests of safe saving cannot rely on chmod.
+  static constexpr std::size_t NoFault = std::size_t(-1);
+  static constexpr std::size_t FaultAtRename = std::size_t(-2);
+  static void inject_write_fault(std::size_t bytes);
+
   // The whole file as text in encoding; a UTF-8 byte-order mark is dropped and makes
   // the text UTF-8 whatever encoding says.
   static std::wstring read_string(const std::wstring& path, const Encoding& encoding);

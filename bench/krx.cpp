@@ -1,0 +1,247 @@
+// Saving and opening a krx document of 10 curves of 100,000 samples, 2,000 rock intervals of
+// 3 layers from a 300-glyph catalogue and 1,000 text intervals. The save is timed in its
+// steps (preview, XML, deflate, file write) and whole; the open includes the layout every
+// opened document gets. Beside them, Python's zipfile with xml.etree over the same streams:
+// reading and parsing every stream of the saved file, and deflating and writing them again.
+// Peak memory is the resident high-water mark of the run (reset before it), or of the Python
+// process.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <io/encoding.h>
+#include <io/file.h>
+
+#include <krb/block/body.h>
+#include <krb/block/body_curves.h>
+#include <krb/block/body_rock.h>
+#include <krb/block/body_text.h>
+#include <krb/block/header.h>
+#include <krb/curve/kinds.h>
+#include <krb/document/document.h>
+#include <krb/fmt/krx/krx.h>
+#include <krb/range/rock_range.h>
+#include <krb/range/text_range.h>
+#include <krb/rock/glyph.h>
+
+#include <testing/command.h>
+#include <testing/peak_memory.h>
+
+namespace {
+
+constexpr int Curves = 10;
+constexpr int CurvesPerTrack = 5;
+constexpr std::size_t Samples = 100000;
+constexpr double Step = 0.01;
+constexpr int RockIntervals = 2000;
+constexpr int TextIntervals = 1000;
+constexpr int Glyphs = 300;
+constexpr int GlyphsPerGroup = 30;
+
+template <class T, class... Args>
+T& add(krb::Block& parent, Args&&... args)
+{
+  return static_cast<T&>(parent.append(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+std::wstring glyph_name(int i)
+{
+  return L"Glyph " + std::to_wstring(i);
+}
+
+std::unique_ptr<krb::Document> build()
+{
+  auto doc = std::make_unique<krb::Document>();
+  for (int g = 0; g < Glyphs / GlyphsPerGroup; ++g) {
+    krb::rock::Group& group = doc->rock().insert(L"Group " + std::to_wstring(g));
+    for (int i = 0; i < GlyphsPerGroup; ++i) {
+      std::unique_ptr<krb::rock::Glyph> glyph =
+          std::make_unique<krb::rock::FillGlyph>(glyph_name(g * GlyphsPerGroup + i));
+      group.insert(glyph, nullptr);
+    }
+  }
+  add<krb::HeaderText>(add<krb::Header>(*doc)).set_text(L"<b>Well</b> 1");
+  auto& body = add<krb::Body>(*doc);
+  for (int t = 0; t < Curves / CurvesPerTrack; ++t) {
+    auto& track = add<krb::BodyCurves>(body);
+    for (int c = 0; c < CurvesPerTrack; ++c) {
+      const int n = t * CurvesPerTrack + c;
+      auto curve = std::make_unique<krb::curve::SDiagramm>(L"C" + std::to_wstring(n), Step);
+      gx::SDiagrammData& data = curve->edit_data();
+      data.resize({0, (Samples - 1) * Step});
+      for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = std::round((50 + 40 * std::sin(double(i) * 0.0007 + n)) * 1000) / 1000;
+      track.curves().push_back(curve.release());
+    }
+  }
+  const double length = double(Samples) * Step;
+  auto& rock = add<krb::BodyRock>(body);
+  for (int i = 0; i < RockIntervals; ++i) {
+    auto* layers = new krb::RockRange;
+    for (int k = 0; k < 3; ++k)
+      layers->layers().append(krb::rock::Layer(glyph_name((i * 7 + k * 101) % Glyphs)));
+    const double step = length / RockIntervals;
+    rock.ranges().insert({i * step, (i + 1) * step}, gx::Range::EMPTY, layers);
+  }
+  auto& text = add<krb::BodyText>(body);
+  for (int i = 0; i < TextIntervals; ++i) {
+    auto* t = new krb::TextRange;
+    t->set_text(L"Interval <b>" + std::to_wstring(i) + L"</b> fine sandstone");
+    const double step = length / TextIntervals;
+    text.ranges().insert({i * step, (i + 1) * step}, gx::Range::EMPTY, t);
+  }
+  doc->update();
+  return doc;
+}
+
+const krb::Document& sheet()
+{
+  static const std::unique_ptr<krb::Document> doc = build();
+  return *doc;
+}
+
+std::filesystem::path folder()
+{
+  auto path = std::filesystem::path(KERRIN_BINARY_DIR) / "bench-data";
+  std::filesystem::create_directories(path);
+  return path;
+}
+
+std::wstring saved_path()
+{
+  static const std::wstring path = [] {
+    const std::wstring p = (folder() / "krx-bench.krx").wstring();
+    sheet().save_krx(p);
+    return p;
+  }();
+  return path;
+}
+
+void report_peak(benchmark::State& state, double peak)
+{
+  state.counters["peak_MB"] = peak;
+}
+
+void BM_SaveSteps(benchmark::State& state)
+{
+  const krb::Document& doc = sheet();
+  const std::wstring path = (folder() / "krx-bench-steps.krx").wstring();
+  double preview = 0, xml = 0, deflate = 0, write = 0, peak = 0;
+  const auto seconds = [](auto since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+  };
+  for (auto _ : state) {
+    testing_support::reset_peak();
+    auto t = std::chrono::steady_clock::now();
+    krb::fmt::krx::Writer writer;
+    writer.preview(doc);
+    preview += seconds(t);
+    t = std::chrono::steady_clock::now();
+    pugi::xml_document tree;
+    writer.tree(tree.append_child("b"), doc);
+    writer.rocks(doc.rock());
+    xml += seconds(t);
+    t = std::chrono::steady_clock::now();
+    const std::vector<unsigned char> bytes = writer.storage().save_zip_data();
+    deflate += seconds(t);
+    t = std::chrono::steady_clock::now();
+    io::File::write(path, bytes);
+    write += seconds(t);
+    peak = testing_support::peak_mb();
+  }
+  const double n = double(state.iterations());
+  state.counters["preview_ms"] = preview / n * 1000;
+  state.counters["xml_ms"] = xml / n * 1000;
+  state.counters["deflate_ms"] = deflate / n * 1000;
+  state.counters["write_ms"] = write / n * 1000;
+  state.counters["file_MB"] = double(std::filesystem::file_size(path)) / (1 << 20);
+  report_peak(state, peak);
+}
+
+void BM_Save(benchmark::State& state)
+{
+  const krb::Document& doc = sheet();
+  const std::wstring path = (folder() / "krx-bench-save.krx").wstring();
+  double peak = 0;
+  for (auto _ : state) {
+    testing_support::reset_peak();
+    doc.save_krx(path);
+    peak = testing_support::peak_mb();
+  }
+  report_peak(state, peak);
+}
+
+void BM_OpenWithLayout(benchmark::State& state)
+{
+  const std::wstring path = saved_path();
+  double peak = 0;
+  for (auto _ : state) {
+    testing_support::reset_peak();
+    krb::Document doc(path, true);
+    benchmark::DoNotOptimize(doc.count());
+    peak = testing_support::peak_mb();
+  }
+  report_peak(state, peak);
+}
+
+// The same container through Python, timed inside the interpreter.
+void python(benchmark::State& state, const std::string& mode, const std::string& body)
+{
+  const std::string source = io::Encoding::wide_to_utf8(saved_path());
+  const std::string target = (folder() / "krx-bench-python.krx").string();
+  const std::string script =
+      "import resource, sys, time, zipfile\n"
+      "import xml.etree.ElementTree as ET\n"
+      "z = zipfile.ZipFile(sys.argv[1])\n"
+      "streams = [(n, z.read(n)) for n in z.namelist()] if sys.argv[3] == 'save' else []\n"
+      "t = time.perf_counter()\n" +
+      body +
+      "t = time.perf_counter() - t\n"
+      "print(t, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024.0)\n";
+  double peak = 0;
+  for (auto _ : state) {
+    auto r = testing_support::run("/usr/bin/python3 -c \"" + script + "\" '" + source + "' '" +
+                                  target + "' " + mode);
+    double seconds = 0;
+    if (std::sscanf(r.out.c_str(), "%lf %lf", &seconds, &peak) != 2) {
+      state.SkipWithError("python3 did not run");
+      return;
+    }
+    state.SetIterationTime(seconds);
+  }
+  report_peak(state, peak);
+}
+
+void BM_PythonZipfileParse(benchmark::State& state)
+{
+  python(state, "open",
+         "for n in z.namelist():\n"
+         "    data = z.read(n)\n"
+         "    if n.endswith('.xml'): ET.fromstring(data)\n");
+}
+
+void BM_PythonZipfileDeflateWrite(benchmark::State& state)
+{
+  python(state, "save",
+         "with zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as out:\n"
+         "    for n, data in streams: out.writestr(n, data)\n");
+}
+
+}  // namespace
+
+BENCHMARK(BM_SaveSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenWithLayout)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PythonZipfileParse)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_PythonZipfileDeflateWrite)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,143 @@
+#include <krb/fmt/krx/krx.h>
+
+#include <exception>
+#include <vector>
+
+#include <gx/fmt/png.h>
+#include <io/error.h>
+#include <io/path.h>
+#include <io/str.h>
+#include <io/xml.h>
+
+#include <krb/document/document.h>
+#include <krb/fmt/xml.h>
+#include <krb/rock/rock.h>
+
+namespace krb::fmt::krx {
+
+namespace {
+
+constexpr std::size_t MaxGlyphStem = 100;
+
+void add_xml(io::Storage& storage, const std::wstring& name, const pugi::xml_document& xml)
+{
+  io::Xml::write(xml, storage.add_stream(name));
+}
+
+bool holds_nocase(const io::Storage& storage, const std::wstring& name)
+{
+  for (const auto& stream : storage.streams())
+    if (io::Str::equal_nocase(stream->name(), name)) return true;
+  for (const auto& sub : storage.storages())
+    if (io::Str::equal_nocase(sub->name(), name)) return true;
+  return false;
+}
+
+// Restricted characters become "_"; a name already in the folder, in any letter case, gets
+// "_" appended until it is free, so that the entries also unpack on case-blind disks.
+std::wstring free_name(const io::Storage& folder, const std::wstring& stem, const std::wstring& ext)
+{
+  std::wstring name = stem;
+  while (holds_nocase(folder, name + ext)) name += L'_';
+  return name + ext;
+}
+
+std::wstring safe_name(const std::wstring& name)
+{
+  return io::Str::replace_any(name, io::Path::RestrictedSymbols, L'_');
+}
+
+std::vector<unsigned char> white_png()
+{
+  std::vector<unsigned char> bytes;
+  gx::fmt::Png::write(bytes, gx::Bitmap(1, 1, gx::Bitmap::Pixel(255, 255, 255)));
+  return bytes;
+}
+
+}  // namespace
+
+void Writer::document(const krb::Document& doc)
+{
+  preview(doc);
+  m_root.add_storage(L"blocks");
+  pugi::xml_document xml;
+  tree(xml.append_child("b"), doc);
+  add_xml(m_root, L"document.xml", xml);
+  rocks(doc.rock());
+}
+
+void Writer::preview(const krb::Document& doc)
+{
+  std::vector<unsigned char> bytes;
+  try {
+    gx::fmt::Png::write(bytes, doc.to_image(0.1));
+  } catch (const std::exception&) {
+    bytes = white_png();
+  }
+  m_root.add_stream(L"preview.png", std::move(bytes));
+}
+
+void Writer::tree(pugi::xml_node node, const krb::Block& block)
+{
+  pugi::xml_document xml;
+  pugi::xml_node root = xml.append_child("b");
+  Xml::write(root, block);
+  const std::wstring type = io::Xml::read_attr(root, "type", L"");
+  const int number = free_number(type);
+  const std::wstring name = stream_name(type, number);
+  add_xml(m_root, name, xml);
+  m_next_number[type] = number + 1;
+  io::Xml::write_attr(node, "type", type);
+  io::Xml::write_attr(node, "data", name);
+  for (const krb::Block& child : block) tree(node.append_child("b"), child);
+}
+
+std::wstring Writer::block_filename(const std::wstring& type) const
+{
+  return stream_name(type, free_number(type));
+}
+
+std::wstring Writer::stream_name(const std::wstring& type, int number)
+{
+  return io::Str::format(L"blocks/%s_%d.xml", type, number);
+}
+
+int Writer::free_number(const std::wstring& type) const
+{
+  auto next = m_next_number.find(type);
+  for (int n = next == m_next_number.end() ? 1 : next->second; n <= MaxBlocksOfType; ++n)
+    if (!m_root.find_stream(stream_name(type, n))) return n;
+  throw io::Error(L"Too many objects");
+}
+
+void Writer::rocks(const krb::rock::Rock& catalogue)
+{
+  io::Storage& folder = m_root.add_storage(L"rock");
+  for (const krb::rock::Group& group : catalogue) {
+    std::wstring stem = group.name().empty() ? L"_" : safe_name(group.name());
+    io::Storage& sub = folder.add_storage(free_name(folder, stem, {}));
+    for (const krb::rock::Glyph& glyph : group) {
+      pugi::xml_document xml;
+      Xml::write_glyph(xml.append_child("g"), glyph);
+      const std::wstring glyph_stem = safe_name(glyph.name()).substr(0, MaxGlyphStem);
+      add_xml(sub, free_name(sub, glyph_stem, L".xml"), xml);
+    }
+  }
+  version();
+}
+
+void Writer::version()
+{
+  pugi::xml_document xml;
+  pugi::xml_node root = xml.append_child("version");
+  Xml::write_version(root.append_child("current"), krb::Version());
+  Xml::write_version(root.append_child("max"), krb::Version::max);
+  add_xml(m_root, L"version.xml", xml);
+}
+
+void Writer::save(const std::wstring& path) const
+{
+  m_root.save_zip(path);
+}
+
+}  // namespace krb::fmt::krx

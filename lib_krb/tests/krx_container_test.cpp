@@ -1,0 +1,439 @@
+// The krx container: stream names and numbering, the rock folder, the version record, rocks
+// files, safe saving and what a damaged file gives.
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <io/encoding.h>
+#include <io/error.h>
+#include <io/file.h>
+#include <io/storage.h>
+#include <io/str.h>
+#include <io/xml.h>
+
+#include <krb/fmt/krx/krx.h>
+#include <krb/fmt/xml.h>
+#include <krb/rock/glyph.h>
+
+#include "block_samples.h"
+#include "krx_samples.h"
+
+namespace {
+
+using samples::add;
+
+std::vector<std::wstring> data_names(const pugi::xml_node& node)
+{
+  std::vector<std::wstring> names{io::Xml::read_attr(node, "data", L"")};
+  for (const pugi::xml_node& child : node.children("b")) {
+    auto sub = data_names(child);
+    names.insert(names.end(), sub.begin(), sub.end());
+  }
+  return names;
+}
+
+// Block streams are numbered per type in pre-order, from 1; the tree names them.
+TEST(KrxWriter, NumbersBlockStreamsPerTypeInTreeOrder)
+{
+  krb::Document doc;
+  auto& header = add<krb::Header>(doc);
+  auto& group = add<krb::HeaderGroup>(header, L"G", krb::HeaderGroup::Free);
+  add<krb::HeaderText>(group);
+  add<krb::HeaderText>(group);
+  add<krb::HeaderText>(header);
+  auto& body = add<krb::Body>(doc);
+  add<krb::BodyRuller>(body);
+  add<krb::EmptyBlock>(body);
+  add<krb::BodyRuller>(body);
+
+  krb::fmt::krx::Writer writer;
+  pugi::xml_document xml;
+  writer.tree(xml.append_child("b"), doc);
+  EXPECT_EQ(data_names(xml.document_element()),
+            (std::vector<std::wstring>{L"blocks/document_1.xml", L"blocks/head_1.xml",
+                                       L"blocks/head_group_1.xml", L"blocks/head_text_1.xml",
+                                       L"blocks/head_text_2.xml", L"blocks/head_text_3.xml",
+                                       L"blocks/body_1.xml", L"blocks/body_ruller_1.xml",
+                                       L"blocks/body_empty_1.xml", L"blocks/body_ruller_2.xml"}));
+  // Each stream holds its block alone, with the type the tree gives it.
+  pugi::xml_document text = samples::parse_stream(writer.storage(), L"blocks/head_text_2.xml");
+  EXPECT_EQ(io::Xml::read_attr(text.document_element(), "type", L""), L"head_text");
+  EXPECT_FALSE(text.document_element().child("b"));
+  EXPECT_EQ(writer.block_filename(L"head_text"), L"blocks/head_text_4.xml");
+  EXPECT_EQ(writer.block_filename(L"body_rock"), L"blocks/body_rock_1.xml");
+}
+
+TEST(KrxWriter, RefusesTheTenThousandthBlockOfAType)
+{
+  krb::Body body;
+  for (int i = 0; i < krb::fmt::krx::Writer::MaxBlocksOfType; ++i) add<krb::EmptyBlock>(body);
+  {
+    krb::fmt::krx::Writer writer;
+    pugi::xml_document xml;
+    EXPECT_NO_THROW(writer.tree(xml.append_child("b"), body));
+    EXPECT_TRUE(writer.storage().find_stream(L"blocks/body_empty_9999.xml"));
+  }
+  add<krb::EmptyBlock>(body);
+  krb::fmt::krx::Writer writer;
+  pugi::xml_document xml;
+  try {
+    writer.tree(xml.append_child("b"), body);
+    ADD_FAILURE() << "no error";
+  } catch (const io::Error& e) {
+    EXPECT_EQ(e.message(), L"Too many objects");
+  }
+}
+
+std::vector<std::wstring> folder_names(const io::Storage& storage)
+{
+  std::vector<std::wstring> names;
+  for (const auto& sub : storage.storages()) names.push_back(sub->name());
+  return names;
+}
+
+std::vector<std::wstring> stream_names(const io::Storage& storage)
+{
+  std::vector<std::wstring> names;
+  for (const auto& stream : storage.streams()) names.push_back(stream->name());
+  return names;
+}
+
+// Folder names lose restricted characters and must stay apart on disks blind to letter case.
+TEST(KrxWriter, GivesEveryGroupAndGlyphAFreeName)
+{
+  struct Case {
+    std::vector<std::wstring> groups;
+    std::vector<std::wstring> folders;
+  };
+  const Case cases[] = {
+      {{L"a/b", L"a*b"}, {L"a_b", L"a_b_"}},
+      {{L"a/b", L"A_B"}, {L"a_b", L"A_B_"}},
+      {{L"", L"_", L""}, {L"_", L"__", L"___"}},
+      {{L"Sand", L"Clay"}, {L"Sand", L"Clay"}},
+  };
+  for (const Case& c : cases) {
+    krb::rock::Rock rock;
+    for (const auto& name : c.groups) rock.insert(name);
+    krb::fmt::krx::Writer writer;
+    writer.rocks(rock);
+    const io::Storage* folder = writer.storage().find_storage(L"rock");
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(folder_names(*folder), c.folders) << c.groups[0];
+    EXPECT_TRUE(writer.storage().find_stream(L"version.xml"));
+  }
+
+  krb::rock::Rock rock;
+  krb::rock::Group& group = rock.insert(L"G");
+  const std::wstring long_name = std::wstring(60, L'a') + L"?" + std::wstring(89, L'b');
+  for (const std::wstring& name : {std::wstring(L"a/b"), std::wstring(L"A_B"), long_name})
+    samples::add_glyph(group, name);
+  krb::fmt::krx::Writer writer;
+  writer.rocks(rock);
+  const io::Storage* folder = writer.storage().find_storage(L"rock/G");
+  ASSERT_TRUE(folder);
+  const std::wstring long_stem = std::wstring(60, L'a') + L"_" + std::wstring(39, L'b');
+  EXPECT_EQ(stream_names(*folder),
+            (std::vector<std::wstring>{L"a_b.xml", L"A_B_.xml", long_stem + L".xml"}));
+}
+
+TEST(KrxWriter, VersionRecordHoldsTheRunningAndTheNewestVersion)
+{
+  samples::FreshVersionMax fresh;
+  krb::Version::max = krb::Version(3, 1, 4, L"01.02.2030");
+  krb::fmt::krx::Writer writer;
+  writer.version();
+  pugi::xml_document xml = samples::parse_stream(writer.storage(), L"version.xml");
+  const pugi::xml_node root = xml.child("version");
+  EXPECT_EQ(krb::fmt::Xml::read_version(root.child("current")).as_string(),
+            krb::Version().as_string());
+  EXPECT_EQ(krb::fmt::Xml::read_version(root.child("max")).as_string(), L"3.1.4 (01.02.2030)");
+}
+
+// A file's newest version raises the process's, never lowers it, and goes into later saves.
+TEST(KrxReader, RaisesTheNewestVersionSeen)
+{
+  samples::FreshVersionMax fresh;
+  const std::wstring path = samples::scratch_file("krx", L"v.krx");
+  struct Case {
+    const char* max;
+    std::wstring expected;
+  };
+  const Case cases[] = {
+      {R"(programm="2" major="13" minor="0" date="d1")", L"2.13.0 (d1)"},
+      {R"(programm="2" major="12" minor="9" date="d2")", L"2.13.0 (d1)"},  // older: kept
+      {R"(programm="3" major="0" minor="0")", L"3.0.0"},
+  };
+  for (const Case& c : cases) {
+    samples::make_container(
+        path, {{L"version.xml", std::string(R"(<version><current programm="1" major="5" )") +
+                                    R"(minor="2" date="x"/><max )" + c.max + "/></version>"}});
+    krb::fmt::krx::Reader reader(path);
+    EXPECT_EQ(reader.version().as_string(), L"1.5.2 (x)");
+    EXPECT_EQ(krb::Version::max.as_string(), c.expected) << c.max;
+  }
+  krb::fmt::krx::Writer writer;
+  writer.version();
+  pugi::xml_document xml = samples::parse_stream(writer.storage(), L"version.xml");
+  EXPECT_EQ(krb::fmt::Xml::read_version(xml.child("version").child("max")).as_string(), L"3.0.0");
+}
+
+// Glyphs whose names the catalogue holds already come in renamed.
+TEST(KrxReader, RenamesGlyphsTheCatalogueHolds)
+{
+  samples::FreshVersionMax fresh;
+  krb::rock::Rock source;
+  krb::rock::Group& group = source.insert(L"Imported");
+  samples::add_glyph(group, L"Sand");
+  samples::add_glyph(group, L"Silt");
+  const std::wstring path = samples::scratch_file("krx", L"sand.rocks");
+  krb::fmt::krx::Writer writer;
+  writer.rocks(source);
+  writer.save(path);
+
+  krb::rock::Rock target;
+  samples::add_glyph(target.insert(L"Mine"), L"sand");
+  krb::fmt::krx::Reader(path).rocks(target);
+  target.find_group(L"Imported")->set_name(L"Imported 1");
+  krb::fmt::krx::Reader(path).rocks(target);
+  std::vector<std::wstring> names;
+  for (const krb::rock::Group& g : target)
+    for (const krb::rock::Glyph& glyph : g) names.push_back(g.name() + L":" + glyph.name());
+  EXPECT_EQ(names,
+            (std::vector<std::wstring>{L"Mine:sand", L"Imported 1:Sand (1)", L"Imported 1:Silt",
+                                       L"Imported:Sand (2)", L"Imported:Silt (1)"}));
+}
+
+TEST(KrxReader, RocksFilesAndDocumentsShareTheCatalogue)
+{
+  samples::FreshVersionMax fresh;
+  krb::rock::Rock rock;
+  samples::fill_rock(rock);
+  rock.insert(L"Empty");
+  auto& loose = rock.insert(L"a/b");
+  samples::add_glyph(loose, L"Coal");
+  const std::wstring rocks_path = samples::scratch_file("rocks", L"catalogue.rocks");
+  krb::fmt::krx::Writer writer;
+  writer.rocks(rock);
+  writer.save(rocks_path);
+
+  // Only the rock folder and the version record; an empty group keeps its folder.
+  io::Storage storage = samples::load_container(rocks_path);
+  EXPECT_EQ(stream_names(storage), (std::vector<std::wstring>{L"version.xml"}));
+  EXPECT_EQ(folder_names(*storage.find_storage(L"rock")),
+            (std::vector<std::wstring>{L"Rocks", L"Empty", L"a_b"}));
+
+  krb::rock::Rock back;
+  krb::fmt::krx::Reader(rocks_path).rocks(back);
+  std::vector<std::wstring> names;
+  for (const krb::rock::Group& g : back)
+    for (const krb::rock::Glyph& glyph : g) names.push_back(g.name() + L":" + glyph.name());
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"Rocks:Sand", L"Rocks:Clay", L"a_b:Coal"}));
+
+  try {
+    krb::Document doc(rocks_path.substr(0, rocks_path.size() - 6) + L".krx", true);
+    ADD_FAILURE() << "a missing file opened";
+  } catch (const io::Error& e) {
+    EXPECT_NE(e.message().find(L"Can't open document"), std::wstring::npos) << e.what();
+  }
+  const std::wstring as_document = samples::scratch_file("rocks-doc", L"catalogue.krx");
+  std::filesystem::copy_file(rocks_path, as_document);
+  try {
+    krb::Document doc(as_document, true);
+    ADD_FAILURE() << "a rocks file opened as a document";
+  } catch (const io::Error& e) {
+    EXPECT_EQ(e.message(), L"Data not found");
+  }
+
+  krb::Document doc;
+  samples::fill_rock(doc.rock());
+  const std::wstring doc_path = samples::scratch_file("doc", L"sheet.krx");
+  doc.save_krx(doc_path);
+  krb::rock::Rock from_doc;
+  krb::fmt::krx::Reader(doc_path).rocks(from_doc);
+  ASSERT_EQ(from_doc.count(), 1u);
+  EXPECT_TRUE(from_doc.find_glyph(L"Clay"));
+}
+
+// Streams lying in "rock" itself form a group named "Unnamed".
+TEST(KrxReader, LooseGlyphStreamsFormTheUnnamedGroup)
+{
+  samples::FreshVersionMax fresh;
+  const std::wstring path = samples::scratch_file("krx", L"loose.rocks");
+  samples::make_container(
+      path, {{L"version.xml", samples::version_xml()},
+             {L"rock/x.xml", R"(<g name="Lime" type="fill"><color>00FF00</color></g>)"},
+             {L"rock/y.xml", R"(<g name="Odd" type="future"/>)"},
+             {L"rock/G/z.xml", R"(<g name="Salt" type="fill"/>)"},
+             {L"rock/G/deeper/w.xml", R"(<g name="Deep" type="fill"/>)"}});
+  krb::rock::Rock rock;
+  krb::fmt::krx::Reader(path).rocks(rock);
+  ASSERT_EQ(rock.count(), 2u);
+  EXPECT_EQ(rock[0].name(), L"Unnamed");
+  EXPECT_EQ(rock[0].count(), 1u);
+  EXPECT_EQ(rock[1].name(), L"G");
+  EXPECT_TRUE(rock.find_glyph(L"Salt"));
+  EXPECT_FALSE(rock.find_glyph(L"Deep"));
+}
+
+const char* const BodyDoc = R"(<b type="document" data="blocks/document_1.xml">)"
+                            R"(<b type="body" data="blocks/body_1.xml">%s</b></b>)";
+
+std::string doc_tree(const std::string& tracks)
+{
+  std::string tree = BodyDoc;
+  tree.replace(tree.find("%s"), 2, tracks);
+  return tree;
+}
+
+std::vector<std::pair<std::wstring, std::string>> body_file(const std::string& tracks)
+{
+  return {{L"version.xml", samples::version_xml()},
+          {L"document.xml", doc_tree(tracks)},
+          {L"blocks/document_1.xml", R"(<b type="document"/>)"},
+          {L"blocks/body_1.xml", R"(<b type="body"/>)"},
+          {L"blocks/a.xml", R"(<b type="body_ruller" size="7" name="A"/>)"},
+          {L"blocks/f.xml", R"(<b type="body_future" size="9" name="F" border="1"/>)"},
+          {L"blocks/h.xml", R"(<b type="head_future"/>)"}};
+}
+
+std::vector<std::wstring> child_names(const krb::Block& block)
+{
+  std::vector<std::wstring> names;
+  for (const krb::Block& child : block) names.push_back(child.name());
+  return names;
+}
+
+// What the tree names and what its streams hold decide which blocks come back.
+TEST(KrxReader, KeepsTheBlocksItCanRead)
+{
+  samples::FreshVersionMax fresh;
+  const std::wstring path = samples::scratch_file("krx", L"tree.krx");
+  struct Case {
+    std::string tracks;
+    std::vector<std::wstring> names;
+  };
+  const Case cases[] = {
+      {R"(<b data="blocks/a.xml"/><b data="blocks/f.xml"/>)", {L"A", L"F"}},
+      // A kind this program does not know drops its subtree; a missing stream, a node
+      // without data and text are passed over.
+      {R"(<b data="blocks/h.xml"><b data="blocks/a.xml"/></b><b data="blocks/none.xml"/>)"
+       R"(<b/>text<b data="blocks/f.xml"/>)",
+       {L"F"}},
+      // A stream named twice makes one block.
+      {R"(<b data="blocks/a.xml"/><b data="blocks/a.xml"/><b data="blocks/body_1.xml"/>)", {L"A"}},
+  };
+  for (const Case& c : cases) {
+    samples::make_container(path, body_file(c.tracks));
+    krb::Document doc(path, true);
+    ASSERT_EQ(doc.count(), 1u) << c.tracks;
+    EXPECT_EQ(child_names(*doc.begin()), c.names) << c.tracks;
+    EXPECT_EQ(doc.name(), path);
+  }
+  samples::make_container(path, body_file(R"(<b data="blocks/f.xml"/>)"));
+  krb::Document doc(path, true);
+  const auto& track = dynamic_cast<const krb::EmptyBlock&>(*doc.begin()->begin());
+  EXPECT_EQ(track.size(), 9);
+  EXPECT_TRUE(track.border());
+}
+
+// A damaged file fails naming the file or the stream; the file stays as it was.
+TEST(KrxReader, RefusesBadFilesNamingWhatIsWrong)
+{
+  samples::FreshVersionMax fresh;
+  const std::wstring folder = testing_support::scratch_dir("bad").wstring() + L"/";
+  krb::Document good;
+  add<krb::Body>(good);
+  const std::wstring good_path = folder + L"good.krx";
+  good.save_krx(good_path);
+  const std::vector<unsigned char> good_bytes = io::File::read(good_path);
+
+  std::string deep;
+  std::vector<std::pair<std::wstring, std::string>> deep_file = {
+      {L"version.xml", samples::version_xml()},
+      {L"blocks/document_1.xml", R"(<b type="document"/>)"}};
+  for (int i = 0; i < 300; ++i) {
+    const std::wstring name = L"blocks/e" + std::to_wstring(i) + L".xml";
+    deep += R"(<b data=")" + io::Encoding::wide_to_utf8(name) + R"(">)";
+    deep_file.emplace_back(name, R"(<b type="body_empty"/>)");
+  }
+  for (int i = 0; i < 300; ++i) deep += "</b>";
+  deep_file.emplace_back(L"document.xml", R"(<b data="blocks/document_1.xml">)" + deep + "</b>");
+  std::string nested_shapes;
+  for (int i = 0; i < 300; ++i) nested_shapes += R"(<s type="group">)";
+  for (int i = 0; i < 300; ++i) nested_shapes += "</s>";
+  std::string wide_cells = R"(<b type="head_table"><data><r>)";
+  for (int i = 0; i < 16384; ++i) wide_cells += "<x/>";
+  wide_cells += "<c/></r></data></b>";
+
+  struct Case {
+    std::wstring name;
+    std::vector<unsigned char> bytes;  // the file, when not made of streams
+    std::vector<std::pair<std::wstring, std::string>> streams;
+    std::wstring names;  // what the message names
+  };
+  std::vector<unsigned char> truncated(good_bytes.begin(),
+                                       good_bytes.begin() + good_bytes.size() / 2);
+  std::vector<unsigned char> damaged = good_bytes;
+  for (std::size_t i = 0; i < damaged.size(); i += 7) damaged[i] ^= 0x5A;
+  const std::vector<Case> cases = {
+      {L"empty.krx", {}, {}, L"empty.krx"},
+      {L"truncated.krx", truncated, {}, L"truncated.krx"},
+      {L"damaged.krx", damaged, {}, L"damaged.krx"},
+      {L"text.krx", {'n', 'o', ' ', 'z', 'i', 'p'}, {}, L"text.krx"},
+      {L"noversion.krx", {}, {{L"document.xml", "<b/>"}}, L"noversion.krx"},
+      {L"tree.krx",
+       {},
+       {{L"version.xml", samples::version_xml()}, {L"document.xml", "<b"}},
+       L"document.xml"},
+      {L"block.krx", {}, body_file(R"(<b data="blocks/bad.xml"/>)"), L"blocks/bad.xml"},
+      {L"deep.krx", {}, deep_file, L"document.xml"},
+      {L"shapes.krx", {}, body_file(R"(<b data="blocks/g.xml"/>)"), L"blocks/g.xml"},
+      {L"table.krx", {}, body_file(R"(<b data="blocks/t.xml"/>)"), L"blocks/t.xml"},
+  };
+  for (Case c : cases) {
+    if (c.name == L"block.krx") c.streams.emplace_back(L"blocks/bad.xml", "<b type=");
+    if (c.name == L"shapes.krx")
+      c.streams.emplace_back(L"blocks/g.xml", R"(<b type="body_graphics"><data type="group">)" +
+                                                  nested_shapes + "</data></b>");
+    if (c.name == L"table.krx") c.streams.emplace_back(L"blocks/t.xml", wide_cells);
+    const std::wstring path = folder + c.name;
+    if (c.streams.empty())
+      io::File::write(path, c.bytes);
+    else
+      samples::make_container(path, c.streams);
+    const std::vector<unsigned char> before = io::File::read(path);
+    try {
+      krb::Document doc(path, true);
+      ADD_FAILURE() << "opened " << io::Encoding::wide_to_utf8(c.name);
+    } catch (const io::Error& e) {
+      EXPECT_NE(e.message().find(c.names), std::wstring::npos) << e.what();
+    }
+    EXPECT_EQ(io::File::read(path), before);
+  }
+}
+
+// A save that fails leaves the previous file whole and nothing beside it.
+TEST(KrxWriter, AFailedSaveKeepsThePreviousFile)
+{
+  const auto folder = testing_support::scratch_dir("safe");
+  const std::wstring path = (folder / L"sheet.krx").wstring();
+  krb::Document old_doc;
+  add<krb::Header>(old_doc);
+  old_doc.save_krx(path);
+  const std::vector<unsigned char> before = io::File::read(path);
+
+  auto new_doc = samples::every_kind();
+  for (std::size_t fault : {std::size_t(0), std::size_t(500), io::File::FaultAtRename}) {
+    io::File::inject_write_fault(fault);
+    EXPECT_THROW(new_doc->save_krx(path), io::Error) << fault;
+    EXPECT_EQ(io::File::read(path), before) << fault;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << fault;
+  }
+  io::File::inject_write_fault(io::File::NoFault);
+}
+
+}  // namespace
