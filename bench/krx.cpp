@@ -1,8 +1,9 @@
 // Saving and opening a krx document of 10 curves of 100,000 samples, 2,000 rock intervals of
 // 3 layers from a 300-glyph catalogue and 1,000 text intervals. The save is timed in its
 // steps (preview, XML, deflate, file write) and whole; the open includes the layout every
-// opened document gets. Beside them, Python's zipfile with xml.etree over the same streams:
-// reading and parsing every stream of the saved file, and deflating and writing them again.
+// opened document gets. Beside them, Python's zipfile and expat over the same streams: reading
+// and parsing every stream of the saved file (expat without namespaces, as fonts' align:x is
+// no namespace; no tree is built), and deflating and writing them again.
 // Peak memory is the resident high-water mark of the run (reset before it), or of the Python
 // process.
 #include <benchmark/benchmark.h>
@@ -197,7 +198,7 @@ void python(benchmark::State& state, const std::string& mode, const std::string&
   const std::string target = (folder() / "krx-bench-python.krx").string();
   const std::string script =
       "import resource, sys, time, zipfile\n"
-      "import xml.etree.ElementTree as ET\n"
+      "import xml.parsers.expat\n"
       "z = zipfile.ZipFile(sys.argv[1])\n"
       "streams = [(n, z.read(n)) for n in z.namelist()] if sys.argv[3] == 'save' else []\n"
       "t = time.perf_counter()\n" +
@@ -223,7 +224,7 @@ void BM_PythonZipfileParse(benchmark::State& state)
   python(state, "open",
          "for n in z.namelist():\n"
          "    data = z.read(n)\n"
-         "    if n.endswith('.xml'): ET.fromstring(data)\n");
+         "    if n.endswith('.xml'): xml.parsers.expat.ParserCreate().Parse(data, True)\n");
 }
 
 void BM_PythonZipfileDeflateWrite(benchmark::State& state)

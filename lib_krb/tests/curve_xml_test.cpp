@@ -186,6 +186,20 @@ TEST_F(CurveXml, ConstantStepSizing)
   }
 }
 
+TEST_F(CurveXml, ArrayTextKeepsMissingValuesInPlace)
+{
+  SDiagramm s(L"GR", 1);
+  s.edit_data().resize({10, 13});
+  s.edit_data()[1] = 1.5;
+  s.edit_data()[2] = -0.25;
+  pugi::xml_document doc;
+  pugi::xml_node node = doc.append_child("curve");
+  Xml::write_curve(node, s);
+  EXPECT_STREQ(node.child("data").child("array").text().get(), ":1.5:-0.25:");
+  EXPECT_STREQ(node.child("data").attribute("max").value(), "13");
+  EXPECT_TRUE(same_values(values(*Xml::read_curve(node)), {NAN, 1.5, -0.25, NAN}));
+}
+
 TEST_F(CurveXml, EmptyConstantStepCurveReadsBack)
 {
   SDiagramm empty(L"GR", 0.5);

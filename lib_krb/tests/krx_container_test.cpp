@@ -15,6 +15,7 @@
 #include <io/str.h>
 #include <io/xml.h>
 
+#include <krb/curve/kinds.h>
 #include <krb/fmt/krx/krx.h>
 #include <krb/fmt/xml.h>
 #include <krb/rock/glyph.h>
@@ -24,6 +25,7 @@
 
 namespace {
 
+using krb::fmt::Xml;
 using samples::add;
 
 std::vector<std::wstring> data_names(const pugi::xml_node& node)
@@ -138,6 +140,15 @@ TEST(KrxWriter, GivesEveryGroupAndGlyphAFreeName)
   const std::wstring long_stem = std::wstring(60, L'a') + L"_" + std::wstring(39, L'b');
   EXPECT_EQ(stream_names(*folder),
             (std::vector<std::wstring>{L"a_b.xml", L"A_B_.xml", long_stem + L".xml"}));
+  // Names come back whole from the glyphs' XML.
+  samples::FreshVersionMax fresh;
+  const std::wstring path = samples::scratch_file("names", L"names.rocks");
+  writer.save(path);
+  krb::rock::Rock back;
+  krb::fmt::krx::Reader(path).rocks(back);
+  ASSERT_TRUE(back.find_glyph(long_name));
+  EXPECT_EQ(back.find_glyph(long_name)->name(), long_name);
+  EXPECT_TRUE(back.find_glyph(L"a/b"));
 }
 
 TEST(KrxWriter, VersionRecordHoldsTheRunningAndTheNewestVersion)
@@ -340,6 +351,39 @@ TEST(KrxReader, KeepsTheBlocksItCanRead)
   EXPECT_TRUE(track.border());
 }
 
+// Counts far beyond the data present are cut down rather than allocated.
+TEST(KrxReader, OversizedCountsTakeTheirFallbacks)
+{
+  samples::FreshVersionMax fresh;
+  const std::wstring path = samples::scratch_file("krx", L"counts.krx");
+  struct Case {
+    std::string track;
+    std::size_t most;  // entries the track may hold
+  };
+  const Case cases[] = {
+      {R"(<b type="body_table"><cols c="1e9" s="10"/></b>)", std::size_t(Xml::MaxSizes)},
+      {R"(<b type="body_table"><cols c="-1" s="10"/></b>)", 0},
+      {R"(<b type="body_curves"><data><curve name="GR"><data type="dgm" min="0" max="1e12" )"
+       R"(step="1"><array>1:2</array></data></curve></data></b>)",
+       2},
+  };
+  for (const Case& c : cases) {
+    auto file = body_file(R"(<b data="blocks/x.xml"/>)");
+    file.emplace_back(L"blocks/x.xml", c.track);
+    samples::make_container(path, file);
+    krb::Document doc(path, true);
+    const krb::Block& track = *doc.begin()->begin();
+    if (auto* table = dynamic_cast<const krb::BodyTable*>(&track)) {
+      EXPECT_LE(table->cols().sizes.size(), c.most) << c.track;
+    } else {
+      const auto& curves = dynamic_cast<const krb::BodyCurves&>(track);
+      ASSERT_EQ(curves.curves().size(), 1u);
+      const auto& gr = dynamic_cast<const krb::curve::SDiagramm&>(curves.curves()[0]);
+      EXPECT_LE(gr.data().size(), c.most);
+    }
+  }
+}
+
 // A damaged file fails naming the file or the stream; the file stays as it was.
 TEST(KrxReader, RefusesBadFilesNamingWhatIsWrong)
 {
@@ -379,8 +423,23 @@ TEST(KrxReader, RefusesBadFilesNamingWhatIsWrong)
                                        good_bytes.begin() + good_bytes.size() / 2);
   std::vector<unsigned char> damaged = good_bytes;
   for (std::size_t i = 0; i < damaged.size(); i += 7) damaged[i] ^= 0x5A;
+  // A stream that claims 2 GiB, and one 65 folders deep: past what a load takes.
+  std::vector<unsigned char> huge = good_bytes;
+  for (std::size_t i = 0; i + 28 < huge.size(); ++i) {
+    if (huge[i] == 'P' && huge[i + 1] == 'K' && huge[i + 2] == 1 && huge[i + 3] == 2) {
+      huge[i + 24] = huge[i + 25] = huge[i + 26] = 0xFF;
+      huge[i + 27] = 0x7F;
+    }
+  }
+  std::wstring deep_name;
+  for (int i = 0; i <= io::Storage::MaxLoadDepth; ++i) deep_name += L"f/";
+  io::Storage deep_folders;
+  deep_folders.add_stream(L"version.xml", std::string_view(samples::version_xml()));
+  deep_folders.add_stream(deep_name + L"x.xml", std::string_view("<b/>"));
   const std::vector<Case> cases = {
       {L"empty.krx", {}, {}, L"empty.krx"},
+      {L"huge.krx", huge, {}, L"huge.krx"},
+      {L"folders.krx", deep_folders.save_zip_data(), {}, L"folders.krx"},
       {L"truncated.krx", truncated, {}, L"truncated.krx"},
       {L"damaged.krx", damaged, {}, L"damaged.krx"},
       {L"text.krx", {'n', 'o', ' ', 'z', 'i', 'p'}, {}, L"text.krx"},

@@ -374,7 +374,7 @@ TEST_F(KrxRoundTrip, WhatIsNotStoredReadsBackAsDefined)
   EXPECT_EQ(color->color(), gx::Color(1, 2, 3));
 }
 
-// A template leaves out the data that Parts of a document hold, and keeps the rest.
+// A template leaves out a document's data and keeps the rest.
 TEST_F(KrxRoundTrip, TemplatesKeepTheLookWithoutTheData)
 {
   const std::wstring path = samples::scratch_file("template", L"sheet.krx");
@@ -382,7 +382,8 @@ TEST_F(KrxRoundTrip, TemplatesKeepTheLookWithoutTheData)
   krb::Document with(path, true);
   krb::Document without(path, false);
   EXPECT_FALSE(with.values().pairs().empty());
-  EXPECT_TRUE(without.values().pairs().empty());
+  // The header texts' fields come back as keys without values.
+  for (const auto& [key, value] : without.values().pairs()) EXPECT_EQ(value, L"") << key;
   EXPECT_TRUE(without.guides().empty());
   EXPECT_EQ(without.rock().count(), with.rock().count());
   const krb::Block& header = *without.begin();

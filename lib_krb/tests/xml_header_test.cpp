@@ -80,8 +80,10 @@ TEST(HeaderXml, TableKeepsCellsSizesAndFontAndTemplatesLeaveOutTheCells)
     auto back = samples::xml_round_trip<krb::HeaderTable>(table, with_data);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->font(), table.font());
-    EXPECT_EQ(back->widths().sizes, table.widths().sizes);
+    // The lists follow the columns and rows read; their defaults are kept either way.
+    EXPECT_EQ(back->widths().sizes, with_data ? table.widths().sizes : std::vector<double>{});
     EXPECT_EQ(back->heights().sizes, with_data ? table.heights().sizes : std::vector<double>{});
+    EXPECT_EQ(back->widths().default_size, 12);
     if (with_data) {
       ASSERT_EQ(back->table().row_count(), 2u);
       EXPECT_EQ(back->table().cell(0, 0), table.table().cell(0, 0));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gx/core/xml.h>
@@ -46,10 +47,16 @@ void write_data(pugi::xml_node data, const curve::Curve& curve)
     io::Xml::write_attr(data, "type", L"dgm");
     gx::Xml::write_range(data, s->depth_range());
     io::Xml::write_attr(data, "step", s->data().step());
-    std::vector<std::wstring> pieces;
-    pieces.reserve(s->data().size());
-    for (const double v : s->data()) pieces.push_back(io::Str::from_double(v, -1, false));
-    io::Xml::write_text(data, "array", io::Str::join(pieces, L":"));
+    // The text of io::Str::from_double(v, -1, false) for each value, joined by ':', built
+    // as narrow text at once: curves hold hundreds of thousands of values.
+    std::string text;
+    bool first = true;
+    for (const double v : s->data()) {
+      if (!first) text += ':';
+      first = false;
+      if (!std::isnan(v)) text += io::Str::number_text(v);
+    }
+    data.append_child("array").text().set(text.c_str());
   } else if (const auto* d = dynamic_cast<const curve::DDiagramm*>(&curve)) {
     io::Xml::write_attr(data, "type", L"ddgm");
     for (const auto& [depth, value] : d->data()) {
@@ -69,19 +76,21 @@ void write_data(pugi::xml_node data, const curve::Curve& curve)
 
 // ---- Reading ---------------------------------------------------------------------------
 
-// The values of a constant-step series. Its size follows the depth range, but never goes
-// beyond the pieces present (nor the series' own cap), so a damaged range allocates nothing
-// the element does not hold; pieces beyond the size are ignored.
+// The values of a constant-step series: the pieces of "array" between ':' read by
+// io::Str::to_double(piece, NaN). Its size follows the depth range, but never goes beyond the
+// pieces present (nor the series' own cap), so a damaged range allocates nothing the element
+// does not hold; pieces beyond the size are ignored.
 void read_samples(const pugi::xml_node& data, const gx::Range& depths, gx::SDiagrammData& series)
 {
   if (!std::isfinite(depths.min)) return;
-  const std::vector<std::wstring> pieces =
-      io::Str::split(io::Xml::read_text(data, "array"), L':', false);
+  const std::string_view text = data.child("array").text().get();
+  const std::size_t pieces =
+      static_cast<std::size_t>(std::count(text.begin(), text.end(), ':')) + 1;
   // NaN, a missing or a lower max give no values.
   const double wanted = std::round((depths.max - depths.min) / series.step()) + 1;
   if (!(wanted >= 1)) return;
   const double limit =
-      static_cast<double>(std::min<std::size_t>(pieces.size(), gx::SDiagrammData::MaxSize));
+      static_cast<double>(std::min<std::size_t>(pieces, gx::SDiagrammData::MaxSize));
   const std::size_t count = static_cast<std::size_t>(std::min(wanted, limit));
   const double last = depths.min + static_cast<double>(count - 1) * series.step();
   if (!std::isfinite(last)) return;
@@ -90,8 +99,12 @@ void read_samples(const pugi::xml_node& data, const gx::Range& depths, gx::SDiag
   } catch (const io::Error&) {
     return;  // depths too far out for the series to place: no values
   }
-  for (std::size_t i = 0; i < count && i < series.size(); ++i)
-    series[i] = io::Str::to_double(pieces[i], gx::NaN);
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i < count && i < series.size() && begin <= text.size(); ++i) {
+    const std::size_t end = std::min(text.find(':', begin), text.size());
+    series[i] = io::Str::to_double(text.substr(begin, end - begin), gx::NaN);
+    begin = end + 1;
+  }
 }
 
 std::unique_ptr<curve::Curve> read_sdiagramm(const pugi::xml_node& data, const std::wstring& name)
