@@ -70,10 +70,10 @@ TEST(Document, UpdateDropsEmptyValues)
   EXPECT_EQ(doc.values().pairs()[0].first, L"B");
 }
 
-// Only krx files are read so far: every other file kind is refused naming its path.
+// Only krx and krd files are read: every other file kind is refused naming its path.
 TEST(Document, FilesOfNoReadableKindAreRefused)
 {
-  for (const wchar_t* path : {L"a.txt", L"old.krd", L"noext"}) {
+  for (const wchar_t* path : {L"a.txt", L"noext"}) {
     try {
       krb::Document doc(path, true);
       ADD_FAILURE() << "loaded";

@@ -5,6 +5,7 @@
 #include <io/error.h>
 #include <io/path.h>
 
+#include <krb/fmt/krd/reader.h>
 #include <krb/fmt/krx/krx.h>
 
 namespace krb {
@@ -46,8 +47,13 @@ void Document::update()
 
 void Document::load(const std::wstring& path, bool keep)
 {
-  if (!io::Path::equal(io::Path::get_ext(path), L".krx")) throw io::FormatNotSupported(path);
-  fmt::krx::Reader(path).document(*this, keep);
+  const std::wstring ext = io::Path::get_ext(path);
+  if (io::Path::equal(ext, L".krd"))
+    fmt::krd::Reader(path).document(*this, keep);
+  else if (io::Path::equal(ext, L".krx"))
+    fmt::krx::Reader(path).document(*this, keep);
+  else
+    throw io::FormatNotSupported(path);
 }
 
 void Document::save_krx(const std::wstring& path) const

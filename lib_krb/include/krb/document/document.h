@@ -42,9 +42,9 @@ class Document : public Block {
   // without moving the children's blocks. The document's bounds enclose them all.
   void update() override;
 
-  // Fills a freshly constructed document from a file chosen by its extension (".krx", letter
-  // case ignored); keep false uses the file as a template and leaves out its data. Any other
-  // extension raises io::FormatNotSupported with the path.
+  // Fills a freshly constructed document from a file chosen by its extension (".krx" or
+  // ".krd", letter case ignored); keep false uses the file as a template and leaves out its
+  // data. Any other extension raises io::FormatNotSupported with the path.
   void load(const std::wstring& path, bool keep);
   // Writes the document as a krx file; the file is replaced only when all of it is written.
   void save_krx(const std::wstring& path) const;
