@@ -9,10 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <gsf/gsf-outfile-msole.h>
-#include <gsf/gsf-outfile.h>
-#include <gsf/gsf-output-stdio.h>
-#include <gsf/gsf-utils.h>
+#include <testing/compound_file.h>
 
 #include <gx/core/geometry.h>
 #include <gx/floating/ranges.h>
@@ -185,44 +182,15 @@ inline std::vector<double> edge_values(const gx::floating::Ranges& chain)
   return values;
 }
 
-namespace detail {
-
-inline void write_gsf(GsfOutfile* dir, const io::Storage& storage)
-{
-  for (const auto& stream : storage.streams()) {
-    const std::string name = io::Encoding::wide_to_utf8(stream->name());
-    GsfOutput* out = gsf_outfile_new_child(dir, name.c_str(), FALSE);
-    if (stream->size()) gsf_output_write(out, stream->size(), stream->data());
-    gsf_output_close(out);
-    g_object_unref(out);
-  }
-  for (const auto& sub : storage.storages()) {
-    const std::string name = io::Encoding::wide_to_utf8(sub->name());
-    GsfOutput* out = gsf_outfile_new_child(dir, name.c_str(), TRUE);
-    write_gsf(GSF_OUTFILE(out), *sub);
-    gsf_output_close(out);
-    g_object_unref(out);
-  }
-}
-
-}  // namespace detail
-
-// Writes the storage as an OLE2 compound file; false when the file cannot be created.
+// Writes storage as an OLE2 compound file at path; false when it cannot be written.
 inline bool save_compound(const io::Storage& storage, const std::filesystem::path& path)
 {
-  gsf_init();
-  GError* error = nullptr;
-  GsfOutput* file = gsf_output_stdio_new(path.c_str(), &error);
-  if (!file) {
-    if (error) g_error_free(error);
+  try {
+    testing_support::write_compound_file(storage, path);
+    return true;
+  } catch (const std::runtime_error&) {
     return false;
   }
-  GsfOutfile* root = gsf_outfile_msole_new(file);
-  detail::write_gsf(root, storage);
-  gsf_output_close(GSF_OUTPUT(root));
-  g_object_unref(root);
-  g_object_unref(file);
-  return true;
 }
 
 }  // namespace krd_test
