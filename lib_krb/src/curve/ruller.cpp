@@ -133,7 +133,7 @@ void ClassicRuller::update_level(const Curve& curve, const BodyCurves& track)
     } else {
       // Also a curve without values: its NaN counts as mark 0, so the marks become {0, 1}.
       first = 0;
-      last = 1 + to_index(steps(data.max - o, step));
+      last = 1.0 + to_index(steps(data.max - o, step));
       if (last <= 0) last = 1;
     }
     m_marks = gx::IntRange(to_index(first), to_index(last));
