@@ -1,0 +1,36 @@
+#pragma once
+// The document notebook, the centre of the main frame: the start page and one page per open
+// document.
+
+#include <memory>
+#include <string>
+
+#include <wx/aui/auibook.h>
+
+namespace krb {
+class Document;
+}
+
+namespace pane::center {
+
+class DocumentPage;
+
+class Pane : public wxAuiNotebook {
+ public:
+  Pane(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+
+  // The selected tab when it is a document page; null for the start page or no tab.
+  DocumentPage* current_page() const;
+  // The page whose document is the one at path (the files themselves when both exist, the
+  // texts otherwise); null when none.
+  DocumentPage* find_page(const std::wstring& path) const;
+  // Adds a page for the document (taken) and selects it.
+  DocumentPage* add_document(std::unique_ptr<krb::Document> document);
+  // The selected tab's title from its page; adds the start page when the notebook has none.
+  void update_title();
+  // Closes every document page, asking for each modified one; false when the user cancelled
+  // (the pages closed before stay closed).
+  bool close_all();
+};
+
+}  // namespace pane::center
