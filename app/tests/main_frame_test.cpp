@@ -13,6 +13,7 @@
 #include <krb/options/options.h>
 
 #include "action/current.h"
+#include "action/document.h"
 #include "action/undo.h"
 #include "app_paths.h"
 #include "harness/gui_test.h"
@@ -212,6 +213,65 @@ TEST_F(MainFrameTest, BracketsQueueOneEventEach)
   EXPECT_EQ(changed, 2);
   EXPECT_EQ(action::undo_count(), 1u);
   EXPECT_EQ(action::undo_name(), L"failing");
+}
+
+TEST_F(MainFrameTest, ExitAsksForAModifiedDocumentAndCancelKeepsItOpen)
+{
+  MainForm& f = open_frame();
+  add_page(L"changed.krx");
+  action::push_undo(L"d1");
+  action::notify_changed();
+  gui_test::process_events();
+  add_page(L"plain.krx");
+
+  ui.answer(wxCANCEL);
+  wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
+  f.menu_bar->on_menu(exit);
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown()[0].caption, "Closing file");
+  // The unmodified page, closed before the question, stays closed.
+  ASSERT_EQ(f.center->GetPageCount(), 1u);
+  EXPECT_EQ(f.center->GetPageText(0), "changed.krx *");
+  EXPECT_TRUE(f.IsShown());
+}
+
+TEST_F(MainFrameTest, ASaveThatFailsWhileClosingKeepsThePage)
+{
+  MainForm& f = open_frame();
+  add_page(L"changed.krx");
+  action::push_undo(L"d1");
+  ui.answer(wxYES);
+  EXPECT_FALSE(f.center->close_all());
+  ASSERT_EQ(ui.shown().size(), 2u);
+  EXPECT_EQ(ui.shown()[1].kind, "error");
+  EXPECT_EQ(f.center->GetPageCount(), 1u);
+  EXPECT_TRUE(action::is_modified());
+}
+
+TEST_F(MainFrameTest, VersionReminder)
+{
+  struct Case {
+    krb::Version recorded;
+    const char* recorded_after;
+    bool reminded;
+  };
+  const Case cases[] = {
+      {krb::Version(2, 11, 0, L""), "2.12.8 (07.04.2026)", false},
+      {krb::Version(), "2.12.8 (07.04.2026)", false},
+      {krb::Version(2, 13, 0, L""), "2.13.0", true},
+  };
+  open_frame();
+  for (const Case& c : cases) {
+    krb::options().max_version = c.recorded;
+    if (c.reminded) ui.answer(wxOK);
+    const std::size_t before = ui.shown().size();
+    action::check_newer_version();
+    EXPECT_EQ(krb::options().max_version.as_string(), wxString(c.recorded_after).ToStdWstring());
+    ASSERT_EQ(ui.shown().size() - before, c.reminded ? 1u : 0u) << c.recorded_after;
+    if (c.reminded)
+      EXPECT_EQ(ui.shown().back().message,
+                "Version 2.13.0 already exists.\nPlease update the programm");
+  }
 }
 
 }  // namespace

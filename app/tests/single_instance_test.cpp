@@ -67,7 +67,7 @@ TEST_F(SingleInstanceTest, ALaterCopyWithoutPathOpensNothing)
 {
   EXPECT_EQ(start_copy(""), DeclinedExit);
   gui_test::process_events();
-  EXPECT_TRUE(ui.shown().empty());
+  for (const auto& shown : ui.shown()) ADD_FAILURE() << shown.kind << ": " << shown.message;
   EXPECT_EQ(frame->center->GetPageCount(), 0u);
 }
 
@@ -76,7 +76,7 @@ TEST_F(SingleInstanceTest, TwoParametersEndTheProgramBeforeAnyWindow)
   const gui_test::Run run = gui_test::run("timeout 20 '" KERRIN2_EXE "' a b; echo $?");
   EXPECT_EQ(std::stoi(run.out), DeclinedExit);
   EXPECT_NE(run.err.find("Unexpected parameter"), std::string::npos) << run.err;
-  EXPECT_TRUE(ui.shown().empty());
+  for (const auto& shown : ui.shown()) ADD_FAILURE() << shown.kind << ": " << shown.message;
 }
 
 TEST_F(SingleInstanceTest, TheSocketFolderIsPrivate)

@@ -3,7 +3,10 @@
 #include <io/path.h>
 #include <krb/document/document.h>
 
+#include "action/document.h"
 #include "action/undo.h"
+#include "dialog/file_chooser.h"
+#include "entry_point.h"
 #include "pane/center/document_page.h"
 
 namespace pane::center {
@@ -48,9 +51,31 @@ void Pane::update_title()
     SetPageText(selection, page->title());
 }
 
+bool Pane::close_page(const size_t index)
+{
+  auto* page = dynamic_cast<DocumentPage*>(GetPage(index));
+  if (page && page->history().modified()) {
+    switch (dialog::ask_save_changes(wxString(page->document().name()))) {
+      case wxCANCEL:
+        return false;
+      case wxYES:
+        // A save that fails was reported: the page and its changes stay.
+        if (!guarded([&] { action::save_document(page->document()); })) return false;
+        if (page->history().modified()) return false;
+        break;
+      default:
+        break;
+    }
+  }
+  DeletePage(index);
+  action::post_refresh_frame();
+  return true;
+}
+
 bool Pane::close_all()
 {
-  while (GetPageCount() > 0) DeletePage(GetPageCount() - 1);
+  while (GetPageCount() > 0)
+    if (!close_page(GetPageCount() - 1)) return false;
   return true;
 }
 

@@ -28,7 +28,10 @@ class Pane : public wxAuiNotebook {
   DocumentPage* add_document(std::unique_ptr<krb::Document> document);
   // The selected tab's title from its page; adds the start page when the notebook has none.
   void update_title();
-  // Closes every document page, asking for each modified one; false when the user cancelled
+  // Closes the page at index, asking first when its document is modified ("Closing file");
+  // false when the user cancelled or the save failed (reported): the page stays.
+  bool close_page(size_t index);
+  // Closes every page, the last first, as close_page; false at the first page that stays
   // (the pages closed before stay closed).
   bool close_all();
 };
