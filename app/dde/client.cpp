@@ -1,6 +1,7 @@
 #include "dde/client.h"
 
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,7 +39,13 @@ wxString runtime_folder()
 
 wxString service_path()
 {
-  return runtime_folder() + wxS("/kerrin2.sock");
+  const wxString folder = runtime_folder();
+  const wxString path = folder + wxS("/kerrin2.sock");
+  // A path that does not fit a socket address would be cut by the toolkit into an empty,
+  // abstract name that every user and every copy shares.
+  if (std::strlen(path.utf8_str()) >= sizeof(sockaddr_un{}.sun_path))
+    throw Error(_("The folder %s is too deep for the program's socket"), folder);
+  return path;
 }
 
 Client::~Client()

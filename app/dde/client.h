@@ -17,7 +17,7 @@ extern const wchar_t* const Topic;
 // /tmp/kerrin2-<uid> made with mode 0700. Raises Error when that folder is not a folder
 // owned by the user with mode 0700.
 wxString runtime_folder();
-// runtime_folder() + "/kerrin2.sock".
+// runtime_folder() + "/kerrin2.sock"; raises Error when it is too long for a socket address.
 wxString service_path();
 
 class Client : public wxClient {

@@ -89,4 +89,15 @@ TEST_F(SingleInstanceTest, TheSocketFolderIsPrivate)
   EXPECT_TRUE(S_ISSOCK(st.st_mode));
 }
 
+TEST_F(SingleInstanceTest, AFolderTooDeepForASocketIsRefused)
+{
+  // The toolkit would cut such a path into the one abstract name that every user shares.
+  const std::string deep =
+      wxFileName::GetTempDir().utf8_string() + "/kerrin2-" + std::string(120, 'd');
+  wxFileName::Mkdir(deep, 0700, wxPATH_MKDIR_FULL);
+  chmod(deep.c_str(), 0700);
+  const gui_test::ScopedEnv runtime("XDG_RUNTIME_DIR", deep);
+  EXPECT_THROW(dde::service_path(), std::exception);
+}
+
 }  // namespace
