@@ -37,7 +37,7 @@ find_package(benchmark QUIET)
 # The desktop program only: wxWidgets (GTK 3), Xlib for the screen's resolution, and GTK's own
 # headers for the GUI tests that look at what wx handed to GTK.
 if(KERRIN_BUILD_APP)
-  find_package(wxWidgets 3.2 REQUIRED COMPONENTS core base aui html richtext)
+  find_package(wxWidgets 3.2 REQUIRED COMPONENTS core base net aui html richtext)
   find_package(X11 REQUIRED)
   pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
   find_program(RSVG_CONVERT rsvg-convert REQUIRED)

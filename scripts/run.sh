@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds Kerrin and starts it (with an optional document path).
 set -euo pipefail
+here=$(pwd)
 cd "$(dirname "$0")/.."
+root=$(pwd)
 bash scripts/install-deps.sh
-export CCACHE_BASEDIR=$(pwd)
+export CCACHE_BASEDIR="$root"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)"
-if [ -x build/app/kerrin2 ]; then
-  exec build/app/kerrin2 "$@"
-fi
-echo "Built the libraries (gx, tbx, krb), their platform layers and the program's resources (kerrin2_app); the program's window does not exist yet, so there is nothing to start."
+# A document path is taken relative to the folder the script was started from.
+cd "$here"
+exec "$root/build/app/kerrin2" "$@"

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <wx/display.h>
 #include <wx/frame.h>
@@ -20,8 +22,13 @@ TEST(HarnessTest, FixedEnvironment)
   EXPECT_STREQ(std::getenv("GTK_THEME"), "Adwaita");
   const std::string home = std::getenv("HOME");
   EXPECT_NE(home.find("test-scratch"), std::string::npos) << home;
-  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+  for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
     EXPECT_EQ(std::string(std::getenv(name)).rfind(home.substr(0, home.size() - 4), 0), 0u) << name;
+  // The runtime folder is the test's own, private and short enough for a socket path.
+  struct stat runtime {};
+  ASSERT_EQ(stat(std::getenv("XDG_RUNTIME_DIR"), &runtime), 0);
+  EXPECT_EQ(runtime.st_mode & 0777, 0700u);
+  EXPECT_LT(std::string(std::getenv("XDG_RUNTIME_DIR")).size(), 64u);
 }
 
 TEST(HarnessTest, WindowManagerMaximises)

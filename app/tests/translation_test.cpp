@@ -9,6 +9,7 @@
 #include "dialog/file_chooser.h"
 #include "dialog/input.h"
 #include "harness/gui_test.h"
+#include "wx_translator.h"
 
 namespace {
 
@@ -76,3 +77,12 @@ TEST_F(TranslationTest, OnlyTheFirstThirteenFileTypesAreTranslated)
 }
 
 }  // namespace
+
+TEST_F(TranslationTest, LibraryTextsGoThroughTheSameCatalogues)
+{
+  ASSERT_TRUE(catalogue.loaded);
+  const wxTranslator translator;
+  EXPECT_EQ(translator.translate("Confirm delete"), L"Löschen bestätigen");
+  // Untranslated texts come back whole, UTF-8 included.
+  EXPECT_EQ(translator.translate("Glinistyj p\xc3\xa9sok"), L"Glinistyj p\u00e9sok");
+}

@@ -49,9 +49,10 @@ void prepare_environment(const std::string& filter)
     fs::remove_all(root);
   }
   const fs::path home = root / "home";
-  const fs::path runtime = root / "runtime";
-  for (const fs::path& dir :
-       {home / ".config", home / ".local" / "share", home / ".cache", runtime})
+  // Short, so that the program's socket path fits a socket address.
+  std::string runtime_template = (fs::temp_directory_path() / "kerrin-run-XXXXXX").string();
+  const fs::path runtime = mkdtemp(runtime_template.data());
+  for (const fs::path& dir : {home / ".config", home / ".local" / "share", home / ".cache"})
     fs::create_directories(dir);
   chmod(runtime.c_str(), 0700);
 

@@ -1,0 +1,103 @@
+#include "action/undo.h"
+
+#include <new>
+
+#include <wx/frame.h>
+
+#include "main_form.h"
+
+wxDEFINE_EVENT(EVT_REFRESH_FRAME, wxCommandEvent);
+wxDEFINE_EVENT(EVT_DOCUMENT_CHANGED, wxCommandEvent);
+
+namespace action {
+namespace {
+
+void post(const wxEventType type) noexcept
+{
+  if (!main_form) return;
+  // Only the event's allocation can fail; a lost refresh is better than an exception
+  // escaping a scope guard.
+  if (auto* event = new (std::nothrow) wxCommandEvent(type, 0)) wxQueueEvent(main_form, event);
+}
+
+}  // namespace
+
+void post_document_changed() noexcept
+{
+  post(EVT_DOCUMENT_CHANGED);
+}
+
+void post_refresh_frame() noexcept
+{
+  post(EVT_REFRESH_FRAME);
+}
+
+}  // namespace action
+
+#include <memory>
+
+#include "action/current.h"
+#include "pane/center/document_page.h"
+
+namespace action {
+namespace {
+
+std::unique_ptr<krb::Document> copy_of(const krb::Document& document)
+{
+  return std::unique_ptr<krb::Document>(static_cast<krb::Document*>(document.clone()));
+}
+
+}  // namespace
+
+void push_undo(const std::wstring& description)
+{
+  pane::center::DocumentPage* page = current_page();
+  if (!page) return;
+  page->history().push(copy_of(page->document()), description);
+}
+
+void undo()
+{
+  pane::center::DocumentPage* page = current_page();
+  if (!page || page->history().undo_count() == 0) return;
+  if (const krb::Document* state = page->history().undo(copy_of(page->document())))
+    page->set_document(copy_of(*state));
+}
+
+void redo()
+{
+  pane::center::DocumentPage* page = current_page();
+  if (!page) return;
+  if (const krb::Document* state = page->history().redo()) page->set_document(copy_of(*state));
+}
+
+unsigned undo_count()
+{
+  const pane::center::DocumentPage* page = current_page();
+  return page ? page->history().undo_count() : 0;
+}
+
+unsigned redo_count()
+{
+  const pane::center::DocumentPage* page = current_page();
+  return page ? page->history().redo_count() : 0;
+}
+
+std::wstring undo_name()
+{
+  const pane::center::DocumentPage* page = current_page();
+  return page ? page->history().undo_name() : std::wstring();
+}
+
+std::wstring redo_name()
+{
+  const pane::center::DocumentPage* page = current_page();
+  return page ? page->history().redo_name() : std::wstring();
+}
+
+void reset_handler()
+{
+  // The canvas and its handlers come with the document editor; a page holds no handler yet.
+}
+
+}  // namespace action

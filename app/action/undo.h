@@ -1,0 +1,63 @@
+#pragma once
+// The news of a change for the main frame. A command closes its change bracket by queuing
+// EVT_DOCUMENT_CHANGED (the frame lays the document out and refreshes tools, panes and the tab
+// title); saving, closing a docked pane and a change of the selected tab queue
+// EVT_REFRESH_FRAME (the same refresh without layout). Both are queued on main_form, never
+// sent, so the frame handles them after the command has returned; nothing is queued while
+// main_form is null.
+
+#include <string>
+
+#include <wx/event.h>
+
+wxDECLARE_EVENT(EVT_REFRESH_FRAME, wxCommandEvent);
+wxDECLARE_EVENT(EVT_DOCUMENT_CHANGED, wxCommandEvent);
+
+namespace action {
+
+// Queues one EVT_DOCUMENT_CHANGED; never throws (it runs from scope guards while an error
+// passes through).
+void post_document_changed() noexcept;
+// Queues one EVT_REFRESH_FRAME.
+void post_refresh_frame() noexcept;
+// Closes a change bracket.
+inline void notify_changed() noexcept
+{
+  post_document_changed();
+}
+
+}  // namespace action
+
+namespace action {
+
+// Opens a change bracket: records a copy of the current document, before the change named
+// description (translated by the caller), in the current page's history. Nothing without a
+// current page. When the copy throws, nothing is recorded and the caller must not change the
+// document.
+void push_undo(const std::wstring& description);
+
+// Closes a change bracket when the scope ends, also by an exception, so that a change that
+// fails midway is still laid out and shown.
+class ChangeGuard {
+ public:
+  ChangeGuard() = default;
+  ChangeGuard(const ChangeGuard&) = delete;
+  ChangeGuard& operator=(const ChangeGuard&) = delete;
+  ~ChangeGuard() { notify_changed(); }
+};
+
+// Undo and Redo of the current page: install a copy of the stored state. Nothing without a
+// current page or while the matching count is 0.
+void undo();
+void redo();
+unsigned undo_count();
+unsigned redo_count();
+// The names of the next steps; empty at the ends of the history and without a page.
+std::wstring undo_name();
+std::wstring redo_name();
+
+// Drops the active handler of the current page's canvas before a command deletes what it may
+// point to. Nothing without a page.
+void reset_handler();
+
+}  // namespace action

@@ -1,0 +1,38 @@
+#pragma once
+// The program's application object: the command line and the start-up sequence.
+
+#include <memory>
+#include <string>
+
+#include <wx/app.h>
+#include <wx/intl.h>
+
+namespace dde {
+class InstanceLock;
+}
+
+class App : public wxApp {
+ public:
+  App();
+  ~App() override;
+
+  bool OnInit() override;
+  int OnExit() override;
+  void OnInitCmdLine(wxCmdLineParser& parser) override;
+  bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+
+  // The document given on the command line; empty when none was given.
+  const std::wstring& document_path() const { return m_path; }
+
+ private:
+  // Steps after the command line; may throw, OnInit reports.
+  bool start();
+  // True when a running copy took the request over (this process then ends).
+  bool notify_running_instance();
+
+  wxLocale m_locale;
+  std::wstring m_path;
+  std::unique_ptr<dde::InstanceLock> m_lock;
+};
+
+wxDECLARE_APP(App);

@@ -1,0 +1,154 @@
+#include "main_frame.h"
+
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/wupdlock.h>
+
+#include <krb/document/document.h>
+#include <krb/options/options.h>
+
+#include "action/undo.h"
+#include "app_paths.h"
+#include "ctrl/status_bar.h"
+#include "dde/server.h"
+#include "entry_point.h"
+#include "icons.h"
+#include "main_menu.h"
+#include "pane/center/document_page.h"
+#include "pane/center/pane.h"
+#include "pane/doc_pane.h"
+#include "pane/print_pane.h"
+#include "pane/rock_pane.h"
+#include "pane/stats_pane.h"
+#include "tool/file/file_toolbar.h"
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(MainForm, MainFormTemplate)
+  EVT_UPDATE_UI(wxID_ANY, MainForm::on_update_ui)
+  EVT_COMMAND(wxID_ANY, EVT_DOCUMENT_CHANGED, MainForm::on_document_changed)
+  EVT_COMMAND(wxID_ANY, EVT_REFRESH_FRAME, MainForm::on_refresh_frame)
+wxEND_EVENT_TABLE()
+    // clang-format on
+
+    MainForm::MainForm()
+    : MainFormTemplate(nullptr, wxID_ANY, _("Kerrin 2"), wxDefaultPosition, wxSize(620, 496),
+                       wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL),
+      status_bar(new ctrl::StatusBar(this, wxID_ANY, wxSTB_DEFAULT_STYLE, wxStatusBarNameStr)),
+      help(wxHF_DEFAULT_STYLE, this)
+{
+  SetIcons(frame_icons());
+  guarded([] { krb::options().load(paths().user_dir.ToStdWstring()); });
+  // The book's pages may be missing: the frame comes up without them.
+  {
+    const wxLogNull quiet;
+    help.AddBook(wxString(HelpFiles().chm_file));
+  }
+  SetStatusBar(status_bar);
+  SetStatusBarPane(2);
+  const krb::GuiOptions& gui = krb::options().gui;
+  show_pane(doc_pane, gui.pane_doc);
+  show_pane(rock_pane, gui.rock_visible);
+  show_pane(print_pane, gui.pane_print);
+  show_pane(stats_pane, gui.pane_stats);
+}
+
+MainForm::~MainForm()
+{
+  guarded([this] {
+    krb::GuiOptions& gui = krb::options().gui;
+    gui.pane_doc = is_pane_shown(doc_pane);
+    gui.rock_visible = is_pane_shown(rock_pane);
+    gui.pane_print = is_pane_shown(print_pane);
+    gui.pane_stats = is_pane_shown(stats_pane);
+    krb::options().save();
+  });
+}
+
+void MainForm::start_link()
+{
+  guarded([this] { m_link = std::make_unique<dde::Server>(this); });
+}
+
+pane::center::DocumentPage* MainForm::current_page() const
+{
+  return center->current_page();
+}
+
+krb::Document* MainForm::current_document() const
+{
+  pane::center::DocumentPage* page = current_page();
+  return page ? &page->document() : nullptr;
+}
+
+bool MainForm::is_pane_shown(wxWindow* window)
+{
+  return aui.GetPane(window).IsShown();
+}
+
+void MainForm::show_pane(wxWindow* window, const bool show)
+{
+  const wxWindowUpdateLocker frozen(this);
+  wxAuiPaneInfo& pane = aui.GetPane(window);
+  if (pane.IsShown() == show) return;
+  if (!pane.IsToolbar() && pane.IsShown()) pane.BestSize(window->GetSize());
+  pane.Show(show);
+  aui.Update();
+  ++m_layout_updates;
+}
+
+void MainForm::update_tools()
+{
+  file_toolbar->UpdateWindowUI(wxUPDATE_UI_NONE);
+}
+
+void MainForm::update_panes()
+{
+  // The side panes take the current document, page and handler as they come.
+}
+
+void MainForm::refresh()
+{
+  update_tools();
+  update_panes();
+  center->update_title();
+}
+
+void MainForm::on_activate(wxActivateEvent& event)
+{
+  guarded([this] {
+    update_tools();
+    center->update_title();
+  });
+  event.Skip();
+}
+
+void MainForm::on_pane_close(wxAuiManagerEvent&)
+{
+  action::post_refresh_frame();
+}
+
+void MainForm::on_close(wxCloseEvent& event)
+{
+  if (!event.CanVeto() || center->close_all())
+    event.Skip();
+  else
+    event.Veto();
+}
+
+void MainForm::on_update_ui(wxUpdateUIEvent& event)
+{
+  menu_bar->on_update_ui(event);
+}
+
+void MainForm::on_document_changed(wxCommandEvent&)
+{
+  guarded([this] {
+    if (krb::Document* document = current_document()) document->update();
+    refresh();
+  });
+}
+
+void MainForm::on_refresh_frame(wxCommandEvent&)
+{
+  guarded([this] { refresh(); });
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The main window: the layout plus the status bar, the help viewer, the single-instance link,
+// the options (loaded at construction, saved at destruction), the side panes' visibility and
+// the refresh after the custom events. The rest of the program reaches it through main_form.
+
+#include <memory>
+
+#include <wx/html/helpctrl.h>
+
+#include "main_form.h"
+#include "main_frame_layout.h"
+
+namespace ctrl {
+class StatusBar;
+}
+namespace dde {
+class Server;
+}
+namespace krb {
+class Document;
+}
+namespace pane::center {
+class DocumentPage;
+}
+
+class MainForm : public MainFormTemplate {
+ public:
+  MainForm();
+  ~MainForm() override;
+
+  // Starts answering later program starts; called once main_form is set, so that no request
+  // reaches a frame under construction.
+  void start_link();
+
+  pane::center::DocumentPage* current_page() const;
+  krb::Document* current_document() const;
+
+  bool is_pane_shown(wxWindow* window);
+  // Shows or hides the window's pane; nothing (no layout) when it already is so. A side pane
+  // comes back with the size it had when hidden.
+  void show_pane(wxWindow* window, bool show);
+  void update_tools();
+  void update_panes();
+
+  // How many times show_pane laid the frame out.
+  int layout_updates() const { return m_layout_updates; }
+
+  ctrl::StatusBar* status_bar;
+  wxHtmlHelpController help;
+
+ protected:
+  void on_activate(wxActivateEvent& event) override;
+  void on_pane_close(wxAuiManagerEvent& event) override;
+  void on_close(wxCloseEvent& event) override;
+
+ private:
+  void on_update_ui(wxUpdateUIEvent& event);
+  void on_document_changed(wxCommandEvent& event);
+  void on_refresh_frame(wxCommandEvent& event);
+  void refresh();
+
+  std::unique_ptr<dde::Server> m_link;
+  int m_layout_updates = 0;
+
+  wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,134 @@
+#include "main_frame_layout.h"
+
+#include <wx/intl.h>
+
+#include "main_menu.h"
+#include "pane/center/pane.h"
+#include "pane/doc_pane.h"
+#include "pane/print_pane.h"
+#include "pane/rock_pane.h"
+#include "pane/stats_pane.h"
+#include "tool/brush_toolbar.h"
+#include "tool/curve_toolbar.h"
+#include "tool/file/file_toolbar.h"
+#include "tool/font_toolbar.h"
+#include "tool/mode/document_toolbar.h"
+#include "tool/pen_toolbar.h"
+
+namespace {
+
+template <class Toolbar>
+Toolbar* make_toolbar(wxWindow* parent, const wxWindowID id)
+{
+  auto* toolbar = new Toolbar(parent, id, wxDefaultPosition, wxDefaultSize, wxAUI_TB_HORZ_LAYOUT);
+  toolbar->Realize();
+  return toolbar;
+}
+
+template <class Pane>
+Pane* make_pane(wxWindow* parent)
+{
+  return new Pane(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+}
+
+// The common settings of the six tool-bar panes.
+wxAuiPaneInfo toolbar_pane(const wxString& name, const wxString& caption)
+{
+  wxAuiPaneInfo info;
+  info.ToolbarPane().Caption(caption).Top().Layer(10).Row(0).Position(0).PinButton(true).Dock();
+  if (!name.empty()) info.Name(name);
+  return info;
+}
+
+// The common settings of the four side panes: a caption bar, resizable, hidden at first.
+wxAuiPaneInfo side_pane(const wxString& name, const wxString& caption)
+{
+  wxAuiPaneInfo info;
+  info.DefaultPane()
+      .Caption(caption)
+      .CaptionVisible(true)
+      .Resizable(true)
+      .PinButton(true)
+      .Dock()
+      .Hide();
+  if (!name.empty()) info.Name(name);
+  return info;
+}
+
+}  // namespace
+
+MainFormTemplate::MainFormTemplate(wxWindow* parent, const wxWindowID id, const wxString& title,
+                                   const wxPoint& pos, const wxSize& size, const long style)
+    : wxFrame(parent, id, title, pos, size, style), aui(nullptr, wxAUI_MGR_DEFAULT)
+{
+  SetSizeHints(wxDefaultSize, wxDefaultSize);
+  aui.SetManagedWindow(this);
+  aui.SetFlags(wxAUI_MGR_DEFAULT);
+
+  menu_bar = new MainMenu(0);
+  SetMenuBar(menu_bar);
+
+  file_toolbar = make_toolbar<tool::file::FileToolbar>(this, wxID_ANY);
+  aui.AddPane(file_toolbar, toolbar_pane(wxString(), _("File")));
+  mode_toolbar = make_toolbar<tool::mode::DocumentToolbar>(this, wxID_ANY);
+  aui.AddPane(mode_toolbar, toolbar_pane(wxString(), _("Document editor")));
+  font_toolbar = make_toolbar<tool::FontToolbar>(this, FontToolbarId);
+  aui.AddPane(font_toolbar, toolbar_pane(wxS("font_tool"), _("Font")));
+  pen_toolbar = make_toolbar<tool::PenToolbar>(this, wxID_ANY);
+  aui.AddPane(pen_toolbar, toolbar_pane(wxS("pen_tool"), _("Pen")));
+  brush_toolbar = make_toolbar<tool::BrushToolbar>(this, wxID_ANY);
+  aui.AddPane(brush_toolbar, toolbar_pane(wxString(), _("Brush")));
+  curve_toolbar = make_toolbar<tool::CurveToolbar>(this, wxID_ANY);
+  aui.AddPane(curve_toolbar, toolbar_pane(wxString(), _("Curve")));
+
+  doc_pane = make_pane<pane::DocPane>(this);
+  aui.AddPane(doc_pane, side_pane(wxS("doc_pane"), _("Structure"))
+                            .Left()
+                            .Layer(1)
+                            .Row(0)
+                            .Position(0)
+                            .BestSize(300, 300)
+                            .MinSize(300, 300)
+                            .FloatingSize(300, 300));
+  rock_pane = make_pane<pane::RockPane>(this);
+  rock_pane->SetMinSize(wxSize(300, 300));
+  aui.AddPane(rock_pane, side_pane(wxS("rock_pane"), _("Rocks"))
+                             .Left()
+                             .Layer(1)
+                             .Row(0)
+                             .Position(0)
+                             .BestSize(400, 400)
+                             .FloatingSize(400, 400));
+  print_pane = make_pane<pane::PrintPane>(this);
+  aui.AddPane(print_pane, side_pane(wxS("print_pane"), _("Print"))
+                              .Top()
+                              .Layer(0)
+                              .Row(0)
+                              .Position(0)
+                              .MinSize(200, 40)
+                              .LeftDockable(false)
+                              .RightDockable(false));
+  stats_pane = make_pane<pane::StatsPane>(this);
+  aui.AddPane(
+      stats_pane,
+      side_pane(wxString(), _("Statistics")).Top().Layer(0).Row(1).Position(0).MinSize(300, 100));
+
+  center = new pane::center::Pane(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                  wxAUI_NB_DEFAULT_STYLE);
+  aui.AddPane(center, wxAuiPaneInfo().Name(wxS("center")).CenterPane().Layer(0).Row(0).Position(0));
+
+  aui.Update();
+  Centre(wxBOTH);
+
+  Bind(wxEVT_ACTIVATE, &MainFormTemplate::on_activate, this);
+  Bind(wxEVT_AUI_PANE_CLOSE, &MainFormTemplate::on_pane_close, this);
+  Bind(wxEVT_CLOSE_WINDOW, &MainFormTemplate::on_close, this);
+}
+
+MainFormTemplate::~MainFormTemplate()
+{
+  Unbind(wxEVT_ACTIVATE, &MainFormTemplate::on_activate, this);
+  Unbind(wxEVT_AUI_PANE_CLOSE, &MainFormTemplate::on_pane_close, this);
+  Unbind(wxEVT_CLOSE_WINDOW, &MainFormTemplate::on_close, this);
+  aui.UnInit();
+}

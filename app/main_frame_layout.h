@@ -1,0 +1,59 @@
+#pragma once
+// The main window's layout: the menu bar, the six tool bars, the four side panes and the
+// document notebook as AUI panes. No behaviour: MainForm implements the three handlers and
+// everything else. Every window here is a child of the frame, destroyed with it.
+
+#include <wx/aui/framemanager.h>
+#include <wx/frame.h>
+
+class MainMenu;
+namespace tool {
+class FontToolbar;
+class PenToolbar;
+class BrushToolbar;
+class CurveToolbar;
+namespace file {
+class FileToolbar;
+}
+namespace mode {
+class DocumentToolbar;
+}
+}  // namespace tool
+namespace pane {
+class DocPane;
+class RockPane;
+class PrintPane;
+class StatsPane;
+namespace center {
+class Pane;
+}
+}  // namespace pane
+
+class MainFormTemplate : public wxFrame {
+ public:
+  // The font tool bar's window id.
+  static constexpr int FontToolbarId = 1000;
+
+  MainFormTemplate(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                   const wxSize& size, long style);
+  ~MainFormTemplate() override;
+
+  MainMenu* menu_bar;
+  tool::file::FileToolbar* file_toolbar;
+  tool::mode::DocumentToolbar* mode_toolbar;
+  tool::FontToolbar* font_toolbar;
+  tool::PenToolbar* pen_toolbar;
+  tool::BrushToolbar* brush_toolbar;
+  tool::CurveToolbar* curve_toolbar;
+  pane::DocPane* doc_pane;
+  pane::RockPane* rock_pane;
+  pane::PrintPane* print_pane;
+  pane::StatsPane* stats_pane;
+  pane::center::Pane* center;
+  wxAuiManager aui;
+
+ protected:
+  virtual void on_activate(wxActivateEvent& event) = 0;
+  virtual void on_pane_close(wxAuiManagerEvent& event) = 0;
+  virtual void on_close(wxCloseEvent& event) = 0;
+};

@@ -1,0 +1,29 @@
+#include "pane/center/document_page.h"
+
+#include <io/path.h>
+#include <krb/options/options.h>
+
+namespace pane::center {
+
+DocumentPage::DocumentPage(wxWindow* parent, std::unique_ptr<krb::Document> document)
+    : wxPanel(parent, wxID_ANY),
+      m_document(std::move(document)),
+      m_history(krb::options().gui.undo_max)
+{
+}
+
+void DocumentPage::set_document(std::unique_ptr<krb::Document> document)
+{
+  if (document.get() == m_document.get()) return;
+  m_document = std::move(document);
+  Refresh();
+}
+
+wxString DocumentPage::title() const
+{
+  wxString text(io::Path::get_name(m_document->name()));
+  if (m_history.modified()) text += wxS(" *");
+  return text;
+}
+
+}  // namespace pane::center

@@ -1,0 +1,37 @@
+#pragma once
+// One open document in the notebook: the live document with its undo history. The history's
+// maximum is the options' undo maximum when the page is made.
+
+#include <memory>
+
+#include <wx/panel.h>
+
+#include <krb/detail/undo.h>
+#include <krb/document/document.h>
+
+namespace pane::center {
+
+class DocumentPage : public wxPanel {
+ public:
+  using History = krb::detail::Undo<krb::Document>;
+
+  // Takes the document.
+  DocumentPage(wxWindow* parent, std::unique_ptr<krb::Document> document);
+
+  krb::Document& document() { return *m_document; }
+  const krb::Document& document() const { return *m_document; }
+  // Shows another document in place of the live one (undo and redo).
+  void set_document(std::unique_ptr<krb::Document> document);
+
+  History& history() { return m_history; }
+  const History& history() const { return m_history; }
+
+  // The tab's text: the document's file name, and " *" while it is modified.
+  wxString title() const;
+
+ private:
+  std::unique_ptr<krb::Document> m_document;
+  History m_history;
+};
+
+}  // namespace pane::center

@@ -1,0 +1,39 @@
+#pragma once
+// The document notebook, the centre of the main frame: the start page and one page per open
+// document.
+
+#include <memory>
+#include <string>
+
+#include <wx/aui/auibook.h>
+
+namespace krb {
+class Document;
+}
+
+namespace pane::center {
+
+class DocumentPage;
+
+class Pane : public wxAuiNotebook {
+ public:
+  Pane(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+
+  // The selected tab when it is a document page; null for the start page or no tab.
+  DocumentPage* current_page() const;
+  // The page whose document is the one at path (the files themselves when both exist, the
+  // texts otherwise); null when none.
+  DocumentPage* find_page(const std::wstring& path) const;
+  // Adds a page for the document (taken) and selects it.
+  DocumentPage* add_document(std::unique_ptr<krb::Document> document);
+  // The selected tab's title from its page; adds the start page when the notebook has none.
+  void update_title();
+  // Closes the page at index, asking first when its document is modified ("Closing file");
+  // false when the user cancelled or the save failed (reported): the page stays.
+  bool close_page(size_t index);
+  // Closes every page, the last first, as close_page; false at the first page that stays
+  // (the pages closed before stay closed).
+  bool close_all();
+};
+
+}  // namespace pane::center

@@ -1,0 +1,11 @@
+#include "pane/stats_pane.h"
+
+namespace pane {
+
+StatsPane::StatsPane(wxWindow* parent, const wxWindowID id, const wxPoint& pos, const wxSize& size,
+                     const long style)
+    : wxPanel(parent, id, pos, size, style)
+{
+}
+
+}  // namespace pane

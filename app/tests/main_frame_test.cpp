@@ -1,0 +1,277 @@
+// The main window: its panes at start, showing and hiding them, the menu's update-UI and
+// dispatch, the change bracket and the undo history of a page, the options written at the end.
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/aui/framemanager.h>
+
+#include <krb/document/document.h>
+#include <krb/options/options.h>
+
+#include "action/current.h"
+#include "action/document.h"
+#include "action/undo.h"
+#include "app_paths.h"
+#include "harness/gui_test.h"
+#include "main_frame.h"
+#include "main_menu.h"
+#include "pane/center/document_page.h"
+#include "pane/center/pane.h"
+#include "pane/doc_pane.h"
+#include "pane/print_pane.h"
+#include "pane/rock_pane.h"
+#include "pane/stats_pane.h"
+#include "tool/brush_toolbar.h"
+#include "tool/curve_toolbar.h"
+#include "tool/file/file_toolbar.h"
+#include "tool/font_toolbar.h"
+#include "tool/mode/document_toolbar.h"
+#include "tool/pen_toolbar.h"
+
+namespace {
+
+class MainFrameTest : public gui_test::GuiTest {
+ protected:
+  void SetUp() override
+  {
+    GuiTest::SetUp();
+    krb::options() = krb::Options();
+  }
+  void TearDown() override
+  {
+    close_frame();
+    GuiTest::TearDown();
+  }
+
+  MainForm& open_frame()
+  {
+    frame = new MainForm;
+    main_form = frame;
+    frame->Show();
+    return *frame;
+  }
+  void close_frame()
+  {
+    if (!frame) return;
+    frame->Destroy();
+    gui_test::process_events();
+    frame = nullptr;
+    main_form = nullptr;
+  }
+  // A page for an empty document named name; the page is selected.
+  pane::center::DocumentPage& add_page(const std::wstring& name)
+  {
+    auto document = std::make_unique<krb::Document>();
+    document->set_name(name);
+    return *frame->center->add_document(std::move(document));
+  }
+  // What the menu's update-UI gives the item id: enabled, checked and its text.
+  wxUpdateUIEvent update(const int id)
+  {
+    wxUpdateUIEvent event(id);
+    frame->menu_bar->on_update_ui(event);
+    return event;
+  }
+
+  MainForm* frame = nullptr;
+};
+
+TEST_F(MainFrameTest, FirstStartShowsTheToolbarsAndHidesTheSidePanes)
+{
+  MainForm& f = open_frame();
+  for (wxWindow* bar :
+       {static_cast<wxWindow*>(f.file_toolbar), static_cast<wxWindow*>(f.mode_toolbar),
+        static_cast<wxWindow*>(f.font_toolbar), static_cast<wxWindow*>(f.pen_toolbar),
+        static_cast<wxWindow*>(f.brush_toolbar), static_cast<wxWindow*>(f.curve_toolbar)})
+    EXPECT_TRUE(f.is_pane_shown(bar)) << bar->GetClassInfo()->GetClassName();
+  for (wxWindow* pane :
+       {static_cast<wxWindow*>(f.doc_pane), static_cast<wxWindow*>(f.rock_pane),
+        static_cast<wxWindow*>(f.print_pane), static_cast<wxWindow*>(f.stats_pane)})
+    EXPECT_FALSE(f.is_pane_shown(pane));
+  EXPECT_EQ(f.font_toolbar->GetId(), 1000);
+  EXPECT_EQ(f.GetMenuBar()->GetMenuCount(), 4u);
+  EXPECT_EQ(f.GetMenuBar()->GetMenuLabelText(0), "File");
+  EXPECT_EQ(f.GetMenuBar()->GetMenuLabelText(3), "Help");
+  EXPECT_NE(f.GetStatusBar(), nullptr);
+}
+
+TEST_F(MainFrameTest, PrintFlagShowsThePrintPaneAndExitWritesOnlyTrueFlags)
+{
+  krb::options().gui.pane_print = true;
+  krb::options().save_common(paths().user_dir.ToStdWstring() + L"/options.xml");
+  krb::options() = krb::Options();
+  MainForm& f = open_frame();
+  EXPECT_TRUE(f.is_pane_shown(f.print_pane));
+  EXPECT_FALSE(f.is_pane_shown(f.doc_pane));
+  f.show_pane(f.stats_pane, true);
+  close_frame();
+  std::ifstream file((paths().user_dir + "/options.xml").utf8_string());
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string xml = text.str();
+  EXPECT_NE(xml.find("pane-print"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("pane-stats"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("pane-doc"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("visible"), std::string::npos) << xml;
+}
+
+TEST_F(MainFrameTest, ShowPaneWithItsOwnStateDoesNotLayOutAndSidePanesKeepTheirSize)
+{
+  MainForm& f = open_frame();
+  f.show_pane(f.doc_pane, false);
+  f.show_pane(f.file_toolbar, true);
+  EXPECT_EQ(f.layout_updates(), 0);
+
+  f.show_pane(f.doc_pane, true);
+  gui_test::process_events();
+  const wxSize shown = f.doc_pane->GetSize();
+  f.show_pane(f.doc_pane, false);
+  f.show_pane(f.doc_pane, true);
+  gui_test::process_events();
+  EXPECT_EQ(f.doc_pane->GetSize(), shown);
+  EXPECT_EQ(f.layout_updates(), 3);
+}
+
+TEST_F(MainFrameTest, MenuStatesWithoutAndWithAPage)
+{
+  open_frame();
+  for (const int id :
+       {int(wxID_SAVE), int(wxID_SAVEAS), int(ID_EXPORT_PDF), int(ID_EDIT_PARAMETERS)})
+    EXPECT_FALSE(update(id).GetEnabled()) << id;
+  EXPECT_FALSE(update(wxID_UNDO).GetEnabled());
+  EXPECT_EQ(update(wxID_UNDO).GetText(), "Undo \tCTRL+Z");
+  EXPECT_EQ(update(wxID_REDO).GetText(), "Redo \tCTRL+Y");
+
+  add_page(L"/no/such/well.krx");
+  EXPECT_TRUE(update(wxID_SAVEAS).GetEnabled());
+  EXPECT_FALSE(update(wxID_SAVE).GetEnabled());
+  action::push_undo(L"changing values");
+  EXPECT_TRUE(update(wxID_SAVE).GetEnabled());
+  EXPECT_TRUE(update(wxID_UNDO).GetEnabled());
+  EXPECT_EQ(update(wxID_UNDO).GetText(), "Undo changing values\tCTRL+Z");
+  action::undo();
+  EXPECT_EQ(update(wxID_REDO).GetText(), "Redo changing values\tCTRL+Y");
+  EXPECT_EQ(update(wxID_UNDO).GetText(), "Undo \tCTRL+Z");
+}
+
+TEST_F(MainFrameTest, CtrlPTogglesThePrintPane)
+{
+  MainForm& f = open_frame();
+  wxCommandEvent print(wxEVT_MENU, wxID_PRINT);
+  f.menu_bar->on_menu(print);
+  EXPECT_TRUE(f.is_pane_shown(f.print_pane));
+  EXPECT_TRUE(update(wxID_PRINT).GetChecked());
+  f.menu_bar->on_menu(print);
+  EXPECT_FALSE(f.is_pane_shown(f.print_pane));
+}
+
+TEST_F(MainFrameTest, UndoAndRedoInstallCopiesAndLeaveTheMarkAlone)
+{
+  open_frame();
+  pane::center::DocumentPage& page = add_page(L"well.krx");
+  const krb::Document* original = &page.document();
+  action::push_undo(L"d1");
+  page.document().values().set_value(L"well", L"7");
+  EXPECT_TRUE(action::is_modified());
+  action::undo();
+  EXPECT_NE(&page.document(), original);
+  EXPECT_EQ(page.document().values().get_index(L"well"), -1);
+  EXPECT_TRUE(action::is_modified());
+  action::redo();
+  EXPECT_EQ(page.document().values().get_index(L"well"), 0);
+  EXPECT_EQ(action::undo_count(), 1u);
+  EXPECT_EQ(action::redo_count(), 0u);
+}
+
+TEST_F(MainFrameTest, BracketsQueueOneEventEach)
+{
+  MainForm& f = open_frame();
+  int changed = 0;
+  f.Bind(EVT_DOCUMENT_CHANGED, [&](wxCommandEvent& event) {
+    ++changed;
+    event.Skip();
+  });
+  // Without a page: no step, one event.
+  action::push_undo(L"nothing");
+  action::notify_changed();
+  gui_test::process_events();
+  EXPECT_EQ(changed, 1);
+
+  add_page(L"well.krx");
+  try {
+    action::push_undo(L"failing");
+    const action::ChangeGuard closing;
+    throw std::runtime_error("midway");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(changed, 1) << "queued, not sent";
+  gui_test::process_events();
+  EXPECT_EQ(changed, 2);
+  EXPECT_EQ(action::undo_count(), 1u);
+  EXPECT_EQ(action::undo_name(), L"failing");
+}
+
+TEST_F(MainFrameTest, ExitAsksForAModifiedDocumentAndCancelKeepsItOpen)
+{
+  MainForm& f = open_frame();
+  add_page(L"changed.krx");
+  action::push_undo(L"d1");
+  action::notify_changed();
+  gui_test::process_events();
+  add_page(L"plain.krx");
+
+  ui.answer(wxCANCEL);
+  wxCommandEvent exit(wxEVT_MENU, wxID_EXIT);
+  f.menu_bar->on_menu(exit);
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown()[0].caption, "Closing file");
+  // The unmodified page, closed before the question, stays closed.
+  ASSERT_EQ(f.center->GetPageCount(), 1u);
+  EXPECT_EQ(f.center->GetPageText(0), "changed.krx *");
+  EXPECT_TRUE(f.IsShown());
+}
+
+TEST_F(MainFrameTest, ASaveThatFailsWhileClosingKeepsThePage)
+{
+  MainForm& f = open_frame();
+  add_page(L"changed.krx");
+  action::push_undo(L"d1");
+  ui.answer(wxYES);
+  EXPECT_FALSE(f.center->close_all());
+  ASSERT_EQ(ui.shown().size(), 2u);
+  EXPECT_EQ(ui.shown()[1].kind, "error");
+  EXPECT_EQ(f.center->GetPageCount(), 1u);
+  EXPECT_TRUE(action::is_modified());
+}
+
+TEST_F(MainFrameTest, VersionReminder)
+{
+  struct Case {
+    krb::Version recorded;
+    const char* recorded_after;
+    bool reminded;
+  };
+  const Case cases[] = {
+      {krb::Version(2, 11, 0, L""), "2.12.8 (07.04.2026)", false},
+      {krb::Version(), "2.12.8 (07.04.2026)", false},
+      {krb::Version(2, 13, 0, L""), "2.13.0", true},
+  };
+  open_frame();
+  for (const Case& c : cases) {
+    krb::options().max_version = c.recorded;
+    if (c.reminded) ui.answer(wxOK);
+    const std::size_t before = ui.shown().size();
+    action::check_newer_version();
+    EXPECT_EQ(krb::options().max_version.as_string(), wxString(c.recorded_after).ToStdWstring());
+    ASSERT_EQ(ui.shown().size() - before, c.reminded ? 1u : 0u) << c.recorded_after;
+    if (c.reminded)
+      EXPECT_EQ(ui.shown().back().message,
+                "Version 2.13.0 already exists.\nPlease update the programm");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// The program started while a copy runs: it hands its request over through the private
+// socket and ends without a window; the running copy asks for attention and opens the path.
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+#include "dde/client.h"
+#include "harness/gui_test.h"
+#include "main_frame.h"
+#include "pane/center/pane.h"
+
+namespace {
+
+// The exit code of an application whose start-up declined to run.
+constexpr int DeclinedExit = 255;
+
+class SingleInstanceTest : public gui_test::GuiTest {
+ protected:
+  void SetUp() override
+  {
+    GuiTest::SetUp();
+    frame = new MainForm;
+    main_form = frame;
+    frame->start_link();
+  }
+  void TearDown() override
+  {
+    frame->Destroy();
+    gui_test::process_events();
+    main_form = nullptr;
+    GuiTest::TearDown();
+  }
+  // Starts the program with args (shell words) from folder, to its end; its exit code (the
+  // shell reports it, as wxExecute folds 255 into its own -1).
+  int start_copy(const std::string& args, const std::string& folder = ".")
+  {
+    const gui_test::Run run =
+        gui_test::run("cd '" + folder + "' && timeout 20 '" KERRIN2_EXE "' " + args + "; echo $?");
+    EXPECT_EQ(run.err.find("rror"), std::string::npos) << run.err;
+    return std::stoi(run.out);
+  }
+
+  MainForm* frame = nullptr;
+};
+
+TEST_F(SingleInstanceTest, ALaterCopyHandsItsPathOverAbsoluteAndEnds)
+{
+  const std::string folder = wxFileName::GetTempDir().utf8_string() + "/kerrin2-later";
+  wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+  EXPECT_EQ(start_copy("sub/missing.krx", folder), DeclinedExit);
+  ASSERT_TRUE(gui_test::wait_until([&] { return !ui.shown().empty(); }));
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown()[0].kind, "error");
+  // The reader's message names the path the running copy tried: the later copy's folder.
+  EXPECT_NE(ui.shown()[0].message.utf8_string().find(folder + "/sub/missing.krx"),
+            std::string::npos)
+      << ui.shown()[0].message;
+  EXPECT_EQ(frame->center->GetPageCount(), 0u);
+}
+
+TEST_F(SingleInstanceTest, ALaterCopyWithoutPathOpensNothing)
+{
+  EXPECT_EQ(start_copy(""), DeclinedExit);
+  gui_test::process_events();
+  for (const auto& shown : ui.shown()) ADD_FAILURE() << shown.kind << ": " << shown.message;
+  EXPECT_EQ(frame->center->GetPageCount(), 0u);
+}
+
+TEST_F(SingleInstanceTest, TwoParametersEndTheProgramBeforeAnyWindow)
+{
+  const gui_test::Run run = gui_test::run("timeout 20 '" KERRIN2_EXE "' a b; echo $?");
+  EXPECT_EQ(std::stoi(run.out), DeclinedExit);
+  EXPECT_NE(run.err.find("Unexpected parameter"), std::string::npos) << run.err;
+  for (const auto& shown : ui.shown()) ADD_FAILURE() << shown.kind << ": " << shown.message;
+}
+
+TEST_F(SingleInstanceTest, TheSocketFolderIsPrivate)
+{
+  struct stat st {};
+  ASSERT_EQ(lstat(dde::runtime_folder().utf8_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(st.st_uid, getuid());
+  ASSERT_EQ(lstat(dde::service_path().utf8_str(), &st), 0);
+  EXPECT_TRUE(S_ISSOCK(st.st_mode));
+}
+
+TEST_F(SingleInstanceTest, AFolderTooDeepForASocketIsRefused)
+{
+  // The toolkit would cut such a path into the one abstract name that every user shares.
+  const std::string deep =
+      wxFileName::GetTempDir().utf8_string() + "/kerrin2-" + std::string(120, 'd');
+  wxFileName::Mkdir(deep, 0700, wxPATH_MKDIR_FULL);
+  chmod(deep.c_str(), 0700);
+  const gui_test::ScopedEnv runtime("XDG_RUNTIME_DIR", deep);
+  EXPECT_THROW(dde::service_path(), std::exception);
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+#include "tool/curve_toolbar.h"
+
+namespace tool {
+
+CurveToolbar::CurveToolbar(wxWindow* parent, const wxWindowID id, const wxPoint& pos,
+                           const wxSize& size, const long style)
+    : wxAuiToolBar(parent, id, pos, size, style)
+{
+}
+
+}  // namespace tool

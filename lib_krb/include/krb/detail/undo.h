@@ -1,0 +1,97 @@
+#pragma once
+// The undo history of one open document: whole-document snapshots, oldest first, each with
+// the name of the change it precedes. The program keeps one per document page; the live
+// document is never one of the snapshots, and callers install copies of what undo and redo
+// return.
+//
+// index() is the number of steps undo can take back. Right after a push it equals the step
+// count; below it, the live document is a copy of the snapshot at index(). Only undo appends
+// a step with an empty name (the live document before the first undo of a series, so that
+// redo can return to it), so the step count may briefly exceed max_count() by one.
+//
+// Undo and redo do nothing (and return null) when their count is 0; a maximum of 0 acts as 1.
+// modified() is set by every push and cleared only by clear() (after a save); undo and redo
+// leave it as it is.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace krb::detail {
+
+template <class T>
+class Undo {
+ public:
+  struct Step {
+    std::unique_ptr<T> snapshot;
+    std::wstring description;
+  };
+
+  explicit Undo(std::uint32_t max_count) : m_max_count(max_count == 0 ? 1 : max_count) {}
+
+  bool modified() const { return m_modified; }
+  std::uint32_t index() const { return m_index; }
+  std::uint32_t max_count() const { return m_max_count; }
+  const std::vector<Step>& steps() const { return m_steps; }
+
+  // Records the document as it was before a change named description; takes the snapshot.
+  void push(std::unique_ptr<T> snapshot, const std::wstring& description)
+  {
+    m_modified = true;
+    m_steps.resize(m_index);  // the redo tail
+    if (m_steps.size() >= m_max_count) m_steps.erase(m_steps.begin());
+    m_steps.push_back(Step{std::move(snapshot), description});
+    m_index = static_cast<std::uint32_t>(m_steps.size());
+  }
+
+  // live: a copy of the live document, kept as the redo target when nothing was undone yet.
+  // Returns the snapshot to install a copy of; null (live dropped) when nothing can be undone.
+  const T* undo(std::unique_ptr<T> live)
+  {
+    if (undo_count() == 0) return nullptr;
+    if (m_index == m_steps.size()) m_steps.push_back(Step{std::move(live), std::wstring()});
+    --m_index;
+    return m_steps[m_index].snapshot.get();
+  }
+
+  // Returns the snapshot to install a copy of; null when nothing can be redone.
+  const T* redo()
+  {
+    if (redo_count() == 0) return nullptr;
+    ++m_index;
+    return m_steps[m_index].snapshot.get();
+  }
+
+  std::uint32_t undo_count() const { return m_index; }
+  std::uint32_t redo_count() const
+  {
+    return m_index == m_steps.size() ? 0 : static_cast<std::uint32_t>(m_steps.size() - 1 - m_index);
+  }
+  std::wstring undo_name() const
+  {
+    return m_index > 0 ? m_steps[m_index - 1].description : std::wstring();
+  }
+  std::wstring redo_name() const
+  {
+    return redo_count() > 0 ? m_steps[m_index].description : std::wstring();
+  }
+
+  // After a successful save: no steps, not modified.
+  void clear()
+  {
+    m_steps.clear();
+    m_index = 0;
+    m_modified = false;
+  }
+
+ private:
+  bool m_modified = false;
+  std::uint32_t m_index = 0;
+  std::uint32_t m_max_count;
+  std::vector<Step> m_steps;
+};
+
+}  // namespace krb::detail

@@ -1,0 +1,162 @@
+#include <krb/detail/undo.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A document reduced to the state number it shows, with the live copy kept beside its history
+// as a document page keeps it.
+struct State {
+  int value;
+};
+
+struct Page {
+  krb::detail::Undo<State> history;
+  State live{0};
+
+  explicit Page(unsigned max_count) : history(max_count) {}
+
+  void change(int value, const wchar_t* name)
+  {
+    history.push(std::make_unique<State>(live), name);
+    live.value = value;
+  }
+  void undo()
+  {
+    if (const State* s = history.undo(std::make_unique<State>(live))) live = *s;
+  }
+  void redo()
+  {
+    if (const State* s = history.redo()) live = *s;
+  }
+  // "value/name" per step, oldest first.
+  std::vector<std::wstring> steps() const
+  {
+    std::vector<std::wstring> out;
+    for (const auto& s : history.steps())
+      out.push_back(std::to_wstring(s.snapshot->value) + L"/" + s.description);
+    return out;
+  }
+};
+
+using Steps = std::vector<std::wstring>;
+
+TEST(Undo, WorkedSequenceRowByRow)
+{
+  Page page(10);
+  struct Row {
+    const char* action;
+    Steps steps;
+    unsigned index, undo_count, redo_count;
+    const wchar_t *undo_name, *redo_name;
+    int live;
+  };
+  const Row rows[] = {
+      {"created", {}, 0, 0, 0, L"", L"", 0},
+      {"d1", {L"0/d1"}, 1, 1, 0, L"d1", L"", 1},
+      {"d2", {L"0/d1", L"1/d2"}, 2, 2, 0, L"d2", L"", 2},
+      {"undo", {L"0/d1", L"1/d2", L"2/"}, 1, 1, 1, L"d1", L"d2", 1},
+      {"undo", {L"0/d1", L"1/d2", L"2/"}, 0, 0, 2, L"", L"d1", 0},
+      {"redo", {L"0/d1", L"1/d2", L"2/"}, 1, 1, 1, L"d1", L"d2", 1},
+      {"d3", {L"0/d1", L"1/d3"}, 2, 2, 0, L"d3", L"", 3},
+  };
+  for (const Row& r : rows) {
+    const std::string a = r.action;
+    if (a == "d1") page.change(1, L"d1");
+    if (a == "d2") page.change(2, L"d2");
+    if (a == "d3") page.change(3, L"d3");
+    if (a == "undo") page.undo();
+    if (a == "redo") page.redo();
+    EXPECT_EQ(page.steps(), r.steps) << a;
+    EXPECT_EQ(page.history.index(), r.index) << a;
+    EXPECT_EQ(page.history.undo_count(), r.undo_count) << a;
+    EXPECT_EQ(page.history.redo_count(), r.redo_count) << a;
+    EXPECT_EQ(page.history.undo_name(), r.undo_name) << a;
+    EXPECT_EQ(page.history.redo_name(), r.redo_name) << a;
+    EXPECT_EQ(page.live.value, r.live) << a;
+  }
+}
+
+TEST(Undo, TwoUndosAndTwoRedosReturnToTheLastLiveState)
+{
+  Page page(10);
+  page.change(1, L"d1");
+  page.change(2, L"d2");
+  page.undo();
+  page.undo();
+  page.redo();
+  page.redo();
+  EXPECT_EQ(page.live.value, 2);
+  EXPECT_EQ(page.history.undo_count(), 2u);
+  EXPECT_EQ(page.history.redo_count(), 0u);
+  EXPECT_EQ(page.history.undo_name(), L"d2");
+  EXPECT_EQ(page.history.redo_name(), L"");
+}
+
+TEST(Undo, MaximumKeepsTheNewestStepsAndZeroActsAsOne)
+{
+  for (const unsigned max : {0u, 1u}) {
+    Page page(max);
+    page.change(1, L"d1");
+    page.change(2, L"d2");
+    EXPECT_EQ(page.steps(), (Steps{L"1/d2"})) << max;
+    page.undo();
+    EXPECT_EQ(page.live.value, 1) << max;
+    EXPECT_EQ(page.history.undo_count(), 0u) << max;
+  }
+}
+
+TEST(Undo, UndoAtTheCapHoldsOneMoreStepUntilTheNextChange)
+{
+  Page page(2);
+  page.change(1, L"d1");
+  page.change(2, L"d2");
+  page.undo();
+  EXPECT_EQ(page.steps(), (Steps{L"0/d1", L"1/d2", L"2/"}));
+  // The change drops the redo tail with its empty-named step before the cap is tested.
+  page.change(5, L"d5");
+  EXPECT_EQ(page.steps(), (Steps{L"0/d1", L"1/d5"}));
+  EXPECT_EQ(page.history.redo_count(), 0u);
+  EXPECT_EQ(page.history.redo_name(), L"");
+}
+
+TEST(Undo, UndoAndRedoWithNothingToTakeChangeNothing)
+{
+  Page page(10);
+  page.undo();
+  page.redo();
+  EXPECT_TRUE(page.steps().empty());
+  EXPECT_EQ(page.history.index(), 0u);
+  page.change(1, L"d1");
+  page.redo();
+  EXPECT_EQ(page.live.value, 1);
+  page.undo();
+  page.undo();
+  EXPECT_EQ(page.live.value, 0);
+  EXPECT_EQ(page.history.index(), 0u);
+}
+
+TEST(Undo, ModifiedIsSetByPushKeptByUndoAndRedoClearedBySave)
+{
+  Page page(10);
+  EXPECT_FALSE(page.history.modified());
+  page.change(1, L"d1");
+  page.history.clear();
+  EXPECT_FALSE(page.history.modified());
+  EXPECT_EQ(page.history.undo_count(), 0u);
+  EXPECT_EQ(page.history.redo_count(), 0u);
+  page.change(2, L"d2");
+  page.undo();
+  EXPECT_TRUE(page.history.modified());
+  page.history.clear();
+  page.change(3, L"d3");
+  page.undo();
+  page.redo();
+  EXPECT_TRUE(page.history.modified());
+}
+
+}  // namespace
