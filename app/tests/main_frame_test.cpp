@@ -268,9 +268,10 @@ TEST_F(MainFrameTest, VersionReminder)
     action::check_newer_version();
     EXPECT_EQ(krb::options().max_version.as_string(), wxString(c.recorded_after).ToStdWstring());
     ASSERT_EQ(ui.shown().size() - before, c.reminded ? 1u : 0u) << c.recorded_after;
-    if (c.reminded)
+    if (c.reminded) {
       EXPECT_EQ(ui.shown().back().message,
                 "Version 2.13.0 already exists.\nPlease update the programm");
+    }
   }
 }
 
