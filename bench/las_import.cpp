@@ -4,8 +4,8 @@
 //    curves track of a document page: from the dialog's answer to the queued event, the undo
 //    snapshot included, then the first layout the event runs; beside it, the LAS reader alone
 //    making the same 19 curves;
-//  - 100,000 rows of 4 cells written into a table track in one "importing" step, beside
-//    parsing the same text into a table.
+//  - 100,000 rows of 4 cells written into a table track in one "importing" step, beside the
+//    text import writing the same rows into a fresh track without the command.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,6 +23,7 @@
 #include <krb/curve/curve.h>
 #include <krb/document/document.h>
 #include <krb/fmt/las/file.h>
+#include <krb/fmt/txt/import.h>
 #include <krb/options/options.h>
 
 #include <testing/command.h>
@@ -147,14 +148,17 @@ void BM_TableImportCommand(benchmark::State& state)
   state.counters["rows"] = double(table.row_count());
 }
 
-void BM_TableTextParse(benchmark::State& state)
+// The same rows written by the text import alone, without the command's undo step.
+void BM_TableImportBare(benchmark::State& state)
 {
-  const std::wstring text = rows_table().to_str(L"\t");
+  const krb::Table table = rows_table();
   for (auto _ : state) {
-    krb::Table table;
-    table.from_str(text);
-    benchmark::DoNotOptimize(table.rows.data());
+    state.PauseTiming();
+    krb::BodyTable track;
+    state.ResumeTiming();
+    krb::fmt::txt::Import(table).to_body_table(track);
   }
+  state.counters["rows"] = double(table.row_count());
 }
 
 class BenchApp : public wxApp {
@@ -167,7 +171,7 @@ class BenchApp : public wxApp {
 BENCHMARK(BM_LasImportCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LasReaderOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TableImportCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TableTextParse)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TableImportBare)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 

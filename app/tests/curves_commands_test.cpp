@@ -29,6 +29,7 @@
 #include "command_test.h"
 #include "data/clipboard.h"
 #include "dialog/iface/curve_fill.h"
+#include "dialog/iface/curves_grid.h"
 #include "dialog/iface/export_txt.h"
 #include "dialog/iface/las_import.h"
 #include "dialog/iface/table_export.h"
@@ -445,6 +446,67 @@ TEST_F(CurvesTest, ExportWritesTextForTableTypesAndRefusesOthers)
   action::copy_curves_data(live());
   EXPECT_NE(data::paste_text().find(L"1201\t1\n"), std::wstring::npos);
   EXPECT_EQ(action::undo_count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+class ScriptedGrid : public dialog::CurvesGrid {
+ public:
+  explicit ScriptedGrid(gx::Grid answer) : m_answer(std::move(answer)) {}
+  void set_up(const gx::Grid& grid) override { m_shown = grid; }
+  int show_modal() override { return wxID_OK; }
+  gx::Grid grid() const override { return m_answer.empty() ? m_shown : m_answer; }
+
+ private:
+  gx::Grid m_answer;
+  gx::Grid m_shown;
+};
+
+TEST_F(CurvesTest, TextsGridAndDimensionRecordWhatTheyShould)
+{
+  gx::Grid answer;
+  dialog::ScopedProvider<dialog::CurvesGrid> provider(
+      [&answer](wxWindow*) { return std::make_unique<ScriptedGrid>(answer); });
+  EXPECT_FALSE(action::edit_curves_grid(live()));  // confirmed unchanged
+  answer.push_back(gx::Gridline(gx::Gridline::HORIZONTAL, 10, gx::Pen()));
+  EXPECT_TRUE(action::edit_curves_grid(live()));
+  EXPECT_EQ(action::undo_name(), L"changing grid");
+  EXPECT_EQ(live().grid().size(), 1u);
+
+  // A mark's text without its own step: nothing recorded, nothing queued.
+  events();
+  ui.answer(wxID_OK);
+  EXPECT_TRUE(action::edit_mark_text(live().marks()[0], false));
+  EXPECT_EQ(action::undo_count(), 1u);
+  EXPECT_EQ(events(), 0);
+  ui.answer(wxID_CANCEL);
+  EXPECT_FALSE(action::edit_mark_text(live().marks()[0], true));
+
+  // A range without a title gets one; a titled range keeps its payload.
+  gx::floating::Range* gap = live().ranges().insert({1202, 1204}, gx::Range::EMPTY, nullptr);
+  ui.answer(wxID_OK);
+  EXPECT_TRUE(action::edit_curve_range(*gap));
+  EXPECT_NE(dynamic_cast<krb::CurveRange*>(gap->data()), nullptr);
+  EXPECT_EQ(action::undo_name(), L"renaming");
+
+  live().curves()[0].set_unit(L"API");
+  ui.answer(wxID_OK);
+  EXPECT_TRUE(action::edit_curve_dimension(live().curves()[0]));
+  EXPECT_EQ(action::undo_name(), L"changing dimension");
+  EXPECT_EQ(live().curves()[0].options().dim, L"API");
+  EXPECT_EQ(action::undo_count(), 3u);
+}
+
+TEST_F(CurvesTest, SampleLasFileOfAnotherProgramImports)
+{
+  const fs::path sample = testing_support::testdata("las/2.0/sample_2.0.las");
+  if (!fs::exists(sample)) GTEST_SKIP() << "no test data at " << sample;
+  action::import_las(live(), sample.wstring());
+  EXPECT_EQ(names(live()), (std::vector<std::wstring>{L"DT", L"RHOB", L"NPHI", L"SFLU", L"SFLA",
+                                                     L"ILM", L"ILD"}));
+  EXPECT_EQ(live().curves()[0].depth_range(), gx::Range(1669.75, 1670));
 }
 
 }  // namespace
