@@ -123,7 +123,8 @@ TEST_F(CurvesTest, LasImportGivesOneArrangedCurvePerColumnAfterTheDepth)
 {
   krb::curve::SDiagramm(L"SP", 1.0).options().pen = gx::Pen(gx::Color::GREEN, 0.7, gx::Pen::Dash);
   const std::wstring path = write("well.las", las_text({"GR.API", "SP.MV", "RT.OHMM"}));
-  action::import_las(live(), path);
+  ui.answer_paths({path});  // through the track's import command and its open dialog
+  action::import_curves_data(live());
   EXPECT_EQ(names(live()), (std::vector<std::wstring>{L"GR", L"SP", L"RT"}));
   EXPECT_EQ(live().curves()[1].pen(), gx::Pen(gx::Color::GREEN, 0.7, gx::Pen::Dash));
   EXPECT_EQ(live().curves()[0].depth_range(), gx::Range(100, 101.5));
