@@ -14,6 +14,7 @@
 
 #include <io/encoding.h>
 #include <io/file.h>
+#include <io/path.h>
 #include <io/storage.h>
 #include <krb/block/body.h>
 #include <krb/block/body_rock.h>
@@ -343,6 +344,7 @@ TEST_F(DocumentsTest, SaveWritesAnExistingKrxInPlaceAndAsksOtherwise)
     EXPECT_EQ(shown.style, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     EXPECT_EQ(shown.filter, 0);
     EXPECT_FALSE(shown.wildcard.Contains("[kK][rR][dD]"));
+    EXPECT_EQ(shown.message, io::Path::change_ext(name, L".krx"));
     EXPECT_EQ(action::current_document()->name(), name);
   }
 
@@ -409,6 +411,9 @@ TEST_F(DocumentsTest, SavingABlockWritesItAloneWithTheCatalogueItNeeds)
   const auto& rock = dynamic_cast<const krb::BodyBlock&>(body[1]);
   EXPECT_TRUE(action::save_block_to(rock, file("rock.krx")));
   EXPECT_TRUE(action::save_block_to(text, file("text.krx")));
+  ui.answer(wxID_CANCEL);
+  EXPECT_FALSE(action::save_block_as(text));
+  EXPECT_EQ(ui.shown().back().message, "");
 
   struct Case {
     const char* file;

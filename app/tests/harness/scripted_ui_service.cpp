@@ -30,7 +30,14 @@ int ScriptedUiService::show_modal(wxDialog& dialog)
 
 int ScriptedUiService::choose_files(wxFileDialog& dialog, std::vector<std::wstring>& paths)
 {
-  m_shown.push_back({"files", dialog.GetTitle(), wxString(), dialog.GetWindowStyleFlag(),
+  // A file dialog's message is the path it starts on, as it was given (GTK's own getters read
+  // the live chooser).
+  wxString start = dialog.GetDirectory();
+  if (!dialog.HasFlag(wxFD_MULTIPLE)) {
+    const wxString name = dialog.wxFileDialogBase::GetFilename();
+    if (!name.empty()) start = start.empty() ? name : start + wxS("/") + name;
+  }
+  m_shown.push_back({"files", dialog.GetTitle(), start, dialog.GetWindowStyleFlag(),
                      dialog.GetParent(), dialog.GetWildcard(), dialog.GetFilterIndex()});
   const std::optional<Answer> next = next_answer(m_shown.back());
   if (!next) return wxID_CANCEL;
