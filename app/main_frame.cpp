@@ -1,5 +1,7 @@
 #include "main_frame.h"
 
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/wupdlock.h>
@@ -38,6 +40,12 @@ wxEND_EVENT_TABLE()
 {
   SetIcons(frame_icons());
   guarded([] { krb::options().load(paths().user_dir.ToStdWstring()); });
+  // The help book is a zip archive (.htb) read through the toolkit's file system.
+  static const bool archives_readable = [] {
+    wxFileSystem::AddHandler(new wxArchiveFSHandler);
+    return true;
+  }();
+  (void)archives_readable;
   // The book's pages may be missing: the frame comes up without them.
   {
     const wxLogNull quiet;
@@ -103,6 +111,7 @@ void MainForm::update_tools()
 
 void MainForm::update_panes()
 {
+  ++m_pane_updates;
   // The side panes take the current document, page and handler as they come.
 }
 

@@ -44,6 +44,8 @@ class MainForm : public MainFormTemplate {
 
   // How many times show_pane laid the frame out.
   int layout_updates() const { return m_layout_updates; }
+  // How many times update_panes ran.
+  int pane_updates() const { return m_pane_updates; }
 
   ctrl::StatusBar* status_bar;
   wxHtmlHelpController help;
@@ -61,6 +63,7 @@ class MainForm : public MainFormTemplate {
 
   std::unique_ptr<dde::Server> m_link;
   int m_layout_updates = 0;
+  int m_pane_updates = 0;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -4,6 +4,7 @@
 #include <wx/filedlg.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 
 namespace {
@@ -37,6 +38,11 @@ class DesktopUiService : public UiService {
   {
     wxDropSource drop_source(data, source);
     return drop_source.DoDragDrop(flags);
+  }
+
+  void popup_menu(wxMenu& menu, wxWindow& window, const wxPoint& pos) override
+  {
+    window.PopupMenu(&menu, pos);
   }
 };
 
