@@ -3,6 +3,8 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include "installed_service.h"
+
 namespace {
 
 class DesktopLauncher : public Launcher {
@@ -20,17 +22,16 @@ class DesktopLauncher : public Launcher {
   }
 };
 
-Launcher* g_launcher = nullptr;
+using Installed = InstalledService<Launcher, DesktopLauncher>;
 
 }  // namespace
 
 Launcher& launcher()
 {
-  static DesktopLauncher desktop;
-  return g_launcher ? *g_launcher : desktop;
+  return Installed::get();
 }
 
 void set_launcher(Launcher* launcher)
 {
-  g_launcher = launcher;
+  Installed::install(launcher);
 }

@@ -7,6 +7,8 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
+#include "installed_service.h"
+
 namespace {
 
 class DesktopUiService : public UiService {
@@ -46,17 +48,16 @@ class DesktopUiService : public UiService {
   }
 };
 
-UiService* g_service = nullptr;
+using Installed = InstalledService<UiService, DesktopUiService>;
 
 }  // namespace
 
 UiService& ui_service()
 {
-  static DesktopUiService desktop;
-  return g_service ? *g_service : desktop;
+  return Installed::get();
 }
 
 void set_ui_service(UiService* service)
 {
-  g_service = service;
+  Installed::install(service);
 }

@@ -70,6 +70,20 @@ EditorGroup add_editor_group(wxWindow* page, wxSizer* sizer, const wxString& tit
   return group;
 }
 
+wxPanel* new_page(wxNotebook* notebook)
+{
+  return new wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+}
+
+void add_page(wxNotebook* notebook, wxPanel* page, wxSizer* sizer, const wxString& title)
+{
+  page->SetSizer(sizer);
+  page->Layout();
+  sizer->Fit(page);
+  // The first page added is the one selected.
+  notebook->AddPage(page, title, notebook->GetPageCount() == 0);
+}
+
 }  // namespace
 
 OptionsDlgTemplate::OptionsDlgTemplate(wxWindow* parent, const wxWindowID id, const wxString& title,
@@ -98,10 +112,7 @@ OptionsDlgTemplate::OptionsDlgTemplate(wxWindow* parent, const wxWindowID id, co
   m_shape_snap_text = shape.snap_text;
   m_shape_pen_label = shape.pen_label;
   m_shape_pen = shape.pen;
-  m_common_page->SetSizer(common);
-  m_common_page->Layout();
-  common->Fit(m_common_page);
-  m_notebook->AddPage(m_common_page, _("Common"), true);
+  add_page(m_notebook, m_common_page, common, _("Common"));
 
   m_print_page =
       new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
@@ -110,10 +121,7 @@ OptionsDlgTemplate::OptionsDlgTemplate(wxWindow* parent, const wxWindowID id, co
   m_doc_gap_text = add_text(m_print_page, print, 0);
   m_page_gap_label = add_label(m_print_page, print, _("Page gap"));
   m_page_gap_text = add_text(m_print_page, print, 0);
-  m_print_page->SetSizer(print);
-  m_print_page->Layout();
-  print->Fit(m_print_page);
-  m_notebook->AddPage(m_print_page, _("Print"), false);
+  add_page(m_notebook, m_print_page, print, _("Print"));
 
   m_catalog_page =
       new wxPanel(m_notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
@@ -121,10 +129,7 @@ OptionsDlgTemplate::OptionsDlgTemplate(wxWindow* parent, const wxWindowID id, co
   m_catalog = new ctrl::catalog::ListBox(m_catalog_page, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                          0, nullptr, 0);
   catalog->Add(m_catalog, 1, wxEXPAND | wxALL, Border);
-  m_catalog_page->SetSizer(catalog);
-  m_catalog_page->Layout();
-  catalog->Fit(m_catalog_page);
-  m_notebook->AddPage(m_catalog_page, _("Description catalog"), false);
+  add_page(m_notebook, m_catalog_page, catalog, _("Description catalog"));
 
   top->Add(m_notebook, 1, wxEXPAND | wxALL, Border);
 

@@ -10,7 +10,7 @@ class PenHandler {
  public:
   // Applies the whole pen to the handled object.
   virtual void set_pen(const gx::Pen& pen) = 0;
-  virtual const gx::Pen& pen() const = 0;
+  virtual const gx::Pen& pen() = 0;
 
  protected:
   ~PenHandler() = default;

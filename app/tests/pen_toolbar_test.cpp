@@ -29,7 +29,7 @@ class RecordingPenHandler : public editor::PenHandler {
     calls.push_back(pen);
     m_pen = pen;
   }
-  const gx::Pen& pen() const override { return m_pen; }
+  const gx::Pen& pen() override { return m_pen; }
 
   std::vector<gx::Pen> calls;
   gx::Pen m_pen{gx::Color(10, 20, 30), 0.7, gx::Pen::Dash};

@@ -73,27 +73,20 @@ class RecordingLauncher : public Launcher {
 
 class ProgramCommandsTest : public gui_test::GuiTest {
  protected:
+  // Every command runs with the main frame up, as in the program.
   void SetUp() override
   {
     GuiTest::SetUp();
     krb::options() = krb::Options();
+    main_form = frame = new MainForm;
+    frame->Show();
   }
   void TearDown() override
   {
-    if (frame) {
-      frame->Destroy();
-      gui_test::process_events();
-      main_form = nullptr;
-    }
+    frame->Destroy();
+    gui_test::process_events();
+    main_form = nullptr;
     GuiTest::TearDown();
-  }
-
-  MainForm& open_frame()
-  {
-    frame = new MainForm;
-    main_form = frame;
-    frame->Show();
-    return *frame;
   }
   void menu(const int id)
   {
@@ -121,7 +114,6 @@ TEST_F(ProgramCommandsTest, UpdateAddressCarriesTheSecondAndThirdNumbers)
   EXPECT_EQ(url.rfind(L"http", 0), 0u);
   EXPECT_EQ(action::update_url(), action::update_url(krb::Version(2, 12, 8, L"")));
 
-  open_frame();
   menu(ID_CHECK_UPDATES);
   ASSERT_EQ(launched.urls.size(), 1u);
   EXPECT_EQ(launched.urls[0], wxString(action::update_url()));
@@ -137,7 +129,6 @@ TEST_F(ProgramCommandsTest, ManualOpensBelowTheProgramFolderWithEitherSeparator)
 {
   const wxString manual = paths().program_dir + wxS("/help/user_manual.pdf");
   ASSERT_TRUE(wxFileExists(manual)) << manual;
-  open_frame();
   menu(ID_QUICK_START);
   guarded([] { action::open_program_file(L"help/user_manual.pdf"); });
   EXPECT_EQ(launched.files, (std::vector<wxString>{manual, manual}));
@@ -196,7 +187,7 @@ TEST_F(ProgramCommandsTest, MissingManualOrFailedStartIsOneError)
 
 TEST_F(ProgramCommandsTest, EverySectionIsInTheBookAndShowHelpOpensIt)
 {
-  MainForm& f = open_frame();
+  MainForm& f = *frame;
   wxHtmlHelpData* data = f.help.GetHelpData();
   ASSERT_EQ(data->GetBookRecArray().size(), 1u) << HelpFiles().chm_file;
   for (const wchar_t* section : Sections) {
@@ -219,7 +210,7 @@ TEST_F(ProgramCommandsTest, EverySectionIsInTheBookAndShowHelpOpensIt)
 
 TEST_F(ProgramCommandsTest, HelpWindowShowsTheContentsPageTitle)
 {
-  MainForm& f = open_frame();
+  MainForm& f = *frame;
   menu(wxID_HELP);
   ASSERT_NE(f.help.GetFrame(), nullptr);
   wxHtmlWindow* html = f.help.GetHelpWindow()->GetHtmlWindow();
@@ -270,7 +261,7 @@ TEST_F(ProgramCommandsTest, MissingOrDamagedBookIsOneError)
 
 TEST_F(ProgramCommandsTest, OptionsRefreshThePanesOnlyAfterOk)
 {
-  MainForm& f = open_frame();
+  MainForm& f = *frame;
   const int before = f.pane_updates();
   ui.answer(wxID_CANCEL);
   menu(wxID_PREFERENCES);
@@ -291,7 +282,7 @@ TEST_F(ProgramCommandsTest, OptionsRefreshThePanesOnlyAfterOk)
 
 TEST_F(ProgramCommandsTest, StatusWriterAndMenuPoster)
 {
-  MainForm& f = open_frame();
+  MainForm& f = *frame;
   action::show_status(wxS("ready"));
   bool found = false;
   for (int field = 0; field < f.status_bar->GetFieldsCount(); ++field)
