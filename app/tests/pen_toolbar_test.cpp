@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/uiaction.h>
 
 #include <io/error.h>
 
@@ -176,6 +177,40 @@ TEST_F(PenToolbarTest, ToolPressesOpenWhatTheyShould)
   press(PenToolbar::ID_WIDTH, true);
   EXPECT_EQ(ui.shown().back().kind, "popup");
   EXPECT_EQ(ui.shown().size(), 4u);
+}
+
+TEST_F(PenToolbarTest, RealClicksActOnceEach)
+{
+  RecordingPenHandler handler;
+  bar->set_handler(&handler);
+  frame->SetSize(400, 200);
+  ASSERT_TRUE(gui_test::wait_until([&] { return bar->IsShownOnScreen(); }));
+  gui_test::process_events();
+
+  wxUIActionSimulator mouse;
+  const auto click = [&](const int id, const bool arrow, const std::size_t shown) {
+    const wxRect rect = bar->GetToolRect(id);
+    const wxPoint at(arrow ? rect.GetRight() - 3 : rect.x + 8, rect.y + rect.height / 2);
+    mouse.MouseMove(bar->ClientToScreen(at));
+    mouse.MouseClick();
+    return gui_test::wait_until([&] { return ui.shown().size() == shown; });
+  };
+  // The colour tool: one colour dialog, and the handler called once, not again on release.
+  ui.answer(wxID_CANCEL);
+  ASSERT_TRUE(click(PenToolbar::ID_COLOR, false, 1));
+  gui_test::process_events();
+  EXPECT_EQ(ui.shown()[0].kind, "dialog");
+  EXPECT_EQ(handler.calls.size(), 1u);
+
+  ui.answer(wxID_NONE);
+  ASSERT_TRUE(click(PenToolbar::ID_WIDTH, true, 2));
+  EXPECT_EQ(ui.shown()[1].kind, "popup");
+  ui.answer(wxID_CANCEL);
+  ASSERT_TRUE(click(PenToolbar::ID_WIDTH, false, 3));
+  EXPECT_EQ(ui.shown()[2].caption, wxS("Enter line width"));
+  gui_test::process_events();
+  EXPECT_EQ(ui.shown().size(), 3u);
+  EXPECT_EQ(handler.calls.size(), 2u);
 }
 
 TEST_F(PenToolbarTest, UnboundCommandsChangeOnlyItsPen)
