@@ -20,6 +20,7 @@
 #include "icons.h"
 #include "main_form.h"
 #include "main_frame.h"
+#include "test_hooks.h"
 #include "wx_translator.h"
 
 namespace {
@@ -65,6 +66,7 @@ bool App::notify_running_instance()
 bool App::OnInit()
 {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
+  install_test_hooks(*this);
   bool started = false;
   if (guarded([&] { started = start(); })) return started;
   // A start that failed before the frame existed would leave an invisible process.

@@ -16,9 +16,13 @@ class StatusBar;
 namespace dde {
 class Server;
 }
-namespace krb {
-class Document;
+namespace editor {
+class Handler;
 }
+namespace krb {
+class Block;
+class Document;
+}  // namespace krb
 namespace pane::center {
 class DocumentPage;
 }
@@ -34,6 +38,10 @@ class MainForm : public MainFormTemplate {
 
   pane::center::DocumentPage* current_page() const;
   krb::Document* current_document() const;
+  // The active handler of the current page's canvas; null without one.
+  editor::Handler* current_handler() const;
+  // The block of the current handler when it is a block handler.
+  krb::Block* current_block() const;
 
   bool is_pane_shown(wxWindow* window);
   // Shows or hides the window's pane; nothing (no layout) when it already is so. A side pane
@@ -59,6 +67,7 @@ class MainForm : public MainFormTemplate {
   void on_update_ui(wxUpdateUIEvent& event);
   void on_document_changed(wxCommandEvent& event);
   void on_refresh_frame(wxCommandEvent& event);
+  void on_handler_changed(wxCommandEvent& event);
   void refresh();
 
   std::unique_ptr<dde::Server> m_link;

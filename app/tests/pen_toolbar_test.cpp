@@ -12,9 +12,13 @@
 
 #include <io/error.h>
 
+#include "editor/block/document_editor.h"
+#include "editor/canvas.h"
 #include "editor/handler.h"
+#include "frame_fixture.h"
 #include "harness/answers.h"
 #include "harness/gui_test.h"
+#include "main_frame.h"
 #include "tool/pen_toolbar.h"
 
 namespace {
@@ -362,6 +366,37 @@ TEST_F(PenToolbarTest, FailingHandlerIsReportedAndThePenKept)
   EXPECT_EQ(bar->m_pen.width, 1.0);
   EXPECT_EQ(ui.shown().back().kind, "error");
   EXPECT_EQ(ui.shown().back().message, wxS("locked"));
+}
+
+}  // namespace
+
+namespace {
+
+// The main frame binds its pen tool bar to the active handler's pen, and unbinds it from a
+// handler without one.
+class PenHandlerOnCanvas : public editor::Handler, public RecordingPenHandler {};
+using PenToolbarFrameTest = gui_test::FrameTest;
+
+TEST_F(PenToolbarFrameTest, MainFrameBindsItsPenToolbarToTheActiveHandler)
+{
+  open_frame();
+  pane::center::DocumentPage& page = add_page(L"a.krx");
+  gui_test::process_events();
+  tool::PenToolbar& bar = *frame->pen_toolbar;
+  EXPECT_EQ(bar.handler(), nullptr);
+  EXPECT_FALSE(bar.GetToolEnabled(PenToolbar::ID_COLOR));
+
+  auto* handler = new PenHandlerOnCanvas;
+  page.editor().canvas->set_handler(handler);
+  gui_test::process_events();
+  EXPECT_EQ(bar.handler(), static_cast<editor::PenHandler*>(handler));
+  EXPECT_TRUE(bar.GetToolEnabled(PenToolbar::ID_COLOR));
+  EXPECT_TRUE(same_pen(bar.m_pen, handler->m_pen));
+
+  page.editor().canvas->set_handler(new editor::Handler);
+  gui_test::process_events();
+  EXPECT_EQ(bar.handler(), nullptr);
+  EXPECT_FALSE(bar.GetToolEnabled(PenToolbar::ID_COLOR));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "app_paths.h"
 #include "ctrl/status_bar.h"
 #include "entry_point.h"
+#include "frame_fixture.h"
 #include "harness/gui_test.h"
 #include "launcher.h"
 #include "main_frame.h"
@@ -71,23 +72,15 @@ class RecordingLauncher : public Launcher {
   bool starts = true;
 };
 
-class ProgramCommandsTest : public gui_test::GuiTest {
+// Every command runs with the main frame up, as in the program.
+class ProgramCommandsTest : public gui_test::FrameTest {
  protected:
-  // Every command runs with the main frame up, as in the program.
   void SetUp() override
   {
-    GuiTest::SetUp();
-    krb::options() = krb::Options();
-    main_form = frame = new MainForm;
-    frame->Show();
+    FrameTest::SetUp();
+    open_frame();
   }
-  void TearDown() override
-  {
-    frame->Destroy();
-    gui_test::process_events();
-    main_form = nullptr;
-    GuiTest::TearDown();
-  }
+
   void menu(const int id)
   {
     wxCommandEvent event(wxEVT_MENU, id);
@@ -102,7 +95,6 @@ class ProgramCommandsTest : public gui_test::GuiTest {
     return shown;
   }
 
-  MainForm* frame = nullptr;
   RecordingLauncher launched;
 };
 

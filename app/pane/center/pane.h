@@ -14,6 +14,7 @@ class Document;
 namespace pane::center {
 
 class DocumentPage;
+class WelcomePage;
 
 class Pane : public wxAuiNotebook {
  public:
@@ -24,15 +25,18 @@ class Pane : public wxAuiNotebook {
   // The page whose document is the one at path (the files themselves when both exist, the
   // texts otherwise); null when none.
   DocumentPage* find_page(const std::wstring& path) const;
-  // Adds a page for the document (taken) and selects it.
+  // The start page, first of the tabs once it exists; null before.
+  WelcomePage* find_welcome_page() const;
+  void add_welcome_page();
+  // Adds a page for the document (taken) after the start page and selects it.
   DocumentPage* add_document(std::unique_ptr<krb::Document> document);
   // The selected tab's title from its page; adds the start page when the notebook has none.
   void update_title();
   // Closes the page at index, asking first when its document is modified ("Closing file");
   // false when the user cancelled or the save failed (reported): the page stays.
   bool close_page(size_t index);
-  // Closes every page, the last first, as close_page; false at the first page that stays
-  // (the pages closed before stay closed).
+  // Closes every document page, the last first, as close_page; false at the first page that
+  // stays (the pages closed before stay closed). The start page stays.
   bool close_all();
 };
 

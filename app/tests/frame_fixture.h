@@ -1,0 +1,58 @@
+#pragma once
+// A test with the program's main frame: fresh options, a frame made and stored in main_form,
+// closed and cleared at the end.
+
+#include <memory>
+#include <string>
+
+#include <krb/document/document.h>
+#include <krb/options/options.h>
+
+#include "harness/gui_test.h"
+#include "main_frame.h"
+#include "pane/center/document_page.h"
+#include "pane/center/pane.h"
+
+namespace gui_test {
+
+class FrameTest : public GuiTest {
+ protected:
+  void SetUp() override
+  {
+    GuiTest::SetUp();
+    krb::options() = krb::Options();
+  }
+  void TearDown() override
+  {
+    close_frame();
+    GuiTest::TearDown();
+  }
+
+  MainForm& open_frame()
+  {
+    frame = new MainForm;
+    main_form = frame;
+    frame->Show();
+    return *frame;
+  }
+  void close_frame()
+  {
+    if (!frame) return;
+    frame->Destroy();
+    process_events();
+    frame = nullptr;
+    main_form = nullptr;
+  }
+  // A page for the document, or an empty one named name; the page is selected.
+  pane::center::DocumentPage& add_page(const std::wstring& name,
+                                       std::unique_ptr<krb::Document> document = nullptr)
+  {
+    if (!document) document = std::make_unique<krb::Document>();
+    document->set_name(name);
+    return *frame->center->add_document(std::move(document));
+  }
+
+  MainForm* frame = nullptr;
+};
+
+}  // namespace gui_test
