@@ -308,8 +308,14 @@ TEST_F(EditorTest, TheCanvasShowsTheDocumentAsItsOwnPicture)
   frame->Maximize();
   pane::center::DocumentPage& page = add_page(L"well.krx", sample_sheet());
   ASSERT_TRUE(gui_test::wait_until([&] { return canvas(page).buffer_valid(); }));
-  gui_test::process_events();
+  gui_test::process_events();  // the refresh that follows a new page lays the view out again
   editor::Canvas& c = canvas(page);
+  // A centred page may start between two pixels; the picture starts on one.
+  c.transform.view.x = std::floor(c.transform.view.x);
+  c.transform.view.y = std::floor(c.transform.view.y);
+  c.invalidate();
+  ASSERT_TRUE(gui_test::wait_until([&] { return c.buffer_valid(); }));
+  gui_test::process_events();
   const wxImage shown = gui_test::screenshot(c, "canvas_document");
   ASSERT_TRUE(shown.IsOk());
 
@@ -329,8 +335,8 @@ TEST_F(EditorTest, TheCanvasShowsTheDocumentAsItsOwnPicture)
   const std::string expected = (folder / "canvas_document_expected.png").string();
   gx::fmt::Png::write(std::filesystem::path(expected).wstring(), picture);
   const std::string geometry = std::to_string(w) + "x" + std::to_string(h);
-  // Tolerance: anti-aliased edges and the canvas's sub-pixel offset may move an edge by one
-  // pixel, so up to 1% of the pixels may differ by more than 20% of the colour range.
+  // Tolerance: anti-aliased text and edges may differ a little: at most 0.2% of the pixels
+  // may differ by more than 20% of the colour range.
   const std::string cut = (folder / "canvas_document_cut.png").string();
   const gui_test::Run compared =
       gui_test::run("convert '" + (folder / "canvas_document.png").string() + "' +repage -crop " +
@@ -338,7 +344,7 @@ TEST_F(EditorTest, TheCanvasShowsTheDocumentAsItsOwnPicture)
                     " +repage '" + cut + "' && compare -metric AE -fuzz 20% '" + cut + "' '" +
                     expected + "[" + geometry + "+0+0]' null: 2>&1");
   const double differing = std::atof(compared.out.c_str());
-  EXPECT_LE(differing, 0.01 * w * h) << compared.out << " of " << w * h << " pixels differ";
+  EXPECT_LE(differing, 0.002 * w * h) << compared.out << " of " << w * h << " pixels differ";
 }
 
 }  // namespace
