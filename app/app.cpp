@@ -122,6 +122,8 @@ void App::OnInitCmdLine(wxCmdLineParser& parser)
 
 bool App::OnCmdLineParsed(wxCmdLineParser& parser)
 {
-  if (parser.GetParamCount() == 1) m_path = parser.GetParam(0).ToStdWstring();
+  // Absolute, as a later copy hands it over: the recent files must name the file from any
+  // folder.
+  if (parser.GetParamCount() == 1) m_path = dde::absolute_path(parser.GetParam(0)).ToStdWstring();
   return true;
 }

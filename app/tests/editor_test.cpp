@@ -251,16 +251,17 @@ TEST_F(EditorTest, TheWheelScrollsAndZoomsAboutThePointer)
     double zoom;
     double dx, dy;  // pixels the page origin moves, unless zoomed
   };
-  const Case cases[] = {{120, false, false, 1.0, 0, 40},
-                        {-120, false, true, 1.0, -40, 0},
-                        {30, false, false, 1.0, 0, 0},
-                        {120, true, false, 1.1, 0, 0},
-                        {-120, true, false, 0.9, 0, 0}};
+  // At zoom 3 the page is larger than the view both ways, so these moves stay inside the
+  // editor's margins.
+  const Case cases[] = {{120, false, false, 3.0, 0, 40},
+                        {-120, false, true, 3.0, -40, 0},
+                        {30, false, false, 3.0, 0, 0},
+                        {120, true, false, 3.3, 0, 0},
+                        {-120, true, false, 2.7, 0, 0}};
   for (const Case& k : cases) {
-    c.transform.zoom = 1.0;
-    page.editor().zoom_to_fit();
-    c.transform.zoom = 1.0;
+    c.transform.zoom = 3.0;
     c.transform.view.x = c.transform.view.y = 0;
+    page.editor().update_view();
     const gx::Point2 origin{c.transform.view.x, c.transform.view.y};
     const wxPoint at(200, 150);
     const gx::Point2 under = c.to_page(at);
@@ -277,7 +278,6 @@ TEST_F(EditorTest, TheWheelScrollsAndZoomsAboutThePointer)
       EXPECT_NEAR(c.to_page(at).x, under.x, 1e-9);
       EXPECT_NEAR(c.to_page(at).y, under.y, 1e-9);
     } else {
-      // The editor may clamp afterwards; these moves stay inside its margins.
       EXPECT_DOUBLE_EQ(c.transform.view.y - origin.y, k.dy) << k.rotation;
       EXPECT_DOUBLE_EQ(c.transform.view.x - origin.x, k.dx) << k.rotation;
     }
@@ -308,8 +308,14 @@ TEST_F(EditorTest, TheCanvasShowsTheDocumentAsItsOwnPicture)
   frame->Maximize();
   pane::center::DocumentPage& page = add_page(L"well.krx", sample_sheet());
   ASSERT_TRUE(gui_test::wait_until([&] { return canvas(page).buffer_valid(); }));
-  gui_test::process_events();
+  gui_test::process_events();  // the refresh that follows a new page lays the view out again
   editor::Canvas& c = canvas(page);
+  // A centred page may start between two pixels; the picture starts on one.
+  c.transform.view.x = std::floor(c.transform.view.x);
+  c.transform.view.y = std::floor(c.transform.view.y);
+  c.invalidate();
+  ASSERT_TRUE(gui_test::wait_until([&] { return c.buffer_valid(); }));
+  gui_test::process_events();
   const wxImage shown = gui_test::screenshot(c, "canvas_document");
   ASSERT_TRUE(shown.IsOk());
 
@@ -329,14 +335,16 @@ TEST_F(EditorTest, TheCanvasShowsTheDocumentAsItsOwnPicture)
   const std::string expected = (folder / "canvas_document_expected.png").string();
   gx::fmt::Png::write(std::filesystem::path(expected).wstring(), picture);
   const std::string geometry = std::to_string(w) + "x" + std::to_string(h);
-  // Tolerance: anti-aliased edges and the canvas's sub-pixel offset may move an edge by one
-  // pixel, so up to 1% of the pixels may differ by more than 20% of the colour range.
+  // Tolerance: anti-aliased text and edges may differ a little: at most 0.2% of the pixels
+  // may differ by more than 20% of the colour range.
+  const std::string cut = (folder / "canvas_document_cut.png").string();
   const gui_test::Run compared =
-      gui_test::run("compare -metric AE -fuzz 20% '" + (folder / "canvas_document.png").string() +
-                    "[" + geometry + "+" + std::to_string(left) + "+" + std::to_string(top) +
-                    "]' '" + expected + "[" + geometry + "+0+0]' null: 2>&1");
+      gui_test::run("convert '" + (folder / "canvas_document.png").string() + "' +repage -crop " +
+                    geometry + "+" + std::to_string(left) + "+" + std::to_string(top) +
+                    " +repage '" + cut + "' && compare -metric AE -fuzz 20% '" + cut + "' '" +
+                    expected + "[" + geometry + "+0+0]' null: 2>&1");
   const double differing = std::atof(compared.out.c_str());
-  EXPECT_LE(differing, 0.01 * w * h) << compared.out << " of " << w * h << " pixels differ";
+  EXPECT_LE(differing, 0.002 * w * h) << compared.out << " of " << w * h << " pixels differ";
 }
 
 }  // namespace
