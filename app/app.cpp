@@ -20,6 +20,7 @@
 #include "icons.h"
 #include "main_form.h"
 #include "main_frame.h"
+#include "test_hooks.h"
 #include "wx_translator.h"
 
 namespace {
@@ -65,6 +66,7 @@ bool App::notify_running_instance()
 bool App::OnInit()
 {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
+  install_test_hooks(*this);
   bool started = false;
   if (guarded([&] { started = start(); })) return started;
   // A start that failed before the frame existed would leave an invisible process.
@@ -120,6 +122,8 @@ void App::OnInitCmdLine(wxCmdLineParser& parser)
 
 bool App::OnCmdLineParsed(wxCmdLineParser& parser)
 {
-  if (parser.GetParamCount() == 1) m_path = parser.GetParam(0).ToStdWstring();
+  // Absolute, as a later copy hands it over: the recent files must name the file from any
+  // folder.
+  if (parser.GetParamCount() == 1) m_path = dde::absolute_path(parser.GetParam(0)).ToStdWstring();
   return true;
 }

@@ -1,5 +1,7 @@
 #include "main_frame.h"
 
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/wupdlock.h>
@@ -11,6 +13,8 @@
 #include "app_paths.h"
 #include "ctrl/status_bar.h"
 #include "dde/server.h"
+#include "editor/block/block_handler.h"
+#include "editor/block/document_editor.h"
 #include "entry_point.h"
 #include "icons.h"
 #include "main_menu.h"
@@ -20,13 +24,19 @@
 #include "pane/print_pane.h"
 #include "pane/rock_pane.h"
 #include "pane/stats_pane.h"
+#include "tool/brush_toolbar.h"
+#include "tool/curve_toolbar.h"
 #include "tool/file/file_toolbar.h"
+#include "tool/font_toolbar.h"
+#include "tool/mode/document_toolbar.h"
+#include "tool/pen_toolbar.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(MainForm, MainFormTemplate)
   EVT_UPDATE_UI(wxID_ANY, MainForm::on_update_ui)
   EVT_COMMAND(wxID_ANY, EVT_DOCUMENT_CHANGED, MainForm::on_document_changed)
   EVT_COMMAND(wxID_ANY, EVT_REFRESH_FRAME, MainForm::on_refresh_frame)
+  EVT_COMMAND(wxID_ANY, EVT_HANDLER_CHANGED, MainForm::on_handler_changed)
 wxEND_EVENT_TABLE()
     // clang-format on
 
@@ -38,6 +48,12 @@ wxEND_EVENT_TABLE()
 {
   SetIcons(frame_icons());
   guarded([] { krb::options().load(paths().user_dir.ToStdWstring()); });
+  // The help book is a zip archive (.htb) read through the toolkit's file system.
+  static const bool archives_readable = [] {
+    wxFileSystem::AddHandler(new wxArchiveFSHandler);
+    return true;
+  }();
+  (void)archives_readable;
   // The book's pages may be missing: the frame comes up without them.
   {
     const wxLogNull quiet;
@@ -80,6 +96,18 @@ krb::Document* MainForm::current_document() const
   return page ? &page->document() : nullptr;
 }
 
+editor::Handler* MainForm::current_handler() const
+{
+  pane::center::DocumentPage* page = current_page();
+  return page ? page->editor().canvas->active : nullptr;
+}
+
+krb::Block* MainForm::current_block() const
+{
+  auto* handler = dynamic_cast<editor::block::BlockHandler*>(current_handler());
+  return handler ? handler->block : nullptr;
+}
+
 bool MainForm::is_pane_shown(wxWindow* window)
 {
   return aui.GetPane(window).IsShown();
@@ -99,11 +127,39 @@ void MainForm::show_pane(wxWindow* window, const bool show)
 void MainForm::update_tools()
 {
   file_toolbar->UpdateWindowUI(wxUPDATE_UI_NONE);
+  pane::center::DocumentPage* page = current_page();
+  mode_toolbar->set_editor(page ? &page->editor() : nullptr);
+  // The handler edits a font, a pen, a brush or a curve only when it implements that mixin.
+  editor::Handler* handler = current_handler();
+  font_toolbar->set_handler(dynamic_cast<editor::FontHandler*>(handler));
+  pen_toolbar->set_handler(dynamic_cast<editor::PenHandler*>(handler));
+  brush_toolbar->handler = dynamic_cast<editor::BrushHandler*>(handler);
+  brush_toolbar->update();
+  curve_toolbar->set_handler(dynamic_cast<editor::CurveHandler*>(handler));
 }
 
 void MainForm::update_panes()
 {
-  // The side panes take the current document, page and handler as they come.
+  ++m_pane_updates;
+  pane::center::DocumentPage* page = current_page();
+  krb::Document* document = page ? &page->document() : nullptr;
+  doc_pane->set_document(document);
+  rock_pane->set_rocks(document && is_pane_shown(rock_pane) ? &document->rock() : nullptr);
+  if (page && is_pane_shown(print_pane)) {
+    print_pane->set_page(page);
+  } else {
+    print_pane->set_page(nullptr);
+    // No page frames stay on the canvas while the print pane is hidden; an empty layout
+    // draws nothing, so only one with pages needs the page painted again.
+    if (page && !page->editor().print_layout.pages.empty()) {
+      page->editor().print_layout = gx::print::Layout();
+      page->editor().canvas->invalidate();
+    } else if (page) {
+      page->editor().print_layout = gx::print::Layout();
+    }
+  }
+  stats_pane->handler = page && is_pane_shown(stats_pane) ? current_handler() : nullptr;
+  stats_pane->refresh();
 }
 
 void MainForm::refresh()
@@ -151,4 +207,12 @@ void MainForm::on_document_changed(wxCommandEvent&)
 void MainForm::on_refresh_frame(wxCommandEvent&)
 {
   guarded([this] { refresh(); });
+}
+
+void MainForm::on_handler_changed(wxCommandEvent&)
+{
+  guarded([this] {
+    update_tools();
+    update_panes();
+  });
 }

@@ -16,9 +16,13 @@ class StatusBar;
 namespace dde {
 class Server;
 }
-namespace krb {
-class Document;
+namespace editor {
+class Handler;
 }
+namespace krb {
+class Block;
+class Document;
+}  // namespace krb
 namespace pane::center {
 class DocumentPage;
 }
@@ -34,6 +38,10 @@ class MainForm : public MainFormTemplate {
 
   pane::center::DocumentPage* current_page() const;
   krb::Document* current_document() const;
+  // The active handler of the current page's canvas; null without one.
+  editor::Handler* current_handler() const;
+  // The block of the current handler when it is a block handler.
+  krb::Block* current_block() const;
 
   bool is_pane_shown(wxWindow* window);
   // Shows or hides the window's pane; nothing (no layout) when it already is so. A side pane
@@ -44,6 +52,8 @@ class MainForm : public MainFormTemplate {
 
   // How many times show_pane laid the frame out.
   int layout_updates() const { return m_layout_updates; }
+  // How many times update_panes ran.
+  int pane_updates() const { return m_pane_updates; }
 
   ctrl::StatusBar* status_bar;
   wxHtmlHelpController help;
@@ -57,10 +67,12 @@ class MainForm : public MainFormTemplate {
   void on_update_ui(wxUpdateUIEvent& event);
   void on_document_changed(wxCommandEvent& event);
   void on_refresh_frame(wxCommandEvent& event);
+  void on_handler_changed(wxCommandEvent& event);
   void refresh();
 
   std::unique_ptr<dde::Server> m_link;
   int m_layout_updates = 0;
+  int m_pane_updates = 0;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -192,7 +192,7 @@ void MainMenu::on_menu(wxCommandEvent& event)
         action::show_help(L"index.html");
         return;
       case ID_QUICK_START:
-        action::open_program_file(L"help/user_manual.pdf");
+        action::open_program_file(L"help\\user_manual.pdf");
         return;
       case ID_CHECK_UPDATES:
         action::open_update_page();

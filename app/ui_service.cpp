@@ -4,7 +4,10 @@
 #include <wx/filedlg.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
+
+#include "installed_service.h"
 
 namespace {
 
@@ -38,19 +41,23 @@ class DesktopUiService : public UiService {
     wxDropSource drop_source(data, source);
     return drop_source.DoDragDrop(flags);
   }
+
+  void popup_menu(wxMenu& menu, wxWindow& window, const wxPoint& pos) override
+  {
+    window.PopupMenu(&menu, pos);
+  }
 };
 
-UiService* g_service = nullptr;
+using Installed = InstalledService<UiService, DesktopUiService>;
 
 }  // namespace
 
 UiService& ui_service()
 {
-  static DesktopUiService desktop;
-  return g_service ? *g_service : desktop;
+  return Installed::get();
 }
 
 void set_ui_service(UiService* service)
 {
-  g_service = service;
+  Installed::install(service);
 }

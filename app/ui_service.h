@@ -1,7 +1,7 @@
 #pragma once
 // The one way the program shows a modal box or runs a modal loop: the "Error" box of the
 // entry points, message boxes and questions, modal dialogs (input, colour, font, file and
-// selection dialogs), drags (and, as they come, popup menus). The desktop service shows the
+// selection dialogs), drags and popup menus. The desktop service shows the
 // real thing; tests install a service that records each request and answers it from a
 // script, so no test ever blocks.
 
@@ -9,9 +9,11 @@
 #include <vector>
 
 #include <wx/dnd.h>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 class wxDialog;
+class wxMenu;
 class wxFileDialog;
 class wxWindow;
 class wxDataObject;
@@ -36,6 +38,9 @@ class UiService {
   virtual int choose_files(wxFileDialog& dialog, std::vector<std::wstring>& paths) = 0;
   // Drags data from source with wxDropSource's flags; returns when the drag has ended.
   virtual wxDragResult drag(wxDataObject& data, wxWindow* source, int flags) = 0;
+  // Pops menu up over window at pos (wxDefaultPosition: at the pointer) and returns once it has
+  // closed; the chosen item's wxEVT_MENU has reached window's handlers by then.
+  virtual void popup_menu(wxMenu& menu, wxWindow& window, const wxPoint& pos) = 0;
 };
 
 // The installed service: the desktop one unless another is installed.

@@ -1,25 +1,117 @@
 #include "action/program.h"
 
+#include <wx/filefn.h>
+#include <wx/html/helpctrl.h>
+#include <wx/intl.h>
+
+#include <io/str.h>
+#include <krb/version/version.h>
+
 #include "action/not_built.h"
+#include "app_paths.h"
+#include "ctrl/status_bar.h"
+#include "dialog/options_dlg.h"
+#include "error.h"
+#include "launcher.h"
+#include "main_frame.h"
+#include "ui_service.h"
+
+#ifndef KERRIN_UPDATE_SITE
+#define KERRIN_UPDATE_SITE "https://kerrin.example"
+#endif
 
 namespace action {
 
-void show_options()
+namespace {
+
+MainForm* frame()
 {
-  not_built(wxS("Options"));
+  return dynamic_cast<MainForm*>(main_form);
 }
-void show_help(const std::wstring&)
+
+// name with "/" separators, or empty when it is absolute or steps out of its folder
+// through a ".." component: such a name could make the desktop run any file.
+std::wstring below_folder(const std::wstring& name)
 {
-  not_built(wxS("Contents"));
+  std::wstring relative = name;
+  for (wchar_t& c : relative)
+    if (c == L'\\') c = L'/';
+  if (relative.empty() || relative.front() == L'/') return {};
+  for (const std::wstring& part : io::Str::split(relative, L'/', false))
+    if (part == L"..") return {};
+  return relative;
 }
-void open_program_file(const std::wstring&)
+
+}  // namespace
+
+std::wstring update_url(const krb::Version& version)
 {
-  not_built(wxS("Quick start"));
+  return io::Str::format(L"%s/update.php?app=kr2&ver=%d&build=%d",
+                         wxString::FromUTF8(KERRIN_UPDATE_SITE).ToStdWstring(),
+                         int(version.major()), int(version.minor()));
 }
+
+std::wstring update_url()
+{
+  return update_url(krb::Version());
+}
+
 void open_update_page()
 {
-  not_built(wxS("Check updates"));
+  const wxString url(update_url());
+  if (!launcher().browse(url)) throw Error(_("Can't open %s"), url);
 }
+
+void show_options()
+{
+  dialog::OptionsDlg dialog;
+  if (ui_service().show_modal(dialog) != wxID_OK) return;
+  if (MainForm* form = frame()) form->update_panes();
+}
+
+void show_help(wxHtmlHelpController& help, const std::wstring& section)
+{
+  wxHtmlHelpData* data = help.GetHelpData();
+  if (!data || data->GetBookRecArray().empty())
+    throw Error(_("The help book %s could not be opened"), wxString(help_files().chm_file));
+  if (data->FindPageByName(section).empty())
+    throw Error(_("The help has no page %s"), wxString(section));
+  help.DisplaySection(section);
+}
+
+void show_help(const std::wstring& section)
+{
+  if (MainForm* form = frame()) show_help(form->help, section);
+}
+
+void open_program_file(const wxString& folder, const std::wstring& name)
+{
+  const std::wstring relative = below_folder(name);
+  if (relative.empty())
+    throw Error(_("Only files below the program folder can be opened: %s"), wxString(name));
+  const wxString path = folder + wxS("/") + wxString(relative);
+  if (!wxFileExists(path)) throw Error(_("File '%s' not found"), path);
+  if (!launcher().open_file(path)) throw Error(_("Can't open %s"), path);
+}
+
+void open_program_file(const std::wstring& name)
+{
+  open_program_file(paths().program_dir, name);
+}
+
+void show_status(const wxString& text)
+{
+  if (MainForm* form = frame()) form->status_bar->set_message(text);
+}
+
+void post_menu_command(const int id, const wxString& text)
+{
+  if (!main_form) return;
+  auto* event = new wxCommandEvent(wxEVT_MENU, id);
+  event->SetString(text);
+  wxQueueEvent(main_form, event);
+}
+
 void export_pdf(krb::Document&)
 {
   not_built(wxS("Export Pdf"));

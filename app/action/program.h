@@ -4,18 +4,43 @@
 
 #include <string>
 
+#include <wx/string.h>
+
+class wxHtmlHelpController;
+
 namespace krb {
 class Document;
-}
+class Version;
+}  // namespace krb
 
 namespace action {
 
-void show_options();
-// A page of the help book.
-void show_help(const std::wstring& section);
-// name: relative to the program folder, "/" separated.
-void open_program_file(const std::wstring& name);
+// The maker's update page for the running version: the configured site, "/update.php" and the
+// query "app=kr2&ver=<second number>&build=<third number>".
+std::wstring update_url();
+std::wstring update_url(const krb::Version& version);
+// Hands update_url() to the web browser; Error when none could be started.
 void open_update_page();
+
+// Runs the options dialog; after OK the main frame's side panes take the options again.
+void show_options();
+
+// Opens a page of the help book ("index.html", "body/table_options.html" ...) in the main
+// frame's help window. Error when the book could not be loaded or has no such page.
+void show_help(const std::wstring& section);
+void show_help(wxHtmlHelpController& help, const std::wstring& section);
+
+// Opens a file below the program folder with the desktop's application for its type. name
+// is relative, "/" or "\" separated ("help/user_manual.pdf"). Error, and nothing started,
+// for an absolute name, one with a ".." component, a file that does not exist, or when no
+// application could be started.
+void open_program_file(const std::wstring& name);
+void open_program_file(const wxString& folder, const std::wstring& name);
+
+// Writes text into the main frame's status bar.
+void show_status(const wxString& text);
+// Queues a menu command with this id and string on the main frame.
+void post_menu_command(int id, const wxString& text);
 
 void export_pdf(krb::Document& document);
 void export_png(krb::Document& document);

@@ -37,6 +37,7 @@ void post_refresh_frame() noexcept
 #include <memory>
 
 #include "action/current.h"
+#include "editor/block/document_editor.h"
 #include "pane/center/document_page.h"
 
 namespace action {
@@ -97,7 +98,8 @@ std::wstring redo_name()
 
 void reset_handler()
 {
-  // The canvas and its handlers come with the document editor; a page holds no handler yet.
+  // Dropped, not deleted: the command asking may run inside that handler's own menu.
+  if (pane::center::DocumentPage* page = current_page()) page->editor().canvas->drop_handler();
 }
 
 }  // namespace action

@@ -68,12 +68,17 @@ void Client::activate()
   poke(wxS("activate"));
 }
 
-void Client::open(const wxString& path)
+wxString absolute_path(const wxString& path)
 {
   wxFileName name(path);
   name.MakeAbsolute();
   name.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE | wxPATH_NORM_TILDE);
-  poke(wxS("open:") + name.GetFullPath());
+  return name.GetFullPath();
+}
+
+void Client::open(const wxString& path)
+{
+  poke(wxS("open:") + absolute_path(path));
 }
 
 void Client::poke(const wxString& item)

@@ -20,6 +20,10 @@ wxString runtime_folder();
 // runtime_folder() + "/kerrin2.sock"; raises Error when it is too long for a socket address.
 wxString service_path();
 
+// The path made absolute against the working folder and normalised, so that it names the same
+// file from another process or folder.
+wxString absolute_path(const wxString& path);
+
 class Client : public wxClient {
  public:
   Client() = default;

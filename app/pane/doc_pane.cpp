@@ -8,4 +8,9 @@ DocPane::DocPane(wxWindow* parent, const wxWindowID id, const wxPoint& pos, cons
 {
 }
 
+void DocPane::set_document(krb::Document* document)
+{
+  m_document = document;
+}
+
 }  // namespace pane

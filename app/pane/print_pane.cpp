@@ -8,4 +8,9 @@ PrintPane::PrintPane(wxWindow* parent, const wxWindowID id, const wxPoint& pos, 
 {
 }
 
+void PrintPane::set_page(center::DocumentPage* page)
+{
+  m_page = page;
+}
+
 }  // namespace pane

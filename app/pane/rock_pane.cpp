@@ -8,4 +8,10 @@ RockPane::RockPane(wxWindow* parent, const wxWindowID id, const wxPoint& pos, co
 {
 }
 
+void RockPane::set_rocks(krb::rock::Rock* rocks)
+{
+  m_rocks = rocks;
+  Enable(rocks != nullptr);
+}
+
 }  // namespace pane

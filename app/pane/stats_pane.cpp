@@ -8,4 +8,9 @@ StatsPane::StatsPane(wxWindow* parent, const wxWindowID id, const wxPoint& pos, 
 {
 }
 
+void StatsPane::refresh()
+{
+  Refresh(false);
+}
+
 }  // namespace pane

@@ -252,6 +252,10 @@ class KeyInFileDialog : public UiService {
   {
     return m_desktop.drag(data, source, flags);
   }
+  void popup_menu(wxMenu& menu, wxWindow& window, const wxPoint& pos) override
+  {
+    m_desktop.popup_menu(menu, window, pos);
+  }
 
  private:
   void tick()

@@ -1,6 +1,6 @@
 #pragma once
-// A test with a real main frame: pages of the notebook hold the documents that commands work
-// on, as in the program.
+// A test with the program's main frame: fresh options, a frame made and stored in main_form,
+// closed and cleared at the end.
 
 #include <memory>
 #include <string>
@@ -14,9 +14,9 @@
 #include "pane/center/document_page.h"
 #include "pane/center/pane.h"
 
-namespace frame_test {
+namespace gui_test {
 
-class FrameTest : public gui_test::GuiTest {
+class FrameTest : public GuiTest {
  protected:
   void SetUp() override
   {
@@ -40,14 +40,15 @@ class FrameTest : public gui_test::GuiTest {
   {
     if (!frame) return;
     frame->Destroy();
-    gui_test::process_events();
+    process_events();
     frame = nullptr;
     main_form = nullptr;
   }
-  // A page for an empty document named name; the page is selected.
-  pane::center::DocumentPage& add_page(const std::wstring& name)
+  // A page for the document, or an empty one named name; the page is selected.
+  pane::center::DocumentPage& add_page(const std::wstring& name,
+                                       std::unique_ptr<krb::Document> document = nullptr)
   {
-    auto document = std::make_unique<krb::Document>();
+    if (!document) document = std::make_unique<krb::Document>();
     document->set_name(name);
     return *frame->center->add_document(std::move(document));
   }
@@ -55,4 +56,8 @@ class FrameTest : public gui_test::GuiTest {
   MainForm* frame = nullptr;
 };
 
+}  // namespace gui_test
+
+namespace frame_test {
+using gui_test::FrameTest;
 }  // namespace frame_test

@@ -14,6 +14,7 @@
 
 #include "dialog/font_dlg.h"
 #include "dialog/input.h"
+#include "harness/answers.h"
 #include "harness/gui_test.h"
 #include "main_form.h"
 
@@ -33,23 +34,8 @@ class ScopedMainForm {
   ScopedMainForm& operator=(const ScopedMainForm&) = delete;
 };
 
-// Types text into the text entry dialog and presses OK.
-DialogAnswer type_text(const wxString& text)
-{
-  return [text](wxDialog& dialog) {
-    dynamic_cast<wxTextEntryDialog&>(dialog).SetValue(text);
-    return wxID_OK;
-  };
-}
-
-// Picks colour in the colour dialog and presses OK.
-DialogAnswer pick_colour(const wxColour& colour)
-{
-  return [colour](wxDialog& dialog) {
-    dynamic_cast<wxColourDialog&>(dialog).GetColourData().SetColour(colour);
-    return wxID_OK;
-  };
-}
+using gui_test::pick_colour;
+using gui_test::type_text;
 
 gx::Font bold_font(const double size)
 {

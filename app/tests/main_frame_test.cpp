@@ -35,7 +35,7 @@
 
 namespace {
 
-class MainFrameTest : public frame_test::FrameTest {
+class MainFrameTest : public gui_test::FrameTest {
  protected:
   // What the menu's update-UI gives the item id: enabled, checked and its text.
   wxUpdateUIEvent update(const int id)
@@ -195,9 +195,9 @@ TEST_F(MainFrameTest, ExitAsksForAModifiedDocumentAndCancelKeepsItOpen)
   f.menu_bar->on_menu(exit);
   ASSERT_EQ(ui.shown().size(), 1u);
   EXPECT_EQ(ui.shown()[0].caption, "Closing file");
-  // The unmodified page, closed before the question, stays closed.
-  ASSERT_EQ(f.center->GetPageCount(), 1u);
-  EXPECT_EQ(f.center->GetPageText(0), "changed.krx *");
+  // The unmodified page, closed before the question, stays closed; the start page stays.
+  ASSERT_EQ(f.center->GetPageCount(), 2u);
+  EXPECT_EQ(f.center->GetPageText(1), "changed.krx *");
   EXPECT_TRUE(f.IsShown());
 }
 

@@ -60,7 +60,7 @@ TEST_F(SingleInstanceTest, ALaterCopyHandsItsPathOverAbsoluteAndEnds)
   EXPECT_NE(ui.shown()[0].message.utf8_string().find(folder + "/sub/missing.krx"),
             std::string::npos)
       << ui.shown()[0].message;
-  EXPECT_EQ(frame->center->GetPageCount(), 0u);
+  EXPECT_EQ(frame->current_page(), nullptr);
 }
 
 TEST_F(SingleInstanceTest, ALaterCopyWithoutPathOpensNothing)
@@ -68,7 +68,7 @@ TEST_F(SingleInstanceTest, ALaterCopyWithoutPathOpensNothing)
   EXPECT_EQ(start_copy(""), DeclinedExit);
   gui_test::process_events();
   for (const auto& shown : ui.shown()) ADD_FAILURE() << shown.kind << ": " << shown.message;
-  EXPECT_EQ(frame->center->GetPageCount(), 0u);
+  EXPECT_EQ(frame->current_page(), nullptr);
 }
 
 TEST_F(SingleInstanceTest, TwoParametersEndTheProgramBeforeAnyWindow)

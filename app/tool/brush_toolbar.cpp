@@ -8,4 +8,10 @@ BrushToolbar::BrushToolbar(wxWindow* parent, const wxWindowID id, const wxPoint&
 {
 }
 
+void BrushToolbar::update()
+{
+  Enable(handler != nullptr);
+  Refresh(false);
+}
+
 }  // namespace tool

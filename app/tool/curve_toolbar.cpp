@@ -8,4 +8,9 @@ CurveToolbar::CurveToolbar(wxWindow* parent, const wxWindowID id, const wxPoint&
 {
 }
 
+void CurveToolbar::set_handler(editor::CurveHandler* handler)
+{
+  m_handler = handler;
+}
+
 }  // namespace tool

@@ -8,4 +8,9 @@ FontToolbar::FontToolbar(wxWindow* parent, const wxWindowID id, const wxPoint& p
 {
 }
 
+void FontToolbar::set_handler(editor::FontHandler* handler)
+{
+  m_handler = handler;
+}
+
 }  // namespace tool

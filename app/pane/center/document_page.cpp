@@ -2,6 +2,9 @@
 
 #include <io/path.h>
 #include <krb/options/options.h>
+#include <wx/sizer.h>
+
+#include "editor/block/document_editor.h"
 
 #include "action/document.h"
 #include "dialog/file_chooser.h"
@@ -12,15 +15,23 @@ namespace pane::center {
 DocumentPage::DocumentPage(wxWindow* parent, std::unique_ptr<krb::Document> document)
     : wxPanel(parent, wxID_ANY),
       m_document(std::move(document)),
-      m_history(krb::options().gui.undo_max)
+      m_history(krb::options().gui.undo_max),
+      m_editor(new editor::block::DocumentEditor(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                                 wxTAB_TRAVERSAL))
 {
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(m_editor, 1, wxEXPAND);
+  SetSizer(sizer);
+  m_editor->set_document(m_document.get());
 }
 
 void DocumentPage::set_document(std::unique_ptr<krb::Document> document)
 {
-  if (document.get() == m_document.get()) return;
+  if (!document || document.get() == m_document.get()) return;
+  std::shared_ptr<const krb::Document> old(std::move(m_document));
   m_document = std::move(document);
-  Refresh();
+  m_editor->set_document(m_document.get());
+  m_editor->canvas->release_later(std::move(old));
 }
 
 wxString DocumentPage::title() const

@@ -1,6 +1,6 @@
 #pragma once
-// One open document in the notebook: the live document with its undo history. The history's
-// maximum is the options' undo maximum when the page is made.
+// One open document in the notebook: the live document with its undo history and the editor
+// that shows it. The history's maximum is the options' undo maximum when the page is made.
 
 #include <memory>
 
@@ -8,6 +8,10 @@
 
 #include <krb/detail/undo.h>
 #include <krb/document/document.h>
+
+namespace editor::block {
+class DocumentEditor;
+}
 
 namespace pane::center {
 
@@ -20,8 +24,11 @@ class DocumentPage : public wxPanel {
 
   krb::Document& document() { return *m_document; }
   const krb::Document& document() const { return *m_document; }
-  // Shows another document in place of the live one (undo and redo).
+  // Shows another document in place of the live one (undo and redo). The replaced one is
+  // released only after the handlers, tool bars and panes that pointed into it were rebound.
   void set_document(std::unique_ptr<krb::Document> document);
+
+  editor::block::DocumentEditor& editor() const { return *m_editor; }
 
   History& history() { return m_history; }
   const History& history() const { return m_history; }
@@ -38,6 +45,7 @@ class DocumentPage : public wxPanel {
  private:
   std::unique_ptr<krb::Document> m_document;
   History m_history;
+  editor::block::DocumentEditor* m_editor;  // a child window
 };
 
 }  // namespace pane::center

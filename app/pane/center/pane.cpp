@@ -5,8 +5,11 @@
 
 #include "action/document.h"
 #include "action/undo.h"
+#include "dialog/file_chooser.h"
+#include "editor/block/document_editor.h"
 #include "entry_point.h"
 #include "pane/center/document_page.h"
+#include "pane/center/welcome_page.h"
 
 namespace pane::center {
 
@@ -68,8 +71,22 @@ DocumentPage* Pane::find_document_page(const krb::Document* document) const
   return nullptr;
 }
 
+WelcomePage* Pane::find_welcome_page() const
+{
+  for (size_t i = 0; i < GetPageCount(); ++i)
+    if (auto* page = dynamic_cast<WelcomePage*>(GetPage(i))) return page;
+  return nullptr;
+}
+
+void Pane::add_welcome_page()
+{
+  auto* page = new WelcomePage(this);
+  AddPage(page, page->title(), false);
+}
+
 DocumentPage* Pane::add_document(std::unique_ptr<krb::Document> document)
 {
+  if (!find_welcome_page()) add_welcome_page();
   auto* page = new DocumentPage(this, std::move(document));
   AddPage(page, page->title(), true);
   return page;
@@ -77,10 +94,16 @@ DocumentPage* Pane::add_document(std::unique_ptr<krb::Document> document)
 
 void Pane::update_title()
 {
+  if (!find_welcome_page()) {
+    add_welcome_page();
+    return;
+  }
   const int selection = GetSelection();
   if (selection == wxNOT_FOUND) return;
-  if (auto* page = dynamic_cast<DocumentPage*>(GetPage(selection)))
+  if (auto* page = dynamic_cast<DocumentPage*>(GetPage(selection))) {
     SetPageText(selection, page->title());
+    page->editor().update_page_size();
+  }
 }
 
 bool Pane::select_page(const std::wstring& path)

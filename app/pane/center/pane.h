@@ -14,6 +14,7 @@ class Document;
 namespace pane::center {
 
 class DocumentPage;
+class WelcomePage;
 
 class Pane : public wxAuiNotebook {
  public:
@@ -26,7 +27,10 @@ class Pane : public wxAuiNotebook {
   DocumentPage* find_page(const std::wstring& path) const;
   // The page that shows that very document; null when none.
   DocumentPage* find_document_page(const krb::Document* document) const;
-  // Adds a page for the document (taken) and selects it.
+  // The start page, first of the tabs once it exists; null before.
+  WelcomePage* find_welcome_page() const;
+  void add_welcome_page();
+  // Adds a page for the document (taken) after the start page and selects it.
   DocumentPage* add_document(std::unique_ptr<krb::Document> document);
   // The selected tab's title from its page; adds the start page when the notebook has none.
   void update_title();

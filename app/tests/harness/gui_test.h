@@ -32,15 +32,17 @@ inline void PrintTo(const wxString& text, std::ostream* os)
 
 namespace gui_test {
 
-// Records every request and answers message boxes, dialogs and drags from its script, in
-// order. A request without a scripted answer fails the test and gets wxCANCEL / wxID_CANCEL /
-// wxDragCancel.
+// Records every request and answers message boxes, dialogs, drags and popup menus from its
+// script, in order. A request without a scripted answer fails the test and gets wxCANCEL /
+// wxID_CANCEL / wxDragCancel / no choice.
 class ScriptedUiService : public UiService {
  public:
   struct Shown {
-    std::string kind;            // "error", "message", "dialog", "files" or "drag"
-    wxString caption;            // for a dialog: its title
-    wxString message;            // for a drag: the dragged text or private payload
+    std::string kind;  // "error", "message", "dialog", "files", "drag" or "popup"
+    wxString caption;  // for a dialog: its title; for a popup: the menu's title
+    // For a drag: the dragged text or private payload. For a popup: one line per item as
+    // shown, "[x] " or "[ ] " before a check item's text, "-" for a separator.
+    wxString message;
     long style = 0;              // boxes and dialogs: the style flags; drags: the drag flags
     wxWindow* parent = nullptr;  // of a box or dialog
     // File dialogs: the filter string and the selected filter.
@@ -52,7 +54,8 @@ class ScriptedUiService : public UiService {
   using DialogAnswer = std::function<int(wxDialog&)>;
 
   // The answer to the next message box (wxYES ...), dialog (wxID_OK ..., the dialog left as it
-  // is) or drag (a wxDragResult).
+  // is), drag (a wxDragResult) or popup menu (the id of the item chosen; an id the menu does
+  // not hold, such as wxID_NONE, closes it without a choice).
   void answer(int code) { m_answers.push_back({code, nullptr, {}}); }
   // The answer to the next dialog.
   void answer(DialogAnswer act) { m_answers.push_back({0, std::move(act), {}}); }
@@ -70,6 +73,7 @@ class ScriptedUiService : public UiService {
   int show_modal(wxDialog& dialog) override;
   int choose_files(wxFileDialog& dialog, std::vector<std::wstring>& paths) override;
   wxDragResult drag(wxDataObject& data, wxWindow* source, int flags) override;
+  void popup_menu(wxMenu& menu, wxWindow& window, const wxPoint& pos) override;
 
  private:
   struct Answer {

@@ -1,6 +1,8 @@
 #include <wx/dataobj.h>
 #include <wx/filedlg.h>
 #include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/window.h>
 
 #include "data/format/string_data_object.h"
 #include "harness/gui_test.h"
@@ -57,6 +59,30 @@ wxDragResult ScriptedUiService::drag(wxDataObject& data, wxWindow*, int flags)
     text = private_object->text;
   m_shown.push_back({"drag", wxString(), text, flags, nullptr, wxString(), -1});
   return static_cast<wxDragResult>(next_code(m_shown.back()).value_or(wxDragCancel));
+}
+
+void ScriptedUiService::popup_menu(wxMenu& menu, wxWindow& window, const wxPoint&)
+{
+  wxString items;
+  for (const wxMenuItem* item : menu.GetMenuItems()) {
+    if (!items.empty()) items += wxS("\n");
+    if (item->IsSeparator()) {
+      items += wxS("-");
+      continue;
+    }
+    if (item->IsCheckable()) items += item->IsChecked() ? wxS("[x] ") : wxS("[ ] ");
+    items += item->GetItemLabelText();
+  }
+  m_shown.push_back({"popup", menu.GetTitle(), items, 0, &window, wxString(), -1});
+  const std::optional<int> chosen = next_code(m_shown.back());
+  if (!chosen) return;
+  const wxMenuItem* item = menu.FindItem(*chosen);
+  if (!item || item->IsSeparator() || !item->IsEnabled()) return;
+  // As a real menu: a check item toggles, and its command carries the new state.
+  wxCommandEvent event(wxEVT_MENU, *chosen);
+  event.SetEventObject(&menu);
+  if (item->IsCheckable()) event.SetInt(item->IsChecked() ? 0 : 1);
+  window.GetEventHandler()->ProcessEvent(event);
 }
 
 std::optional<ScriptedUiService::Answer> ScriptedUiService::next_answer(const Shown& shown)

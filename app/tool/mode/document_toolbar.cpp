@@ -8,4 +8,10 @@ DocumentToolbar::DocumentToolbar(wxWindow* parent, const wxWindowID id, const wx
 {
 }
 
+void DocumentToolbar::set_editor(editor::block::DocumentEditor* editor)
+{
+  m_editor = editor;
+  UpdateWindowUI(wxUPDATE_UI_NONE);
+}
+
 }  // namespace tool::mode

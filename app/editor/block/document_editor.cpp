@@ -1,0 +1,131 @@
+#include "editor/block/document_editor.h"
+
+#include <cmath>
+
+#include <wx/intl.h>
+
+#include <gx/gui/render.h>
+#include <krb/block/body.h>
+#include <krb/document/document.h>
+#include <krb/gui/render.h>
+#include <krb/gui/render_overlay.h>
+#include <krb/options/options.h>
+#include <krb/visitor/visitor.h>
+
+#include "ctrl/status_bar.h"
+#include "main_frame.h"
+
+namespace editor::block {
+namespace {
+
+constexpr double PageMarginMm = 100;
+constexpr double PaperMarginMm = 5;
+constexpr double PageLabelSize = 48;
+constexpr gx::Color ViewColor(127, 127, 127);
+constexpr gx::Color OutsideColor(200, 200, 200);
+constexpr gx::Color PaperColor(255, 255, 255);
+constexpr gx::Color GridColor(192, 192, 192);
+constexpr gx::Color PageFrameColor(128, 128, 128);
+
+// Finds the body under the point; nothing inside the header is visited.
+class DepthVisitor : public krb::ConstSimpleVisitor {
+ public:
+  explicit DepthVisitor(const gx::Point2& point) : point(point) {}
+
+  void header(const krb::Header&) override {}
+  void body(const krb::Body& b) override
+  {
+    if (b.bounds().contains(point)) depth = b.scaler().from_mm(point.y);
+  }
+
+  gx::Point2 point;
+  double depth = std::nan("");
+};
+
+ctrl::StatusBar* status_bar()
+{
+  auto* frame = dynamic_cast<MainForm*>(main_form);
+  return frame ? frame->status_bar : nullptr;
+}
+
+}  // namespace
+
+double depth_at(const krb::Document& document, const gx::Point2& point)
+{
+  DepthVisitor visitor(point);
+  visitor.document(document);
+  return visitor.depth;
+}
+
+DocumentEditor::DocumentEditor(wxWindow* parent, const wxWindowID id, const wxPoint& pos,
+                               const wxSize& size, const long style)
+    : Editor(parent, id, pos, size, style)
+{
+  set_mode(DataMode);
+  const krb::GuiOptions::Editor& options = krb::options().gui.doc_editor;
+  canvas->snap_step = options.snap;
+  canvas->selection_pen = options.sel_pen;
+}
+
+void DocumentEditor::set_document(krb::Document* document_)
+{
+  if (document_ == document) return;
+  canvas->drop_handler();
+  document = document_;
+  update_page_size();
+}
+
+void DocumentEditor::update_page_size()
+{
+  if (!document) {
+    set_page_size(gx::Point2{1, 1});
+    return;
+  }
+  const gx::Rect& bounds = document->bounds();
+  set_page_size(gx::Point2{bounds.w + PageMarginMm, bounds.h + PageMarginMm});
+}
+
+void DocumentEditor::set_mode(const int mode_)
+{
+  mode = mode_;
+}
+
+void DocumentEditor::paint(gx::gui::Graphics& g)
+{
+  if (!document) {
+    gx::gui::Render::empty(g, ViewColor);
+    return;
+  }
+  krb::gui::Render render(g);
+  const double gap = krb::options().print.doc_gap + PaperMarginMm;
+  const gx::Rect& bounds = document->bounds();
+  const gx::Rect paper{bounds.x - gap, bounds.y - gap, bounds.w + 2 * gap, bounds.h + 2 * gap};
+  gx::gui::Render::page(g, paper, OutsideColor, PaperColor);
+  auto* screen = dynamic_cast<gx::gui::ScreenGraphics*>(&g);
+  const double step = krb::options().gui.doc_editor.grid;
+  if (screen && !std::isnan(step)) {
+    krb::gui::RenderOverlay grid(*screen);
+    grid.grid(paper, step, gx::Pen(GridColor, -2, gx::Pen::Dot));
+    grid.grid(paper, 5 * step, gx::Pen(GridColor, -1, gx::Pen::Solid));
+  }
+  gx::gui::Render::pages(g, print_layout, _("Page %d").ToStdWstring(),
+                         gx::Pen(PageFrameColor, -2, gx::Pen::Dot), PageLabelSize);
+  render.block(*document);
+  if (screen) krb::gui::RenderOverlay(*screen).guides(*document);
+}
+
+void DocumentEditor::view_changed()
+{
+  if (ctrl::StatusBar* bar = status_bar())
+    bar->set_zoom(static_cast<int>(canvas->transform.zoom * 100));
+  Editor::view_changed();
+}
+
+void DocumentEditor::mouse_moved(const gx::Point2& p)
+{
+  if (ctrl::StatusBar* bar = status_bar())
+    bar->set_position(p, document ? depth_at(*document, p) : std::nan(""));
+  Editor::mouse_moved(p);
+}
+
+}  // namespace editor::block

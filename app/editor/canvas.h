@@ -1,0 +1,104 @@
+#pragma once
+// The zoomable drawing surface of an editor. It keeps the view transform between page
+// millimetres and window pixels and a back buffer holding the painted page, which its painter
+// paints again only after invalidate(); ordinary repaints copy the buffer and draw the
+// handlers' overlays on top. It owns one mode and at most one active handler, and queues
+// EVT_HANDLER_CHANGED on itself whenever either changes; the event rises to the main frame.
+// The wheel scrolls (Shift: sideways) and, with Ctrl, zooms about the pointer.
+
+#include <memory>
+#include <vector>
+
+#include <wx/bitmap.h>
+#include <wx/event.h>
+#include <wx/panel.h>
+
+#include <gx/core/geometry.h>
+#include <gx/core/style.h>
+#include <gx/gui/graphics.h>
+
+#include "editor/handler.h"
+
+wxDECLARE_EVENT(EVT_HANDLER_CHANGED, wxCommandEvent);
+
+namespace editor {
+
+// What a canvas shows comes from its painter, usually the window that owns the canvas.
+class ViewPainter {
+ public:
+  virtual ~ViewPainter() = default;
+  // Paints the whole page into the back buffer.
+  virtual void paint(gx::gui::Graphics& g) = 0;
+  // Zoom, scroll offsets or view size changed.
+  virtual void view_changed() {}
+  // The pointer is over page point p; both coordinates NaN: it left the canvas.
+  virtual void mouse_moved(const gx::Point2&) {}
+};
+
+class Canvas : public wxPanel {
+ public:
+  Canvas(wxWindow* parent, ViewPainter* painter);
+  ~Canvas() override;
+
+  // Takes m; the active handler and the old mode are deleted.
+  void set_mode(Handler* m);
+  // Takes h (null clears); the old active handler is deleted at once, so this must not be
+  // called with the caller's own handler still running on the stack above a menu or key
+  // command of another object; use drop_handler there.
+  void set_handler(Handler* h);
+  // Clears the active handler as set_handler(nullptr) does, but keeps it alive until the
+  // canvas's events and the queued rebinding of the tool bars and panes have run: the
+  // command that asked may still be running inside that handler.
+  void drop_handler();
+  // Keeps what is given alive as drop_handler keeps a handler (a document replaced under
+  // the handlers that pointed into it).
+  void release_later(std::shared_ptr<const void> object);
+
+  // The multiple of snap_step nearest to v, halves away from zero.
+  double snap(double v) const;
+  // Moves the page by d mm at the current zoom.
+  void pan(const gx::Point2& d);
+  // The next paint paints the page again.
+  void invalidate();
+  // Window pixel to page mm with the current transform.
+  gx::Point2 to_page(const wxPoint& pixel) const;
+  // The page part the canvas shows, mm.
+  gx::Rect visible() const;
+  bool buffer_valid() const { return m_buffer_valid; }
+  wxSize buffer_size() const { return m_buffer.GetSize(); }
+
+  ViewPainter* painter;
+  Handler* mode = nullptr;
+  Handler* active = nullptr;
+  // window: the view in pixels; view.x, view.y: the page origin's pixel (the scroll offset),
+  // view.w, view.h: the page's size in pixels at the zoom (kept by the owning editor).
+  gx::gui::Transform transform;
+  gx::Point2 press;
+  gx::Point2 popup_point;
+  double snap_step = 0.5;
+  gx::Pen selection_pen;
+
+ private:
+  class Dispatch;
+
+  void queue_handler_changed();
+  void queue_release();
+  void on_paint(wxPaintEvent& event);
+  void on_size(wxSizeEvent& event);
+  void on_wheel(wxMouseEvent& event);
+  void on_mouse(wxMouseEvent& event);
+
+  wxBitmap m_buffer;
+  bool m_buffer_valid = false;
+  // Dropped handlers and replaced objects, released once no event of the canvas runs.
+  std::vector<std::shared_ptr<const void>> m_retired;
+  int m_dispatching = 0;
+  bool m_release_queued = false;
+
+  wxDECLARE_EVENT_TABLE();
+};
+
+// The kind of a toolkit mouse event for the handlers.
+int mouse_kind(const wxMouseEvent& event);
+
+}  // namespace editor

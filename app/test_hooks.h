@@ -1,0 +1,16 @@
+#pragma once
+// Seams for tests that run the program as a process, chosen by environment variables that
+// nothing sets in normal use:
+// - KERRIN2_RECORD_UI=<file>: every box that would be shown (errors, messages, questions,
+//   dialogs, file choosers, drags) is appended to the file instead, one line each,
+//   "<kind>\t<caption>\t<message>" (kinds error, message, dialog, files, drag; tabs and line
+//   breaks inside the texts written as \t and \n), and answered as a user who declines:
+//   Cancel, No or OK, whichever the box offers first in that order. No desktop box blocks
+//   the test.
+// - KERRIN2_QUIT_AT_IDLE=1: the program closes its main frame at the first idle event, so
+//   the time to a usable program can be measured from outside.
+
+class wxApp;
+
+// Reads the variables and installs what they ask for; nothing when neither is set.
+void install_test_hooks(wxApp& app);

@@ -1,0 +1,166 @@
+// The program as a process on the test's screen, with a window manager: the maximised frame
+// with a document of the working folder, a missing document reported once while the program
+// runs on, a socket left by a killed copy, and two copies started together. Boxes go to the
+// program's recording seam (KERRIN2_RECORD_UI), so none of them blocks; KERRIN2_QUIT_AT_IDLE
+// ends a run once the program is idle, which proves that it got through its start-up.
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+#include "dde/client.h"
+#include "harness/gui_test.h"
+#include "sheet_sample.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramTest : public gui_test::GuiTest {
+ protected:
+  void SetUp() override
+  {
+    GuiTest::SetUp();
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    folder = fs::path(wxFileName::GetTempDir().utf8_string()) / ("kerrin2-" + name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    record = (folder / "shown.txt").string();
+  }
+
+  // The environment of the program's runs.
+  std::string env() const { return "KERRIN2_RECORD_UI='" + record + "' "; }
+  // Starts the program in the background from the test's folder; its process id.
+  std::string start(const std::string& args)
+  {
+    const gui_test::Run run =
+        gui_test::run("cd '" + folder.string() + "' && " + env() + "setsid '" KERRIN2_EXE "' " +
+                      args + " >>program.log 2>&1 & echo $!");
+    return trimmed(run.out);
+  }
+  // Runs the program from the test's folder to its end (it ends itself at its first idle
+  // event); its exit code.
+  int run_to_idle(const std::string& args)
+  {
+    const gui_test::Run run =
+        gui_test::run("cd '" + folder.string() + "' && " + env() +
+                      "KERRIN2_QUIT_AT_IDLE=1 timeout 60 '" KERRIN2_EXE "' " + args + "; echo $?");
+    return std::stoi(run.out);
+  }
+  // The window of the process's main frame once it is shown; empty when none comes.
+  static std::string wait_for_frame(const std::string& pid)
+  {
+    return trimmed(gui_test::run("timeout 30 xdotool search --sync --all --onlyvisible --pid " +
+                                 pid + " --name '^Kerrin 2$' | head -n 1")
+                       .out);
+  }
+  // Closes the frame as a user does (Alt+F4 through the window manager); whether the process
+  // ended.
+  static bool close(const std::string& pid, const std::string& window)
+  {
+    gui_test::run("xdotool windowactivate --sync " + window + " key alt+F4");
+    return gui_test::run("timeout 30 tail --pid=" + pid + " -f /dev/null").status == 0;
+  }
+  // The boxes the program recorded, one line each.
+  std::vector<std::string> shown() const
+  {
+    std::vector<std::string> lines;
+    std::ifstream file(record);
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+  }
+  static std::string trimmed(std::string text)
+  {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+  }
+
+  fs::path folder;
+  std::string record;
+};
+
+TEST_F(ProgramTest, StartsMaximisedWithTheDocumentOfItsWorkingFolder)
+{
+  if (!gui_test::has_window_manager())
+    return gui_test::rerun_current_test(gui_test::with_window_manager);
+  gui_test::sample_sheet()->save_krx((folder / "well.krx").wstring());
+  const std::string pid = start("well.krx");
+  const std::string window = wait_for_frame(pid);
+  ASSERT_FALSE(window.empty()) << "no frame";
+  // Maximised on the 1600 x 1000 screen: the window manager's frame takes a little.
+  const gui_test::Run geometry =
+      gui_test::run("xdotool getwindowgeometry --shell " + window + " | grep WIDTH");
+  EXPECT_GE(std::stoi(geometry.out.substr(geometry.out.find('=') + 1)), 1500) << geometry.out;
+
+  const std::string shot = (folder / "frame.png").string();
+  ASSERT_EQ(gui_test::run("import -window root '" + shot + "'").status, 0);
+  // Not blank: a frame with menus, tool bars, tabs and a page shows many colours.
+  const gui_test::Run colours = gui_test::run("identify -format %k '" + shot + "'");
+  EXPECT_GT(std::stoi(colours.out), 16) << colours.out;
+
+  ASSERT_TRUE(close(pid, window));
+  std::ifstream options(std::string(std::getenv("XDG_DATA_HOME")) + "/kerrin2/options.xml");
+  std::stringstream xml;
+  xml << options.rdbuf();
+  const std::string first = "<recent-files";
+  const size_t recent = xml.str().find(first);
+  ASSERT_NE(recent, std::string::npos) << xml.str();
+  const size_t path = xml.str().find("<path>", recent);
+  ASSERT_NE(path, std::string::npos) << xml.str();
+  EXPECT_EQ(xml.str().substr(path + 6, xml.str().find("</path>", path) - path - 6),
+            (folder / "well.krx").string());
+  for (const std::string& line : shown()) ADD_FAILURE() << line;
+}
+
+TEST_F(ProgramTest, AMissingDocumentIsReportedOnceAndTheProgramRunsOn)
+{
+  EXPECT_EQ(run_to_idle("missing.krx"), 0) << "ended before its event loop ran";
+  const std::vector<std::string> lines = shown();
+  ASSERT_EQ(lines.size(), 1u) << "one report, no version reminder";
+  EXPECT_EQ(lines[0].rfind("error\tError\t", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("missing.krx"), std::string::npos) << lines[0];
+}
+
+TEST_F(ProgramTest, ASocketLeftByAKilledCopyDoesNotBlockTheNextStart)
+{
+  if (!gui_test::has_window_manager())
+    return gui_test::rerun_current_test(gui_test::with_window_manager);
+  const std::string pid = start("");
+  ASSERT_FALSE(wait_for_frame(pid).empty());
+  gui_test::run("kill -9 " + pid + "; timeout 30 tail --pid=" + pid + " -f /dev/null");
+  struct stat st {};
+  ASSERT_EQ(lstat(dde::service_path().utf8_str(), &st), 0) << "the killed copy left its socket";
+  EXPECT_EQ(run_to_idle(""), 0) << "the next copy did not start";
+  for (const std::string& line : shown()) ADD_FAILURE() << line;
+}
+
+TEST_F(ProgramTest, TwoCopiesStartedTogetherLeaveOne)
+{
+  if (!gui_test::has_window_manager())
+    return gui_test::rerun_current_test(gui_test::with_window_manager);
+  // The first to end gives its exit code; the other one's id follows.
+  const gui_test::Run both = gui_test::run(
+      "cd '" + folder.string() + "' && " + env() +
+      "bash -c '\"" KERRIN2_EXE "\" >a.log 2>&1 & a=$!; \"" KERRIN2_EXE
+      "\" >b.log 2>&1 & b=$!; wait -n $a $b; echo $?; kill -0 $a 2>/dev/null && echo $a || echo "
+      "$b'");
+  std::istringstream out(both.out);
+  int status = -1;
+  std::string survivor;
+  out >> status >> survivor;
+  EXPECT_EQ(status, 255) << "the later copy hands over and declines to start";
+  const std::string window = wait_for_frame(survivor);
+  ASSERT_FALSE(window.empty());
+  const gui_test::Run frames =
+      gui_test::run("xdotool search --onlyvisible --name '^Kerrin 2$' | wc -l");
+  EXPECT_EQ(std::stoi(frames.out), 1);
+  EXPECT_TRUE(close(survivor, window));
+}
+
+}  // namespace
