@@ -1,0 +1,21 @@
+#pragma once
+// The file choosers of the block import and export commands and the dispatch on the chosen
+// path's type.
+
+#include <vector>
+
+#include "dialog/file_chooser.h"
+
+namespace action {
+
+// A chooser offering types in this order, seeded with an empty path.
+dialog::FileChooser chooser_of(const std::vector<const dialog::FileType*>& types);
+// krx, krd, then the table files: what a block or the values import from.
+const std::vector<const dialog::FileType*>& import_types();
+// Whether the chooser's path is a krx or krd document.
+bool is_document_type(const dialog::FileChooser& chooser);
+// Whether the chooser's path is a table file the table import dialog reads (xlsx, xls, txt,
+// csv, accdb, mdb).
+bool is_table_type(const dialog::FileChooser& chooser);
+
+}  // namespace action
