@@ -3,6 +3,7 @@
 // and the edits of legends, tables and texts.
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -460,6 +461,31 @@ TEST_F(HeaderCommandsTest, ATableImportedFromADocumentTakesItsSizesAndFont)
   EXPECT_FALSE(guarded([&] { action::import_header_table_data(table()); }));
   EXPECT_EQ(errors().size(), 1u);
   EXPECT_EQ(action::undo_count(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HeaderCommandsTest, TablesExportAsTextOrAsADocument)
+{
+  open(sample());
+  ui.answer_paths({file("table.krd")});
+  action::export_header_table_data(table());
+  // A krx document under the typed name.
+  std::filesystem::copy_file(file("table.krd"), file("table-copy.krx"));
+  const krb::Document saved(file("table-copy.krx"), true);
+  ASSERT_EQ(saved.count(), 1u);
+  EXPECT_EQ(texts_of(dynamic_cast<const krb::HeaderTable&>(saved[0][0]).table()),
+            texts_of(table().table()));
+
+  ui.answer_paths({file("table.csv")});
+  action::export_header_table_data(table());
+  std::ifstream csv(wxString(file("table.csv")).utf8_string());
+  std::string first;
+  std::getline(csv, first);
+  EXPECT_EQ(first, "a;b");
+  expect_no_step();
 }
 
 }  // namespace
