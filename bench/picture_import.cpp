@@ -20,6 +20,7 @@
 #include <krb/options/options.h>
 
 #include "action/header.h"
+#include "app_bench.h"
 #include "main_form.h"
 #include "main_frame.h"
 #include "pane/center/document_page.h"
@@ -27,6 +28,9 @@
 #include "ui_service.h"
 
 namespace {
+
+using app_bench::frame;
+using app_bench::handle_pending_events;
 
 constexpr int Side = 8000;
 const std::filesystem::path DataFile =
@@ -61,23 +65,6 @@ class PictureChosen : public UiService {
   }
   wxDragResult drag(wxDataObject&, wxWindow*, int) override { return wxDragCancel; }
 };
-
-MainForm& frame()
-{
-  static MainForm* form = [] {
-    auto* f = new MainForm;
-    main_form = f;
-    f->Show();
-    return f;
-  }();
-  return *form;
-}
-
-void handle_pending_events()
-{
-  while (wxTheApp->Pending()) wxTheApp->Dispatch();
-  wxTheApp->ProcessPendingEvents();
-}
 
 void BM_PictureImportCommand(benchmark::State& state)
 {
@@ -119,26 +106,12 @@ void BM_PictureToolkitLoadOnly(benchmark::State& state)
   state.counters["pixels"] = double(Side) * Side;
 }
 
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
-
 }  // namespace
 
 BENCHMARK(BM_PictureImportCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PictureToolkitLoadOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
 int main(int argc, char** argv)
 {
-  wxInitializer wx(argc, argv);
-  if (!wx.IsOk() || !wxTheApp->CallOnInit()) return 1;
-  wxInitAllImageHandlers();
-  krb::options() = krb::Options();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return app_bench::run(argc, argv);
 }

@@ -318,14 +318,8 @@ void rotate_header_table(krb::HeaderTable& block)
 
 void import_header_table_data(krb::HeaderTable& block)
 {
-  dialog::FileChooser chooser = chooser_of(import_types());
-  if (!chooser.show(true, false)) return;
-  if (is_document_type(chooser))
-    import_header_table_from_document(block, chooser.path());
-  else if (is_table_type(chooser))
-    import_table_file(block, chooser.path());
-  else
-    throw io::FormatNotSupported(chooser.path());
+  import_block_data(
+      block, [&](const std::wstring& path) { import_header_table_from_document(block, path); });
 }
 
 void import_header_table_from_document(krb::HeaderTable& block, const std::wstring& path)

@@ -193,14 +193,8 @@ bool export_text_data(const krb::BodyText& track)
 
 void import_text_data(krb::BodyText& track)
 {
-  dialog::FileChooser chooser = chooser_of(import_types());
-  if (!chooser.show(true, false)) return;
-  if (is_document_type(chooser))
-    import_text_from_document(track, chooser.path());
-  else if (is_table_type(chooser))
-    import_table_file(track, chooser.path());
-  else
-    throw io::FormatNotSupported(chooser.path());
+  import_block_data(track,
+                    [&](const std::wstring& path) { import_text_from_document(track, path); });
 }
 
 void import_text_from_document(krb::BodyText& track, const std::wstring& path)
