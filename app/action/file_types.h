@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "dialog/file_chooser.h"
+#include <wx/intl.h>
 
-namespace krb {
-class Block;
-}
+#include <krb/document/document.h>
+
+#include "action/pick.h"
+#include "action/undo.h"
+#include "dialog/file_chooser.h"
 
 namespace action {
 
@@ -29,5 +31,19 @@ bool is_table_type(const dialog::FileChooser& chooser);
 // io::FormatNotSupported for a file of another type.
 void import_block_data(krb::Block& block,
                        const std::function<void(const std::wstring&)>& from_document);
+
+// Loads the document at path (its blocks' data when keep), lets the user pick a block of kind
+// T in it and, when one was picked, copies from it in one "importing" step. Errors of the
+// reader pass on before any step.
+template <class T, class Copy>
+void import_from_document(const std::wstring& path, bool keep, Copy&& copy)
+{
+  krb::Document source(path, keep);
+  const T* picked = select_block<T>(source);
+  if (!picked) return;
+  push_undo(_("importing").ToStdWstring());
+  const ChangeGuard closing;
+  copy(*picked);
+}
 
 }  // namespace action

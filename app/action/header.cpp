@@ -137,16 +137,14 @@ void import_header(krb::Header& header)
 
 void import_header_from_document(krb::Header& header, const std::wstring& path)
 {
-  krb::Document source(path, false);
-  const krb::Header* picked = select_block<krb::Header>(source);
-  if (!picked) return;
-  push_step(_("importing"));
-  const ChangeGuard closing;
-  header.set_min_size(picked->min_size());
-  // A handler may point at a block about to be deleted.
-  reset_handler();
-  while (!header.empty()) header.remove(header.begin());
-  for (const krb::Block& child : *picked) header.append(std::unique_ptr<krb::Block>(child.clone()));
+  import_from_document<krb::Header>(path, false, [&](const krb::Header& picked) {
+    header.set_min_size(picked.min_size());
+    // A handler may point at a block about to be deleted.
+    reset_handler();
+    while (!header.empty()) header.remove(header.begin());
+    for (const krb::Block& child : picked)
+      header.append(std::unique_ptr<krb::Block>(child.clone()));
+  });
 }
 
 // ---- Pictures --------------------------------------------------------------------------
@@ -324,17 +322,14 @@ void import_header_table_data(krb::HeaderTable& block)
 
 void import_header_table_from_document(krb::HeaderTable& block, const std::wstring& path)
 {
-  krb::Document source(path, true);
-  const krb::HeaderTable* picked = select_block<krb::HeaderTable>(source);
-  if (!picked) return;
-  push_step(_("importing"));
-  const ChangeGuard closing;
-  block.table() = picked->table();
-  block.widths() = picked->widths();
-  block.update();
-  block.heights() = picked->heights();
-  block.update();
-  block.set_font(picked->font());
+  import_from_document<krb::HeaderTable>(path, true, [&](const krb::HeaderTable& picked) {
+    block.table() = picked.table();
+    block.widths() = picked.widths();
+    block.update();
+    block.heights() = picked.heights();
+    block.update();
+    block.set_font(picked.font());
+  });
 }
 
 // ---- Texts -----------------------------------------------------------------------------

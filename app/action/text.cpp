@@ -199,12 +199,8 @@ void import_text_data(krb::BodyText& track)
 
 void import_text_from_document(krb::BodyText& track, const std::wstring& path)
 {
-  krb::Document source(path, true);
-  const krb::BodyText* picked = select_block<krb::BodyText>(source);
-  if (!picked) return;
-  push_step(_("importing"));
-  const ChangeGuard closing;
-  track.ranges().assign(picked->ranges());
+  import_from_document<krb::BodyText>(
+      path, true, [&](const krb::BodyText& picked) { track.ranges().assign(picked.ranges()); });
 }
 
 }  // namespace action
