@@ -504,8 +504,8 @@ TEST_F(CurvesTest, SampleLasFileOfAnotherProgramImports)
   const fs::path sample = testing_support::testdata("las/2.0/sample_2.0.las");
   if (!fs::exists(sample)) GTEST_SKIP() << "no test data at " << sample;
   action::import_las(live(), sample.wstring());
-  EXPECT_EQ(names(live()), (std::vector<std::wstring>{L"DT", L"RHOB", L"NPHI", L"SFLU", L"SFLA",
-                                                     L"ILM", L"ILD"}));
+  EXPECT_EQ(names(live()),
+            (std::vector<std::wstring>{L"DT", L"RHOB", L"NPHI", L"SFLU", L"SFLA", L"ILM", L"ILD"}));
   EXPECT_EQ(live().curves()[0].depth_range(), gx::Range(1669.75, 1670));
 }
 

@@ -210,6 +210,12 @@ TEST_F(TableCommandsTest, ExportWritesTheRowsByTypeAndRefusesSpreadsheets)
   action::export_table_data(live());
   EXPECT_FALSE(fs::exists(dir / "rows.xlsx"));
   EXPECT_FALSE(fs::exists(dir / "rows.dat"));
+  // A typed krd name gets the track alone as a krx document (a zip).
+  ui.answer_paths({(dir / "rows.krd").wstring()});
+  action::export_table_data(live());
+  const auto krx = io::File::read((dir / "rows.krd").wstring());
+  ASSERT_GE(krx.size(), 2u);
+  EXPECT_EQ(std::string(krx.begin(), krx.begin() + 2), "PK");
   EXPECT_EQ(action::undo_count(), 0u);
 }
 
