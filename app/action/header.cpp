@@ -174,13 +174,13 @@ gx::Bitmap read_picture(const std::wstring& path)
   gx::Bitmap bitmap;
   bitmap.width = width;
   bitmap.height = height;
-  bitmap.pixels.resize(std::size_t(width) * height);
-  // The image's data are RGB bytes, row after row, as the pixels are laid out.
+  // The image's data are RGB bytes, row after row, as the pixels are laid out; the pixels
+  // are appended, not first zeroed and then overwritten.
+  const std::size_t count = std::size_t(width) * height;
+  bitmap.pixels.reserve(count);
   const unsigned char* rgb = image.GetData();
-  for (gx::Bitmap::Pixel& pixel : bitmap.pixels) {
-    pixel = gx::Bitmap::Pixel(rgb[0], rgb[1], rgb[2]);
-    rgb += 3;
-  }
+  for (std::size_t i = 0; i < count; ++i, rgb += 3)
+    bitmap.pixels.emplace_back(rgb[0], rgb[1], rgb[2]);
   return bitmap;
 }
 
