@@ -6,6 +6,7 @@
 #include "action/document.h"
 #include "action/program.h"
 #include "action/undo.h"
+#include "action/values.h"
 #include "dialog/about_dlg.h"
 #include "entry_point.h"
 #include "main_frame.h"

@@ -31,6 +31,7 @@
 #include "action/current.h"
 #include "action/las.h"
 #include "action/table.h"
+#include "app_bench.h"
 #include "dialog/iface/las_import.h"
 #include "dialog/provider.h"
 #include "main_form.h"
@@ -38,6 +39,9 @@
 #include "pane/center/pane.h"
 
 namespace {
+
+using app_bench::frame;
+using app_bench::handle_pending_events;
 
 const std::filesystem::path DataFile =
     std::filesystem::path(KERRIN_BINARY_DIR) / "bench-data" / "las-import-50mb.las";
@@ -59,17 +63,6 @@ class OemReplace : public dialog::LasImport {
   bool replace() const override { return true; }
 };
 
-MainForm& frame()
-{
-  static MainForm* form = [] {
-    auto* f = new MainForm;
-    main_form = f;
-    f->Show();
-    return f;
-  }();
-  return *form;
-}
-
 // A new page holding a body with one track of kind T; the track.
 template <class T>
 T& open_track()
@@ -79,12 +72,6 @@ T& open_track()
   doc->update();
   frame().center->add_document(std::move(doc));
   return *krb::collect_blocks<T>(*action::current_document()).at(0);
-}
-
-void handle_pending_events()
-{
-  while (wxTheApp->Pending()) wxTheApp->Dispatch();
-  wxTheApp->ProcessPendingEvents();
 }
 
 void BM_LasImportCommand(benchmark::State& state)
@@ -162,11 +149,6 @@ void BM_TableImportBare(benchmark::State& state)
   state.counters["rows"] = double(table.row_count());
 }
 
-class BenchApp : public wxApp {
- public:
-  bool OnInit() override { return true; }
-};
-
 }  // namespace
 
 BENCHMARK(BM_LasImportCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -180,15 +162,7 @@ BENCHMARK(BM_TableImportBare)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
 int main(int argc, char** argv)
 {
-  wxInitializer wx(argc, argv);
-  if (!wx.IsOk() || !wxTheApp->CallOnInit()) return 1;
-  krb::options() = krb::Options();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return app_bench::run(argc, argv);
 }

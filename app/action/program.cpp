@@ -128,9 +128,5 @@ void show_structure(krb::Document&)
 {
   not_built(wxS("Structure"));
 }
-bool edit_values(krb::Document&)
-{
-  not_built(wxS("Edit parameters"));
-}
 
 }  // namespace action

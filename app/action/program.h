@@ -1,6 +1,6 @@
 #pragma once
 // The program's own commands (options, help, the manual, the update page) and the document
-// commands of printing, export and values that the menu dispatches.
+// commands of printing and export that the menu dispatches.
 
 #include <string>
 
@@ -46,6 +46,5 @@ void export_pdf(krb::Document& document);
 void export_png(krb::Document& document);
 void split_document(krb::Document& document);
 void show_structure(krb::Document& document);
-bool edit_values(krb::Document& document);
 
 }  // namespace action
