@@ -6,6 +6,7 @@
 
 #include <wx/panel.h>
 
+#include <gx/print/printer.h>
 #include <krb/detail/undo.h>
 #include <krb/document/document.h>
 
@@ -28,6 +29,9 @@ class DocumentPage : public wxPanel {
 
   // The tab's text: the document's file name, and " *" while it is modified.
   wxString title() const;
+
+  // The printed pages that the print pane laid out (page mm); empty until it does.
+  gx::print::Layout print_layout;
 
  private:
   std::unique_ptr<krb::Document> m_document;
