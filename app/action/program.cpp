@@ -20,22 +20,6 @@ void open_update_page()
 {
   not_built(wxS("Check updates"));
 }
-void export_pdf(krb::Document&)
-{
-  not_built(wxS("Export Pdf"));
-}
-void export_png(krb::Document&)
-{
-  not_built(wxS("Export Png"));
-}
-void split_document(krb::Document&)
-{
-  not_built(wxS("Split document"));
-}
-void show_structure(krb::Document&)
-{
-  not_built(wxS("Structure"));
-}
 bool edit_values(krb::Document&)
 {
   not_built(wxS("Edit parameters"));

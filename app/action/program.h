@@ -1,6 +1,6 @@
 #pragma once
 // The program's own commands (options, help, the manual, the update page) and the document
-// commands of printing, export and values that the menu dispatches.
+// values command that the menu dispatches.
 
 #include <string>
 
@@ -17,10 +17,6 @@ void show_help(const std::wstring& section);
 void open_program_file(const std::wstring& name);
 void open_update_page();
 
-void export_pdf(krb::Document& document);
-void export_png(krb::Document& document);
-void split_document(krb::Document& document);
-void show_structure(krb::Document& document);
 bool edit_values(krb::Document& document);
 
 }  // namespace action
