@@ -6,6 +6,7 @@
 // sheet. Run on a display:
 //   scripts/on-xvfb.sh build/bench/bench_print
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -18,6 +19,7 @@
 
 #include "data/print/valid_printout.h"
 #include "full_document.h"
+#include "gui_bench_main.h"
 #include "pane/center/document_page.h"
 
 namespace {
@@ -63,12 +65,21 @@ class Jobs {
   std::unique_ptr<gx::print::Printer> m_printer;
 };
 
-void set_counters(benchmark::State& state, const gx::Rect& document)
+// Prints printout's sheets once per iteration; the counters give the time of one sheet.
+template <class MakePrintout>
+void print_jobs(benchmark::State& state, const gx::Rect& document, MakePrintout&& make)
 {
+  Jobs jobs;
+  double total_ms = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    jobs.printer().print(make());
+    total_ms +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
   state.counters["sheets"] = Sheets;
   state.counters["doc_height_mm"] = document.h;
-  state.counters["ms_per_sheet"] = benchmark::Counter(
-      1000.0 * Sheets, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ms_per_sheet"] = total_ms / double(state.iterations()) / Sheets;
 }
 
 void BM_PrintDocument(benchmark::State& state)
@@ -77,9 +88,7 @@ void BM_PrintDocument(benchmark::State& state)
   const gx::Rect bounds = sheet.doc->bounds();
   auto* page = new pane::center::DocumentPage(g_frame, std::move(sheet.doc));
   page->print_layout = sheets(bounds);
-  Jobs jobs;
-  for (auto _ : state) jobs.printer().print(std::make_unique<data::print::ValidPrintout>(*page));
-  set_counters(state, bounds);
+  print_jobs(state, bounds, [&] { return std::make_unique<data::print::ValidPrintout>(*page); });
   state.counters["samples_per_curve"] = double(state.range(0));
   page->Destroy();
 }
@@ -92,9 +101,7 @@ BENCHMARK(BM_PrintDocument)
 void BM_PrintBlankSheetsPeer(benchmark::State& state)
 {
   const gx::Rect bounds = full_document::build(false, 1000).doc->bounds();
-  Jobs jobs;
-  for (auto _ : state) jobs.printer().print(std::make_unique<BlankSheets>(sheets(bounds)));
-  set_counters(state, bounds);
+  print_jobs(state, bounds, [&] { return std::make_unique<BlankSheets>(sheets(bounds)); });
 }
 BENCHMARK(BM_PrintBlankSheetsPeer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -102,13 +109,5 @@ BENCHMARK(BM_PrintBlankSheetsPeer)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 int main(int argc, char** argv)
 {
-  benchmark::Initialize(&argc, argv);
-  wxApp::SetInstance(new wxApp);
-  if (!wxEntryStart(argc, argv)) return 1;
-  wxTheApp->CallOnInit();
-  g_frame = new wxFrame(nullptr, wxID_ANY, wxS("bench"), wxDefaultPosition, wxSize(800, 600));
-  benchmark::RunSpecifiedBenchmarks();
-  g_frame->Destroy();
-  wxEntryCleanup();
-  return 0;
+  return gui_bench::run(argc, argv, g_frame);
 }
