@@ -4,7 +4,9 @@
 
 #include "action/current.h"
 #include "action/document.h"
+#include "action/export.h"
 #include "action/program.h"
+#include "action/structure.h"
 #include "action/undo.h"
 #include "action/values.h"
 #include "dialog/about_dlg.h"

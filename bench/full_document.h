@@ -47,8 +47,10 @@ struct Sheet {
   krb::TextRange* edited = nullptr;
 };
 
-inline Sheet build(bool fill)
+// samples: of each curve over the same 1000 m.
+inline Sheet build(bool fill, std::size_t samples = Samples)
 {
+  const double step = Samples * Step / samples;
   Sheet s;
   s.doc = std::make_unique<krb::Document>();
   bench_samples::fill_catalogue(s.doc->rock(), Glyphs, GlyphsPerGroup);
@@ -65,10 +67,11 @@ inline Sheet build(bool fill)
   auto& body = add<krb::Body>(*s.doc);
   for (int t = 0; t < CurvesTracks; ++t) {
     auto& track = add<krb::BodyCurves>(body);
-    auto curve = std::make_unique<krb::curve::SDiagramm>(L"C" + std::to_wstring(t), Step);
+    auto curve = std::make_unique<krb::curve::SDiagramm>(L"C" + std::to_wstring(t), step);
     gx::SDiagrammData& data = curve->edit_data();
-    data.resize({0, (Samples - 1) * Step});
-    for (std::size_t i = 0; i < data.size(); ++i) data[i] = 50 + 40 * std::sin(i * 0.0007 + t);
+    data.resize({0, (samples - 1) * step});
+    for (std::size_t i = 0; i < data.size(); ++i)
+      data[i] = 50 + 40 * std::sin(i * step / Step * 0.0007 + t);
     if (fill) curve->set_fill_value(50);
     track.curves().push_back(curve.release());
     s.curves.push_back(&track);

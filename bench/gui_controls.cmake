@@ -1,10 +1,3 @@
-# The program's controls: they need the desktop program's library and a display (run under
-# scripts/on-xvfb.sh).
-if(TARGET kerrin2_app)
-  target_link_libraries(bench_gui_controls PRIVATE kerrin2_app)
-  target_include_directories(bench_gui_controls PRIVATE ${wxWidgets_INCLUDE_DIRS})
-  target_compile_definitions(bench_gui_controls PRIVATE ${wxWidgets_DEFINITIONS})
-  target_compile_options(bench_gui_controls PRIVATE ${wxWidgets_CXX_FLAGS})
-else()
-  set_target_properties(bench_gui_controls PROPERTIES EXCLUDE_FROM_ALL TRUE)
-endif()
+# The program's controls.
+include(${CMAKE_CURRENT_SOURCE_DIR}/gui_bench.cmake)
+kerrin_gui_bench(bench_gui_controls)

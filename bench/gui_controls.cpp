@@ -18,6 +18,7 @@
 
 #include "ctrl/formated_text_ctrl.h"
 #include "ctrl/guide_bar.h"
+#include "gui_bench_main.h"
 
 namespace {
 
@@ -147,14 +148,5 @@ BENCHMARK(BM_SetValuePeer)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-  benchmark::Initialize(&argc, argv);
-  wxApp::SetInstance(new wxApp);
-  if (!wxEntryStart(argc, argv)) return 1;
-  wxTheApp->CallOnInit();
-  g_frame = new wxFrame(nullptr, wxID_ANY, wxS("bench"), wxDefaultPosition, wxSize(800, 600));
-  g_frame->Show();
-  benchmark::RunSpecifiedBenchmarks();
-  g_frame->Destroy();
-  wxEntryCleanup();
-  return 0;
+  return gui_bench::run(argc, argv, g_frame);
 }

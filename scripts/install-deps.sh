@@ -28,7 +28,7 @@ PACKAGES=(
   # second clipboard client, input and screenshots, catalogues compiled by the tests
   xvfb xauth openbox xclip xdotool xxd imagemagick gettext
   # tools the tests call to check what the libraries write
-  unzip zip libxml2-utils poppler-utils qpdf mupdf-tools mdbtools libemf-dev
+  unzip zip libxml2-utils poppler-utils qpdf mupdf-tools mdbtools libemf-dev pngcheck
   # fixture makers and benchmark comparisons (hyperfine: the program's start-up time)
   hyperfine python3 python3-openpyxl python3-xlwt python3-xlrd python3-numpy python3-pandas python3-matplotlib
 )

@@ -7,7 +7,6 @@
 #include <io/str.h>
 #include <krb/version/version.h>
 
-#include "action/not_built.h"
 #include "app_paths.h"
 #include "ctrl/status_bar.h"
 #include "dialog/options_dlg.h"
@@ -110,23 +109,6 @@ void post_menu_command(const int id, const wxString& text)
   auto* event = new wxCommandEvent(wxEVT_MENU, id);
   event->SetString(text);
   wxQueueEvent(main_form, event);
-}
-
-void export_pdf(krb::Document&)
-{
-  not_built(wxS("Export Pdf"));
-}
-void export_png(krb::Document&)
-{
-  not_built(wxS("Export Png"));
-}
-void split_document(krb::Document&)
-{
-  not_built(wxS("Split document"));
-}
-void show_structure(krb::Document&)
-{
-  not_built(wxS("Structure"));
 }
 
 }  // namespace action

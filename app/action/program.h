@@ -1,6 +1,6 @@
 #pragma once
-// The program's own commands (options, help, the manual, the update page) and the document
-// commands of printing and export that the menu dispatches.
+// The program's own commands (options, help, the manual, the update page) that the
+// menu dispatches.
 
 #include <string>
 
@@ -9,7 +9,6 @@
 class wxHtmlHelpController;
 
 namespace krb {
-class Document;
 class Version;
 }  // namespace krb
 
@@ -41,10 +40,5 @@ void open_program_file(const wxString& folder, const std::wstring& name);
 void show_status(const wxString& text);
 // Queues a menu command with this id and string on the main frame.
 void post_menu_command(int id, const wxString& text);
-
-void export_pdf(krb::Document& document);
-void export_png(krb::Document& document);
-void split_document(krb::Document& document);
-void show_structure(krb::Document& document);
 
 }  // namespace action
