@@ -89,7 +89,20 @@ class EditorTest : public gui_test::FrameTest {
     });
   }
 
+  // A frame with one page whose canvas has a text handler, the tool bars bound to it.
+  TextHandler& bound_handler(Fate& fate)
+  {
+    open_frame();
+    shown_page = &add_page(L"a.krx");
+    gui_test::process_events();
+    auto* handler = new TextHandler(fate);
+    canvas(*shown_page).set_handler(handler);
+    gui_test::process_events();
+    return *handler;
+  }
+
   int handler_changes = 0;
+  pane::center::DocumentPage* shown_page = nullptr;
 };
 
 TEST_F(EditorTest, SettingTheHandlerOrModeDeletesTheOldOneAndQueuesOneEvent)
@@ -114,13 +127,9 @@ TEST_F(EditorTest, SettingTheHandlerOrModeDeletesTheOldOneAndQueuesOneEvent)
 
 TEST_F(EditorTest, TheFrameBindsTheToolbarsAndPanesToTheActiveHandler)
 {
-  open_frame();
-  pane::center::DocumentPage& page = add_page(L"a.krx");
-  gui_test::process_events();
   Fate fate;
-  auto* handler = new TextHandler(fate);
-  canvas(page).set_handler(handler);
-  gui_test::process_events();
+  TextHandler* handler = &bound_handler(fate);
+  pane::center::DocumentPage& page = *shown_page;
   EXPECT_EQ(frame->current_handler(), handler);
   EXPECT_EQ(frame->current_block(), nullptr) << "not a block handler";
   EXPECT_EQ(frame->font_toolbar->handler(), static_cast<editor::FontHandler*>(handler));
@@ -175,13 +184,9 @@ TEST_F(EditorTest, SidePanesGetTheDocumentPageAndCatalogueWhenShown)
 
 TEST_F(EditorTest, AHandlerGivenUpInsideItsOwnCommandLivesUntilTheCommandHasReturned)
 {
-  open_frame();
-  pane::center::DocumentPage& page = add_page(L"a.krx");
-  gui_test::process_events();
   Fate fate;
-  auto* handler = new TextHandler(fate);
-  canvas(page).set_handler(handler);
-  gui_test::process_events();
+  TextHandler* handler = &bound_handler(fate);
+  pane::center::DocumentPage& page = *shown_page;
   ASSERT_NE(frame->font_toolbar->handler(), nullptr);
 
   wxMouseEvent press(wxEVT_LEFT_DOWN);
@@ -345,6 +350,39 @@ TEST_F(EditorTest, TheCanvasShowsTheDocumentAsItsOwnPicture)
                     expected + "[" + geometry + "+0+0]' null: 2>&1");
   const double differing = std::atof(compared.out.c_str());
   EXPECT_LE(differing, 0.002 * w * h) << compared.out << " of " << w * h << " pixels differ";
+}
+
+TEST(MouseKind, ClassifiesTheToolkitsMouseEvents)
+{
+  using Kind = editor::Handler::Mouse::Kind;
+  struct Case {
+    wxEventType type;
+    bool left, middle, right;  // held
+    int kind;
+  };
+  const Case cases[] = {
+      {wxEVT_LEFT_DOWN, true, false, false, Kind::LEFT_DOWN},
+      {wxEVT_LEFT_UP, false, false, false, Kind::LEFT_UP},
+      {wxEVT_LEFT_DCLICK, true, false, false, Kind::LEFT_DCLICK},
+      {wxEVT_MOTION, true, false, false, Kind::DRAG},
+      {wxEVT_RIGHT_DOWN, true, false, true, Kind::DRAG},  // the left button is held
+      {wxEVT_LEAVE_WINDOW, true, false, false, Kind::DRAG},
+      {wxEVT_RIGHT_DOWN, false, false, true, Kind::RIGHT_DOWN},
+      {wxEVT_RIGHT_UP, false, false, false, Kind::RIGHT_UP},
+      {wxEVT_MOTION, false, false, false, Kind::MOVE},
+      {wxEVT_MOTION, false, true, false, Kind::NONE},  // the canvas pans instead
+      {wxEVT_MOTION, false, false, true, Kind::NONE},
+      {wxEVT_MIDDLE_DOWN, false, true, false, Kind::NONE},
+      {wxEVT_RIGHT_DCLICK, false, false, true, Kind::NONE},
+      {wxEVT_LEAVE_WINDOW, false, false, false, Kind::NONE},
+  };
+  for (const Case& c : cases) {
+    wxMouseEvent event(c.type);
+    event.m_leftDown = c.left;
+    event.m_middleDown = c.middle;
+    event.m_rightDown = c.right;
+    EXPECT_EQ(editor::mouse_kind(event), c.kind) << c.type << " " << c.left << c.middle << c.right;
+  }
 }
 
 }  // namespace

@@ -135,6 +135,24 @@ TEST_F(MainFrameTest, CtrlPTogglesThePrintPane)
   EXPECT_FALSE(f.is_pane_shown(f.print_pane));
 }
 
+TEST_F(MainFrameTest, APaneClosedByItsOwnButtonReadsUncheckedAtTheNextUpdate)
+{
+  MainForm& f = open_frame();
+  f.show_pane(f.doc_pane, true);
+  EXPECT_TRUE(update(ID_STRUCTURE_PANEL).GetChecked());
+  // What the pane's close button does: the event to the frame, then the pane hidden.
+  wxAuiPaneInfo& pane = f.aui.GetPane(f.doc_pane);
+  wxAuiManagerEvent closing(wxEVT_AUI_PANE_CLOSE);
+  closing.SetManager(&f.aui);
+  closing.SetPane(&pane);
+  f.aui.ProcessEvent(closing);
+  ASSERT_FALSE(closing.GetVeto());
+  f.aui.ClosePane(pane);
+  gui_test::process_events();
+  EXPECT_FALSE(update(ID_STRUCTURE_PANEL).GetChecked());
+  EXPECT_FALSE(f.is_pane_shown(f.doc_pane));
+}
+
 TEST_F(MainFrameTest, UndoAndRedoInstallCopiesAndLeaveTheMarkAlone)
 {
   open_frame();

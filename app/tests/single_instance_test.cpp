@@ -12,7 +12,9 @@
 #include "dde/client.h"
 #include "harness/gui_test.h"
 #include "main_frame.h"
+#include "pane/center/document_page.h"
 #include "pane/center/pane.h"
+#include "sheet_sample.h"
 
 namespace {
 
@@ -98,6 +100,40 @@ TEST_F(SingleInstanceTest, AFolderTooDeepForASocketIsRefused)
   chmod(deep.c_str(), 0700);
   const gui_test::ScopedEnv runtime("XDG_RUNTIME_DIR", deep);
   EXPECT_THROW(dde::service_path(), std::exception);
+}
+
+TEST_F(SingleInstanceTest, AnOverlongPathIsRefusedWithOneError)
+{
+  dde::Client client;
+  ASSERT_TRUE(client.connect());
+  client.open(wxS("/") + wxString(100000, 'a') + wxS(".krx"));
+  ASSERT_TRUE(gui_test::wait_until([&] { return !ui.shown().empty(); }));
+  gui_test::process_events();
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown()[0].kind, "error");
+  EXPECT_EQ(frame->current_page(), nullptr);
+}
+
+TEST_F(SingleInstanceTest, TheSamePathTwiceSelectsItsTabAndReadsNothing)
+{
+  const std::string folder = wxFileName::GetTempDir().utf8_string() + "/kerrin2-twice";
+  wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+  const std::wstring path = wxString::FromUTF8(folder + "/well.krx").ToStdWstring();
+  gui_test::sample_sheet()->save_krx(path);
+  dde::Client first;
+  ASSERT_TRUE(first.connect());
+  first.open(path);
+  ASSERT_TRUE(gui_test::wait_until([&] { return frame->current_page() != nullptr; }));
+  pane::center::DocumentPage* page = frame->current_page();
+  frame->center->SetSelection(0);
+  // Gone from the disk: a second reading would fail.
+  wxRemoveFile(path);
+  dde::Client second;
+  ASSERT_TRUE(second.connect());
+  second.open(path);
+  ASSERT_TRUE(gui_test::wait_until([&] { return frame->current_page() == page; }));
+  EXPECT_EQ(frame->center->GetPageCount(), 2u) << "the start page and one document";
+  for (const auto& shown : ui.shown()) ADD_FAILURE() << shown.kind << ": " << shown.message;
 }
 
 }  // namespace
