@@ -19,6 +19,7 @@
 #include "action/undo.h"
 #include "data/print/valid_printout.h"
 #include "document_frame.h"
+#include "editor/block/document_editor.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ class PrintTest : public gui_test::DocumentFrameTest {
 TEST_F(PrintTest, OneJobWithASheetPerRectangle)
 {
   pane::center::DocumentPage& page = add_page(two_texts());
-  page.print_layout = three_sheets();
+  page.editor().print_layout = three_sheets();
   action::print_document(*printer);
   const fs::path job = dir / "job-1.pdf";
   ASSERT_TRUE(fs::exists(job));
@@ -110,10 +111,10 @@ TEST_F(PrintTest, JobIsNamedByTheTabTitle)
 TEST_F(PrintTest, PrintoutKeepsTheLayoutItWasBuiltWith)
 {
   pane::center::DocumentPage& page = add_page(two_texts());
-  page.print_layout = three_sheets();
+  page.editor().print_layout = three_sheets();
   auto printout = std::make_unique<data::print::ValidPrintout>(page);
-  page.print_layout.pages.resize(1);
-  page.print_layout.pages[0] = {0, 900, 200, 100};
+  page.editor().print_layout.pages.resize(1);
+  page.editor().print_layout.pages[0] = {0, 900, 200, 100};
   EXPECT_EQ(printout->page_count(), 3u);
   printer->print(std::move(printout));
   const fs::path job = dir / "job-1.pdf";

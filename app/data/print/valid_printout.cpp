@@ -3,12 +3,13 @@
 #include <krb/document/document.h>
 #include <krb/gui/render.h>
 
+#include "editor/block/document_editor.h"
 #include "pane/center/document_page.h"
 
 namespace data::print {
 
 ValidPrintout::ValidPrintout(pane::center::DocumentPage& page)
-    : gx::print::SimplePrintout(page.print_layout), m_page(page)
+    : gx::print::SimplePrintout(page.editor().print_layout), m_page(page)
 {
 }
 

@@ -6,7 +6,6 @@
 
 #include <wx/panel.h>
 
-#include <gx/print/printer.h>
 #include <krb/detail/undo.h>
 #include <krb/document/document.h>
 
@@ -42,9 +41,6 @@ class DocumentPage : public wxPanel {
   // ("Closing file") and Yes saves. False on Cancel, a cancelled save dialog or a failed save
   // (reported): the page and its changes stay.
   bool can_close();
-
-  // The printed pages that the print pane laid out (page mm); empty until it does.
-  gx::print::Layout print_layout;
 
  private:
   std::unique_ptr<krb::Document> m_document;
