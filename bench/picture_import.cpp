@@ -64,6 +64,7 @@ class PictureChosen : public UiService {
     return wxID_OK;
   }
   wxDragResult drag(wxDataObject&, wxWindow*, int) override { return wxDragCancel; }
+  void popup_menu(wxMenu&, wxWindow&, const wxPoint&) override {}
 };
 
 void BM_PictureImportCommand(benchmark::State& state)
