@@ -3,11 +3,19 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
+#include <io/error.h>
+#include <io/file.h>
+#include <io/path.h>
+#include <krb/block/body.h>
+#include <krb/block/body_rock.h>
 #include <krb/document/document.h>
+#include <krb/fmt/kvx.h>
 #include <krb/options/options.h>
 #include <krb/version/version.h>
 
-#include "action/not_built.h"
+#include "action/undo.h"
+#include "dialog/file_chooser.h"
+#include "dialog/select_item_dlg.h"
 #include "error.h"
 #include "main_frame.h"
 #include "pane/center/document_page.h"
@@ -26,43 +34,156 @@ pane::center::Pane& notebook()
 
 }  // namespace
 
+std::unique_ptr<krb::Document> import_kvx(const std::wstring& path)
+{
+  const krb::fmt::Kvx layout(path);
+  if (layout.pages.empty()) throw io::Error(_("Kvx document do not contains pages").ToStdWstring());
+  const auto page =
+      dialog::SelectItemDlg::select(layout.pages.begin(), layout.pages.end(), _("Select page"));
+  if (page == layout.pages.end()) return nullptr;
+  return page->create_document();
+}
+
 std::unique_ptr<krb::Document> load_document(const std::wstring& path, const bool keep)
 {
+  if (dialog::kvx.matches(path)) return import_kvx(path);
   auto document = std::make_unique<krb::Document>(path, keep);
   krb::options().recent_files.append(path);
+  warn_newer_file(document->version());
+  if (!keep) document->set_name(io::Path::get_name(path, false));
   return document;
 }
 
 void open_document(const std::wstring& path)
 {
   pane::center::Pane& pages = notebook();
-  if (pane::center::DocumentPage* page = pages.find_page(path)) {
-    pages.SetSelection(pages.GetPageIndex(page));
-    return;
-  }
+  if (pages.select_page(path)) return;
   std::unique_ptr<krb::Document> document = load_document(path, true);
-  if (pane::center::DocumentPage* page = pages.find_page(document->name())) {
-    pages.SetSelection(pages.GetPageIndex(page));
-    return;
-  }
+  if (!document) return;
+  // A kvx page is known only by the name the import gives it.
+  if (pages.select_page(document->name())) return;
   pages.add_document(std::move(document));
+}
+
+void create_document_from(const std::wstring& path)
+{
+  if (std::unique_ptr<krb::Document> document = load_document(path, false))
+    notebook().add_document(std::move(document));
 }
 
 void new_document()
 {
-  not_built(_("Create"));
+  notebook().show_create_view();
 }
+
+namespace {
+
+dialog::FileChooser document_chooser()
+{
+  dialog::FileChooser chooser;
+  chooser.types = {dialog::krx, dialog::krd, dialog::kvx};
+  return chooser;
+}
+
+}  // namespace
+
 bool ask_open_documents()
 {
-  not_built(_("Open"));
+  dialog::FileChooser chooser = document_chooser();
+  if (!chooser.show(true, true)) return false;
+  // The first path that fails ends the command: the paths after it are not opened.
+  for (const std::wstring& path : chooser.paths) open_document(path);
+  return true;
 }
-bool save_document(krb::Document&)
+
+std::wstring ask_document_path()
 {
-  not_built(_("Save"));
+  dialog::FileChooser chooser = document_chooser();
+  if (!chooser.show(true, false)) return {};
+  return chooser.path();
 }
-bool save_document_as(krb::Document&)
+
+bool ask_create_document()
 {
-  not_built(_("Save as..."));
+  const std::wstring path = ask_document_path();
+  if (path.empty()) return false;
+  create_document_from(path);
+  return true;
+}
+
+void warn_newer_file(const krb::Version& file_version)
+{
+  const krb::Version running;
+  if (!running.less(file_version)) return;
+  const wxString text = wxString::Format(
+      _("File created in newest version %s and can be loaded with errors.\nPlease update the "
+        "programm."),
+      file_version.as_string());
+  ui_service().message_box(text, wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
+  krb::Options& options = krb::options();
+  if (options.max_version.less(file_version)) options.max_version = file_version;
+}
+
+bool save_document_to(krb::Document& document, const std::wstring& path)
+{
+  document.save_krx(path);
+  // Only a written file makes the page clean: a failed save keeps its history and mark.
+  if (pane::center::DocumentPage* page = notebook().find_document_page(&document))
+    page->history().clear();
+  document.set_name(path);
+  krb::options().recent_files.append(path);
+  post_refresh_frame();
+  return true;
+}
+
+std::wstring ask_save_path(const std::wstring& initial_path)
+{
+  dialog::FileChooser chooser;
+  chooser.types = {dialog::krx};
+  chooser.paths = {initial_path};
+  if (!chooser.show_save()) return {};
+  return chooser.path();
+}
+
+bool save_document_as(krb::Document& document)
+{
+  const std::wstring path = ask_save_path(document.name());
+  return !path.empty() && save_document_to(document, path);
+}
+
+bool has_own_file(const krb::Document& document)
+{
+  const std::wstring& path = document.name();
+  // A created document carries only a bare file name: a file of that name in the working
+  // folder is not its file.
+  return dialog::krx.matches(path) && !io::Path::get_dir(path).empty() && io::File::exists(path);
+}
+
+bool save_document(krb::Document& document)
+{
+  return has_own_file(document) ? save_document_to(document, document.name())
+                                : save_document_as(document);
+}
+
+bool save_block_to(const krb::BodyBlock& block, const std::wstring& path)
+{
+  auto body = std::make_unique<krb::Body>();
+  body->set_scale(block.scaler().scale());
+  body->append(block.clone());
+  krb::Document document;
+  document.append(std::move(body));
+  if (const auto* rock_track = dynamic_cast<const krb::BodyRock*>(&block))
+    if (const krb::rock::Rock* catalogue = rock_track->rock()) document.rock().assign(*catalogue);
+  document.update();
+  document.save_krx(path);
+  krb::options().recent_files.append(path);
+  return true;
+}
+
+bool save_block_as(const krb::BodyBlock& block)
+{
+  const std::wstring path = ask_save_path(std::wstring());
+  return !path.empty() && save_block_to(block, path);
 }
 
 void check_newer_version()

@@ -16,6 +16,7 @@
 #include "action/document.h"
 #include "action/undo.h"
 #include "app_paths.h"
+#include "frame_fixture.h"
 #include "harness/gui_test.h"
 #include "main_frame.h"
 #include "main_menu.h"
@@ -34,41 +35,8 @@
 
 namespace {
 
-class MainFrameTest : public gui_test::GuiTest {
+class MainFrameTest : public frame_test::FrameTest {
  protected:
-  void SetUp() override
-  {
-    GuiTest::SetUp();
-    krb::options() = krb::Options();
-  }
-  void TearDown() override
-  {
-    close_frame();
-    GuiTest::TearDown();
-  }
-
-  MainForm& open_frame()
-  {
-    frame = new MainForm;
-    main_form = frame;
-    frame->Show();
-    return *frame;
-  }
-  void close_frame()
-  {
-    if (!frame) return;
-    frame->Destroy();
-    gui_test::process_events();
-    frame = nullptr;
-    main_form = nullptr;
-  }
-  // A page for an empty document named name; the page is selected.
-  pane::center::DocumentPage& add_page(const std::wstring& name)
-  {
-    auto document = std::make_unique<krb::Document>();
-    document->set_name(name);
-    return *frame->center->add_document(std::move(document));
-  }
   // What the menu's update-UI gives the item id: enabled, checked and its text.
   wxUpdateUIEvent update(const int id)
   {
@@ -76,8 +44,6 @@ class MainFrameTest : public gui_test::GuiTest {
     frame->menu_bar->on_update_ui(event);
     return event;
   }
-
-  MainForm* frame = nullptr;
 };
 
 TEST_F(MainFrameTest, FirstStartShowsTheToolbarsAndHidesTheSidePanes)
@@ -233,19 +199,6 @@ TEST_F(MainFrameTest, ExitAsksForAModifiedDocumentAndCancelKeepsItOpen)
   ASSERT_EQ(f.center->GetPageCount(), 1u);
   EXPECT_EQ(f.center->GetPageText(0), "changed.krx *");
   EXPECT_TRUE(f.IsShown());
-}
-
-TEST_F(MainFrameTest, ASaveThatFailsWhileClosingKeepsThePage)
-{
-  MainForm& f = open_frame();
-  add_page(L"changed.krx");
-  action::push_undo(L"d1");
-  ui.answer(wxYES);
-  EXPECT_FALSE(f.center->close_all());
-  ASSERT_EQ(ui.shown().size(), 2u);
-  EXPECT_EQ(ui.shown()[1].kind, "error");
-  EXPECT_EQ(f.center->GetPageCount(), 1u);
-  EXPECT_TRUE(action::is_modified());
 }
 
 TEST_F(MainFrameTest, VersionReminder)

@@ -245,3 +245,23 @@ TEST(CurveRange, OnlyANamedRangeFollowsTheTrack)
   EXPECT_EQ(gx::gui::FormatedText::layout_count(), 0u) << "font and width unchanged";
   EXPECT_EQ(named.offset(), gx::Point2(40 - named.title().size.x, 5));
 }
+
+TEST(BodyCurvesClear, DropsCurvesRangesAndMarksAndKeepsGridAndRullerStyle)
+{
+  krb::BodyCurves track;
+  add_values(track, {1, 2, 3});
+  add_values(track, {4, 5}, 0, L"SP");
+  track.ranges().insert({0, 2}, gx::Range::EMPTY, new krb::CurveRange);
+  track.marks().emplace_back(1.0, L"mark");
+  track.grid().push_back(
+      gx::Gridline(gx::Gridline::VERTICAL, 5, gx::Pen(gx::Color::BLACK, 0.2, gx::Pen::Solid)));
+  track.ruller_style().step = 7;
+  track.clear();
+  EXPECT_TRUE(track.curves().empty());
+  EXPECT_EQ(track.ranges().first_edge(), nullptr);
+  EXPECT_TRUE(track.marks().empty());
+  EXPECT_EQ(track.grid().size(), 1u);
+  EXPECT_EQ(track.ruller_style().step, 7);
+  track.clear();  // an empty track stays empty
+  EXPECT_TRUE(track.curves().empty());
+}

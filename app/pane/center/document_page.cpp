@@ -3,6 +3,10 @@
 #include <io/path.h>
 #include <krb/options/options.h>
 
+#include "action/document.h"
+#include "dialog/file_chooser.h"
+#include "entry_point.h"
+
 namespace pane::center {
 
 DocumentPage::DocumentPage(wxWindow* parent, std::unique_ptr<krb::Document> document)
@@ -24,6 +28,23 @@ wxString DocumentPage::title() const
   wxString text(io::Path::get_name(m_document->name()));
   if (m_history.modified()) text += wxS(" *");
   return text;
+}
+
+bool DocumentPage::can_close()
+{
+  if (!m_history.modified()) return true;
+  switch (dialog::ask_save_changes(wxString(path()))) {
+    case wxYES: {
+      // A failed save is reported here, so the program goes on with the page still open.
+      bool saved = false;
+      guarded([&] { saved = action::save_document(*m_document); });
+      return saved;
+    }
+    case wxNO:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace pane::center

@@ -26,8 +26,14 @@ class DocumentPage : public wxPanel {
   History& history() { return m_history; }
   const History& history() const { return m_history; }
 
+  // The document's path (its block name).
+  const std::wstring& path() const { return m_document->name(); }
   // The tab's text: the document's file name, and " *" while it is modified.
   wxString title() const;
+  // Whether the page may close: without changes at once; otherwise the user is asked
+  // ("Closing file") and Yes saves. False on Cancel, a cancelled save dialog or a failed save
+  // (reported): the page and its changes stay.
+  bool can_close();
 
  private:
   std::unique_ptr<krb::Document> m_document;

@@ -5,7 +5,6 @@
 
 #include "action/document.h"
 #include "action/undo.h"
-#include "dialog/file_chooser.h"
 #include "entry_point.h"
 #include "pane/center/document_page.h"
 
@@ -15,9 +14,33 @@ Pane::Pane(wxWindow* parent, const wxWindowID id, const wxPoint& pos, const wxSi
            const long style)
     : wxAuiNotebook(parent, id, pos, size, style)
 {
+  DragAcceptFiles(true);
   Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [](wxAuiNotebookEvent& event) {
     action::post_refresh_frame();
     event.Skip();
+  });
+  Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &Pane::on_page_close, this);
+  Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSED, [](wxAuiNotebookEvent& event) {
+    action::post_refresh_frame();
+    event.Skip();
+  });
+  Bind(wxEVT_DROP_FILES, &Pane::on_drop_files, this);
+}
+
+void Pane::on_page_close(wxAuiNotebookEvent& event)
+{
+  // The start page stays; a document page asks first.
+  auto* page = dynamic_cast<DocumentPage*>(GetPage(event.GetSelection()));
+  if (!page || !page->can_close()) event.Veto();
+  event.Skip();
+}
+
+void Pane::on_drop_files(wxDropFilesEvent& event)
+{
+  // The first file that fails ends the drop: the files after it are not opened.
+  guarded([&] {
+    for (int i = 0; i < event.GetNumberOfFiles(); ++i)
+      action::open_document(event.GetFiles()[i].ToStdWstring());
   });
 }
 
@@ -32,6 +55,15 @@ DocumentPage* Pane::find_page(const std::wstring& path) const
   for (size_t i = 0; i < GetPageCount(); ++i) {
     auto* page = dynamic_cast<DocumentPage*>(GetPage(i));
     if (page && io::Path::same_document(page->document().name(), path)) return page;
+  }
+  return nullptr;
+}
+
+DocumentPage* Pane::find_document_page(const krb::Document* document) const
+{
+  for (size_t i = 0; i < GetPageCount(); ++i) {
+    auto* page = dynamic_cast<DocumentPage*>(GetPage(i));
+    if (page && &page->document() == document) return page;
   }
   return nullptr;
 }
@@ -51,22 +83,30 @@ void Pane::update_title()
     SetPageText(selection, page->title());
 }
 
+bool Pane::select_page(const std::wstring& path)
+{
+  DocumentPage* page = find_page(path);
+  if (page) SetSelection(GetPageIndex(page));
+  return page != nullptr;
+}
+
+void Pane::show_create_view()
+{
+  for (size_t i = 0; i < GetPageCount(); ++i)
+    if (!dynamic_cast<DocumentPage*>(GetPage(i))) SetSelection(i);
+}
+
+int Pane::first_document_index() const
+{
+  for (size_t i = 0; i < GetPageCount(); ++i)
+    if (dynamic_cast<DocumentPage*>(GetPage(i))) return static_cast<int>(i);
+  return wxNOT_FOUND;
+}
+
 bool Pane::close_page(const size_t index)
 {
   auto* page = dynamic_cast<DocumentPage*>(GetPage(index));
-  if (page && page->history().modified()) {
-    switch (dialog::ask_save_changes(wxString(page->document().name()))) {
-      case wxCANCEL:
-        return false;
-      case wxYES:
-        // A save that fails was reported: the page and its changes stay.
-        if (!guarded([&] { action::save_document(page->document()); })) return false;
-        if (page->history().modified()) return false;
-        break;
-      default:
-        break;
-    }
-  }
+  if (page && !page->can_close()) return false;
   DeletePage(index);
   action::post_refresh_frame();
   return true;
@@ -74,8 +114,11 @@ bool Pane::close_page(const size_t index)
 
 bool Pane::close_all()
 {
-  while (GetPageCount() > 0)
-    if (!close_page(GetPageCount() - 1)) return false;
+  for (int first = first_document_index(); first != wxNOT_FOUND; first = first_document_index()) {
+    // From the start page the first document page is taken, as the user sees it next.
+    if (!current_page()) SetSelection(first);
+    if (!close_page(GetSelection())) return false;
+  }
   return true;
 }
 

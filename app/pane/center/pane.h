@@ -24,16 +24,28 @@ class Pane : public wxAuiNotebook {
   // The page whose document is the one at path (the files themselves when both exist, the
   // texts otherwise); null when none.
   DocumentPage* find_page(const std::wstring& path) const;
+  // The page that shows that very document; null when none.
+  DocumentPage* find_document_page(const krb::Document* document) const;
   // Adds a page for the document (taken) and selects it.
   DocumentPage* add_document(std::unique_ptr<krb::Document> document);
   // The selected tab's title from its page; adds the start page when the notebook has none.
   void update_title();
-  // Closes the page at index, asking first when its document is modified ("Closing file");
-  // false when the user cancelled or the save failed (reported): the page stays.
+  // Selects the page of the document at path (as find_page); false when there is none.
+  bool select_page(const std::wstring& path);
+  // Selects the start page, which offers the documents to create from.
+  void show_create_view();
+  // Closes the page at index when it may close (DocumentPage::can_close); false when it stays.
   bool close_page(size_t index);
-  // Closes every page, the last first, as close_page; false at the first page that stays
-  // (the pages closed before stay closed).
+  // Closes every document page, the selected one first and then whichever the notebook
+  // selects next, each asking as close_page; false at the first page that stays (the pages
+  // closed before stay closed).
   bool close_all();
+
+ private:
+  void on_page_close(wxAuiNotebookEvent& event);
+  void on_drop_files(wxDropFilesEvent& event);
+  // The index of the first document page; wxNOT_FOUND when there is none.
+  int first_document_index() const;
 };
 
 }  // namespace pane::center

@@ -22,6 +22,13 @@ BodyCurves::BodyCurves(const BodyCurves& other)
   for (const curve::Curve& c : other.m_curves) m_curves.push_back(c.clone());
 }
 
+void BodyCurves::clear()
+{
+  m_curves.clear();
+  ranges().clear();
+  m_marks.clear();
+}
+
 gx::Range BodyCurves::data_range() const
 {
   gx::Range r = gx::Range::EMPTY;

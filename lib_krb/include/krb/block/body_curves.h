@@ -50,6 +50,9 @@ class BodyCurves : public BodyRanges {
   void arrange();
   // Every curve's look becomes the preset of its name.
   void arrange_save();
+  // Deletes every curve, clears the chain (statistics ranges with their payloads and edges)
+  // and drops every mark; the grid, the ruller style and the track's other settings stay.
+  void clear();
 
   Curves& curves() { return m_curves; }
   const Curves& curves() const { return m_curves; }

@@ -1,0 +1,62 @@
+#include "action/las.h"
+
+#include <memory>
+
+#include <wx/defs.h>
+#include <wx/frame.h>
+#include <wx/intl.h>
+
+#include <krb/block/body_curves.h>
+#include <krb/curve/kinds.h>
+#include <krb/document/document.h>
+#include <krb/fmt/kvx.h>
+#include <krb/fmt/las/file.h>
+
+#include "action/curves.h"
+#include "action/undo.h"
+#include "dialog/iface/las_import.h"
+#include "dialog/provider.h"
+#include "dialog/select_item_dlg.h"
+#include "main_form.h"
+
+namespace action {
+
+void import_las(krb::BodyCurves& track, const std::wstring& path)
+{
+  auto options = dialog::Provider<dialog::LasImport>::make(main_form, _("Import LAS file"));
+  if (options->show_modal() != wxID_OK) return;
+  const krb::fmt::las::File las(path, options->encoding());
+  push_undo(_("importing").ToStdWstring());
+  ChangeGuard guard;
+  if (options->replace()) track.clear();
+  const auto entries = static_cast<unsigned>(las.curves.size());
+  for (unsigned i = 1; i < entries; ++i) {
+    track.curves().push_back(las.create(i).release());
+    track.curves().back().arrange();
+  }
+}
+
+void import_curves_kvx(krb::BodyCurves& track, const std::wstring& path)
+{
+  const krb::fmt::Kvx kvx(path);
+  if (!kvx.pages.empty()) {
+    const auto page =
+        dialog::SelectItemDlg::select(kvx.pages.begin(), kvx.pages.end(), _("Select page"));
+    if (page == kvx.pages.end()) return;
+    const std::unique_ptr<krb::Document> document = page->create_document();
+    import_curves_from(track, *document);
+    return;
+  }
+  push_undo(_("importing").ToStdWstring());
+  ChangeGuard guard;
+  track.clear();
+  for (const krb::fmt::Kvx::Curve& curve : kvx.curves) {
+    if (curve.status != 2) continue;
+    std::unique_ptr<krb::curve::SDiagramm> diagram = curve.to_diagramm();
+    diagram->arrange();
+    curve.set_view(*diagram);
+    track.curves().push_back(diagram.release());
+  }
+}
+
+}  // namespace action
