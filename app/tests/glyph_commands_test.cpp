@@ -13,7 +13,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <wx/textdlg.h>
 
 #include <io/encoding.h>
 #include <io/error.h>
@@ -28,7 +27,7 @@
 
 #include "action/catalog.h"
 #include "action/glyph.h"
-#include "command_page.h"
+#include "command_steps.h"
 #include "data/clipboard.h"
 #include "data/data_objects.h"
 #include "dialog/iface/rock_import.h"
@@ -37,17 +36,9 @@
 
 namespace {
 
-using command_test::CommandTest;
-using command_test::document_xml;
-using gui_test::ScriptedUiService;
-
-ScriptedUiService::DialogAnswer type_text(const wxString& text)
-{
-  return [text](wxDialog& dialog) {
-    dynamic_cast<wxTextEntryDialog&>(dialog).SetValue(text);
-    return wxID_OK;
-  };
-}
+using command_test::krx_form;
+using command_test::StepsTest;
+using command_test::type_text;
 
 template <class T, class... Args>
 T& add(krb::Block& parent, Args&&... args)
@@ -110,23 +101,11 @@ std::unique_ptr<krb::Document> sample_document()
   return doc;
 }
 
-class GlyphCommands : public CommandTest {
+class GlyphCommands : public StepsTest {
  protected:
   krb::rock::Group& group(const std::wstring& name)
   {
     return *page->document().rock().find_group(name);
-  }
-  void expect_one_step(const wchar_t* name)
-  {
-    EXPECT_EQ(steps(), 1u);
-    EXPECT_EQ(action::undo_name(), name);
-    EXPECT_EQ(events(), 1);
-  }
-  void expect_nothing(const std::string& before)
-  {
-    EXPECT_EQ(steps(), 0u);
-    EXPECT_EQ(events(), 0);
-    EXPECT_EQ(document_xml(page->document()), before);
   }
 };
 
@@ -148,7 +127,7 @@ TEST_F(GlyphCommands, AddedGlyphsGetTheFirstFreeName)
     auto doc = std::make_unique<krb::Document>();
     krb::rock::Group& rocks = doc->rock().insert(L"Rocks");
     for (const std::wstring& name : c.present) add_fill(rocks, name);
-    open(std::move(doc));
+    show(std::move(doc));
     action::add_glyph(std::make_unique<krb::rock::FillGlyph>(c.added), &group(L"Rocks"), nullptr);
     EXPECT_EQ(names(group(L"Rocks")).back(), c.named) << io::Encoding::wide_to_utf8(c.added);
     expect_one_step(L"adding");
@@ -161,7 +140,7 @@ TEST_F(GlyphCommands, AllNumberedNamesTakenGivesTheCatalogueErrorAfterTheStep)
   krb::rock::Group& rocks = doc->rock().insert(L"Rocks");
   add_fill(rocks, L"Sand");
   for (int n = 1; n <= 999; ++n) add_fill(rocks, L"Sand (" + std::to_wstring(n) + L")");
-  open(std::move(doc));
+  show(std::move(doc));
   try {
     action::add_glyph(std::make_unique<krb::rock::FillGlyph>(L"Sand"), &group(L"Rocks"), nullptr);
     ADD_FAILURE() << "no error";
@@ -174,15 +153,15 @@ TEST_F(GlyphCommands, AllNumberedNamesTakenGivesTheCatalogueErrorAfterTheStep)
 
 TEST_F(GlyphCommands, NothingToAddRecordsNothing)
 {
-  open(sample_document());
-  const std::string before = document_xml(page->document());
+  show(sample_document());
+  const std::string before = krx_form(page->document());
   action::add_glyph(nullptr, &group(L"Rocks"), nullptr);
   expect_nothing(before);
 }
 
 TEST_F(GlyphCommands, PasteOnAGlyphInsertsBeforeItAndOnAGroupAppends)
 {
-  open(sample_document());
+  show(sample_document());
   action::copy_glyph(*group(L"Rocks").find(L"Sand"));
   action::paste_glyph(nullptr, group(L"Rocks").find(L"Sand"));
   EXPECT_EQ(names(group(L"Rocks")), (std::vector<std::wstring>{L"Sand (1)", L"Sand", L"Clay"}));
@@ -196,7 +175,7 @@ TEST_F(GlyphCommands, CutThenPasteElsewhereKeepsTheNameAndTheUses)
 {
   auto doc = sample_document();
   add_rock_column(add<krb::Body>(*doc), {L"Sand"});
-  krb::Document& live = open(std::move(doc));
+  krb::Document& live = show(std::move(doc));
   action::cut_glyph(*group(L"Rocks").find(L"Sand"));
   expect_one_step(L"cutting");
   EXPECT_EQ(names(group(L"Rocks")), std::vector<std::wstring>{L"Clay"});
@@ -220,8 +199,8 @@ TEST_F(GlyphCommands, RemovingAGlyphTakesItsUsesInOneStepAndUndoRestoresThem)
   krb::Body& body = add<krb::Body>(*doc);
   add_rock_column(body, {L"Sand", L"Clay"});
   add_rock_column(body, {L"SAND"});
-  open(std::move(doc));
-  const std::string before = document_xml(page->document());
+  show(std::move(doc));
+  const std::string before = krx_form(page->document());
 
   ui.answer(wxNO);
   action::remove_glyph(*group(L"Rocks").find(L"Sand"));
@@ -240,7 +219,7 @@ TEST_F(GlyphCommands, RemovingAGlyphTakesItsUsesInOneStepAndUndoRestoresThem)
   EXPECT_EQ(after.begin()->count(), 0u) << "the header's glyph block";
 
   action::undo();
-  EXPECT_EQ(document_xml(page->document()), before);
+  EXPECT_EQ(krx_form(page->document()), before);
 }
 
 // The second running copy: reads the clipboard's glyph and writes its text back out.
@@ -262,7 +241,7 @@ TEST_F(GlyphCommands, GlyphsTravelBetweenTwoRunningCopies)
   hatch->set_a1(30);
   std::unique_ptr<krb::rock::Glyph> owned = std::move(hatch);
   const krb::rock::Glyph& clay = rocks.insert(owned, nullptr);
-  open(std::move(doc));
+  show(std::move(doc));
   const std::wstring text = krb::fmt::Serialize::glyph(clay);
 
   action::copy_glyph(clay);
@@ -301,8 +280,8 @@ TEST_F(GlyphCommands, GlyphsTravelBetweenTwoRunningCopies)
 
 TEST_F(GlyphCommands, MalformedGlyphOnTheClipboardIsAnErrorBeforeAnyStep)
 {
-  open(sample_document());
-  const std::string before = document_xml(page->document());
+  show(sample_document());
+  const std::string before = krx_form(page->document());
   for (const wchar_t* text : {L"not a glyph <", L"<glyph type=\"nothing\" name=\"Sand\"/>"}) {
     auto* object = new data::GlyphObject;
     object->text = text;
@@ -319,7 +298,7 @@ TEST_F(GlyphCommands, MalformedGlyphOnTheClipboardIsAnErrorBeforeAnyStep)
 
 TEST_F(GlyphCommands, EmfFileThatCannotBeReadGivesNoGlyph)
 {
-  open(sample_document());
+  show(sample_document());
   ui.answer(wxID_CANCEL);
   EXPECT_EQ(action::open_emf_glyph(), nullptr);
 
@@ -370,7 +349,7 @@ class ScriptedRockImport : public dialog::RockImport {
 
 TEST_F(GlyphCommands, ExportedRocksReadBackOfferExactlyTheExportedGlyphs)
 {
-  krb::Document& doc = open(sample_document());
+  krb::Document& doc = show(sample_document());
   std::vector<std::wstring> exported;
   for (const krb::rock::Group& g : doc.rock())
     for (const krb::rock::Glyph& glyph : g) exported.push_back(krb::fmt::Serialize::glyph(glyph));
@@ -451,8 +430,8 @@ TEST_F(GlyphCommands, GroupCommands)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    krb::Document& doc = open(sample_document());
-    const std::string before = document_xml(doc);
+    krb::Document& doc = show(sample_document());
+    const std::string before = krx_form(doc);
     c.script();
     std::string error;
     try {
@@ -470,7 +449,7 @@ TEST_F(GlyphCommands, GroupCommands)
     }
     expect_one_step(c.step);
     action::undo();
-    EXPECT_EQ(document_xml(page->document()), before);
+    EXPECT_EQ(krx_form(page->document()), before);
   }
 }
 
@@ -479,8 +458,8 @@ TEST_F(GlyphCommands, RemovingAGroupAsksWithItsCountAndLeavesTheUses)
   auto doc = sample_document();
   add_fill(*doc->rock().find_group(L"Rocks"), L"Silt");
   add_rock_column(add<krb::Body>(*doc), {L"Sand"});
-  krb::Document& live = open(std::move(doc));
-  const std::string before = document_xml(live);
+  krb::Document& live = show(std::move(doc));
+  const std::string before = krx_form(live);
   ui.answer(wxYES);
   action::remove_rock_group(group(L"Rocks"));
   EXPECT_EQ(ui.shown().back().message,
@@ -491,7 +470,7 @@ TEST_F(GlyphCommands, RemovingAGroupAsksWithItsCountAndLeavesTheUses)
   for (const krb::BodyRock* column : rock_columns(std::as_const(page->document())))
     EXPECT_EQ(layer_names(*column), std::vector<std::wstring>{L"Sand"});
   action::undo();
-  EXPECT_EQ(document_xml(page->document()), before);
+  EXPECT_EQ(krx_form(page->document()), before);
 }
 
 }  // namespace
