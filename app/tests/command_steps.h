@@ -1,14 +1,35 @@
 #pragma once
-// A command test that keeps the page it shows and checks the steps a command left on it.
+// A command test that keeps the page it shows and checks the steps a command left on it,
+// with helpers that build and search its documents.
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "command_test.h"
 
 namespace command_test {
+
+template <class T, class... Args>
+T& add(krb::Block& parent, Args&&... args)
+{
+  return static_cast<T&>(parent.append(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+// Every block of kind T (const T for a const document) among the children of the
+// document's sections, in order.
+template <class T, class Doc>
+std::vector<T*> tracks(Doc& doc)
+{
+  std::vector<T*> found;
+  for (auto& section : doc)
+    for (auto& block : section)
+      if (auto* track = dynamic_cast<T*>(&block)) found.push_back(track);
+  return found;
+}
 
 class StepsTest : public CommandTest {
  protected:

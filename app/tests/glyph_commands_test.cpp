@@ -40,23 +40,8 @@ using command_test::krx_form;
 using command_test::StepsTest;
 using command_test::type_text;
 
-template <class T, class... Args>
-T& add(krb::Block& parent, Args&&... args)
-{
-  return static_cast<T&>(parent.append(std::make_unique<T>(std::forward<Args>(args)...)));
-}
-
-// The rock columns of the document's bodies, in order.
-template <class Doc>
-auto rock_columns(Doc& doc)
-{
-  using Column = std::conditional_t<std::is_const_v<Doc>, const krb::BodyRock, krb::BodyRock>;
-  std::vector<Column*> columns;
-  for (auto& section : doc)
-    for (auto& block : section)
-      if (auto* column = dynamic_cast<Column*>(&block)) columns.push_back(column);
-  return columns;
-}
+using command_test::add;
+using command_test::tracks;
 
 krb::rock::Glyph& add_fill(krb::rock::Group& group, const std::wstring& name)
 {
@@ -183,7 +168,7 @@ TEST_F(GlyphCommands, CutThenPasteElsewhereKeepsTheNameAndTheUses)
   action::paste_glyph(&group(L"Other"), nullptr);
   EXPECT_EQ(names(group(L"Other")), (std::vector<std::wstring>{L"Coal", L"Sand"}));
   live.update();
-  const auto columns = rock_columns(live);
+  const auto columns = tracks<krb::BodyRock>(live);
   ASSERT_EQ(columns.size(), 1u);
   const auto& payload =
       static_cast<const krb::RockRange&>(*columns[0]->ranges().first_range()->data());
@@ -214,7 +199,8 @@ TEST_F(GlyphCommands, RemovingAGlyphTakesItsUsesInOneStepAndUndoRestoresThem)
   const krb::Document& after = page->document();
   EXPECT_EQ(after.rock().find_glyph(L"Sand"), nullptr);
   std::vector<std::vector<std::wstring>> layers;
-  for (const krb::BodyRock* column : rock_columns(after)) layers.push_back(layer_names(*column));
+  for (const krb::BodyRock* column : tracks<const krb::BodyRock>(after))
+    layers.push_back(layer_names(*column));
   EXPECT_EQ(layers, (std::vector<std::vector<std::wstring>>{{L"Clay"}, {}}));
   EXPECT_EQ(after.begin()->count(), 0u) << "the header's glyph block";
 
@@ -467,7 +453,7 @@ TEST_F(GlyphCommands, RemovingAGroupAsksWithItsCountAndLeavesTheUses)
   EXPECT_EQ(ui.shown().back().caption, "Confirm");
   expect_one_step(L"removing");
   EXPECT_EQ(page->document().rock().find_glyph(L"Sand"), nullptr);
-  for (const krb::BodyRock* column : rock_columns(std::as_const(page->document())))
+  for (const krb::BodyRock* column : tracks<const krb::BodyRock>(page->document()))
     EXPECT_EQ(layer_names(*column), std::vector<std::wstring>{L"Sand"});
   action::undo();
   EXPECT_EQ(krx_form(page->document()), before);

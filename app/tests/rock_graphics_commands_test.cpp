@@ -43,22 +43,8 @@ using command_test::krx_form;
 using command_test::StepsTest;
 using command_test::type_text;
 
-template <class T, class... Args>
-T& add(krb::Block& parent, Args&&... args)
-{
-  return static_cast<T&>(parent.append(std::make_unique<T>(std::forward<Args>(args)...)));
-}
-
-// Every block of kind T in the document's sections, in order.
-template <class T>
-std::vector<T*> tracks(krb::Document& doc)
-{
-  std::vector<T*> found;
-  for (krb::Block& section : doc)
-    for (krb::Block& block : section)
-      if (auto* track = dynamic_cast<T*>(&block)) found.push_back(track);
-  return found;
-}
+using command_test::add;
+using command_test::tracks;
 
 // One interval per entry, 10 depth units each from 0, with layers of the given
 // names.
@@ -289,7 +275,7 @@ TEST_F(RockCommands, ExportByTheFileTypeAndCopy)
   EXPECT_EQ(steps(), 0u);
 }
 
-TEST_F(RockCommands, GraphicsImportKeepsOffsetsAndClearAlwaysRecords)
+TEST_F(RockCommands, GraphicsImportKeepsOffsets)
 {
   auto wide = std::make_unique<krb::Document>();
   auto& source = add<krb::BodyGraphics>(add<krb::Body>(*wide));
@@ -317,12 +303,22 @@ TEST_F(RockCommands, GraphicsImportKeepsOffsetsAndClearAlwaysRecords)
   EXPECT_EQ(shapes_text(tracks<krb::BodyGraphics>(page->document())[0]->shapes()), wanted);
   action::undo();
   EXPECT_EQ(krx_form(page->document()), before);
+}
 
-  for (const unsigned step : {1u, 2u}) {
+// Clearing asks nothing: a track with shapes and an empty one each record one step and one
+// event, and Undo gives the document back.
+TEST_F(RockCommands, ClearingGraphicsAlwaysRecordsOneStep)
+{
+  for (const bool with_shapes : {true, false}) {
+    auto doc = std::make_unique<krb::Document>();
+    auto& track = add<krb::BodyGraphics>(add<krb::Body>(*doc));
+    if (with_shapes) track.add_rect({1, 1, 1, 1});
+    const std::string before = krx_form(show(std::move(doc)));
     action::clear_graphics(*tracks<krb::BodyGraphics>(page->document())[0]);
-    EXPECT_EQ(steps(), step);
-    EXPECT_EQ(action::undo_name(), L"clearing");
+    expect_one_step(L"clearing");
     EXPECT_EQ(tracks<krb::BodyGraphics>(page->document())[0]->shapes().size(), 0u);
+    action::undo();
+    EXPECT_EQ(krx_form(page->document()), before);
   }
 }
 
