@@ -36,12 +36,11 @@
 
 namespace {
 
+using command_test::add;
 using command_test::krx_form;
 using command_test::StepsTest;
-using command_test::type_text;
-
-using command_test::add;
 using command_test::tracks;
+using command_test::type_text;
 
 krb::rock::Glyph& add_fill(krb::rock::Group& group, const std::wstring& name)
 {

@@ -39,11 +39,9 @@
 
 namespace {
 
+using command_test::add;
 using command_test::krx_form;
 using command_test::StepsTest;
-using command_test::type_text;
-
-using command_test::add;
 using command_test::tracks;
 
 // One interval per entry, 10 depth units each from 0, with layers of the given
