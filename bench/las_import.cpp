@@ -123,10 +123,10 @@ void BM_LasReaderOnly(benchmark::State& state)
   state.SetBytesProcessed(std::int64_t(state.iterations() * std::filesystem::file_size(DataFile)));
 }
 
-krb::Table rows_table()
+krb::Table rows_table(unsigned rows = 100'000)
 {
   krb::Table table;
-  table.resize(4, 100'000);
+  table.resize(4, rows);
   for (unsigned r = 0; r < table.row_count(); ++r) {
     table.rows[r][0].text = std::to_wstring(r);
     table.rows[r][1].text = std::to_wstring(r + 1);
@@ -148,10 +148,11 @@ void BM_TableImportCommand(benchmark::State& state)
   state.counters["rows"] = double(table.row_count());
 }
 
-// The same rows written by the text import alone, without the command's undo step.
+// The same rows written by the text import alone, without the command's undo step; at half
+// the rows too, to show the chain grows in linear time.
 void BM_TableImportBare(benchmark::State& state)
 {
-  const krb::Table table = rows_table();
+  const krb::Table table = rows_table(unsigned(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     krb::BodyTable track;
@@ -171,7 +172,13 @@ class BenchApp : public wxApp {
 BENCHMARK(BM_LasImportCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LasReaderOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TableImportCommand)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TableImportBare)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TableImportBare)
+    ->Arg(25'000)
+    ->Arg(50'000)
+    ->Arg(100'000)
+    ->Arg(200'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 

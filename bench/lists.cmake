@@ -1,8 +1,2 @@
-# The list and grid controls of the program: they need its static library and a screen
-# (run under scripts/on-xvfb.sh).
-if(TARGET kerrin2_app)
-  include(${wxWidgets_USE_FILE})
-  target_link_libraries(bench_lists PRIVATE kerrin2_app)
-else()
-  set_target_properties(bench_lists PROPERTIES EXCLUDE_FROM_ALL TRUE)
-endif()
+# The list and grid controls of the program.
+include(${CMAKE_CURRENT_LIST_DIR}/program.cmake)

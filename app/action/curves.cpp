@@ -19,8 +19,8 @@
 #include <krb/ranges/curve_range.h>
 
 #include "action/block.h"
+#include "action/document.h"
 #include "action/las.h"
-#include "action/not_built.h"
 #include "action/pick.h"
 #include "action/table_text.h"
 #include "action/undo.h"
@@ -229,7 +229,8 @@ void export_curves_data(const krb::BodyCurves& track)
   if (!chooser.show_save()) return;
   const std::wstring& path = chooser.path();
   if (chooser.is_type(dialog::krx) || chooser.is_type(dialog::krd)) {
-    not_built(_("Saving a block"));
+    save_block_to(track, path);
+    return;
   }
   for (const dialog::FileType* type :
        {&dialog::xlsx, &dialog::xls, &dialog::txt, &dialog::csv, &dialog::accdb, &dialog::mdb})

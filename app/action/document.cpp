@@ -46,8 +46,9 @@ std::unique_ptr<krb::Document> import_kvx(const std::wstring& path)
 
 std::unique_ptr<krb::Document> load_document(const std::wstring& path, const bool keep)
 {
-  if (dialog::kvx.matches(path)) return import_kvx(path);
-  auto document = std::make_unique<krb::Document>(path, keep);
+  std::unique_ptr<krb::Document> document =
+      dialog::kvx.matches(path) ? import_kvx(path) : std::make_unique<krb::Document>(path, keep);
+  if (!document) return nullptr;
   krb::options().recent_files.append(path);
   warn_newer_file(document->version());
   if (!keep) document->set_name(io::Path::get_name(path, false));

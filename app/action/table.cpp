@@ -15,7 +15,7 @@
 #include <krb/range/payloads.h>
 
 #include "action/block.h"
-#include "action/not_built.h"
+#include "action/document.h"
 #include "action/pick.h"
 #include "action/table_text.h"
 #include "action/undo.h"
@@ -82,7 +82,8 @@ void export_table_data(const krb::BodyTable& track)
   chooser.paths = {L""};
   if (!chooser.show_save()) return;
   if (chooser.is_type(dialog::krx) || chooser.is_type(dialog::krd)) {
-    not_built(_("Saving a block"));
+    save_block_to(track, chooser.path());
+    return;
     return;
   }
   for (const dialog::FileType* type :

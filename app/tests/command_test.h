@@ -13,12 +13,11 @@
 #include <io/storage.h>
 #include <krb/document/document.h>
 #include <krb/fmt/krx/krx.h>
-#include <krb/options/options.h>
 
 #include "action/current.h"
 #include "action/undo.h"
+#include "frame_fixture.h"
 #include "harness/gui_test.h"
-#include "main_form.h"
 #include "main_frame.h"
 #include "pane/center/document_page.h"
 #include "pane/center/pane.h"
@@ -54,27 +53,16 @@ inline gui_test::ScriptedUiService::DialogAnswer type_text(const wxString& text)
   };
 }
 
-class CommandTest : public gui_test::GuiTest {
+// A frame open from the start; counts the queued document-changed events.
+class CommandTest : public frame_test::FrameTest {
  protected:
   void SetUp() override
   {
-    GuiTest::SetUp();
-    krb::options() = krb::Options();
-    frame = new MainForm;
-    main_form = frame;
-    frame->Show();
-    frame->Bind(EVT_DOCUMENT_CHANGED, [this](wxCommandEvent& event) {
+    FrameTest::SetUp();
+    open_frame().Bind(EVT_DOCUMENT_CHANGED, [this](wxCommandEvent& event) {
       ++m_events;
       event.Skip();
     });
-  }
-  void TearDown() override
-  {
-    // A closing page with a modified document asks; these pages are thrown away.
-    frame->Destroy();
-    gui_test::process_events();
-    main_form = nullptr;
-    GuiTest::TearDown();
   }
 
   // A page for document, selected; the document laid out as the program opens it.
@@ -92,8 +80,6 @@ class CommandTest : public gui_test::GuiTest {
     m_events = 0;
     return count;
   }
-
-  MainForm* frame = nullptr;
 
  private:
   int m_events = 0;

@@ -123,7 +123,8 @@ TEST_F(CurvesTest, LasImportGivesOneArrangedCurvePerColumnAfterTheDepth)
 {
   krb::curve::SDiagramm(L"SP", 1.0).options().pen = gx::Pen(gx::Color::GREEN, 0.7, gx::Pen::Dash);
   const std::wstring path = write("well.las", las_text({"GR.API", "SP.MV", "RT.OHMM"}));
-  action::import_las(live(), path);
+  ui.answer_paths({path});  // through the track's import command and its open dialog
+  action::import_curves_data(live());
   EXPECT_EQ(names(live()), (std::vector<std::wstring>{L"GR", L"SP", L"RT"}));
   EXPECT_EQ(live().curves()[1].pen(), gx::Pen(gx::Color::GREEN, 0.7, gx::Pen::Dash));
   EXPECT_EQ(live().curves()[0].depth_range(), gx::Range(100, 101.5));
@@ -504,8 +505,8 @@ TEST_F(CurvesTest, SampleLasFileOfAnotherProgramImports)
   const fs::path sample = testing_support::testdata("las/2.0/sample_2.0.las");
   if (!fs::exists(sample)) GTEST_SKIP() << "no test data at " << sample;
   action::import_las(live(), sample.wstring());
-  EXPECT_EQ(names(live()), (std::vector<std::wstring>{L"DT", L"RHOB", L"NPHI", L"SFLU", L"SFLA",
-                                                     L"ILM", L"ILD"}));
+  EXPECT_EQ(names(live()),
+            (std::vector<std::wstring>{L"DT", L"RHOB", L"NPHI", L"SFLU", L"SFLA", L"ILM", L"ILD"}));
   EXPECT_EQ(live().curves()[0].depth_range(), gx::Range(1669.75, 1670));
 }
 

@@ -156,12 +156,18 @@ class DocumentsTest : public frame_test::FrameTest {
     wxCommandEvent event(wxEVT_MENU, id);
     frame->menu_bar->on_menu(event);
   }
-  // An edit of the current document inside a change bracket.
+  // An edit of the current document inside a change bracket, handled as the program does;
+  // refreshes counted from here.
   void edit(const double width)
   {
-    action::push_undo(L"changing values");
-    const action::ChangeGuard closing;
-    dynamic_cast<krb::BodyBlock&>(body_of(*action::current_document())[0]).set_size(width);
+    {
+      action::push_undo(L"changing values");
+      const action::ChangeGuard closing;
+      dynamic_cast<krb::BodyBlock&>(body_of(*action::current_document())[0]).set_size(width);
+    }
+    // The frame lays the document out and refreshes itself as after every command.
+    gui_test::process_events();
+    refreshes = 0;
   }
   std::size_t errors() const
   {
@@ -198,6 +204,7 @@ TEST_F(DocumentsTest, KvxLayoutsOpenThroughTheImportAndItsPageChoice)
   action::open_document(file("one.KVX"));  // one page: no dialog
   ASSERT_EQ(document_pages(), 1u);
   EXPECT_EQ(action::current_document()->name(), file("one.KVX") + L"-Main");
+  ASSERT_FALSE(recent().empty());
   EXPECT_EQ(recent().front(), file("one.KVX"));
 
   write_kvx(dir / "two.kvx", {"First", "Second"});
@@ -310,7 +317,6 @@ TEST_F(DocumentsTest, SaveWritesAnExistingKrxInPlaceAndAsksOtherwise)
     write_sample(dir / name);
     action::open_document(file(name));
     edit(33);
-    refreshes = 0;
     menu(wxID_SAVE);
     gui_test::process_events();
     EXPECT_EQ(ui.shown().size(), 0u);
@@ -343,7 +349,6 @@ TEST_F(DocumentsTest, SaveWritesAnExistingKrxInPlaceAndAsksOtherwise)
   // Save as to a new path: the page takes it, clean, first in the recent files.
   action::current_document()->set_name(file("gone.krx"));
   edit(40);
-  refreshes = 0;
   ui.answer_paths({file("saved.krx")});
   menu(wxID_SAVEAS);
   gui_test::process_events();
@@ -363,7 +368,6 @@ TEST_F(DocumentsTest, AFailedSaveChangesNothing)
   const Bytes original = read_bytes(dir / "well.krx");
   const auto recent_before = recent();
   for (const std::size_t fault : {std::size_t(0), io::File::FaultAtRename}) {
-    refreshes = 0;
     io::File::inject_write_fault(fault);
     menu(wxID_SAVE);
     gui_test::process_events();
@@ -386,8 +390,10 @@ TEST_F(DocumentsTest, UndoRestoresTheSavedBytes)
   edit(33);
   action::current_document()->save_krx(file("edited.krx"));
   action::undo();
+  gui_test::process_events();
   action::current_document()->save_krx(file("b.krx"));
   action::redo();
+  gui_test::process_events();
   action::current_document()->save_krx(file("c.krx"));
   EXPECT_EQ(entries(dir / "b.krx"), entries(dir / "a.krx"));
   EXPECT_EQ(entries(dir / "c.krx"), entries(dir / "edited.krx"));

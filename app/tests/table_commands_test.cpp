@@ -70,7 +70,8 @@ TEST_F(TableCommandsTest, ImportFromADocumentReplacesRowsAndKeepsTheColumns)
   table_document({5, 6, 7}, {{L"a", L"b", L"c"}, {L"d", L"e", L"f"}})->save_krx(source);
   open(table_document({10, 11, 12, 13, 14}, {{L"1", L"2", L"3", L"4", L"5"}}));
 
-  action::import_table_from_document(live(), source);
+  ui.answer_paths({source});  // the import command's open dialog
+  action::import_table_data(live());
   EXPECT_EQ(action::undo_count(), 1u);
   EXPECT_EQ(action::undo_name(), L"importing");
   EXPECT_EQ(events(), 1);
@@ -91,7 +92,8 @@ TEST_F(TableCommandsTest, ImportFromADocumentReplacesRowsAndKeepsTheColumns)
   io::File::write(bad, "junk", 4);
   EXPECT_FALSE(guarded([&] { action::import_table_from_document(live(), bad); }));
   EXPECT_EQ(action::undo_count(), 1u);
-  EXPECT_EQ(ui.shown().size(), 1u);
+  ASSERT_EQ(ui.shown().size(), 2u);  // the open dialog, then the one error
+  EXPECT_EQ(ui.shown()[1].kind, "error");
 }
 
 TEST_F(TableCommandsTest, CellColourRecordsOnlyAChange)
@@ -210,6 +212,12 @@ TEST_F(TableCommandsTest, ExportWritesTheRowsByTypeAndRefusesSpreadsheets)
   action::export_table_data(live());
   EXPECT_FALSE(fs::exists(dir / "rows.xlsx"));
   EXPECT_FALSE(fs::exists(dir / "rows.dat"));
+  // A typed krd name gets the track alone as a krx document (a zip).
+  ui.answer_paths({(dir / "rows.krd").wstring()});
+  action::export_table_data(live());
+  const auto krx = io::File::read((dir / "rows.krd").wstring());
+  ASSERT_GE(krx.size(), 2u);
+  EXPECT_EQ(std::string(krx.begin(), krx.begin() + 2), "PK");
   EXPECT_EQ(action::undo_count(), 0u);
 }
 

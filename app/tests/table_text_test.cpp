@@ -81,6 +81,18 @@ class ScriptedExportTxt : public dialog::ExportTxt {
   wchar_t m_separator = 0;
 };
 
+// Another process (xclip) takes the clipboard with the bytes of file under target; returns once
+// this process sees the change, as xclip serves the selection from the background.
+void put_with_xclip(const fs::path& file, const std::string& target)
+{
+  data::copy_text(L"before xclip");
+  const gui_test::Run peer = gui_test::run("xclip -selection clipboard -t '" + target + "' -i '" +
+                                           file.string() + "'");
+  ASSERT_EQ(peer.status, 0) << peer.err;
+  EXPECT_TRUE(gui_test::wait_until([] { return data::paste_text() != L"before xclip"; }))
+      << target;
+}
+
 class TableTextTest : public gui_test::GuiTest {
  protected:
   ExportTxtScript script;
@@ -146,8 +158,7 @@ TEST_F(TableTextTest, HugeTextWithoutSeparatorsIsOneColumn)
     for (int i = 0; i < 100'000; ++i) text += line + "\n";
     io::File::write(file.wstring(), text.data(), text.size());
   }
-  const gui_test::Run peer = gui_test::run("xclip -selection clipboard -i '" + file.string() + "'");
-  ASSERT_EQ(peer.status, 0) << peer.err;
+  put_with_xclip(file, "UTF8_STRING");
   const krb::Table table = action::table_from_clipboard();
   EXPECT_EQ(table.col_count(), 1u);
   EXPECT_EQ(table.row_count(), 100'000u);
@@ -164,9 +175,7 @@ TEST_F(TableTextTest, NulAndInvalidUtf8AreReadWithoutACrash)
   const std::string bytes = "ok\t\xff\xfe\xc3\n\x80z\t\xe2\x82\n";
   io::File::write(file.wstring(), bytes.data(), bytes.size());
   for (const char* target : {"UTF8_STRING", "STRING", "text/plain;charset=utf-8"}) {
-    const gui_test::Run peer = gui_test::run(std::string("xclip -selection clipboard -t '") +
-                                             target + "' -i '" + file.string() + "'");
-    ASSERT_EQ(peer.status, 0) << peer.err;
+    put_with_xclip(file, target);
     const krb::Table table = action::table_from_clipboard();
     EXPECT_LE(table.row_count(), 2u) << target;
     if (table.row_count() > 0) {
