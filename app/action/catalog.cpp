@@ -1,0 +1,88 @@
+#include "action/catalog.h"
+
+#include <string>
+
+#include <wx/defs.h>
+#include <wx/frame.h>
+#include <wx/intl.h>
+
+#include <io/str.h>
+#include <krb/document/document.h>
+#include <krb/fmt/krx/krx.h>
+#include <krb/rock/rock.h>
+
+#include "action/undo.h"
+#include "dialog/file_chooser.h"
+#include "dialog/iface/rock_import.h"
+#include "dialog/input.h"
+#include "dialog/provider.h"
+#include "error.h"
+#include "main_form.h"
+
+namespace action {
+
+void add_rock_group(krb::rock::Rock& rock)
+{
+  const std::wstring name = dialog::ask_text(std::wstring(), _("Enter group name"));
+  if (name.empty()) return;
+  push_undo(_("adding group").ToStdWstring());
+  const ChangeGuard closing;
+  rock.insert(name);
+}
+
+void rename_rock_group(krb::rock::Group& group)
+{
+  const std::wstring name = dialog::ask_text(group.name(), _("Enter group name"));
+  if (name == group.name()) return;
+  if (name.empty()) throw Error(_("Name can't be empty"));
+  push_undo(_("renaming").ToStdWstring());
+  const ChangeGuard closing;
+  group.set_name(name);
+}
+
+void remove_rock_group(krb::rock::Group& group)
+{
+  const wxString question = io::Str::format(
+      _("Are you realy want to delete group '%s' with %d rock codes?").ToStdWstring(), group.name(),
+      group.count());
+  if (!dialog::ask_yes_no(question, _("Confirm"))) return;
+  push_undo(_("removing").ToStdWstring());
+  const ChangeGuard closing;
+  group.rock().remove(group);
+}
+
+void export_rocks(const krb::rock::Rock& rock)
+{
+  dialog::FileChooser chooser{{dialog::rocks}, {std::wstring()}};
+  if (!chooser.show_save()) return;
+  krb::fmt::krx::Writer writer;
+  writer.rocks(rock);
+  writer.save(chooser.path());
+}
+
+void import_rocks(krb::rock::Rock& target)
+{
+  dialog::FileChooser chooser{{dialog::krx, dialog::krd, dialog::rocks}, {std::wstring()}};
+  if (!chooser.show(true, false)) return;
+  if (chooser.is_type(dialog::krx) || chooser.is_type(dialog::krd)) {
+    // The catalogue is read whole; the blocks' data are not needed.
+    const krb::Document source(chooser.path(), false);
+    import_rocks_from(target, source.rock());
+    return;
+  }
+  krb::rock::Rock source;
+  krb::fmt::krx::Reader(chooser.path()).rocks(source);
+  import_rocks_from(target, source);
+}
+
+void import_rocks_from(krb::rock::Rock& target, const krb::rock::Rock& source)
+{
+  const std::unique_ptr<dialog::RockImport> dlg =
+      dialog::Provider<dialog::RockImport>::make(main_form, _("Rock import"));
+  if (dlg->show_modal(source, target) != wxID_OK) return;
+  push_undo(_("importing").ToStdWstring());
+  const ChangeGuard closing;
+  dlg->run();
+}
+
+}  // namespace action
