@@ -8,7 +8,7 @@
 #include <krb/block/body_graphics.h>
 #include <krb/document/document.h>
 
-#include "action/block_import.h"
+#include "action/file_types.h"
 #include "action/pick.h"
 #include "action/undo.h"
 

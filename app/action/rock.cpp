@@ -12,7 +12,7 @@
 #include <krb/fmt/txt/export.h>
 #include <krb/visitor/glyph_visitors.h>
 
-#include "action/block_import.h"
+#include "action/file_types.h"
 #include "action/document.h"
 #include "action/pick.h"
 #include "action/table_text.h"

@@ -277,7 +277,10 @@ TEST_F(DocumentsTest, ANewerFileWarnsAndRaisesTheNewestVersion)
   // The options written at exit carry the version to the next start's reminder.
   const std::wstring options_file = file("options.xml");
   krb::options().save_common(options_file);
+  // A fresh start, in the same option folder (the frame saves there when it closes).
+  const auto folder = krb::options().folder;
   krb::options() = krb::Options();
+  krb::options().folder = folder;
   krb::options().load_common(options_file);
   ui.answer(wxOK);
   action::check_newer_version();

@@ -168,8 +168,9 @@ TEST_F(EditorTest, SidePanesGetTheDocumentPageAndCatalogueWhenShown)
 
   // Hiding the print pane takes the page frames off the canvas.
   page.editor().print_layout.pages.push_back(gx::Rect{0, 0, 10, 10});
-  gui_test::process_events();
-  ASSERT_TRUE(canvas(page).buffer_valid());
+  // The X server sends the expose in its own time: handle events until the canvas has painted.
+  canvas(page).Update();
+  ASSERT_TRUE(gui_test::wait_until([&] { return canvas(page).buffer_valid(); }));
   frame->show_pane(frame->print_pane, false);
   frame->update_panes();
   EXPECT_TRUE(page.editor().print_layout.pages.empty());
