@@ -27,7 +27,6 @@
 #include <krb/curve/kinds.h>
 #include <krb/document/document.h>
 #include <krb/fmt/krx/krx.h>
-#include <krb/range/rock_range.h>
 #include <krb/range/text_range.h>
 #include <krb/rock/glyph.h>
 
@@ -48,7 +47,6 @@ constexpr int Glyphs = 300;
 constexpr int GlyphsPerGroup = 30;
 
 using bench_samples::add;
-using bench_samples::glyph_name;
 
 std::unique_ptr<krb::Document> build()
 {
@@ -69,14 +67,7 @@ std::unique_ptr<krb::Document> build()
     }
   }
   const double length = double(Samples) * Step;
-  auto& rock = add<krb::BodyRock>(body);
-  for (int i = 0; i < RockIntervals; ++i) {
-    auto* layers = new krb::RockRange;
-    for (int k = 0; k < 3; ++k)
-      layers->layers().append(krb::rock::Layer(glyph_name((i * 7 + k * 101) % Glyphs)));
-    const double step = length / RockIntervals;
-    rock.ranges().insert({i * step, (i + 1) * step}, gx::Range::EMPTY, layers);
-  }
+  bench_samples::fill_rock_track(add<krb::BodyRock>(body), RockIntervals, length, Glyphs);
   auto& text = add<krb::BodyText>(body);
   for (int i = 0; i < TextIntervals; ++i) {
     auto* t = new krb::TextRange;

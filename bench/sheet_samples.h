@@ -1,12 +1,14 @@
 #pragma once
-// What the document benchmarks build their sheets from: blocks appended in place and a rock
-// catalogue of numbered fill glyphs in groups.
+// What the document benchmarks build their sheets from: blocks appended in place, a rock
+// catalogue of numbered fill glyphs in groups and rock tracks drawing on it.
 
 #include <memory>
 #include <string>
 #include <utility>
 
 #include <krb/block/block.h>
+#include <krb/block/body_rock.h>
+#include <krb/range/rock_range.h>
 #include <krb/rock/glyph.h>
 #include <krb/rock/rock.h>
 
@@ -33,6 +35,19 @@ inline void fill_catalogue(krb::rock::Rock& rock, int glyphs, int per_group)
           std::make_unique<krb::rock::FillGlyph>(glyph_name(g * per_group + i));
       group.insert(glyph, nullptr);
     }
+  }
+}
+
+// intervals rock intervals of equal length over {0, length}, each of 3 layers of the glyphs
+// "Glyph 0" ... "Glyph <glyphs - 1>" of fill_catalogue.
+inline void fill_rock_track(krb::BodyRock& track, int intervals, double length, int glyphs)
+{
+  const double step = length / intervals;
+  for (int i = 0; i < intervals; ++i) {
+    auto* layers = new krb::RockRange;
+    for (int k = 0; k < 3; ++k)
+      layers->layers().append(krb::rock::Layer(glyph_name((i * 7 + k * 101) % glyphs)));
+    track.ranges().insert({i * step, (i + 1) * step}, gx::Range::EMPTY, layers);
   }
 }
 
