@@ -156,14 +156,17 @@ BENCHMARK(push_undo)
     ->Iterations(MaxSteps)
     ->Unit(benchmark::kMillisecond);
 
-// A sheet with a full history of pushes and edits of the given kind.
+// Steps in the history that undo and redo move through.
+constexpr int FilledSteps = 20;
+
+// A sheet with a history of pushes and edits of the given kind.
 struct Filled {
   Sheet sheet;
   History history{MaxSteps};
 
   explicit Filled(const Edit kind) : sheet(build())
   {
-    for (int round = 1; round <= int(MaxSteps); ++round) {
+    for (int round = 1; round <= FilledSteps; ++round) {
       history.push(copy_of(*sheet.live), L"changing values");
       edit(sheet, kind, round);
     }
@@ -194,7 +197,7 @@ void undo(benchmark::State& state)
   }
   report_sheet(state, f.sheet);
 }
-BENCHMARK(undo)->Arg(RenameText)->Arg(ChangeSample)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(undo)->Arg(RenameText)->Arg(ChangeSample)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 // A redo per iteration (a copy of the snapshot installed); at the newest step the history is
 // undone to its start, untimed.
@@ -212,7 +215,7 @@ void redo(benchmark::State& state)
   }
   report_sheet(state, f.sheet);
 }
-BENCHMARK(redo)->Arg(RenameText)->Arg(ChangeSample)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(redo)->Arg(RenameText)->Arg(ChangeSample)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 // Not part of undo itself: the layout that shows an installed copy (a copy builds its curve
 // views again), for comparison.
