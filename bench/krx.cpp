@@ -54,18 +54,7 @@ std::unique_ptr<krb::Document> build()
   bench_samples::fill_catalogue(doc->rock(), Glyphs, GlyphsPerGroup);
   add<krb::HeaderText>(add<krb::Header>(*doc)).set_text(L"<b>Well</b> 1");
   auto& body = add<krb::Body>(*doc);
-  for (int t = 0; t < Curves / CurvesPerTrack; ++t) {
-    auto& track = add<krb::BodyCurves>(body);
-    for (int c = 0; c < CurvesPerTrack; ++c) {
-      const int n = t * CurvesPerTrack + c;
-      auto curve = std::make_unique<krb::curve::SDiagramm>(L"C" + std::to_wstring(n), Step);
-      gx::SDiagrammData& data = curve->edit_data();
-      data.resize({0, (Samples - 1) * Step});
-      for (std::size_t i = 0; i < data.size(); ++i)
-        data[i] = std::round((50 + 40 * std::sin(double(i) * 0.0007 + n)) * 1000) / 1000;
-      track.curves().push_back(curve.release());
-    }
-  }
+  bench_samples::add_curves_tracks(body, Curves / CurvesPerTrack, CurvesPerTrack, Samples, Step);
   const double length = double(Samples) * Step;
   bench_samples::fill_rock_track(add<krb::BodyRock>(body), RockIntervals, length, Glyphs);
   auto& text = add<krb::BodyText>(body);

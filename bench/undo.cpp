@@ -12,7 +12,6 @@
 // after 10 and after 255 pushes, and per step.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -89,18 +88,7 @@ Sheet build()
   add<krb::HeaderBitmap>(header).set_bitmap(
       gx::Bitmap(PictureSide, PictureSide, gx::Bitmap::Pixel(200, 180, 90)));
   auto& body = add<krb::Body>(*s.live);
-  for (int t = 0; t < CurvesTracks; ++t) {
-    auto& track = add<krb::BodyCurves>(body);
-    for (int c = 0; c < CurvesPerTrack; ++c) {
-      const int n = t * CurvesPerTrack + c;
-      auto curve = std::make_unique<krb::curve::SDiagramm>(L"C" + std::to_wstring(n), Step);
-      gx::SDiagrammData& data = curve->edit_data();
-      data.resize({0, (Samples - 1) * Step});
-      for (std::size_t i = 0; i < data.size(); ++i)
-        data[i] = 50 + 40 * std::sin(double(i) * 0.0007 + n);
-      track.curves().push_back(curve.release());
-    }
-  }
+  bench_samples::add_curves_tracks(body, CurvesTracks, CurvesPerTrack, Samples, Step);
   for (int r = 0; r < RockTracks; ++r)
     bench_samples::fill_rock_track(add<krb::BodyRock>(body), Intervals, Samples * Step, Glyphs);
   s.live->update();
