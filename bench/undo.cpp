@@ -100,6 +100,7 @@ Sheet build()
   return s;
 }
 
+// A change, then the layout the main frame runs after every change.
 void edit(Sheet& s, const Edit kind, const int round)
 {
   switch (kind) {
@@ -110,6 +111,7 @@ void edit(Sheet& s, const Edit kind, const int round)
       s.curves[std::size_t(round) % s.curves.size()]->edit_data()[std::size_t(round)] = round;
       break;
   }
+  s.live->update();
 }
 
 void report_sheet(benchmark::State& state, const Sheet& s)
