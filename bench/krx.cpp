@@ -27,7 +27,6 @@
 #include <krb/curve/kinds.h>
 #include <krb/document/document.h>
 #include <krb/fmt/krx/krx.h>
-#include <krb/range/rock_range.h>
 #include <krb/range/text_range.h>
 #include <krb/rock/glyph.h>
 
@@ -48,7 +47,6 @@ constexpr int Glyphs = 300;
 constexpr int GlyphsPerGroup = 30;
 
 using bench_samples::add;
-using bench_samples::glyph_name;
 
 std::unique_ptr<krb::Document> build()
 {
@@ -56,27 +54,9 @@ std::unique_ptr<krb::Document> build()
   bench_samples::fill_catalogue(doc->rock(), Glyphs, GlyphsPerGroup);
   add<krb::HeaderText>(add<krb::Header>(*doc)).set_text(L"<b>Well</b> 1");
   auto& body = add<krb::Body>(*doc);
-  for (int t = 0; t < Curves / CurvesPerTrack; ++t) {
-    auto& track = add<krb::BodyCurves>(body);
-    for (int c = 0; c < CurvesPerTrack; ++c) {
-      const int n = t * CurvesPerTrack + c;
-      auto curve = std::make_unique<krb::curve::SDiagramm>(L"C" + std::to_wstring(n), Step);
-      gx::SDiagrammData& data = curve->edit_data();
-      data.resize({0, (Samples - 1) * Step});
-      for (std::size_t i = 0; i < data.size(); ++i)
-        data[i] = std::round((50 + 40 * std::sin(double(i) * 0.0007 + n)) * 1000) / 1000;
-      track.curves().push_back(curve.release());
-    }
-  }
+  bench_samples::add_curves_tracks(body, Curves / CurvesPerTrack, CurvesPerTrack, Samples, Step);
   const double length = double(Samples) * Step;
-  auto& rock = add<krb::BodyRock>(body);
-  for (int i = 0; i < RockIntervals; ++i) {
-    auto* layers = new krb::RockRange;
-    for (int k = 0; k < 3; ++k)
-      layers->layers().append(krb::rock::Layer(glyph_name((i * 7 + k * 101) % Glyphs)));
-    const double step = length / RockIntervals;
-    rock.ranges().insert({i * step, (i + 1) * step}, gx::Range::EMPTY, layers);
-  }
+  bench_samples::fill_rock_track(add<krb::BodyRock>(body), RockIntervals, length, Glyphs);
   auto& text = add<krb::BodyText>(body);
   for (int i = 0; i < TextIntervals; ++i) {
     auto* t = new krb::TextRange;

@@ -1,12 +1,19 @@
 #pragma once
-// What the document benchmarks build their sheets from: blocks appended in place and a rock
-// catalogue of numbered fill glyphs in groups.
+// What the document benchmarks build their sheets from: blocks appended in place, curves tracks
+// of sine curves, a rock catalogue of numbered fill glyphs in groups and rock tracks drawing
+// on it.
 
+#include <cmath>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include <krb/block/block.h>
+#include <krb/block/body_curves.h>
+#include <krb/block/body_rock.h>
+#include <krb/curve/kinds.h>
+#include <krb/range/rock_range.h>
 #include <krb/rock/glyph.h>
 #include <krb/rock/rock.h>
 
@@ -16,6 +23,25 @@ template <class T, class... Args>
 T& add(krb::Block& parent, Args&&... args)
 {
   return static_cast<T&>(parent.append(std::make_unique<T>(std::forward<Args>(args)...)));
+}
+
+// tracks curves tracks of per_track curves "C0", "C1", ... of samples values each from depth 0
+// at step, sines between 10 and 90 with 3 decimals.
+inline void add_curves_tracks(krb::Block& body, int tracks, int per_track, std::size_t samples,
+                              double step)
+{
+  for (int t = 0; t < tracks; ++t) {
+    auto& track = add<krb::BodyCurves>(body);
+    for (int c = 0; c < per_track; ++c) {
+      const int n = t * per_track + c;
+      auto curve = std::make_unique<krb::curve::SDiagramm>(L"C" + std::to_wstring(n), step);
+      gx::SDiagrammData& data = curve->edit_data();
+      data.resize({0, double(samples - 1) * step});
+      for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = std::round((50 + 40 * std::sin(double(i) * 0.0007 + n)) * 1000) / 1000;
+      track.curves().push_back(curve.release());
+    }
+  }
 }
 
 inline std::wstring glyph_name(int i)
@@ -33,6 +59,19 @@ inline void fill_catalogue(krb::rock::Rock& rock, int glyphs, int per_group)
           std::make_unique<krb::rock::FillGlyph>(glyph_name(g * per_group + i));
       group.insert(glyph, nullptr);
     }
+  }
+}
+
+// intervals rock intervals of equal length over {0, length}, each of 3 layers of the glyphs
+// "Glyph 0" ... "Glyph <glyphs - 1>" of fill_catalogue.
+inline void fill_rock_track(krb::BodyRock& track, int intervals, double length, int glyphs)
+{
+  const double step = length / intervals;
+  for (int i = 0; i < intervals; ++i) {
+    auto* layers = new krb::RockRange;
+    for (int k = 0; k < 3; ++k)
+      layers->layers().append(krb::rock::Layer(glyph_name((i * 7 + k * 101) % glyphs)));
+    track.ranges().insert({i * step, (i + 1) * step}, gx::Range::EMPTY, layers);
   }
 }
 

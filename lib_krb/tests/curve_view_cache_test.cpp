@@ -34,12 +34,19 @@ void expect_same_view(const ViewCache& kept, const ViewCache& fresh, const char*
   EXPECT_TRUE(same_lists(kept.fill_lines, fresh.fill_lines, 0)) << what;
 }
 
-// A copy starts without a view: its first layout builds one from scratch.
+// A copy starts without a view. Laid out elsewhere first, it cannot take over the view of the
+// curve it was copied from: its layout in the track then builds one from scratch.
 ViewCache built_from_scratch(const krb::curve::Curve& curve, const krb::BodyCurves& track)
 {
   std::unique_ptr<krb::curve::Curve> fresh(curve.clone());
   EXPECT_EQ(fresh->view_builds(), 0u);
+  EXPECT_TRUE(fresh->view().lines.empty());
+  krb::BodyCurves elsewhere;
+  const gx::Rect& b = track.bounds();
+  lay_out(elsewhere, {b.x + 7, b.y + 3, 33, 44});
+  fresh->update(elsewhere);
   fresh->update(track);
+  EXPECT_EQ(fresh->view_builds(), 2u);
   return fresh->view();
 }
 
@@ -146,13 +153,15 @@ TEST_F(CurveViewCacheTest, CopiesSharingDataKeepViewsOfTheirOwn)
   auto& twin = static_cast<krb::curve::SDiagramm&>(*copy);
   lay_out(other, Track);
   twin.update(other);
-  EXPECT_EQ(twin.view_builds(), 1u);
+  EXPECT_EQ(twin.view_builds(), 0u) << "the same view as the source's: taken over";
+  EXPECT_EQ(&twin.view(), &source.view());
 
   // The source's edit leaves the copy's data and view as they were, and the other way round.
   source.edit_data()[1] = 0;
   track.update();
   twin.update(other);
-  EXPECT_EQ(twin.view_builds(), 1u);
+  EXPECT_EQ(twin.view_builds(), 0u);
+  EXPECT_NE(&twin.view(), &source.view());
   EXPECT_EQ(twin.data()[1], 60);
   expect_same_view(twin.view(), built_from_scratch(twin, other), "copy after source edit");
 
@@ -161,7 +170,7 @@ TEST_F(CurveViewCacheTest, CopiesSharingDataKeepViewsOfTheirOwn)
   track.update();
   twin.update(other);
   EXPECT_EQ(source.view_builds(), builds);
-  EXPECT_EQ(twin.view_builds(), 2u);
+  EXPECT_EQ(twin.view_builds(), 1u);
   expect_same_view(source.view(), built_from_scratch(source, track), "source after copy edit");
   expect_same_view(twin.view(), built_from_scratch(twin, other), "copy after its edit");
 }

@@ -100,6 +100,10 @@ Curve::Curve(const Curve& other)
       m_hi_brush(other.m_hi_brush),
       m_fill_pen(other.m_fill_pen)
 {
+  if (other.m_view_key) {
+    m_inherited = other.m_view;
+    m_inherited_key = std::make_unique<ViewKey>(*other.m_view_key);
+  }
 }
 
 Curve::~Curve() = default;
@@ -116,15 +120,28 @@ bool Curve::view_outdated(const BodyCurves& track, std::uint64_t data_version)
 {
   ViewKey key{data_version, track.bounds(), m_value_scaler, m_depth_scaler, m_fill_value,
               m_pen,        m_fill_pen,     m_lo_brush,     m_hi_brush};
+  // A copy's first update either takes over its source's view or never will.
+  std::shared_ptr<ViewCache> inherited = std::move(m_inherited);
+  std::unique_ptr<ViewKey> inherited_key = std::move(m_inherited_key);
   if (m_view_key && *m_view_key == key) return false;
+  if (inherited_key && *inherited_key == key) {
+    m_view = std::move(inherited);
+    m_view_key = std::move(inherited_key);
+    return false;
+  }
   if (m_view_key)
     *m_view_key = key;
   else
     m_view_key = std::make_unique<ViewKey>(key);
   ++m_view_builds;
-  // The old lists are kept aside, so that a new view of much the same data takes no new memory.
-  m_spare = std::move(m_view);
-  m_view.clear();
+  if (m_view.use_count() == 1) {
+    // The old lists are kept aside, so that a new view of much the same data takes no new
+    // memory.
+    m_spare = std::move(*m_view);
+    m_view->clear();
+  } else {
+    m_view = std::make_shared<ViewCache>();
+  }
   return true;
 }
 

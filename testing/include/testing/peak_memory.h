@@ -16,14 +16,27 @@ inline void reset_peak()
   std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// In MB, from the time of reset_peak().
-inline double peak_mb()
+// A "<key>:" line of /proc/self/status (given in kB), in MB; 0 when absent.
+inline double status_mb(const std::string& key)
 {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    if (line.rfind(key, 0) == 0 && line.size() > key.size() && line[key.size()] == ':')
+      return std::stod(line.substr(key.size() + 1)) / 1024.0;
   return 0;
+}
+
+// In MB, from the time of reset_peak().
+inline double peak_mb()
+{
+  return status_mb("VmHWM");
+}
+
+// The resident size now, in MB.
+inline double resident_mb()
+{
+  return status_mb("VmRSS");
 }
 
 }  // namespace testing_support

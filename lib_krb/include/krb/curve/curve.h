@@ -69,8 +69,11 @@ class Curve {
     void clear();
   };
 
-  // A copy holds the same look and data and a clone of the ruler; its view cache is empty and
-  // built by its first update.
+  // A copy holds the same look and data and a clone of the ruler; its view cache is empty until
+  // its first update. That update takes over the source's view, without building anything,
+  // when the copy would build the very same view (same data version, look and geometry as the
+  // source's view was built from): copied documents and undo snapshots then share their
+  // curves' views as they share the samples.
   Curve(const Curve& other);
   Curve& operator=(const Curve&) = delete;
   virtual ~Curve();
@@ -130,18 +133,22 @@ class Curve {
   void set_hi_brush(const gx::Brush& brush) { m_hi_brush = brush; }
   const gx::Pen& fill_pen() const { return m_fill_pen; }
   void set_fill_pen(const gx::Pen& pen) { m_fill_pen = pen; }
-  const ViewCache& view() const { return m_view; }
-  // How often the view cache was built: an update that changed nothing it depends on keeps it.
+  const ViewCache& view() const { return *m_view; }
+  // How often the view cache was built: an update that changed nothing it depends on keeps it,
+  // and a copy's view taken over from its source is no build.
   std::size_t view_builds() const { return m_view_builds; }
 
  protected:
   // The defaults of a new curve with a classic ruler; the kinds then apply the preset of the
   // name, once their data exists.
   explicit Curve(const std::wstring& name);
-  ViewCache& view_cache() { return m_view; }
+  // The view to build into; only after view_outdated() returned true (it is then this curve's
+  // own, shared with no copy).
+  ViewCache& view_cache() { return *m_view; }
   // After Curve::update: true when the view is to be built again for the track and for data of
-  // this version (of the kind's data), the old lists then set aside as the spare view; false
-  // when the view is current.
+  // this version (of the kind's data), the old lists then set aside as the spare view unless a
+  // copy shares them; false when the view is current or was taken over from the source of a
+  // copy.
   bool view_outdated(const BodyCurves& track, std::uint64_t data_version);
   // The lists of the view before the last update began, whose memory the new view may take
   // over; emptied when the new view is built.
@@ -160,11 +167,16 @@ class Curve {
   gx::Brush m_lo_brush{gx::Color::RED, 0};
   gx::Brush m_hi_brush{gx::Color::BLUE, 0};
   gx::Pen m_fill_pen{gx::Color::BLACK, 0.2, gx::Pen::Solid};
-  ViewCache m_view;
+  // Never null; shared between a curve and the copies that took it over, so never changed
+  // while shared.
+  std::shared_ptr<ViewCache> m_view = std::make_shared<ViewCache>();
   ViewCache m_spare;
   // What the view was last built from; none in a new curve or a copy.
   struct ViewKey;
   std::unique_ptr<ViewKey> m_view_key;
+  // In a copy until its first update: the source's view and what it was built from.
+  std::shared_ptr<ViewCache> m_inherited;
+  std::unique_ptr<ViewKey> m_inherited_key;
   std::size_t m_view_builds = 0;
 };
 
