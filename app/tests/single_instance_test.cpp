@@ -18,6 +18,7 @@
 
 #include "dde/client.h"
 #include "dde/server.h"
+#include "frame_fixture.h"
 #include "harness/gui_test.h"
 #include "main_frame.h"
 #include "pane/center/document_page.h"
@@ -199,25 +200,20 @@ TEST_F(SingleInstanceTest, TheSamePathTwiceSelectsItsTabAndReadsNothing)
 }
 
 // The running copy's queue, driven directly: a request arriving while a modal dialog runs.
-class LinkQueueTest : public gui_test::GuiTest {
+class LinkQueueTest : public gui_test::FrameTest {
  protected:
   void SetUp() override
   {
-    GuiTest::SetUp();
-    frame = new MainForm;
-    main_form = frame;
+    FrameTest::SetUp();
+    open_frame();
     server = std::make_unique<dde::Server>(frame);
   }
   void TearDown() override
   {
     server.reset();
-    frame->Destroy();
-    gui_test::process_events();
-    main_form = nullptr;
-    GuiTest::TearDown();
+    FrameTest::TearDown();
   }
 
-  MainForm* frame = nullptr;
   std::unique_ptr<dde::Server> server;
 };
 
