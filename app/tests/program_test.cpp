@@ -153,6 +153,7 @@ TEST_F(ProgramTest, ACatalogueInTheProgramFolderTranslatesMenusAndLibraryTexts)
                     "' KERRIN2_QUIT_AT_IDLE=1 LANGUAGE=ru LANG=ru_RU.UTF-8 LC_ALL= timeout 60 '" +
                     (program / "kerrin2").string() + "' missing.krx; echo $?");
   EXPECT_EQ(std::stoi(run.out), 0) << run.err;
+  fs::remove_all(program);  // the copy of the program is large
 
   std::ifstream file(titles);
   std::vector<std::string> menus;
