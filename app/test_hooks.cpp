@@ -81,17 +81,27 @@ void install_test_hooks(wxApp& app)
     static RecordingUiService recording{std::string(path)};
     set_ui_service(&recording);
   }
-  if (const char* quit = std::getenv("KERRIN2_QUIT_AT_IDLE"); quit && std::string(quit) == "1") {
-    app.Bind(wxEVT_IDLE, [&app](wxIdleEvent& event) {
-      event.Skip();
-      static bool done = false;
-      // The start-up's own yield handles idle events before the main loop runs.
-      if (done || !app.IsMainLoopRunning()) return;
-      done = true;
-      // Closed as at the end of a session (options saved), then the loop ends even if
-      // another top-level window (the splash, the help viewer) still exists.
-      if (main_form) main_form->Destroy();
-      app.ExitMainLoop();
-    });
-  }
+  const char* titles = std::getenv("KERRIN2_MENU_TITLES");
+  const std::string titles_path = titles ? titles : "";
+  const char* quit_value = std::getenv("KERRIN2_QUIT_AT_IDLE");
+  const bool quit = quit_value && std::string(quit_value) == "1";
+  if (titles_path.empty() && !quit) return;
+  app.Bind(wxEVT_IDLE, [&app, titles_path, quit](wxIdleEvent& event) {
+    event.Skip();
+    static bool done = false;
+    // The start-up's own yield handles idle events before the main loop runs.
+    if (done || !app.IsMainLoopRunning()) return;
+    done = true;
+    if (!titles_path.empty() && main_form && main_form->GetMenuBar()) {
+      const wxMenuBar& bar = *main_form->GetMenuBar();
+      std::ofstream file(titles_path);
+      for (size_t i = 0; i < bar.GetMenuCount(); ++i)
+        file << escaped(bar.GetMenuLabelText(i)) << '\n';
+    }
+    if (!quit) return;
+    // Closed as at the end of a session (options saved), then the loop ends even if
+    // another top-level window (the splash, the help viewer) still exists.
+    if (main_form) main_form->Destroy();
+    app.ExitMainLoop();
+  });
 }

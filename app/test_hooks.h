@@ -9,6 +9,8 @@
 //   the test.
 // - KERRIN2_QUIT_AT_IDLE=1: the program closes its main frame at the first idle event, so
 //   the time to a usable program can be measured from outside.
+// - KERRIN2_MENU_TITLES=<file>: at the first idle event the main frame's menu titles are
+//   written to the file, one line each, as the user reads them (translated, without mnemonics).
 
 class wxApp;
 

@@ -6,6 +6,9 @@
 #include <wx/frame.h>
 #include <wx/log.h>
 
+#include <io/error.h>
+#include <io/translator.h>
+
 #include "action/document.h"
 #include "dde/client.h"
 #include "entry_point.h"
@@ -90,6 +93,12 @@ bool ServerConnection::OnExecute(const wxString&, const void*, size_t, wxIPCForm
 bool ServerConnection::OnPoke(const wxString&, const wxString& item, const void*, size_t,
                               wxIPCFormat)
 {
+  // The toolkit hands an item whose bytes are not UTF-8 over as an empty text, and our client
+  // never sends an empty one: a request that could not be read, reported like a failed one.
+  if (item.empty()) {
+    guarded([] { throw io::Error(io::Translator::tr("Can't read a request of another copy")); });
+    return false;
+  }
   const auto [command, argument] = split_item(item);
   return m_server.run_command(command, argument);
 }

@@ -2,7 +2,8 @@
 // with a document of the working folder, a missing document reported once while the program
 // runs on, a socket left by a killed copy, and two copies started together. Boxes go to the
 // program's recording seam (KERRIN2_RECORD_UI), so none of them blocks; KERRIN2_QUIT_AT_IDLE
-// ends a run once the program is idle, which proves that it got through its start-up.
+// ends a run once the program is idle, which proves that it got through its start-up;
+// KERRIN2_MENU_TITLES shows the menu bar as the user reads it.
 
 #include <sys/stat.h>
 
@@ -125,6 +126,61 @@ TEST_F(ProgramTest, AMissingDocumentIsReportedOnceAndTheProgramRunsOn)
   ASSERT_EQ(lines.size(), 1u) << "one report, no version reminder";
   EXPECT_EQ(lines[0].rfind("error\tError\t", 0), 0u) << lines[0];
   EXPECT_NE(lines[0].find("missing.krx"), std::string::npos) << lines[0];
+}
+
+TEST_F(ProgramTest, ACatalogueInTheProgramFolderTranslatesMenusAndLibraryTexts)
+{
+  // A program folder of the test's own: a copy of the program (its libraries are found by
+  // their absolute run path), the help folder that marks a program folder, and the catalogue.
+  const fs::path program = folder / "program";
+  const fs::path messages = program / "locale" / "ru" / "LC_MESSAGES";
+  fs::create_directories(messages);
+  fs::create_directories(program / "help");
+  fs::copy_file(KERRIN2_EXE, program / "kerrin2");
+  std::ofstream(folder / "kerrin2.po")
+      << "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+         "msgid \"File\"\nmsgstr \"Файл\"\n\n"
+         "msgid \"Help\"\nmsgstr \"Справка\"\n\n"
+         "msgid \"Can't open document '%s'\"\nmsgstr \"Не удалось открыть документ '%s'\"\n";
+  ASSERT_EQ(gui_test::run("msgfmt --check -o '" + (messages / "kerrin2.mo").string() + "' '" +
+                          (folder / "kerrin2.po").string() + "'")
+                .status,
+            0);
+
+  const std::string titles = (folder / "titles.txt").string();
+  const gui_test::Run run =
+      gui_test::run("cd '" + folder.string() + "' && " + env() + "KERRIN2_MENU_TITLES='" + titles +
+                    "' KERRIN2_QUIT_AT_IDLE=1 LANGUAGE=ru LANG=ru_RU.UTF-8 LC_ALL= timeout 60 '" +
+                    (program / "kerrin2").string() + "' missing.krx; echo $?");
+  EXPECT_EQ(std::stoi(run.out), 0) << run.err;
+  fs::remove_all(program);  // the copy of the program is large
+
+  std::ifstream file(titles);
+  std::vector<std::string> menus;
+  for (std::string line; std::getline(file, line);) menus.push_back(line);
+  ASSERT_EQ(menus.size(), 4u);
+  EXPECT_EQ(menus.front(), "Файл");
+  EXPECT_EQ(menus.back(), "Справка");
+  const std::vector<std::string> lines = shown();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(
+      lines[0].find("Не удалось открыть документ '" + (folder / "missing.krx").string() + "'"),
+      std::string::npos)
+      << lines[0];
+}
+
+TEST_F(ProgramTest, TwoParametersEndTheProgramBeforeAnyWindow)
+{
+  const gui_test::Run run = gui_test::run("cd '" + folder.string() + "' && " + env() +
+                                          "timeout 20 '" KERRIN2_EXE "' a b; echo $?");
+  EXPECT_EQ(std::stoi(run.out), 255) << run.err;
+  // Neither a frame nor a box: the toolkit's usage text on stderr is all the user gets.
+  EXPECT_NE(run.err.find("Unexpected parameter"), std::string::npos) << run.err;
+  const gui_test::Run windows = gui_test::run(
+      "xdotool search --name '^Kerrin 2$' | wc -l; xdotool search --class "
+      "'^kerrin2$' | wc -l");
+  EXPECT_EQ(windows.out, "0\n0\n");
+  for (const std::string& line : shown()) ADD_FAILURE() << line;
 }
 
 TEST_F(ProgramTest, ASocketLeftByAKilledCopyDoesNotBlockTheNextStart)

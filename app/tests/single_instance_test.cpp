@@ -1,15 +1,24 @@
 // The program started while a copy runs: it hands its request over through the private
 // socket and ends without a window; the running copy asks for attention and opens the path.
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
 
 #include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
 #include <wx/filename.h>
 
 #include "dde/client.h"
+#include "dde/server.h"
+#include "frame_fixture.h"
 #include "harness/gui_test.h"
 #include "main_frame.h"
 #include "pane/center/document_page.h"
@@ -48,6 +57,47 @@ class SingleInstanceTest : public gui_test::GuiTest {
   }
 
   MainForm* frame = nullptr;
+};
+
+// A string as the toolkit's link writes it: its length (32 bits, little-endian), then its bytes.
+std::string link_string(const std::string& bytes)
+{
+  std::string out;
+  for (int shift = 0; shift < 32; shift += 8)
+    out += static_cast<char>((bytes.size() >> shift) & 0xff);
+  return out + bytes;
+}
+
+// A client that does not use the toolkit: it opens a conversation and pokes the item's bytes
+// as they are. The server's replies are not read (it runs in this process and answers once the
+// test handles events); the socket stays open until the object goes.
+class RawClient {
+ public:
+  RawClient() : m_fd(socket(AF_UNIX, SOCK_STREAM, 0)) {}
+  ~RawClient()
+  {
+    if (m_fd >= 0) close(m_fd);
+  }
+  RawClient(const RawClient&) = delete;
+  RawClient& operator=(const RawClient&) = delete;
+
+  // Whether the bytes were sent.
+  bool poke(const std::string& item)
+  {
+    constexpr char Connect = 10, Poke = 3, TextFormat = 1;
+    const std::string message = Connect + link_string("kerrin2") + Poke + link_string(item) +
+                                TextFormat + link_string(std::string(1, '\0'));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = dde::service_path().utf8_string();
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    return m_fd >= 0 &&
+           connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
+           write(m_fd, message.data(), message.size()) == static_cast<ssize_t>(message.size());
+  }
+
+ private:
+  int m_fd;
 };
 
 TEST_F(SingleInstanceTest, ALaterCopyHandsItsPathOverAbsoluteAndEnds)
@@ -114,6 +164,19 @@ TEST_F(SingleInstanceTest, AnOverlongPathIsRefusedWithOneError)
   EXPECT_EQ(frame->current_page(), nullptr);
 }
 
+TEST_F(SingleInstanceTest, AnItemThatIsNotUtf8IsRefusedWithOneError)
+{
+  RawClient raw;
+  ASSERT_TRUE(raw.poke("open:/tmp/\xff\xfe.krx"));
+  ASSERT_TRUE(gui_test::wait_until([&] { return !ui.shown().empty(); }));
+  gui_test::process_events();
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown()[0].kind, "error");
+  EXPECT_EQ(frame->current_page(), nullptr);
+  dde::Client client;
+  EXPECT_TRUE(client.connect()) << "the link still answers";
+}
+
 TEST_F(SingleInstanceTest, TheSamePathTwiceSelectsItsTabAndReadsNothing)
 {
   const std::string folder = wxFileName::GetTempDir().utf8_string() + "/kerrin2-twice";
@@ -133,6 +196,46 @@ TEST_F(SingleInstanceTest, TheSamePathTwiceSelectsItsTabAndReadsNothing)
   second.open(path);
   ASSERT_TRUE(gui_test::wait_until([&] { return frame->current_page() == page; }));
   EXPECT_EQ(frame->center->GetPageCount(), 2u) << "the start page and one document";
+  for (const auto& shown : ui.shown()) ADD_FAILURE() << shown.kind << ": " << shown.message;
+}
+
+// The running copy's queue, driven directly: a request arriving while a modal dialog runs.
+class LinkQueueTest : public gui_test::FrameTest {
+ protected:
+  void SetUp() override
+  {
+    FrameTest::SetUp();
+    open_frame();
+    server = std::make_unique<dde::Server>(frame);
+  }
+  void TearDown() override
+  {
+    server.reset();
+    FrameTest::TearDown();
+  }
+
+  std::unique_ptr<dde::Server> server;
+};
+
+TEST_F(LinkQueueTest, ARequestDuringAModalDialogWaitsUntilItCloses)
+{
+  const std::string folder = wxFileName::GetTempDir().utf8_string() + "/kerrin2-modal";
+  wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+  const std::wstring path = wxString::FromUTF8(folder + "/well.krx").ToStdWstring();
+  gui_test::sample_sheet()->save_krx(path);
+
+  wxDialog dialog(frame, wxID_ANY, wxS("Busy"));
+  bool opened_while_modal = true;
+  dialog.CallAfter([&] {
+    EXPECT_TRUE(server->run_command(wxS("open"), path));
+    // Whatever the request queued runs here, inside the modal loop.
+    gui_test::process_events();
+    opened_while_modal = frame->current_page() != nullptr;
+    dialog.EndModal(wxID_OK);
+  });
+  dialog.ShowModal();
+  EXPECT_FALSE(opened_while_modal);
+  ASSERT_TRUE(gui_test::wait_until([&] { return frame->current_page() != nullptr; }));
   for (const auto& shown : ui.shown()) ADD_FAILURE() << shown.kind << ": " << shown.message;
 }
 
