@@ -4,6 +4,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <wx/event.h>
 
 #include <krb/document/document.h>
 #include <krb/options/options.h>
@@ -11,6 +14,7 @@
 #include "harness/gui_test.h"
 #include "main_form.h"
 #include "main_frame.h"
+#include "main_menu.h"
 #include "pane/center/document_page.h"
 #include "pane/center/pane.h"
 
@@ -51,6 +55,20 @@ class FrameTest : public GuiTest {
     if (!document) document = std::make_unique<krb::Document>();
     document->set_name(name);
     return *frame->center->add_document(std::move(document));
+  }
+  // The menu's command id as the menu bar dispatches it (errors shown, not thrown).
+  void menu(const int id)
+  {
+    wxCommandEvent event(wxEVT_MENU, id);
+    frame->menu_bar->on_menu(event);
+  }
+  // The "Error" boxes shown so far.
+  std::vector<wxString> errors() const
+  {
+    std::vector<wxString> texts;
+    for (const auto& s : ui.shown())
+      if (s.kind == "error") texts.push_back(s.message);
+    return texts;
   }
 
   MainForm* frame = nullptr;

@@ -22,8 +22,8 @@
 #include "action/program.h"
 #include "app_paths.h"
 #include "ctrl/status_bar.h"
+#include "document_frame.h"
 #include "entry_point.h"
-#include "frame_fixture.h"
 #include "harness/gui_test.h"
 #include "launcher.h"
 #include "main_frame.h"
@@ -73,28 +73,8 @@ class RecordingLauncher : public Launcher {
 };
 
 // Every command runs with the main frame up, as in the program.
-class ProgramCommandsTest : public gui_test::FrameTest {
+class ProgramCommandsTest : public gui_test::DocumentFrameTest {
  protected:
-  void SetUp() override
-  {
-    FrameTest::SetUp();
-    open_frame();
-  }
-
-  void menu(const int id)
-  {
-    wxCommandEvent event(wxEVT_MENU, id);
-    frame->menu_bar->on_menu(event);
-  }
-  // The "Error" boxes shown so far.
-  std::vector<wxString> errors() const
-  {
-    std::vector<wxString> shown;
-    for (const auto& s : ui.shown())
-      if (s.kind == "error") shown.push_back(s.message);
-    return shown;
-  }
-
   RecordingLauncher launched;
 };
 
