@@ -3,6 +3,7 @@
 #include <wx/intl.h>
 
 #include "ctrl/formated_text_ctrl.h"
+#include "dialog/ok_cancel.h"
 #include "tool/gx/font_toolbar_rich.h"
 
 namespace dialog {
@@ -30,12 +31,10 @@ FormatedTextDlgTemplate::FormatedTextDlgTemplate()
                                  wxVSCROLL | wxHSCROLL | wxBORDER_SUNKEN | wxWANTS_CHARS);
   sizer->Add(m_text, 1, wxEXPAND | wxALL, 5);
 
-  m_buttons = new wxStdDialogButtonSizer();
-  m_ok = new wxButton(this, wxID_OK);
-  m_buttons->AddButton(m_ok);
-  m_cancel = new wxButton(this, wxID_CANCEL);
-  m_buttons->AddButton(m_cancel);
-  m_buttons->Realize();
+  const OkCancel buttons = make_ok_cancel(this);
+  m_buttons = buttons.sizer;
+  m_ok = buttons.ok;
+  m_cancel = buttons.cancel;
   sizer->Add(m_buttons, 0, wxEXPAND | wxALL, 20);
 
   SetSizer(sizer);

@@ -12,6 +12,7 @@
 
 #include "ctrl/catalog/list_box.h"
 #include "ctrl/text_value.h"
+#include "dialog/ok_cancel.h"
 #include "entry_point.h"
 #include "tool/pen_toolbar.h"
 
@@ -68,11 +69,6 @@ EditorGroup add_editor_group(wxWindow* page, wxSizer* sizer, const wxString& tit
   box->Add(grid, 1, wxEXPAND, Border);
   sizer->Add(box, 1, wxEXPAND | wxALL, Border);
   return group;
-}
-
-wxPanel* new_page(wxNotebook* notebook)
-{
-  return new wxPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
 }
 
 void add_page(wxNotebook* notebook, wxPanel* page, wxSizer* sizer, const wxString& title)
@@ -133,12 +129,10 @@ OptionsDlgTemplate::OptionsDlgTemplate(wxWindow* parent, const wxWindowID id, co
 
   top->Add(m_notebook, 1, wxEXPAND | wxALL, Border);
 
-  m_buttons = new wxStdDialogButtonSizer();
-  m_buttons_ok = new wxButton(this, wxID_OK);
-  m_buttons->AddButton(m_buttons_ok);
-  m_buttons_cancel = new wxButton(this, wxID_CANCEL);
-  m_buttons->AddButton(m_buttons_cancel);
-  m_buttons->Realize();
+  const OkCancel buttons = make_ok_cancel(this);
+  m_buttons = buttons.sizer;
+  m_buttons_ok = buttons.ok;
+  m_buttons_cancel = buttons.cancel;
   top->Add(m_buttons, 0, wxEXPAND | wxALL, Border);
 
   SetSizer(top);

@@ -5,6 +5,8 @@
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 
+#include "dialog/ok_cancel.h"
+
 namespace dialog {
 
 namespace {
@@ -18,12 +20,10 @@ SelectItemDlgTemplate::SelectItemDlgTemplate(wxWindow* parent, wxWindowID id, co
   auto* main = new wxBoxSizer(wxVERTICAL);
   m_list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0);
   main->Add(m_list, 1, wxALL | wxEXPAND, Border);
-  m_buttons = new wxStdDialogButtonSizer();
-  m_ok = new wxButton(this, wxID_OK);
-  m_buttons->AddButton(m_ok);
-  m_cancel = new wxButton(this, wxID_CANCEL);
-  m_buttons->AddButton(m_cancel);
-  m_buttons->Realize();
+  const OkCancel buttons = make_ok_cancel(this);
+  m_buttons = buttons.sizer;
+  m_ok = buttons.ok;
+  m_cancel = buttons.cancel;
   main->Add(m_buttons, 0, wxALL | wxEXPAND, Border);
   // Not fitted: the dialog keeps the size it was made with.
   SetSizer(main);
@@ -54,11 +54,7 @@ SelectRadioItem::SelectRadioItem(const wxString& title, const wxString choices[]
   m_radio = new wxRadioBox(this, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, count, choices,
                            1, wxRA_SPECIFY_COLS);
   main->Add(m_radio, 1, wxALL | wxEXPAND, Border);
-  auto* buttons = new wxStdDialogButtonSizer();
-  buttons->AddButton(new wxButton(this, wxID_OK));
-  buttons->AddButton(new wxButton(this, wxID_CANCEL));
-  buttons->Realize();
-  main->Add(buttons, 0, wxALL | wxEXPAND, Border);
+  main->Add(make_ok_cancel(this).sizer, 0, wxALL | wxEXPAND, Border);
   SetSizer(main);
   Layout();
   Fit();
