@@ -3,7 +3,7 @@
 function(kerrin_gui_bench target)
   if(TARGET kerrin2_app)
     target_link_libraries(${target} PRIVATE kerrin2_app)
-    target_include_directories(${target} PRIVATE ${wxWidgets_INCLUDE_DIRS})
+    target_include_directories(${target} SYSTEM PRIVATE ${wxWidgets_INCLUDE_DIRS})
     target_compile_definitions(${target} PRIVATE ${wxWidgets_DEFINITIONS})
     target_compile_options(${target} PRIVATE ${wxWidgets_CXX_FLAGS})
   else()

@@ -1,3 +1,2 @@
 # The program's controls.
-include(${CMAKE_CURRENT_SOURCE_DIR}/gui_bench.cmake)
-kerrin_gui_bench(bench_gui_controls)
+include(${CMAKE_CURRENT_LIST_DIR}/program.cmake)

@@ -1,3 +1,2 @@
 # The document printout.
-include(${CMAKE_CURRENT_SOURCE_DIR}/gui_bench.cmake)
-kerrin_gui_bench(bench_print)
+include(${CMAKE_CURRENT_LIST_DIR}/program.cmake)
