@@ -57,8 +57,13 @@ class ProgramTest : public gui_test::GuiTest {
   // The window of the process's main frame once it is shown; empty when none comes.
   static std::string wait_for_frame(const std::string& pid)
   {
-    return trimmed(gui_test::run("timeout 30 xdotool search --sync --all --onlyvisible --pid " +
-                                 pid + " --name '^Kerrin 2$' | head -n 1")
+    // xdotool gives up at once on an X error (a window of the program going away while it
+    // looks), so the search starts again until it finds the frame or the time is up.
+    return trimmed(gui_test::run("timeout 30 bash -c 'until w=$(xdotool search --sync --all "
+                                 "--onlyvisible --pid " +
+                                 pid +
+                                 " --name \"^Kerrin 2$\" 2>/dev/null | head -n 1); "
+                                 "[ -n \"$w\" ]; do :; done; echo $w'")
                        .out);
   }
   // Closes the frame as a user does (Alt+F4 through the window manager); whether the process
