@@ -125,10 +125,11 @@ class HeaderHandlers : public StepsTest {
   // Makes h the active handler and opens the canvas's menu through the UI service, answered
   // with `chosen`; the canvas runs the chosen command. The items shown, or "" when nothing
   // was offered and no menu showed.
-  wxString popup(editor::Handler* h, int chosen)
+  wxString popup(editor::Handler* h, int chosen, const gx::Point2& point = {0, 0})
   {
     activate(h);
-    editor::MenuCreator creator(&canvas(), {0, 0});
+    canvas().popup_point = point;
+    editor::MenuCreator creator(&canvas(), point);
     canvas().offer_menu(creator);
     if (creator.empty()) return wxString();
     const std::size_t before = ui.shown().size();
@@ -213,6 +214,51 @@ TEST_F(HeaderHandlers, RemoveDeletesTheBlockAndLeavesNoActiveHandler)
   EXPECT_FALSE(h.remove());
   EXPECT_EQ(steps(), 1u);
   EXPECT_EQ(events(), 0);
+}
+
+TEST_F(HeaderHandlers, ADoubleClickOpensOnlyTheTextEditor)
+{
+  auto* picture_handler = activate(make("picture"));
+  const gx::Point2 p{55, 15};
+  EXPECT_FALSE(picture_handler->mouse(at(Mouse::LEFT_DCLICK, p, p)));
+  EXPECT_TRUE(ui.shown().empty());
+  auto* text_handler = activate(make("text"));
+  ui.answer(wxID_CANCEL);
+  EXPECT_TRUE(text_handler->mouse(at(Mouse::LEFT_DCLICK, {12, 12}, {12, 12})));
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown()[0].kind, "dialog");
+  EXPECT_EQ(steps(), 0u);
+}
+
+TEST_F(HeaderHandlers, TheZonesOfABlockPutTheInsideFirst)
+{
+  // The text spans (10, 10) to (40, 20).
+  const double tol = canvas().pick_tolerance();
+  struct Case {
+    gx::Point2 p;
+    int side;
+  };
+  const Case cases[] = {
+      {{11, 11}, gx::gui::RectHandler::INSIDE},
+      {{40, 15}, gx::gui::RectHandler::INSIDE},
+      {{40 + tol / 2, 15}, gx::gui::RectHandler::RIGHT},
+      {{40 + tol / 2, 20 + tol / 2}, gx::gui::RectHandler::RIGHT_BOTTOM},
+      {{10 - tol / 2, 10 - tol / 2}, gx::gui::RectHandler::LEFT_TOP},
+      {{40 + 2 * tol, 15}, gx::gui::RectHandler::NONE},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(header::resize_side(&editor(), text(), c.p), c.side) << c.p.x << ", " << c.p.y;
+}
+
+TEST_F(HeaderHandlers, TheStructureMenuAddsBlocksAtItsPoint)
+{
+  EXPECT_EQ(popup(new header::StructHandler(&editor(), &head()), 6001, {60, 50}),
+            "Import\n-\nAdd text\nAdd table\nAdd legend\nAdd image\n-\nRename\n[x] Border");
+  EXPECT_EQ(steps(), 1u);
+  ASSERT_EQ(head().count(), 6u);
+  const gx::Rect r = head()[5].bounds();
+  EXPECT_NEAR(r.x + r.w / 2, 60, 1e-9);
+  EXPECT_NEAR(r.y + r.h / 2, 50, 1e-9);
 }
 
 TEST_F(HeaderHandlers, TextFontAlwaysRecordsAStepAndUnwrapsTheText)
