@@ -19,37 +19,6 @@ namespace editor::block::header {
 
 namespace {
 
-// The snapped place of a block dragged by the pointer's displacement since the press; the
-// size is the one the preview had.
-gx::Rect dragged(const BlockHandler& handler, const gx::Rect& preview, const Handler::Mouse& m)
-{
-  const gx::Rect& r = handler.block->bounds();
-  return {handler.snap(r.x + m.point.x - m.press.x), handler.snap(r.y + m.point.y - m.press.y),
-          preview.w, preview.h};
-}
-
-// The drag and release of a glyph or legend: the release stores the preview in one
-// "moving" step when it differs from the block's bounds.
-bool move_mouse(BlockHandler& handler, gx::Rect& preview, const Handler::Mouse& m)
-{
-  switch (m.kind) {
-    case Handler::Mouse::DRAG:
-      preview = dragged(handler, preview, m);
-      handler.refresh();
-      return true;
-    case Handler::Mouse::LEFT_UP:
-      if (preview == handler.block->bounds()) return true;
-      action::push_undo(_("moving").ToStdWstring());
-      {
-        action::ChangeGuard guard;
-        handler.block->set_bounds(preview);
-      }
-      return true;
-    default:
-      return false;
-  }
-}
-
 class ItemSelector : public krb::SimpleVisitor {
  public:
   explicit ItemSelector(const gx::Point2& point) : point(point) {}
@@ -65,21 +34,49 @@ class ItemSelector : public krb::SimpleVisitor {
 
 }  // namespace
 
+BlockMover::BlockMover(DocumentEditor* editor, krb::Block* block)
+    : BlockHandler(editor, block), preview(block->bounds())
+{
+}
+
+bool BlockMover::mouse(const Mouse& m)
+{
+  switch (m.kind) {
+    case Mouse::DRAG: {
+      const gx::Rect& r = block->bounds();
+      preview.x = snap(r.x + m.point.x - m.press.x);
+      preview.y = snap(r.y + m.point.y - m.press.y);
+      refresh();
+      return true;
+    }
+    case Mouse::LEFT_UP:
+      if (preview == block->bounds()) return true;
+      action::push_undo(_("moving").ToStdWstring());
+      {
+        action::ChangeGuard guard;
+        block->set_bounds(preview);
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool BlockMover::remove()
+{
+  return remove_block(editor, block);
+}
+
 namespace glyph {
 
 MoveHandler::MoveHandler(DocumentEditor* editor, krb::HeaderGlyph* block)
-    : BlockHandler(editor, block), glyph(block), preview(block->bounds())
+    : BlockMover(editor, block), glyph(block)
 {
 }
 
 void MoveHandler::draw(gx::gui::Graphics& g) const
 {
   g.draw_rect(preview);
-}
-
-bool MoveHandler::mouse(const Mouse& m)
-{
-  return move_mouse(*this, preview, m);
 }
 
 bool MoveHandler::menu(Menu& m)
@@ -89,11 +86,6 @@ bool MoveHandler::menu(Menu& m)
   m.separator();
   if (m.item(6002, _("Remove"), false)) return remove();
   return false;
-}
-
-bool MoveHandler::remove()
-{
-  return remove_block(editor, glyph);
 }
 
 void MoveHandler::set_font(const gx::Font& font)
@@ -114,18 +106,13 @@ const gx::Font& MoveHandler::font()
 namespace legend {
 
 MoveHandler::MoveHandler(DocumentEditor* editor, krb::HeaderLegend* block)
-    : BlockHandler(editor, block), legend(block), preview(block->bounds())
+    : BlockMover(editor, block), legend(block)
 {
 }
 
 void MoveHandler::draw(gx::gui::Graphics& g) const
 {
   draw_bounds(g);
-}
-
-bool MoveHandler::mouse(const Mouse& m)
-{
-  return move_mouse(*this, preview, m);
 }
 
 bool MoveHandler::menu(Menu& m)
@@ -142,11 +129,6 @@ bool MoveHandler::menu(Menu& m)
   m.separator();
   if (m.item(wxID_REMOVE, _("Remove"), false)) return remove();
   return false;
-}
-
-bool MoveHandler::remove()
-{
-  return remove_block(editor, legend);
 }
 
 void MoveHandler::set_font(const gx::Font& font)
