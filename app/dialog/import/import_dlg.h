@@ -63,6 +63,8 @@ class ImportDlg : public wxDialog {
   wxWindow* m_block_window = nullptr;
   wxButton* m_import_button = nullptr;
   wxString m_help_page;
+  // The source panel's last reload failed: nothing may be imported until one succeeds.
+  bool m_file_failed = false;
 };
 
 // The program's dialog::TableImport: builds an ImportDlg at set_up and runs it.

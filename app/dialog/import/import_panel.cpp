@@ -12,4 +12,11 @@ void post_import_changed(wxWindow* panel)
   panel->GetEventHandler()->QueueEvent(new wxCommandEvent(EVT_IMPORT_CHANGED, panel->GetId()));
 }
 
+void post_import_failed(wxWindow* panel)
+{
+  auto* event = new wxCommandEvent(EVT_IMPORT_CHANGED, panel->GetId());
+  event->SetInt(ReloadFailed);
+  panel->GetEventHandler()->QueueEvent(event);
+}
+
 }  // namespace dialog::table

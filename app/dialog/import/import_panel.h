@@ -6,9 +6,12 @@
 // table (source panel) and re-evaluates its confirming button (either panel).
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/event.h>
+
+#include "entry_point.h"
 
 namespace krb {
 class Table;
@@ -46,6 +49,23 @@ class ImportBlockPanel {
 
 // Queues (never sends) an EVT_IMPORT_CHANGED with the panel's window id on the panel.
 void post_import_changed(wxWindow* panel);
+
+// The event's int of a panel whose reload failed: its controls may no longer match the table
+// the dialog holds, so the dialog keeps its confirming button disabled until a reload of that
+// panel succeeds.
+constexpr int ReloadFailed = 1;
+void post_import_failed(wxWindow* panel);
+
+// Runs a reload of the panel from one of its handlers: on success announces the change; on
+// failure shows the error ("Error" with its message) and announces the failure.
+template <class Fn>
+void reload_panel(wxWindow* panel, Fn&& fn)
+{
+  if (guarded(std::forward<Fn>(fn)))
+    post_import_changed(panel);
+  else
+    post_import_failed(panel);
+}
 
 }  // namespace dialog::table
 
