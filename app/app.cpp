@@ -15,6 +15,7 @@
 #include "cursors.h"
 #include "dde/client.h"
 #include "dde/server.h"
+#include "dialog/import/import_dlg.h"
 #include "dialog/splash_screen.h"
 #include "entry_point.h"
 #include "icons.h"
@@ -98,6 +99,9 @@ bool App::start()
   }
   static const wxTranslator translator;
   io::Translator::set(&translator);
+
+  // The dialogs that commands reach through their interfaces.
+  dialog::table::install_table_import();
 
   auto* frame = new MainForm;
   main_form = frame;

@@ -85,6 +85,10 @@ void clear_unknown_codes(RangeRows& rows, const krb::rock::Rock& rock);
 // colour, column labels two lines high (room for the role caption), nothing selectable.
 ctrl::Grid* make_preview_grid(wxWindow* parent);
 
+// Sizes the columns to their labels and the texts of a sample of rows (the first and last
+// ones), so that a preview of many rows is not measured cell by cell.
+void size_columns(ctrl::Grid* grid);
+
 // Every source panel's empty table: no cells, default cell empty black text on white.
 krb::Table empty_source_table();
 
