@@ -15,11 +15,14 @@
 #include <memory>
 #include <string>
 
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
 
+#include <io/file.h>
 #include <krb/block/body_curves.h>
 #include <krb/block/body_table.h>
+#include <krb/table.h>
 #include <tbx/excel/workbook.h>
 
 #include <testing/peak_memory.h>
@@ -151,8 +154,30 @@ void BM_TextIntoCurvesTrack(benchmark::State& state)
   state.counters["peak_mb"] = testing_support::peak_mb();
 }
 
+// The peers: what the sources' readers alone take for the same files.
+void BM_WorkbookReaderOnly(benchmark::State& state)
+{
+  const fs::path path = workbook();
+  for (auto _ : state) {
+    tbx::excel::Workbook book(path.wstring(), true);
+    benchmark::DoNotOptimize(book.sheet(std::size_t(1)).cells.size());
+  }
+}
+
+void BM_TextReaderOnly(benchmark::State& state)
+{
+  const fs::path path = text_file();
+  for (auto _ : state) {
+    krb::Table table;
+    table.from_str(io::File::read_string(path.wstring()), L'\t', false);
+    benchmark::DoNotOptimize(table.row_count());
+  }
+}
+
 }  // namespace
 
+BENCHMARK(BM_WorkbookReaderOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TextReaderOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WorkbookIntoTableTrack)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TextIntoCurvesTrack)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -18,6 +18,7 @@
 #include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/radiobox.h>
+#include <wx/uiaction.h>
 
 #include <io/encoding.h>
 #include <krb/block/body.h>
@@ -283,6 +284,35 @@ TEST_F(ImportDialogTest, WorkbookSheetsPreselectedByNameAndSwitchedInTheList)
     choose(list, 2, wxEVT_LISTBOX);
     EXPECT_EQ(panel->table().cell(0, 0).text, L"weight") << file;
   }
+}
+
+TEST_F(ImportDialogTest, AnotherSheetClickedInTheListRefeedsThePreview)
+{
+  const fs::path path = testing_support::testdata("excel/datasets.xlsx");
+  KERRIN_REQUIRE_TESTDATA(path);
+  krb::BodyTable track;
+  track.set_name(L"mtcars");
+  ImportDlg dlg(wide(path), track);
+  auto* grid = dynamic_cast<dialog::table::BodyTablePanel*>(dlg.block_window())->grid();
+  auto* list = find_child<wxListBox>(dlg.file_window());
+  dlg.Show();
+  dlg.Raise();
+  ASSERT_TRUE(gui_test::wait_until([&] { return list->IsShownOnScreen(); }));
+  gui_test::process_events();
+  // The first point of the list's client area that lies on the row of "chickwts".
+  wxPoint at(10, 0);
+  while (at.y < list->GetClientSize().y && list->HitTest(at) != 2) ++at.y;
+  ASSERT_EQ(list->HitTest(at), 2);
+  at.y += 3;
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(list->ClientToScreen(at));
+  mouse.MouseClick();
+  auto* panel = dynamic_cast<dialog::table::ImportExcelPanel*>(dlg.file_window());
+  ASSERT_TRUE(gui_test::wait_until([&] { return panel->table().cell(0, 0).text == L"weight"; }));
+  EXPECT_EQ(list->GetSelection(), 2);
+  // Its 71 weights (feeds are no depths) reach the preview, which refuses them.
+  ASSERT_TRUE(gui_test::wait_until([&] { return grid->GetNumberRows() == 71; }));
+  EXPECT_FALSE(dlg.import_button()->IsEnabled());
 }
 
 TEST_F(ImportDialogTest, ASheetBeyondTheCellBudgetIsRefused)
