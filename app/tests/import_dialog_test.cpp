@@ -30,6 +30,7 @@
 #include <tbx/excel/workbook.h>
 
 #include "action/block.h"
+#include "action/table.h"
 #include "command_test.h"
 #include "control_steps.h"
 #include "ctrl/grid/grid.h"
@@ -168,6 +169,22 @@ TEST_F(ImportDialogTest, ATextTableReplacesTheRowsOfATableTrack)
   EXPECT_EQ(rows_of(track), (Rows{{L"0", L"10", L"Sand", L"Песок"},
                                   {L"10", L"20", L"Clay", L"b"},
                                   {L"20", L"35", L"Marl", L"c"}}));
+  const Rows imported = rows_of(track);
+
+  // Exported as the text table peers read (";", code page 1251, unquoted), and read back.
+  const fs::path out = dir() / "out.csv";
+  ui.answer_paths({wide(out)});
+  action::export_table_data(track);
+  const auto bytes = testing_support::read_file(out);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+            "0;10;Sand;\xcf\xe5\xf1\xee\xea\n10;20;Clay;b\n20;35;Marl;c\n");
+  run_import(track, out, [](ImportDlg& dlg) {
+    choose(find_child<wxChoice>(dlg.file_window()), _("Semicolon"));
+    return press_import(dlg);
+  });
+  EXPECT_EQ(rows_of(track), imported);
+
+  action::undo();
   action::undo();
   EXPECT_TRUE(rows_of(first_track<krb::BodyTable>(document())).empty());
 }
