@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -93,65 +94,60 @@ void choose(Control* control, const int item, const wxEventType type)
   app_bench::handle_pending_events();
 }
 
+using PanelStep = std::function<void(wxWindow&)>;
+
+// Times the three steps of one import of path into track: opening the dialog to its first
+// preview, the reload that reload makes in the source panel (named reload_counter; after the
+// untimed prepare), the import.
+void measure(benchmark::State& state, const fs::path& path, krb::Block& track,
+             const PanelStep& prepare, const PanelStep& reload, const char* reload_counter)
+{
+  auto start = Clock::now();
+  dialog::table::ImportDlg dlg(path.wstring(), track);
+  app_bench::handle_pending_events();
+  state.counters["open_ms"] = ms_since(start);
+  prepare(*dlg.file_window());
+  start = Clock::now();
+  reload(*dlg.file_window());
+  state.counters[reload_counter] = ms_since(start);
+  if (!dlg.import_button()->IsEnabled()) {
+    state.SkipWithError("the preview refused the source");
+    return;
+  }
+  start = Clock::now();
+  dlg.do_import();
+  state.counters["import_ms"] = ms_since(start);
+  state.counters["peak_mb"] = testing_support::peak_mb();
+}
+
 void BM_WorkbookIntoTableTrack(benchmark::State& state)
 {
   const fs::path path = workbook();
-  double open_ms = 0, switch_ms = 0, import_ms = 0;
   testing_support::reset_peak();
   for (auto _ : state) {
     krb::BodyTable track;
-    track.set_name(L"Table");
+    track.set_name(L"Table");  // preselects the first sheet
     track.cols().sizes.assign(10, 10.0);
-    auto start = Clock::now();
-    dialog::table::ImportDlg dlg(path.wstring(), track);
-    app_bench::handle_pending_events();
-    open_ms = ms_since(start);
-    auto* list = find_child<wxListBox>(dlg.file_window());
-    start = Clock::now();
-    choose(list, 1, wxEVT_LISTBOX);
-    switch_ms = ms_since(start);
-    if (!dlg.import_button()->IsEnabled()) {
-      state.SkipWithError("the preview refused the sheet");
-      return;
-    }
-    start = Clock::now();
-    dlg.do_import();
-    import_ms = ms_since(start);
+    measure(
+        state, path, track, [](wxWindow&) {},
+        [](wxWindow& panel) { choose(find_child<wxListBox>(&panel), 1, wxEVT_LISTBOX); },
+        "switch_ms");
   }
-  state.counters["open_ms"] = open_ms;
-  state.counters["switch_ms"] = switch_ms;
-  state.counters["import_ms"] = import_ms;
-  state.counters["peak_mb"] = testing_support::peak_mb();
 }
 
 void BM_TextIntoCurvesTrack(benchmark::State& state)
 {
   const fs::path path = text_file();
-  double open_ms = 0, delimiter_ms = 0, import_ms = 0;
   testing_support::reset_peak();
   for (auto _ : state) {
     krb::BodyCurves track;
-    auto start = Clock::now();
-    dialog::table::ImportDlg dlg(path.wstring(), track);
-    app_bench::handle_pending_events();
-    open_ms = ms_since(start);
-    auto* choice = find_child<wxChoice>(dlg.file_window());
-    choose(choice, 1, wxEVT_CHOICE);  // Semicolon: one column per line
-    start = Clock::now();
-    choose(choice, 0, wxEVT_CHOICE);  // back to Tab
-    delimiter_ms = ms_since(start);
-    if (!dlg.import_button()->IsEnabled()) {
-      state.SkipWithError("the preview refused the text");
-      return;
-    }
-    start = Clock::now();
-    dlg.do_import();
-    import_ms = ms_since(start);
+    measure(
+        state, path, track,
+        // Semicolon first: one column per line, shown whole and marked.
+        [](wxWindow& panel) { choose(find_child<wxChoice>(&panel), 1, wxEVT_CHOICE); },
+        [](wxWindow& panel) { choose(find_child<wxChoice>(&panel), 0, wxEVT_CHOICE); },
+        "delimiter_ms");
   }
-  state.counters["open_ms"] = open_ms;
-  state.counters["delimiter_ms"] = delimiter_ms;
-  state.counters["import_ms"] = import_ms;
-  state.counters["peak_mb"] = testing_support::peak_mb();
 }
 
 // The peers: what the sources' readers alone take for the same files.

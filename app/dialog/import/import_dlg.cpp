@@ -174,6 +174,8 @@ void ImportDlg::on_panel_changed(const int id)
   auto* panel = block_panel();
   if (!panel) return;
   if (id == ID_FILE_PANEL) {
+    // Disabled while the mapping panel rebuilds: a rebuild that throws leaves it so.
+    m_import_button->Disable();
     if (auto* source = file_panel()) panel->set_table(source->table());
     m_file_failed = false;
   }
