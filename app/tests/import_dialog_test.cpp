@@ -225,6 +225,11 @@ TEST_F(ImportDialogTest, LineEndsAndEmptyFilesOfTextSources)
       {"LFCR", "0,10\n\r10,20\n\r", two},
       {"short row padded", "0,10,x\n10,20\n", {{L"0", L"10", L"x"}, {L"10", L"20", L""}}},
       {"empty", "", {}},
+      {"code page 1251", "0,1,\xcf\xe5\xf1\xee\xea\n", {{L"0", L"1", L"Песок"}}},
+      {"UTF-8 with its mark",
+       "\xef\xbb\xbf"
+       "0,1,\xd0\x9f\n",
+       {{L"0", L"1", L"П"}}},
   };
   krb::BodyTable track;
   for (const Case& c : cases) {
