@@ -15,6 +15,7 @@
 #include "cursors.h"
 #include "dde/client.h"
 #include "dde/server.h"
+#include "dialog/export/install.h"
 #include "dialog/import/import_dlg.h"
 #include "dialog/splash_screen.h"
 #include "entry_point.h"
@@ -102,6 +103,7 @@ bool App::start()
 
   // The dialogs that commands reach through their interfaces.
   dialog::table::install_table_import();
+  dialog::table::install_export_dialogs();
 
   auto* frame = new MainForm;
   main_form = frame;

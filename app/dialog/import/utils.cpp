@@ -17,6 +17,7 @@
 #include <tbx/excel/workbook.h>
 
 #include "ctrl/grid/grid.h"
+#include "dialog/form_grid.h"
 
 namespace dialog::table {
 
@@ -203,17 +204,7 @@ ctrl::Grid* make_preview_grid(wxWindow* parent)
   auto* grid = new ctrl::Grid(parent, wxID_ANY);
   grid->CreateGrid(0, 0, wxGrid::wxGridSelectCells);
   grid->EnableEditing(false);
-  grid->EnableGridLines(true);
-  grid->SetGridLineColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INACTIVECAPTION));
-  grid->EnableDragGridSize(false);
-  grid->SetMargins(0, 0);
-  grid->EnableDragColMove(false);
-  grid->EnableDragColSize(true);
-  grid->SetColLabelAlignment(wxALIGN_CENTER, wxALIGN_CENTER);
-  grid->EnableDragRowSize(true);
-  grid->SetRowLabelSize(80);
-  grid->SetRowLabelAlignment(wxALIGN_CENTER, wxALIGN_CENTER);
-  grid->SetDefaultCellAlignment(wxALIGN_LEFT, wxALIGN_TOP);
+  dialog::style_form_grid(*grid, 80);
   // Room for the role caption under each column's name.
   grid->SetColLabelSize(2 * 30);
   grid->SetSelectionMode(wxGrid::wxGridSelectNone);
