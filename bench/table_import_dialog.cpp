@@ -5,11 +5,13 @@
 //    a table track: opening the dialog to its first preview (the sheet is preselected by the
 //    track's name), a switch to the other sheet of the same size, the import;
 //  - a tab-separated text of 200,000 rows (depth and 8 curves) into a curves track: opening to
-//    the first preview, a delimiter change back to Tab, the import.
+//    the first preview, a delimiter change back to Tab, the import;
+//  - the values import from nwind.mdb with 30 keys, opening the dialog (its database search).
 // Each step's time is a counter in ms, with the process's peak resident memory.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +25,7 @@
 #include <io/file.h>
 #include <krb/block/body_curves.h>
 #include <krb/block/body_table.h>
+#include <krb/key_values.h>
 #include <krb/table.h>
 #include <tbx/excel/workbook.h>
 
@@ -150,6 +153,29 @@ void BM_TextIntoCurvesTrack(benchmark::State& state)
   }
 }
 
+// The values import from nwind.mdb with 30 keys: the dialog opens on the first table whose
+// text column holds a key (find_data); 29 keys are nowhere, the last is a product's name.
+void BM_ValuesFromDatabase(benchmark::State& state)
+{
+  const char* shared = std::getenv("KERRIN_TESTDATA");
+  const fs::path data =
+      shared ? fs::path(shared) : fs::path(KERRIN_SOURCE_DIR).parent_path() / "shared" / "testdata";
+  const fs::path path = data / "access" / "nwind.mdb";
+  if (!fs::exists(path)) {
+    state.SkipWithError("the shared test data is missing");
+    return;
+  }
+  krb::KeyValues values;
+  for (int i = 1; i < 30; ++i) values.set_value(L"Parameter " + std::to_wstring(i), L"");
+  values.set_value(L"Tofu", L"");
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    dialog::table::ImportDlg dlg(path.wstring(), values);
+    app_bench::handle_pending_events();
+    state.counters["open_ms"] = ms_since(start);
+  }
+}
+
 // The peers: what the sources' readers alone take for the same files.
 void BM_WorkbookReaderOnly(benchmark::State& state)
 {
@@ -172,6 +198,7 @@ void BM_TextReaderOnly(benchmark::State& state)
 
 }  // namespace
 
+BENCHMARK(BM_ValuesFromDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WorkbookReaderOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TextReaderOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WorkbookIntoTableTrack)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -25,6 +25,7 @@
 #include <krb/block/body_curves.h>
 #include <krb/block/body_table.h>
 #include <krb/block/collect_blocks.h>
+#include <krb/block/header.h>
 #include <krb/curve/kinds.h>
 #include <krb/range/payloads.h>
 #include <tbx/excel/workbook.h>
@@ -335,6 +336,42 @@ TEST_F(ImportDialogTest, AnotherSheetClickedInTheListRefeedsThePreview)
   // Its 71 weights (feeds are no depths) reach the preview, which refuses them.
   ASSERT_TRUE(gui_test::wait_until([&] { return grid->GetNumberRows() == 71; }));
   EXPECT_FALSE(dlg.import_button()->IsEnabled());
+}
+
+TEST_F(ImportDialogTest, AWorkbookSheetFillsAHeaderTableNamedLikeIt)
+{
+  for (const char* file : {"excel/datasets.xlsx", "excel/datasets.xls"}) {
+    const fs::path path = testing_support::testdata(file);
+    KERRIN_REQUIRE_TESTDATA(path);
+    auto doc = std::make_unique<krb::Document>();
+    auto& header = static_cast<krb::Header&>(doc->append(std::make_unique<krb::Header>()));
+    header.append(std::make_unique<krb::HeaderTable>()).set_name(L"MTCARS");
+    open(std::move(doc));
+    auto& block = first_track<krb::HeaderTable>(document());
+    const unsigned steps = action::undo_count();
+    const unsigned rows = block.table().row_count();
+    run_import(block, path, [](ImportDlg& dlg) {
+      auto* list = find_child<wxListBox>(dlg.file_window());
+      EXPECT_EQ(list->GetStringSelection(), wxS("mtcars"));
+      return press_import(dlg);
+    });
+    ASSERT_EQ(action::undo_count(), steps + 1) << file;
+    EXPECT_EQ(action::undo_name(), L"importing");
+    tbx::excel::Workbook book(wide(path), false);
+    const tbx::excel::Sheet& sheet = book.sheet(L"mtcars");
+    const krb::Table& table = block.table();
+    ASSERT_EQ(table.row_count(), 33u) << file;
+    ASSERT_EQ(table.col_count(), 11u) << file;
+    for (std::uint32_t r = 0; r < 33; ++r)
+      for (std::uint32_t c = 0; c < 11; ++c) {
+        const tbx::excel::Cell& cell = sheet.cell(tbx::excel::Coord(c, r));
+        EXPECT_EQ(table.cell(c, r).text, cell.text) << file << " " << r << " " << c;
+        EXPECT_EQ(table.cell(c, r).color, gx::Color(cell.colour.value));
+        EXPECT_EQ(table.cell(c, r).back_color, gx::Color::WHITE);
+      }
+    action::undo();
+    EXPECT_EQ(first_track<krb::HeaderTable>(document()).table().row_count(), rows) << file;
+  }
 }
 
 TEST_F(ImportDialogTest, ASheetBeyondTheCellBudgetIsRefused)
