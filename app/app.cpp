@@ -15,6 +15,8 @@
 #include "cursors.h"
 #include "dde/client.h"
 #include "dde/server.h"
+#include "dialog/export/install.h"
+#include "dialog/import/import_dlg.h"
 #include "dialog/splash_screen.h"
 #include "entry_point.h"
 #include "icons.h"
@@ -98,6 +100,10 @@ bool App::start()
   }
   static const wxTranslator translator;
   io::Translator::set(&translator);
+
+  // The dialogs that commands reach through their interfaces.
+  dialog::table::install_table_import();
+  dialog::table::install_export_dialogs();
 
   auto* frame = new MainForm;
   main_form = frame;

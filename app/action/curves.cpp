@@ -57,7 +57,7 @@ bool edit_text(dialog::FormatedTextDlg& dialog)
 }
 
 // The table the user picks of the track's tables; null when none or cancelled.
-const krb::Table* choose_table(const krb::fmt::txt::Export& tables,
+const krb::Table* choose_table(krb::fmt::txt::Export& tables,
                                std::unique_ptr<dialog::TableExport>& dialog)
 {
   dialog = dialog::Provider<dialog::TableExport>::make(main_form, _("Select data type"));
@@ -216,7 +216,7 @@ void import_curves_from(krb::BodyCurves& track, const krb::Document& document)
 
 void copy_curves_data(const krb::BodyCurves& track)
 {
-  const krb::fmt::txt::Export tables(track);
+  krb::fmt::txt::Export tables(track);
   std::unique_ptr<dialog::TableExport> dialog;
   if (const krb::Table* table = choose_table(tables, dialog)) table_to_clipboard(*table);
 }
@@ -235,7 +235,7 @@ void export_curves_data(const krb::BodyCurves& track)
   for (const dialog::FileType* type :
        {&dialog::xlsx, &dialog::xls, &dialog::txt, &dialog::csv, &dialog::accdb, &dialog::mdb})
     if (chooser.is_type(*type)) {
-      const krb::fmt::txt::Export tables(track);
+      krb::fmt::txt::Export tables(track);
       std::unique_ptr<dialog::TableExport> dialog;
       if (const krb::Table* table = choose_table(tables, dialog)) save_table_text(*table, path);
       return;

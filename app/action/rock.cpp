@@ -12,8 +12,8 @@
 #include <krb/fmt/txt/export.h>
 #include <krb/visitor/glyph_visitors.h>
 
-#include "action/file_types.h"
 #include "action/document.h"
+#include "action/file_types.h"
 #include "action/pick.h"
 #include "action/table_text.h"
 #include "action/undo.h"
@@ -30,7 +30,7 @@ namespace {
 // The table of the column's export that the user chooses (none when it has
 // none, the one without asking when it has one); null when cancelled. export_
 // must outlive the result.
-const krb::Table* choose_rock_table(const krb::fmt::txt::Export& export_)
+const krb::Table* choose_rock_table(krb::fmt::txt::Export& export_)
 {
   const std::unique_ptr<dialog::TableExport> choice =
       dialog::Provider<dialog::TableExport>::make(main_form, _("Select data type"));
@@ -50,7 +50,7 @@ bool replace_rock_codes(krb::BodyRock& column)
 
 void copy_rock_data(krb::BodyRock& column)
 {
-  const krb::fmt::txt::Export export_(column);
+  krb::fmt::txt::Export export_(column);
   if (const krb::Table* table = choose_rock_table(export_)) table_to_clipboard(*table);
 }
 
@@ -62,7 +62,7 @@ void export_rock_data(krb::BodyRock& column)
     save_block_to(column, chooser.path());
     return;
   }
-  const krb::fmt::txt::Export export_(column);
+  krb::fmt::txt::Export export_(column);
   if (const krb::Table* table = choose_rock_table(export_)) save_table_file(*table, chooser);
 }
 

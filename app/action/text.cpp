@@ -72,7 +72,7 @@ bool ask_markup(const gx::gui::FormatedText* text, std::wstring& markup)
 
 // The track's table the user picks; null when there is none or the choice was cancelled.
 // tables and dialog keep the table alive.
-const krb::Table* choose_table(const krb::fmt::txt::Export& tables,
+const krb::Table* choose_table(krb::fmt::txt::Export& tables,
                                std::unique_ptr<dialog::TableExport>& dialog)
 {
   dialog = dialog::Provider<dialog::TableExport>::make(main_form, _("Select data type"));
@@ -172,7 +172,7 @@ void edit_text_options(krb::BodyText& track)
 
 void copy_text_data(const krb::BodyText& track)
 {
-  const krb::fmt::txt::Export tables(track);
+  krb::fmt::txt::Export tables(track);
   std::unique_ptr<dialog::TableExport> dialog;
   if (const krb::Table* table = choose_table(tables, dialog)) table_to_clipboard(*table);
 }
@@ -183,7 +183,7 @@ bool export_text_data(const krb::BodyText& track)
   if (!chooser.show_save()) return false;
   if (is_document_type(chooser)) return save_block_to(track, chooser.path());
   if (!is_table_type(chooser)) throw Error(wxString("Internal error unknown format"));
-  const krb::fmt::txt::Export tables(track);
+  krb::fmt::txt::Export tables(track);
   std::unique_ptr<dialog::TableExport> dialog;
   const krb::Table* table = choose_table(tables, dialog);
   if (!table) return false;

@@ -412,7 +412,7 @@ TEST_F(CurvesTest, RullerKeepsItsPositionAndNoneClearsThePresetKind)
 // The table choice: the first table, or none.
 class ScriptedTableExport : public dialog::TableExport {
  public:
-  void set_up(const krb::fmt::txt::Export& tables) override { m_tables = &tables; }
+  void set_up(krb::fmt::txt::Export& tables) override { m_tables = &tables; }
   bool run() override { return !m_tables->handlers.empty(); }
   const krb::Table& selected() const override { return m_tables->handlers[0]; }
 

@@ -237,7 +237,7 @@ TEST_F(RockCommands, ImportFromADocumentKeepsUnknownCodes)
 // Picks the track's first table, From, To and the rock names, as the user would.
 class FirstTableExport : public dialog::TableExport {
  public:
-  void set_up(const krb::fmt::txt::Export& tables) override { m_tables = &tables; }
+  void set_up(krb::fmt::txt::Export& tables) override { m_tables = &tables; }
   bool run() override { return !m_tables->handlers.empty(); }
   const krb::Table& selected() const override { return m_tables->handlers.front(); }
 

@@ -203,7 +203,7 @@ TEST_F(TextCommandsTest, ExportRefusesAnUnknownTypeAndImportTakesAChain)
 
   // The chosen table of the track goes to the file.
   struct Choice : dialog::TableExport {
-    void set_up(const krb::fmt::txt::Export& tables) override { m_tables = &tables; }
+    void set_up(krb::fmt::txt::Export& tables) override { m_tables = &tables; }
     bool run() override { return !m_tables->handlers.empty(); }
     const krb::Table& selected() const override { return m_tables->handlers.front(); }
     const krb::fmt::txt::Export* m_tables = nullptr;

@@ -454,3 +454,22 @@ TEST(AccessQuery, SharesOneValueBufferAndFindsColumns)
 }
 
 }  // namespace
+
+TEST(AccessDatabase, TypeCodesSayWhichColumnsCompareAsNumbers)
+{
+  KERRIN_REQUIRE_TESTDATA(nwind());
+  tbx::Database db(wide(nwind()));
+  auto q =
+      tbx::Select({L"ProductName", L"CategoryID", L"UnitPrice", L"Discontinued"}, db.database.get())
+          .from(L"Products")
+          .run();
+  EXPECT_TRUE(tbx::is_text_type(q->column_type(0)));
+  for (unsigned i = 1; i < 4; ++i) {
+    EXPECT_TRUE(tbx::is_number_type(q->column_type(i))) << i;
+    EXPECT_FALSE(tbx::is_text_type(q->column_type(i))) << i;
+  }
+  auto e = tbx::Select({L"BirthDate"}, db.database.get()).from(L"Employees").run();
+  // A date is neither: it compares by its text.
+  EXPECT_FALSE(tbx::is_number_type(e->column_type(0)));
+  EXPECT_FALSE(tbx::is_text_type(e->column_type(0)));
+}

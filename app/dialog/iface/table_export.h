@@ -14,8 +14,9 @@ class TableExport {
  public:
   virtual ~TableExport() = default;
 
-  // The tables to choose from; export must outlive the dialog.
-  virtual void set_up(const krb::fmt::txt::Export& export_) = 0;
+  // The tables to choose from; export must outlive the dialog. The choice may change the
+  // columns of a curve statistics table.
+  virtual void set_up(krb::fmt::txt::Export& export_) = 0;
   // False when there is no table; true at once, without showing anything, for exactly one;
   // otherwise shows the choice (the first table selected) and tells whether it was confirmed.
   virtual bool run() = 0;

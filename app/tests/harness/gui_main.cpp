@@ -21,6 +21,7 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include "dialog/export/install.h"
 #include "harness/gui_test.h"
 
 namespace fs = std::filesystem;
@@ -85,6 +86,7 @@ class GuiTestApp : public wxApp {
     // As the program's start-up does.
     wxInitAllImageHandlers();
     wxFileSystem::AddHandler(new wxMemoryFSHandler);
+    dialog::table::install_export_dialogs();
     // Log messages go to the test's output, never into a box.
     delete wxLog::SetActiveTarget(new wxLogStderr);
     return true;

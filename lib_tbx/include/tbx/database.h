@@ -26,6 +26,12 @@ class IQuery {
   virtual std::int32_t column_type(unsigned column) const = 0;
 };
 
+// What a column's type code (IQuery::column_type) holds. Text and Memo are text; Boolean,
+// Integer, Single, Double, Currency and Numeric are numbers, which a condition compares as
+// numbers; every other type (DateTime, GUID, binary, any later one) is compared by its text.
+bool is_text_type(std::int32_t code);
+bool is_number_type(std::int32_t code);
+
 class IDatabase {
  public:
   virtual ~IDatabase() = default;

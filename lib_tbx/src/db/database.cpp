@@ -79,6 +79,26 @@ std::int32_t AccessQuery::column_type(unsigned column) const
   return access_query_col_type(m_handle, int(column));
 }
 
+bool is_text_type(const std::int32_t code)
+{
+  return code == accessdb::TYPE_TEXT;
+}
+
+bool is_number_type(const std::int32_t code)
+{
+  switch (code) {
+    case accessdb::TYPE_BOOLEAN:
+    case accessdb::TYPE_INTEGER:
+    case accessdb::TYPE_SINGLE:
+    case accessdb::TYPE_DOUBLE:
+    case accessdb::TYPE_CURRENCY:
+    case accessdb::TYPE_NUMERIC:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool Database::can_open(const std::wstring& path)
 {
   return has_ext(path, L".accdb") || has_ext(path, L".mdb");
