@@ -13,6 +13,8 @@
 #include <krb/visitor/visitor.h>
 
 #include "ctrl/status_bar.h"
+#include "editor/block/drop_target.h"
+#include "editor/block/mode/mode.h"
 #include "main_frame.h"
 
 namespace editor::block {
@@ -65,6 +67,7 @@ DocumentEditor::DocumentEditor(wxWindow* parent, const wxWindowID id, const wxPo
   const krb::GuiOptions::Editor& options = krb::options().gui.doc_editor;
   canvas->snap_step = options.snap;
   canvas->selection_pen = options.sel_pen;
+  canvas->SetDropTarget(new DropTarget(this));
 }
 
 void DocumentEditor::set_document(krb::Document* document_)
@@ -88,6 +91,7 @@ void DocumentEditor::update_page_size()
 void DocumentEditor::set_mode(const int mode_)
 {
   mode = mode_;
+  canvas->set_mode(mode::make_mode(this, mode_));
 }
 
 void DocumentEditor::paint(gx::gui::Graphics& g)
