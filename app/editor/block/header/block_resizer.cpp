@@ -1,74 +1,172 @@
 #include "editor/block/header/block_resizer.h"
 
+#include <wx/intl.h>
+
 #include <krb/block/block.h>
 #include <krb/block/header.h>
-#include <krb/document/document.h>
+
+#include "action/block.h"
+#include "action/header.h"
+#include "action/undo.h"
+#include "cursors.h"
+#include "editor/block/document_editor.h"
+#include "editor/canvas.h"
 
 namespace editor::block::header {
 
+namespace {
+
+constexpr int IdBorder = 6001;
+constexpr int IdRemove = 5999;
+
+gx::gui::RectHandler probe(DocumentEditor* editor, const krb::Block& block)
+{
+  return gx::gui::RectHandler(block.bounds(), editor->canvas->pick_tolerance(), true);
+}
+
+}  // namespace
+
 BlockResizer::BlockResizer(DocumentEditor* editor, krb::Block* block)
-    : BlockHandler(editor, block), resizer(block->bounds(), 0.0, true)
+    : BlockStructHandler(editor, block),
+      resizer(block->bounds(), editor->canvas->pick_tolerance(), true)
 {
 }
 
-void BlockResizer::draw(gx::gui::Graphics&) const {}
-bool BlockResizer::mouse(const Mouse&)
+void BlockResizer::draw(gx::gui::Graphics& g) const
 {
+  resizer.draw_overlay(g);
+}
+
+bool BlockResizer::mouse(const Mouse& m)
+{
+  switch (m.kind) {
+    case Mouse::MOVE: {
+      const auto side = resizer.get_side(m.point);
+      if (side == gx::gui::RectHandler::NONE) return false;
+      editor->set_cursor(resize_cursor(side));
+      return true;
+    }
+    case Mouse::LEFT_DOWN:
+      return resizer.get_side(m.point) != gx::gui::RectHandler::NONE;
+    case Mouse::DRAG:
+      resizer.drag_resize(m.press, m.point, snap_step());
+      refresh();
+      return true;
+    case Mouse::LEFT_UP: {
+      action::push_undo(_("moving").ToStdWstring());
+      action::ChangeGuard guard;
+      apply_bounds(resizer.resized);
+      resizer.rect = resizer.resized = block->bounds();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool BlockResizer::menu(Menu& m)
+{
+  if (m.item(IdBorder, _("Border"), block->border())) {
+    action::toggle_border(*block);
+    return false;
+  }
+  m.separator();
+  if (m.item(IdRemove, _("Remove"), false)) {
+    remove();
+    return true;
+  }
   return false;
 }
-bool BlockResizer::menu(Menu&)
-{
-  return false;
-}
+
 bool BlockResizer::remove()
 {
-  return false;
+  return remove_block(editor, block);
 }
-void BlockResizer::set_pen(const gx::Pen&) {}
-const gx::Pen& BlockResizer::pen()
-{
-  return krb::Document::default_pen;
-}
-void BlockResizer::apply_bounds(const gx::Rect&) {}
 
-int resize_side(DocumentEditor*, const krb::Block&, const gx::Point2&)
+void BlockResizer::apply_bounds(const gx::Rect& rect)
 {
-  return 0;
+  block->set_bounds(rect);
 }
-bool remove_block(DocumentEditor*, krb::Block*)
+
+int resize_side(DocumentEditor* editor, const krb::Block& block, const gx::Point2& p)
 {
-  return false;
+  return probe(editor, block).get_side(p);
+}
+
+bool remove_block(DocumentEditor* editor, krb::Block* block)
+{
+  krb::Block* const parent = block->parent();
+  if (!parent) return false;
+  action::push_undo(_("removing").ToStdWstring());
+  action::ChangeGuard guard;
+  // The canvas first lets go of every handler that may point to the block.
+  editor->canvas->set_handler(nullptr);
+  parent->remove(parent->find(block));
+  return true;
 }
 
 namespace bitmap {
+
 ResizeHandler::ResizeHandler(DocumentEditor* editor, krb::HeaderBitmap* block)
     : BlockResizer(editor, block), bitmap(block)
 {
 }
+
 bool ResizeHandler::menu(Menu& m)
 {
+  if (m.item(6003, _("Import"), false)) {
+    action::import_header_bitmap(*bitmap);
+    return false;
+  }
+  if (m.item(6004, _("Export"), false)) {
+    action::export_header_bitmap(*bitmap);
+    return false;
+  }
+  m.separator();
   return BlockResizer::menu(m);
 }
+
 }  // namespace bitmap
 
 namespace text {
+
 ResizeHandler::ResizeHandler(DocumentEditor* editor, krb::HeaderText* block)
     : BlockResizer(editor, block), text(block)
 {
 }
+
 bool ResizeHandler::mouse(const Mouse& m)
 {
-  return BlockResizer::mouse(m);
+  if (m.kind != Mouse::LEFT_DCLICK) return BlockResizer::mouse(m);
+  action::edit_header_text(*text);
+  return true;
 }
+
 bool ResizeHandler::menu(Menu& m)
 {
+  if (m.item(6000, _("Edit"), false)) {
+    action::edit_header_text(*text);
+    return false;
+  }
   return BlockResizer::menu(m);
 }
-void ResizeHandler::set_font(const gx::Font&) {}
+
+void ResizeHandler::set_font(const gx::Font& font)
+{
+  action::push_undo(_("changing font").ToStdWstring());
+  action::ChangeGuard guard;
+  auto& formated = text->formated();
+  if (formated.font.equal(font) && formated.width == -1) return;
+  formated.font = font;
+  formated.width = -1;
+  formated.update();
+}
+
 const gx::Font& ResizeHandler::font()
 {
   return text->font();
 }
+
 }  // namespace text
 
 }  // namespace editor::block::header

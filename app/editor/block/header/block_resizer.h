@@ -16,7 +16,7 @@ class HeaderText;
 
 namespace editor::block::header {
 
-class BlockResizer : public BlockHandler, public PenHandler {
+class BlockResizer : public BlockStructHandler {
  public:
   // The handle zones keep the canvas's pick tolerance of this moment, whatever the zoom does
   // later.
@@ -26,9 +26,6 @@ class BlockResizer : public BlockHandler, public PenHandler {
   bool mouse(const Mouse& m) override;
   bool menu(Menu& m) override;
   bool remove() override;
-
-  void set_pen(const gx::Pen& pen) override;
-  const gx::Pen& pen() override;
 
   // Stores the rectangle a release commits; the table spreads it over its columns and rows.
   virtual void apply_bounds(const gx::Rect& rect);

@@ -1,54 +1,145 @@
 #include "editor/block/header/glyph_handler.h"
 
+#include <wx/defs.h>
+#include <wx/intl.h>
+
+#include <gx/gui/graphics.h>
 #include <krb/block/header.h>
 #include <krb/block/header_group.h>
+#include <krb/document/document.h>
+#include <krb/rock/rock.h>
+#include <krb/visitor/visitor.h>
+
+#include "action/block.h"
+#include "action/header.h"
+#include "action/undo.h"
+#include "editor/block/header/block_resizer.h"
 
 namespace editor::block::header {
 
+namespace {
+
+class ItemSelector : public krb::SimpleVisitor {
+ public:
+  explicit ItemSelector(const gx::Point2& point) : point(point) {}
+
+  void header_glyph(krb::HeaderGlyph& item) override
+  {
+    if (item.bounds().contains(point)) found = &item;
+  }
+
+  gx::Point2 point;
+  krb::HeaderGlyph* found = nullptr;
+};
+
+}  // namespace
+
+BlockMover::BlockMover(DocumentEditor* editor, krb::Block* block)
+    : BlockHandler(editor, block), preview(block->bounds())
+{
+}
+
+bool BlockMover::mouse(const Mouse& m)
+{
+  switch (m.kind) {
+    case Mouse::DRAG: {
+      const gx::Rect& r = block->bounds();
+      preview.x = snap(r.x + m.point.x - m.press.x);
+      preview.y = snap(r.y + m.point.y - m.press.y);
+      refresh();
+      return true;
+    }
+    case Mouse::LEFT_UP:
+      if (preview == block->bounds()) return true;
+      action::push_undo(_("moving").ToStdWstring());
+      {
+        action::ChangeGuard guard;
+        block->set_bounds(preview);
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool BlockMover::remove()
+{
+  return remove_block(editor, block);
+}
+
 namespace glyph {
+
 MoveHandler::MoveHandler(DocumentEditor* editor, krb::HeaderGlyph* block)
-    : BlockHandler(editor, block), glyph(block), preview(block->bounds())
+    : BlockMover(editor, block), glyph(block)
 {
 }
-void MoveHandler::draw(gx::gui::Graphics&) const {}
-bool MoveHandler::mouse(const Mouse&)
+
+void MoveHandler::draw(gx::gui::Graphics& g) const
 {
+  g.draw_rect(preview);
+}
+
+bool MoveHandler::menu(Menu& m)
+{
+  if (m.item(6000, _("Icon size"), false)) return action::set_glyph_icon_size(*glyph);
+  if (m.item(6001, _("Border"), glyph->border())) return action::toggle_border(*glyph);
+  m.separator();
+  if (m.item(6002, _("Remove"), false)) return remove();
   return false;
 }
-bool MoveHandler::menu(Menu&)
+
+void MoveHandler::set_font(const gx::Font& font)
 {
-  return false;
+  action::push_undo(_("changing font").ToStdWstring());
+  action::ChangeGuard guard;
+  glyph->set_font(font);
+  glyph->update();
 }
-bool MoveHandler::remove()
-{
-  return false;
-}
-void MoveHandler::set_font(const gx::Font&) {}
+
 const gx::Font& MoveHandler::font()
 {
   return glyph->font();
 }
+
 }  // namespace glyph
 
 namespace legend {
+
 MoveHandler::MoveHandler(DocumentEditor* editor, krb::HeaderLegend* block)
-    : BlockHandler(editor, block), legend(block), preview(block->bounds())
+    : BlockMover(editor, block), legend(block)
 {
 }
-void MoveHandler::draw(gx::gui::Graphics&) const {}
-bool MoveHandler::mouse(const Mouse&)
+
+void MoveHandler::draw(gx::gui::Graphics& g) const
 {
+  draw_bounds(g);
+}
+
+bool MoveHandler::menu(Menu& m)
+{
+  if (m.item(6004, _("Caption font"), false)) return action::set_caption_font(*legend);
+  if (m.item(6005, _("Group font"), false)) return action::set_group_font(*legend);
+  if (m.item(6006, _("Glyph font"), false)) return action::set_glyph_font(*legend);
+  if (m.item(6000, _("Icon size"), false)) return action::set_legend_icon_size(*legend);
+  m.separator();
+  if (m.item(6003, _("Rename"), false)) return action::rename_block(*legend);
+  if (m.item(6001, _("Block border"), legend->border())) return action::toggle_border(*legend);
+  if (m.item(6002, _("Icon border"), legend->border_icon()))
+    return action::toggle_icon_border(*legend);
+  m.separator();
+  if (m.item(wxID_REMOVE, _("Remove"), false)) return remove();
   return false;
 }
-bool MoveHandler::menu(Menu&)
+
+void MoveHandler::set_font(const gx::Font& font)
 {
-  return false;
+  action::push_undo(_("changing font").ToStdWstring());
+  action::ChangeGuard guard;
+  legend->set_font(font);
+  legend->set_group_font(font);
+  legend->set_glyph_font(font);
 }
-bool MoveHandler::remove()
-{
-  return false;
-}
-void MoveHandler::set_font(const gx::Font&) {}
+
 const gx::Font& MoveHandler::font()
 {
   return legend->font();
@@ -58,23 +149,39 @@ GlyphHandler::GlyphHandler(DocumentEditor* editor, krb::HeaderGlyph* item)
     : BlockHandler(editor, item), item(item)
 {
 }
-bool GlyphHandler::menu(Menu&)
+
+bool GlyphHandler::menu(Menu& m)
 {
+  if (m.item(wxID_REMOVE, _("Remove"), false)) return remove();
   return false;
-}
-bool GlyphHandler::remove()
-{
-  return false;
-}
-krb::rock::Glyph* GlyphHandler::rock_glyph() const
-{
-  return nullptr;
 }
 
-Handler* make_glyph_handler(DocumentEditor*, krb::HeaderLegend*, const gx::Point2&)
+bool GlyphHandler::remove()
 {
-  return nullptr;
+  krb::rock::Glyph* const glyph = rock_glyph();
+  if (!glyph) return false;
+  action::push_undo(_("Changing glyph").ToStdWstring());
+  action::ChangeGuard guard;
+  glyph->set_legend(false);
+  // The next layout rebuilds the legends without the item: the handler goes first.
+  set_handler(nullptr);
+  return true;
 }
+
+krb::rock::Glyph* GlyphHandler::rock_glyph() const
+{
+  krb::Document* const doc = item->document();
+  return doc ? doc->rock().find_glyph(item->name()) : nullptr;
+}
+
+Handler* make_glyph_handler(DocumentEditor* editor, krb::HeaderLegend* legend,
+                            const gx::Point2& point)
+{
+  ItemSelector selector(point);
+  legend->accept(selector);
+  return selector.found ? new GlyphHandler(editor, selector.found) : nullptr;
+}
+
 }  // namespace legend
 
 }  // namespace editor::block::header

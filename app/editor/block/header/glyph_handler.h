@@ -15,46 +15,52 @@ class Glyph;
 
 namespace editor::block::header {
 
+// What the glyph and legend move handlers share: the snapped drag of the block's place,
+// committed on the release, and the block's removal.
+class BlockMover : public BlockHandler, public FontHandler {
+ public:
+  BlockMover(DocumentEditor* editor, krb::Block* block);
+
+  bool mouse(const Mouse& m) override;
+  bool remove() override;
+
+  // The block's bounds moved by the drag, mm; the size is the block's at construction.
+  gx::Rect preview;
+};
+
 namespace glyph {
 
-class MoveHandler : public BlockHandler, public FontHandler {
+class MoveHandler : public BlockMover {
  public:
   MoveHandler(DocumentEditor* editor, krb::HeaderGlyph* block);
 
   // The frame at the dragged place.
   void draw(gx::gui::Graphics& g) const override;
-  bool mouse(const Mouse& m) override;
   bool menu(Menu& m) override;
-  bool remove() override;
 
   void set_font(const gx::Font& font) override;
   const gx::Font& font() override;
 
   krb::HeaderGlyph* glyph;
-  // The block's bounds moved by the drag, mm.
-  gx::Rect preview;
 };
 
 }  // namespace glyph
 
 namespace legend {
 
-class MoveHandler : public BlockHandler, public FontHandler {
+class MoveHandler : public BlockMover {
  public:
   MoveHandler(DocumentEditor* editor, krb::HeaderLegend* block);
 
   // The frame where the legend stands, also during a drag.
   void draw(gx::gui::Graphics& g) const override;
-  bool mouse(const Mouse& m) override;
   bool menu(Menu& m) override;
-  bool remove() override;
 
   // Caption, group and glyph fonts at once; font() gives the caption font.
   void set_font(const gx::Font& font) override;
   const gx::Font& font() override;
 
   krb::HeaderLegend* legend;
-  gx::Rect preview;
 };
 
 // One item of a legend.

@@ -14,16 +14,13 @@ class Header;
 
 namespace editor::block::header {
 
-class StructHandler : public BlockHandler, public PenHandler {
+class StructHandler : public BlockStructHandler {
  public:
   StructHandler(DocumentEditor* editor, krb::Header* header);
 
   void draw(gx::gui::Graphics& g) const override;
   bool mouse(const Mouse& m) override;
   bool menu(Menu& m) override;
-
-  void set_pen(const gx::Pen& pen) override;
-  const gx::Pen& pen() override;
 
   // The header's direct children, in order, whose bounds meet or touch the band; none without
   // a band.

@@ -26,35 +26,44 @@ class DataHandler : public BlockHandler, public FontHandler {
   krb::HeaderTable* table;
 };
 
-class ResizeColHandler : public DataHandler {
+// The drag of a column's right edge or a row's bottom edge of the table.
+class EdgeHandler : public DataHandler {
  public:
-  ResizeColHandler(DocumentEditor* editor, krb::HeaderTable* table, unsigned index);
+  enum Axis { Columns, Rows };
 
-  // The column lines as the drag would leave them and, during a drag, the width label.
+  EdgeHandler(DocumentEditor* editor, krb::HeaderTable* table, unsigned index, Axis axis);
+
+  // The inner lines as the drag would leave them and, during a drag, the size label.
   void draw(gx::gui::Graphics& g) const override;
   bool mouse(const Mouse& m) override;
 
-  // The column sizes a release would store.
+  // The column (row) sizes a release would store.
   krb::Sizes resized_sizes() const;
 
   unsigned index;
-  double delta = 0.0;  // mm along x since the press
+  Axis axis;
+  double delta = 0.0;  // mm along the axis since the press
   // The pointer at the last drag; gx::Point2::EMPTY: no label.
   gx::Point2 position = gx::Point2::EMPTY;
+
+ private:
+  krb::Sizes& sizes() const;
 };
 
-class ResizeRowHandler : public DataHandler {
+class ResizeColHandler : public EdgeHandler {
  public:
-  ResizeRowHandler(DocumentEditor* editor, krb::HeaderTable* table, unsigned index);
+  ResizeColHandler(DocumentEditor* editor, krb::HeaderTable* table, unsigned index)
+      : EdgeHandler(editor, table, index, Columns)
+  {
+  }
+};
 
-  void draw(gx::gui::Graphics& g) const override;
-  bool mouse(const Mouse& m) override;
-
-  krb::Sizes resized_sizes() const;
-
-  unsigned index;
-  double delta = 0.0;  // mm along y since the press
-  gx::Point2 position = gx::Point2::EMPTY;
+class ResizeRowHandler : public EdgeHandler {
+ public:
+  ResizeRowHandler(DocumentEditor* editor, krb::HeaderTable* table, unsigned index)
+      : EdgeHandler(editor, table, index, Rows)
+  {
+  }
 };
 
 // The resizer of the first column (row) whose right (bottom) edge lies within the pick
