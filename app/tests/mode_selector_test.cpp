@@ -3,6 +3,7 @@
 // Also what the modes do with the result: hover on a move, the active handler on a press,
 // keys, and a document-less editor.
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,9 +63,12 @@ class FakeBody : public body::Handlers {
     return std::string(c.name().begin(), c.name().end());
   }
 
-  Handler* make_resize_block_handler(Editor, krb::BodyBlock&, P p) override
+  // Within 1 mm of the block's right edge.
+  Handler* make_resize_block_handler(Editor, krb::BodyBlock& b, P p) override
   {
-    return maybe("resize block", p);
+    const gx::Rect& r = b.bounds();
+    const bool near = std::abs(p.x - (r.x + r.w)) <= 1 && p.y >= r.y && p.y <= r.y + r.h;
+    return near ? fake("resize block") : nullptr;
   }
   Handler* make_move_sub_block_handler(Editor, krb::Block&, P p) override
   {
@@ -210,6 +214,7 @@ class ModeSelectorTest : public gui_test::DocumentFrameTest {
     text->set_text(L"Well");
     place(text, {10, 10, 30, 10});
     table = new krb::HeaderTable;
+    table->table().from_str(L"a;b\nc;d", L';', false);
     place(table, {50, 10, 24, 10});
     bitmap = new krb::HeaderBitmap;
     place(bitmap, {80, 10, 20, 20});
@@ -217,6 +222,8 @@ class ModeSelectorTest : public gui_test::DocumentFrameTest {
     place(glyph, {110, 10, 20, 10});
     group = new krb::HeaderGroup(L"", krb::HeaderGroup::Free);
     place(group, {10, 40, 60, 20});
+    legend = new krb::HeaderLegend;
+    place(legend, {80, 40, 40, 20});
     auto* body = new krb::Body;
     document->append(body);
     body->set_depth(gx::Range{0, 20});
@@ -291,6 +298,7 @@ class ModeSelectorTest : public gui_test::DocumentFrameTest {
   krb::HeaderBitmap* bitmap = nullptr;
   krb::HeaderGlyph* glyph = nullptr;
   krb::HeaderGroup* group = nullptr;
+  krb::HeaderLegend* legend = nullptr;
   krb::BodyRuller* ruller = nullptr;
   krb::BodyCurves* curves = nullptr;
   krb::BodyRock* rock = nullptr;
@@ -315,9 +323,11 @@ TEST_F(ModeSelectorTest, EachModeOffersTheHandlerOfTheThingUnderThePointer)
   fakes->hits["shape"] = gx::Rect{graphics->bounds().x, graphics->bounds().y, 5, 5};
   const gx::Rect& t = table_track->bounds();
   fakes->hits["table col resizer"] = gx::Rect{t.x + t.w - 1, t.y, 2, t.h};
-  fakes->hits["resize block"] = gx::Rect{t.x + t.w - 1, t.y, 2, t.h};
   const gx::Rect& r = ruller->bounds();
   fakes->hits["chess"] = gx::Rect{r.x, r.y, 5, r.h};
+  const gx::Rect& tx = text->bounds();
+  const gx::Rect& tb = table->bounds();
+  const double tol = tolerance();
   const gx::Rect& doc_bounds = doc->bounds();
   const gx::Point2 off_page{doc_bounds.x + doc_bounds.w + 30, doc_bounds.y - 30};
 
@@ -325,7 +335,10 @@ TEST_F(ModeSelectorTest, EachModeOffersTheHandlerOfTheThingUnderThePointer)
       // Data mode.
       {0, centre(text->bounds()), "header::DataHandler", Cursor::Arrow},
       {0, centre(bitmap->bounds()), "header::DataHandler", Cursor::Arrow},
-      {0, centre(table->bounds()), "header::table::DataHandler", Cursor::Arrow},
+      {0, {tb.x + 6, tb.y + 2.5}, "header::table::DataHandler", Cursor::Arrow},
+      {0, {tb.x + 12.2, tb.y + 2.5}, "header::table::ResizeColHandler", Cursor::SizeWE},
+      {0, {tb.x + 6, tb.y + 4.8}, "header::table::ResizeRowHandler", Cursor::SizeNS},
+      {0, centre(legend->bounds()), "header::DataHandler", Cursor::Arrow},
       {0, centre(glyph->bounds()), "header::glyph::MoveHandler", Cursor::Arrow},
       {0, centre(group->bounds()), "header::DataHandler", Cursor::Arrow},
       {0, centre(r), "ruller", Cursor::Arrow},
@@ -349,12 +362,27 @@ TEST_F(ModeSelectorTest, EachModeOffersTheHandlerOfTheThingUnderThePointer)
       // Structure mode.
       {2, off_page, "document::StructHandler", Cursor::Arrow},
       {2, centre(group->bounds()), "header::StructHandler", Cursor::Arrow},
+      {2, centre(tx), "header::text::ResizeHandler", Cursor::Moving},
+      {2, {tx.x + tx.w + tol / 2, tx.y + tx.h / 2}, "header::text::ResizeHandler", Cursor::SizeWE},
+      {2, {tx.x + tx.w / 2, tx.y - tol / 2}, "header::text::ResizeHandler", Cursor::SizeNS},
+      {2,
+       {tx.x + tx.w + tol / 2, tx.y + tx.h + tol / 2},
+       "header::text::ResizeHandler",
+       Cursor::SizeNWSE},
+      {2, {tx.x - tol / 2, tx.y + tx.h + tol / 2}, "header::text::ResizeHandler", Cursor::SizeNESW},
+      {2, {tb.x + 12.2, tb.y + 2.5}, "header::table::ResizeHandler", Cursor::Moving},
+      {2, centre(bitmap->bounds()), "header::bitmap::ResizeHandler", Cursor::Moving},
+      {2, centre(legend->bounds()), "header::legend::MoveHandler", Cursor::Moving},
       {2, centre(glyph->bounds()), "header::glyph::MoveHandler", Cursor::Moving},
       {2, {t.x + t.w - 0.5, t.y + 5}, "table col resizer", Cursor::SizeWE},
       {2, centre(t), "ranges move", Cursor::Arrow},
       {2, {r.x + 1, r.y + 5}, "chess", Cursor::Arrow},
       {2, centre(r), "ruller move", Cursor::Arrow},
       {2, in_curves, "ranges move", Cursor::Arrow},
+      // A column's right edge resizes it; over the next column that column's move wins.
+      {2, {c.x + c.w - 0.5, c.y + 5}, "resize block", Cursor::SizeWE},
+      {2, {c.x + c.w + 0.5, c.y + 5}, "ranges move", Cursor::Arrow},
+      {2, {empty->bounds().x + empty->bounds().w - 0.5, c.y + 5}, "resize block", Cursor::SizeWE},
       {2, centre(colors->bounds()), "ranges move", Cursor::Arrow},
       {2, centre(graphics->bounds()), "move block", Cursor::Arrow},
       {2, centre(empty->bounds()), "move block", Cursor::Arrow},
@@ -367,12 +395,11 @@ TEST_F(ModeSelectorTest, AGuideNearThePointerBeatsEveryBlockInEveryMode)
   const gx::Point2 p = centre(text->bounds());
   const gx::Pen pen(gx::Color::RED, -1, gx::Pen::Solid);
   doc->guides().push_back(gx::Guide(gx::NaN, p.y + tolerance() / 2, pen));
-  for (const int m : {0, 1, 2})
-    check({{m, p, "guide::HorzGuide", Cursor::SizeNS},
-           {m,
-            {p.x, p.y + 2 * tolerance()},
-            m == 1 ? "none" : "header::DataHandler",
-            Cursor::Arrow}});
+  for (const int m : {0, 1, 2}) check({{m, p, "guide::HorzGuide", Cursor::SizeNS}});
+  const gx::Point2 below{p.x, p.y + 2 * tolerance()};
+  check({{0, below, "header::DataHandler", Cursor::Arrow},
+         {1, below, "none", Cursor::Arrow},
+         {2, below, "header::text::ResizeHandler", Cursor::Moving}});
 }
 
 TEST_F(ModeSelectorTest, CurvesOfferEdgesRangesAndTheColumnOnlyWhenNothingElseWasOffered)

@@ -32,6 +32,7 @@ class StructureModeTest : public gui_test::DocumentFrameTest {
     header->append(text);
     text->set_bounds({10.0, 10.0, 40.0, 10.0});
     table = new krb::HeaderTable;
+    table->table().from_str(L"a;b\nc;d", L';', false);
     header->append(table);
     table->set_bounds({10.0, 40.0, 24.0, 10.0});
     document->update();

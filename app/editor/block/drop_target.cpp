@@ -35,11 +35,24 @@ void insert_edge(gx::floating::Ranges& ranges, const double value)
   ranges.insert(value, nullptr);
 }
 
+// The two payloads; remembers whether the bytes received could be UTF-16 text at all.
+class Payloads : public wxDataObjectComposite {
+ public:
+  using wxDataObjectComposite::SetData;
+  bool SetData(const wxDataFormat& format, size_t len, const void* buf) override
+  {
+    whole = len % 2 == 0;
+    return wxDataObjectComposite::SetData(format, len, buf);
+  }
+
+  bool whole = true;
+};
+
 }  // namespace
 
 DropTarget::DropTarget(DocumentEditor* editor_) : wxDropTarget(nullptr), editor(editor_)
 {
-  auto* composite = new wxDataObjectComposite;
+  auto* composite = new Payloads;
   composite->Add(new data::GlyphObject, true);
   composite->Add(new data::GuideObject);
   SetDataObject(composite);
@@ -76,8 +89,10 @@ wxDragResult DropTarget::receive(const wxCoord x, const wxCoord y, const wxDragR
 
 wxDragResult DropTarget::deliver(const wxCoord x, const wxCoord y, const wxDragResult def)
 {
-  auto* composite = dynamic_cast<wxDataObjectComposite*>(GetDataObject());
+  auto* composite = dynamic_cast<Payloads*>(GetDataObject());
   if (!composite) return def;
+  // A payload cut short is not the program's.
+  if (!composite->whole) return wxDragNone;
   const gx::Point2 point = editor->canvas->to_page(wxPoint(x, y));
   wxDataObjectSimple* received = composite->GetObject(composite->GetReceivedFormat());
   if (!received) return wxDragNone;
