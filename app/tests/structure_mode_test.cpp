@@ -112,8 +112,10 @@ TEST_F(StructureModeTest, DeleteRemovesTheClickedTableAndEscapeLeavesTheMode)
   gui_test::process_events();
   mouse.MouseClick();
   ASSERT_TRUE(gui_test::wait_until([&] { return canvas().active != nullptr; }));
+  // A click inside a block is a move by nothing, which its handler records as one step.
+  const unsigned steps = action::undo_count();
   key(WXK_DELETE);
-  ASSERT_TRUE(gui_test::wait_until([&] { return action::undo_count() == 1; }));
+  ASSERT_TRUE(gui_test::wait_until([&] { return action::undo_count() == steps + 1; }));
   EXPECT_EQ(action::undo_name(), L"removing");
   EXPECT_EQ(page->document()[0].count(), 1u);
   // The Delete that removed the table found no handler left and so reached the mode.
