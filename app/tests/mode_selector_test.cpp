@@ -527,3 +527,38 @@ TEST_F(ModeSelectorTest, WithoutADocumentTheModesUseNoEvent)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ModeSelectorTest, EdgesAreFoundAtTheirShownPlaceInDataModeAndByDepthInEdgeMode)
+{
+  make_document();
+  rock->ranges().insert(gx::Range{5, 10}, gx::Range::EMPTY, nullptr);
+  body::Edge* upper = rock->ranges().first_edge();
+  body::Edge* lower = rock->ranges().last_edge();
+  lower->set_delta(1, false);  // shown at 11 m
+  const double x = centre(rock->bounds()).x;
+  auto at = [&](const double depth) { return gx::Point2{x, rock->scaler().to_mm(depth)}; };
+  const double t = tolerance();
+  struct Row {
+    gx::Point2 point;
+    body::Edge* shown;
+    body::Edge* by_depth;
+  };
+  const Row rows[] = {
+      {at(5), upper, upper},
+      {{x, at(11).y + 0.9 * t}, lower, nullptr},
+      {at(10), nullptr, lower},
+      {at(10.2), nullptr, nullptr},
+      {{rock->bounds().x - 1, at(5).y}, nullptr, nullptr},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(body::ranges::find_edge(editor(), *rock, row.point), row.shown) << row.point.y;
+    EXPECT_EQ(body::ranges::find_edge_by_depth(editor(), *rock, row.point), row.by_depth)
+        << row.point.y;
+  }
+  EXPECT_EQ(body::ranges::range_border_at(*rock, at(10.5)), rock->ranges().first_range());
+  EXPECT_EQ(body::ranges::range_border_at(*rock, at(12)), nullptr);
+}
+
+}  // namespace

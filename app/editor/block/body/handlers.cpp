@@ -19,15 +19,15 @@ std::unique_ptr<Handlers>& installed()
 }
 
 // Walks the edges in order until one matches or one lies more than the tolerance below the
-// point; null outside the block.
+// point (at its shown position when shown, else at its depth); null outside the block.
 template <class Match>
 Edge* walk_edges(const DocumentEditor& editor, krb::BodyRanges& block, const gx::Point2& point,
-                 Match&& match)
+                 const bool shown, Match&& match)
 {
   if (!block.bounds().contains(point)) return nullptr;
   const double tolerance = editor.canvas->pick_tolerance();
   for (Edge* e = block.ranges().first_edge(); e; e = e->next_edge()) {
-    const double y = block.scaler().to_mm(e->value());
+    const double y = block.scaler().to_mm(shown ? e->value() + e->delta() : e->value());
     if (match(*e, y)) return e;
     if (y - point.y > tolerance) return nullptr;
   }
@@ -48,7 +48,7 @@ namespace ranges {
 Edge* find_edge(const DocumentEditor& editor, krb::BodyRanges& block, const gx::Point2& point)
 {
   const double tolerance = editor.canvas->pick_tolerance();
-  return walk_edges(editor, block, point, [&](const Edge&, const double y) {
+  return walk_edges(editor, block, point, true, [&](const Edge&, const double y) {
     return std::abs(y - point.y) <= tolerance;
   });
 }
@@ -59,7 +59,7 @@ Edge* find_edge_by_depth(const DocumentEditor& editor, krb::BodyRanges& block,
   double step = krb::options().gui.depth_tolerance;
   if (!std::isfinite(step) || step <= 0) step = krb::GuiOptions().depth_tolerance;
   const double depth = block.scaler().from_mm(point.y);
-  return walk_edges(editor, block, point, [&](const Edge& e, double) {
+  return walk_edges(editor, block, point, false, [&](const Edge& e, double) {
     const double v = e.value();
     return (std::isnan(v) && std::isnan(depth)) || std::abs(v - depth) < step / 2;
   });

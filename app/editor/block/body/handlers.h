@@ -51,8 +51,9 @@ using Range = gx::floating::Range;
 bool near_top_edge(const DocumentEditor& editor, const krb::Block& block, const gx::Point2& point);
 
 namespace ranges {
-// Null outside the block; else the first edge, in order, whose page position lies within the
-// tolerance of the point's y; the walk stops at the first edge more than the tolerance below.
+// Null outside the block; else the first edge, in order, whose shown page position lies within
+// the tolerance of the point's y; the walk stops at the first edge more than the tolerance
+// below.
 Edge* find_edge(const DocumentEditor& editor, krb::BodyRanges& block, const gx::Point2& point);
 // Null outside the block; else the first edge whose depth differs from the depth at the point
 // by less than half the options' depth step (or both NaN); the walk stops as find_edge's.
