@@ -15,6 +15,8 @@
 #include "action/block.h"
 #include "action/undo.h"
 #include "ctrl/status_bar.h"
+#include "editor/block/drop_target.h"
+#include "editor/block/mode/mode.h"
 #include "main_frame.h"
 
 namespace editor::block {
@@ -58,6 +60,7 @@ DocumentEditor::DocumentEditor(wxWindow* parent, const wxWindowID id, const wxPo
   const krb::GuiOptions::Editor& options = krb::options().gui.doc_editor;
   canvas->snap_step = options.snap;
   canvas->selection_pen = options.sel_pen;
+  canvas->SetDropTarget(new DropTarget(this));
 }
 
 void DocumentEditor::set_document(krb::Document* document_)
@@ -85,9 +88,7 @@ void DocumentEditor::set_mode(const int mode_)
     case DataMode:
     case EdgeMode:
     case StructMode:
-      // The editing modes' objects come with the editing modes; until then the canvas
-      // interprets the pointer itself.
-      canvas->set_mode(nullptr);
+      canvas->set_mode(mode::make_mode(this, mode));
       break;
     case HandMode:
       canvas->set_mode(new editor::HandMode(this));
