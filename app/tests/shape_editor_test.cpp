@@ -480,6 +480,34 @@ TEST_F(ShapeEditorTest, DeleteFromThePopupRemovesTheShapeAndTheHandler)
   EXPECT_EQ(changes, 1);
 }
 
+TEST_F(ShapeEditorTest, ANewPictureDropsTheHandlersOfTheOldOne)
+{
+  set_view();
+  auto* group = new shape2::Group;
+  auto* p = append(*group, line({{2, 2}, {8, 2}}));
+  editor->set_group(group);
+  auto* mode = dynamic_cast<editor::shape::ModeEdit*>(editor->Canvas::mode);
+  ASSERT_NE(mode, nullptr);
+  Handler::Mouse m;
+  m.point = {5, 2};
+  m.kind = Handler::Mouse::LEFT_DOWN;
+  mode->mouse(m);
+  m.kind = Handler::Mouse::MOVE;
+  mode->mouse(m);
+  ASSERT_NE(editor->active, nullptr);
+  ASSERT_NE(mode->hover, nullptr);
+  ASSERT_EQ(dynamic_cast<editor::shape::ShapeSelector*>(editor->active)->shape, p);
+
+  editor->set_group(new shape2::Group);
+  EXPECT_EQ(editor->active, nullptr);
+  EXPECT_EQ(mode->hover, nullptr);
+  // Painting and pointing afterwards touch nothing of the old picture.
+  editor->Refresh();
+  editor->Update();
+  mode->mouse(m);
+  settle();
+}
+
 TEST_F(ShapeEditorTest, BandSelectsStrictlyInsideMembersInEitherDirection)
 {
   auto* group = new shape2::Group;

@@ -55,9 +55,7 @@ wxEND_EVENT_TABLE()
   transform.zoom_range = ZoomRange;
   set_mode(MODE_EDIT);
   const krb::GuiOptions::Editor& options = krb::options().gui.shape_editor;
-  // A step that snaps nothing sensibly keeps the default.
-  snap_step = std::isfinite(options.snap) && options.snap > 0 ? options.snap
-                                                              : krb::GuiOptions::Editor().snap;
+  snap_step = options.snap;
   selection_pen = options.sel_pen;
 }
 
@@ -73,6 +71,9 @@ ShapeEditor::~ShapeEditor()
 void ShapeEditor::set_group(gx::shape2::Group* group)
 {
   if (!group || group == m_group.get()) return;
+  // The handlers point into the picture that goes.
+  drop_handler();
+  if (auto* edit = dynamic_cast<ModeEdit*>(Canvas::mode)) edit->hover.reset();
   m_group.reset(group);
 }
 
@@ -104,13 +105,18 @@ void ShapeEditor::set_mode(const int number)
 
 void ShapeEditor::zoom_in()
 {
-  transform.zoom = transform.zoom_range.clamp(transform.zoom * ZoomInFactor);
-  post_changed();
+  zoom_by(ZoomInFactor);
 }
 
 void ShapeEditor::zoom_out()
 {
-  transform.zoom = transform.zoom_range.clamp(transform.zoom * ZoomOutFactor);
+  zoom_by(ZoomOutFactor);
+}
+
+// The offsets stay: the picture grows or shrinks around the page origin.
+void ShapeEditor::zoom_by(const double factor)
+{
+  transform.zoom = transform.zoom_range.clamp(transform.zoom * factor);
   post_changed();
 }
 
@@ -137,13 +143,6 @@ void ShapeEditor::zoom_to_fit()
 void ShapeEditor::post_changed()
 {
   QueueEvent(new wxCommandEvent(EVT_SHAPE_CHANGED, 0));
-}
-
-double ShapeEditor::tolerance() const
-{
-  double pixels = krb::options().gui.mouse_tolerance;
-  if (!(pixels > 0)) pixels = krb::GuiOptions().mouse_tolerance;
-  return pixels / (transform.ppm.x * transform.zoom);
 }
 
 gx::Point2 ShapeEditor::snap_point(const gx::Point2& p) const

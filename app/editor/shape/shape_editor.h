@@ -38,8 +38,8 @@ class ShapeEditor : public Canvas, public ViewPainter {
   // The picture, in page millimetres; never null.
   gx::shape2::Group& group() { return *m_group; }
   const gx::shape2::Group& group() const { return *m_group; }
-  // Takes a new picture (never the one held) and deletes the previous one; neither repaints
-  // nor posts. The caller fits afterwards.
+  // Takes a new picture and deletes the previous one, dropping the handlers that pointed
+  // into it; neither repaints nor posts. The caller fits afterwards.
   void set_group(gx::shape2::Group* group);
 
   int mode() const { return m_mode; }
@@ -57,8 +57,8 @@ class ShapeEditor : public Canvas, public ViewPainter {
   // Queues EVT_SHAPE_CHANGED (id 0) on the editor; once after every change of the picture.
   void post_changed();
 
-  // Pick tolerance, mm: the mouse tolerance option in pixels at the current zoom.
-  double tolerance() const;
+  // The canvas's pick tolerance, mm.
+  double tolerance() const { return pick_tolerance(); }
   // Both coordinates snapped to the snap step.
   gx::Point2 snap_point(const gx::Point2& p) const;
 
@@ -70,6 +70,7 @@ class ShapeEditor : public Canvas, public ViewPainter {
   gx::Font font;                // of new texts
 
  private:
+  void zoom_by(double factor);
   void on_shape_changed(wxCommandEvent& event);
   void on_size(wxSizeEvent& event);
 
