@@ -142,9 +142,11 @@ class ShapeDrawingTest : public gui_test::GuiTest {
     settle();
     return shape_changes;
   }
+  // The installed mode object (ShapeEditor::mode() is its number).
+  Handler* installed() const { return static_cast<editor::Canvas*>(editor)->mode; }
   editor::shape::ModePolyline* polyline_mode() const
   {
-    return dynamic_cast<editor::shape::ModePolyline*>(editor->mode);
+    return dynamic_cast<editor::shape::ModePolyline*>(installed());
   }
 
   wxDialog* dialog = nullptr;
@@ -174,7 +176,7 @@ TEST_F(ShapeDrawingTest, RectangleModeAddsOneDraggedRectangleAndReturnsToEditing
   settle();
 
   EXPECT_EQ(editor->mode(), editor::shape::MODE_EDIT);
-  EXPECT_NE(dynamic_cast<editor::shape::ModeEdit*>(editor->mode), nullptr);
+  EXPECT_NE(dynamic_cast<editor::shape::ModeEdit*>(installed()), nullptr);
   EXPECT_GE(shape_changes, 1);
   EXPECT_GE(handler_changes, 1);
   const gx::shape2::Polyline* rect = polyline_at(editor->group(), 0);
@@ -235,16 +237,16 @@ TEST_F(ShapeDrawingTest, PolylineClicksCloseAPolygonEndALineOrAddNothing)
 TEST_F(ShapeDrawingTest, DrawingModesWithoutAShapeStayAndRightPressForgetsPoints)
 {
   editor->set_mode(editor::shape::MODE_RECT);
-  editor->mode->mouse(event(Mouse::LEFT_DOWN, {5, 5}, {5, 5}));
-  editor->mode->mouse(event(Mouse::LEFT_UP, {5, 5}, {5, 5}));
+  installed()->mouse(event(Mouse::LEFT_DOWN, {5, 5}, {5, 5}));
+  installed()->mouse(event(Mouse::LEFT_UP, {5, 5}, {5, 5}));
   EXPECT_EQ(editor->mode(), editor::shape::MODE_RECT);
-  EXPECT_NE(dynamic_cast<editor::shape::ModeRect*>(editor->mode), nullptr);
+  EXPECT_NE(dynamic_cast<editor::shape::ModeRect*>(installed()), nullptr);
   EXPECT_TRUE(editor->group().empty());
 
   editor->set_mode(editor::shape::MODE_POLYLINE);
-  editor->mode->mouse(event(Mouse::LEFT_DOWN, {5, 5}, {5, 5}));
+  installed()->mouse(event(Mouse::LEFT_DOWN, {5, 5}, {5, 5}));
   EXPECT_EQ(polyline_mode()->points.size(), 1u);
-  editor->mode->mouse(event(Mouse::RIGHT_DOWN, {5, 5}, {20, 5}));
+  installed()->mouse(event(Mouse::RIGHT_DOWN, {5, 5}, {20, 5}));
   ASSERT_NE(polyline_mode(), nullptr);
   EXPECT_TRUE(polyline_mode()->points.empty());
   EXPECT_TRUE(editor->group().empty());
@@ -259,14 +261,14 @@ TEST_F(ShapeDrawingTest, ModePenChangesOnlyTheNextShapeAndAnnouncesNothing)
   settle();
   shape_changes = 0;
   const gx::Pen red(gx::Color(255, 0, 0), 0.7, gx::Pen::Solid);
-  auto* pens = dynamic_cast<editor::PenHandler*>(editor->mode);
+  auto* pens = dynamic_cast<editor::PenHandler*>(installed());
   ASSERT_NE(pens, nullptr);
   pens->set_pen(red);
   EXPECT_EQ(changes_after_events(), 0);
   EXPECT_TRUE(old.pen.equal(old_pen));
 
   // A drag shorter than half a step still adds a shape, at the snapped press point.
-  drag(*editor->mode, {10.1, 10.2}, {10.3, 10.1});
+  drag(*installed(), {10.1, 10.2}, {10.3, 10.1});
   ASSERT_EQ(editor->group().size(), 2u);
   const auto* ellipse =
       dynamic_cast<const gx::shape2::Ellipse*>(editor->group().members().back().get());
@@ -281,12 +283,12 @@ TEST_F(ShapeDrawingTest, TextModePlacesTheTextAtTheReleaseOrNothingOnAnEmptyAnsw
 {
   editor->set_mode(editor::shape::MODE_TEXT);
   ui.answer(gui_test::type_text(wxS("")));
-  editor->mode->mouse(event(Mouse::LEFT_UP, {3.3, 4.4}, {3.3, 4.4}));
+  installed()->mouse(event(Mouse::LEFT_UP, {3.3, 4.4}, {3.3, 4.4}));
   EXPECT_TRUE(editor->group().empty());
   EXPECT_EQ(editor->mode(), editor::shape::MODE_TEXT);
 
   ui.answer(gui_test::type_text(wxS("Sand")));
-  editor->mode->mouse(event(Mouse::LEFT_UP, {3.3, 4.4}, {3.3, 4.4}));
+  installed()->mouse(event(Mouse::LEFT_UP, {3.3, 4.4}, {3.3, 4.4}));
   ASSERT_EQ(editor->group().size(), 1u);
   const auto* text =
       dynamic_cast<const gx::shape2::Text*>(editor->group().members().front().get());
@@ -401,7 +403,9 @@ TEST_F(ShapeDrawingTest, TextTurnsByWholeDegreesAndItsAnchorSnaps)
     double degrees;
     int angle;
   };
-  for (const Case& c : {Case{45.9, 55}, Case{-45.9, 9}}) {
+  for (const Case& c : {Case{45.9, 55}, Case{-45.9, -35}}) {
+    text.font.angle = 10;
+    text.calc_bounds();
     auto& rotator = activate(new editor::shape::text::Rotator(editor, &text));
     const gx::Rect& r = rotator.rotator.rect;
     const gx::Point2 centre{r.x + r.w / 2, r.y + r.h / 2};
