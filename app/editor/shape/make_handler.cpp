@@ -1,25 +1,36 @@
 #include <gx/shape2/shape.h>
 
 #include "editor/shape/mode_edit.h"
-#include "editor/shape/shape_selector.h"
+#include "editor/shape/polyline_handlers.h"
+#include "editor/shape/rect_resizer.h"
+#include "editor/shape/text_handlers.h"
 
 namespace editor::shape {
-namespace {
-
-// Selects a line shape and offers the common commands.
-class LinePick : public LineShapeSelector {
- public:
-  using LineShapeSelector::LineShapeSelector;
-};
-
-}  // namespace
 
 Handler* make_handler(ShapeEditor* editor, const Hit& hit)
 {
-  if (hit.kind == Hit::NONE || !hit.shape) return nullptr;
-  if (auto* line = dynamic_cast<gx::shape2::LineShape*>(hit.shape))
-    return new LinePick(editor, line);
-  return new ShapeSelector(editor, hit.shape);
+  auto* polyline = dynamic_cast<gx::shape2::Polyline*>(hit.shape);
+  auto* rect = dynamic_cast<gx::shape2::RectShape*>(hit.shape);
+  auto* text = dynamic_cast<gx::shape2::Text*>(hit.shape);
+  switch (hit.kind) {
+    case Hit::POLYLINE_NODE:
+      return polyline ? new polyline::Node(editor, polyline, hit.index) : nullptr;
+    case Hit::POLYLINE_MOVE:
+      return polyline ? new polyline::Mover(editor, polyline) : nullptr;
+    case Hit::POLYLINE_ROTATE:
+      return polyline ? new polyline::Rotator(editor, polyline) : nullptr;
+    case Hit::POLYLINE_RESIZE:
+      return polyline ? new polyline::Resizer(editor, polyline) : nullptr;
+    case Hit::RECT_RESIZE:
+      return rect ? new rect::Resizer(editor, rect) : nullptr;
+    case Hit::TEXT_ROTATE:
+      return text ? new text::Rotator(editor, text) : nullptr;
+    case Hit::TEXT_MOVE:
+      return text ? new text::Mover(editor, text) : nullptr;
+    case Hit::NONE:
+      break;
+  }
+  return nullptr;
 }
 
 }  // namespace editor::shape

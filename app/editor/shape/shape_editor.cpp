@@ -7,6 +7,7 @@
 #include <gx/shape2/render_visitor.h>
 #include <krb/options/options.h>
 
+#include "editor/shape/create_modes.h"
 #include "editor/shape/mode_edit.h"
 
 wxDEFINE_EVENT(EVT_SHAPE_CHANGED, wxCommandEvent);
@@ -79,6 +80,10 @@ void ShapeEditor::set_mode(const int number)
   Handler* created = nullptr;
   switch (number) {
     case MODE_EDIT: created = new ModeEdit(this); break;
+    case MODE_RECT: created = new ModeRect(this); break;
+    case MODE_POLYLINE: created = new ModePolyline(this); break;
+    case MODE_ELLIPSE: created = new ModeEllipse(this); break;
+    case MODE_TEXT: created = new ModeText(this); break;
     default: return;
   }
   Canvas::set_mode(created);
