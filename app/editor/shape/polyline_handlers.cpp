@@ -192,14 +192,13 @@ bool Resizer::mouse(const Mouse& m)
 {
   switch (m.kind) {
     case Mouse::DRAG:
-      resizer.drag_resize(m.press, m.point, editor->snap_step);
-      editor->Refresh(false);
+      drag_resizer(*editor, resizer, m);
       return true;
     case Mouse::LEFT_UP: {
       gx::Points2 pts = polyline->points();
       pts.resize_to(resizer.resized);
       commit(pts);
-      resizer.rect = resizer.resized = polyline->bounds();
+      restart(resizer, polyline->bounds());
       return true;
     }
     default:
@@ -239,6 +238,17 @@ Node* node_at(ShapeEditor* editor, gx::shape2::Polyline* polyline, const gx::Poi
 {
   const int index = polyline->hit_test_vertex(point, editor->tolerance());
   return index < 0 ? nullptr : new Node(editor, polyline, index);
+}
+
+void drag_resizer(ShapeEditor& editor, gx::gui::RectResizer& resizer, const Handler::Mouse& m)
+{
+  resizer.drag_resize(m.press, m.point, editor.snap_step);
+  editor.Refresh(false);
+}
+
+void restart(gx::gui::RectResizer& resizer, const gx::Rect& bounds)
+{
+  resizer.rect = resizer.resized = bounds;
 }
 
 void drag_rotator(ShapeEditor& editor, gx::gui::RectRotator& rotator, const Handler::Mouse& m)

@@ -104,6 +104,11 @@ class Rotator : public Handler {
 // The Node of the first vertex within the tolerance of point (the caller owns it), or null.
 Node* node_at(ShapeEditor* editor, gx::shape2::Polyline* polyline, const gx::Point2& point);
 
+// The pointer drags a resizer: its working rectangle follows on the snap step. Shared by the
+// polyline and rectangle resizers, which restart from the committed bounds.
+void drag_resizer(ShapeEditor& editor, gx::gui::RectResizer& resizer, const Handler::Mouse& m);
+void restart(gx::gui::RectResizer& resizer, const gx::Rect& bounds);
+
 // The pointer drags a rotator: its angle follows, and the cursor shows the side the pointer
 // is on. Shared by the polyline and text rotators.
 void drag_rotator(ShapeEditor& editor, gx::gui::RectRotator& rotator, const Handler::Mouse& m);
