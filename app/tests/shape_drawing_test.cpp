@@ -3,8 +3,8 @@
 
 #include <cmath>
 #include <functional>
-#include <typeinfo>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -198,7 +198,12 @@ TEST_F(ShapeDrawingTest, PolylineClicksCloseAPolygonEndALineOrAddNothing)
     bool closed;
   };
   const Case cases[] = {
-      {"A B C A", [&] { for (const gx::Point2& p : {a, b, c, a}) click(p); }, {a, b, c}, true},
+      {"A B C A",
+       [&] {
+         for (const gx::Point2& p : {a, b, c, a}) click(p);
+       },
+       {a, b, c},
+       true},
       {"A, double click B",
        [&] {
          click(a);
@@ -207,7 +212,13 @@ TEST_F(ShapeDrawingTest, PolylineClicksCloseAPolygonEndALineOrAddNothing)
        },
        {a, b},
        false},
-      {"A A", [&] { click(a); click(a); }, {}, false},
+      {"A A",
+       [&] {
+         click(a);
+         click(a);
+       },
+       {},
+       false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -254,8 +265,8 @@ TEST_F(ShapeDrawingTest, DrawingModesWithoutAShapeStayAndRightPressForgetsPoints
 
 TEST_F(ShapeDrawingTest, ModePenChangesOnlyTheNextShapeAndAnnouncesNothing)
 {
-  gx::shape2::Polyline& old = add(std::make_unique<gx::shape2::Polyline>(
-      gx::Point2{0, 0}, gx::Point2{5, 5}, editor->pen));
+  gx::shape2::Polyline& old =
+      add(std::make_unique<gx::shape2::Polyline>(gx::Point2{0, 0}, gx::Point2{5, 5}, editor->pen));
   const gx::Pen old_pen = old.pen;
   editor->set_mode(editor::shape::MODE_ELLIPSE);
   settle();
@@ -290,8 +301,7 @@ TEST_F(ShapeDrawingTest, TextModePlacesTheTextAtTheReleaseOrNothingOnAnEmptyAnsw
   ui.answer(gui_test::type_text(wxS("Sand")));
   installed()->mouse(event(Mouse::LEFT_UP, {3.3, 4.4}, {3.3, 4.4}));
   ASSERT_EQ(editor->group().size(), 1u);
-  const auto* text =
-      dynamic_cast<const gx::shape2::Text*>(editor->group().members().front().get());
+  const auto* text = dynamic_cast<const gx::shape2::Text*>(editor->group().members().front().get());
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->text, L"Sand");
   EXPECT_EQ(text->position, (gx::Point2{3.3, 4.4})) << "not snapped";
@@ -302,8 +312,8 @@ TEST_F(ShapeDrawingTest, TextModePlacesTheTextAtTheReleaseOrNothingOnAnEmptyAnsw
 
 TEST_F(ShapeDrawingTest, RemovingNodesOpensAndStraightensThenDeletesTheLine)
 {
-  auto& line = add(std::make_unique<gx::shape2::Polyline>(
-      gx::Points2{{0, 0}, {10, 0}, {10, 10}}, true, true, editor->pen, editor->brush));
+  auto& line = add(std::make_unique<gx::shape2::Polyline>(gx::Points2{{0, 0}, {10, 0}, {10, 10}},
+                                                          true, true, editor->pen, editor->brush));
   auto& node = activate(new editor::shape::polyline::Node(editor, &line, 1));
   ChosenCommand remove_node(wxID_DELETE, {10, 0});
   node.menu(remove_node);
@@ -327,8 +337,8 @@ TEST_F(ShapeDrawingTest, RemovingNodesOpensAndStraightensThenDeletesTheLine)
 TEST_F(ShapeDrawingTest, PolylineMovesBySnappedStepsAndGainsNodesOnItsSegments)
 {
   const gx::Points2 start{{0, 0}, {10, 0}, {10, 10}};
-  auto& line = add(std::make_unique<gx::shape2::Polyline>(start, false, false, editor->pen,
-                                                          editor->brush));
+  auto& line =
+      add(std::make_unique<gx::shape2::Polyline>(start, false, false, editor->pen, editor->brush));
   auto& mover = activate(new editor::shape::polyline::Mover(editor, &line));
   drag(mover, {5, 0}, {5.2, 0.1});
   EXPECT_EQ(line.points(), start) << "below half a step";
@@ -385,8 +395,8 @@ TEST_F(ShapeDrawingTest, ResizersScaleALineAndMoveAnEllipseBySteps)
   EXPECT_EQ(line.points(), (gx::Points2{{0, 0}, {20, 5}, {0, 10}}));
   EXPECT_EQ(resizer.resizer.rect, (gx::Rect{0, 0, 20, 10}));
 
-  auto& ellipse = add(std::make_unique<gx::shape2::Ellipse>(gx::Rect{30, 30, 10, 6},
-                                                            editor->pen, editor->brush));
+  auto& ellipse = add(
+      std::make_unique<gx::shape2::Ellipse>(gx::Rect{30, 30, 10, 6}, editor->pen, editor->brush));
   auto& mover = activate(new editor::shape::rect::Resizer(editor, &ellipse));
   drag(mover, {35, 33}, {37.3, 33.9});  // inside: moves
   EXPECT_EQ(ellipse.bounds(), (gx::Rect{32.5, 31, 10, 6}));
@@ -411,7 +421,8 @@ TEST_F(ShapeDrawingTest, TextTurnsByWholeDegreesAndItsAnchorSnaps)
     const gx::Point2 centre{r.x + r.w / 2, r.y + r.h / 2};
     const double a = c.degrees * Pi / 180;
     // From straight above the centre, clockwise on the page by the angle.
-    drag(rotator, centre + gx::Point2{0, -20}, centre + gx::Point2{20 * std::sin(a), -20 * std::cos(a)});
+    drag(rotator, centre + gx::Point2{0, -20},
+         centre + gx::Point2{20 * std::sin(a), -20 * std::cos(a)});
     EXPECT_EQ(text.font.angle, c.angle) << c.degrees;
   }
 
@@ -425,8 +436,7 @@ TEST_F(ShapeDrawingTest, TextTurnsByWholeDegreesAndItsAnchorSnaps)
 
 TEST_F(ShapeDrawingTest, EditingATextKeepsItOnAnEmptyAnswerAndAnnouncesACancel)
 {
-  auto& text =
-      add(std::make_unique<gx::shape2::Text>(gx::Point2{5, 5}, L"Silt", editor->font));
+  auto& text = add(std::make_unique<gx::shape2::Text>(gx::Point2{5, 5}, L"Silt", editor->font));
   text.calc_bounds();
   auto& handler = activate(new editor::shape::text::Mover(editor, &text));
   settle();

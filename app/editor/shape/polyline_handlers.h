@@ -40,8 +40,7 @@ class Handler : public LineShapeSelector {
  protected:
   // The straight control line through pts and a square per vertex; the square at highlight
   // (NaN: none) stands out in the selection colour.
-  void draw_points(gx::gui::Graphics& g, const gx::Points2& pts,
-                   const gx::Point2& highlight) const;
+  void draw_points(gx::gui::Graphics& g, const gx::Points2& pts, const gx::Point2& highlight) const;
   // A vertex at point on the nearest segment within the tolerance, whose Node then becomes
   // the active handler (this handler is gone afterwards); false when no segment is near.
   bool insert_node(const gx::Point2& point);
