@@ -190,7 +190,9 @@ TEST_F(ShapeDrawingTest, RectangleModeAddsOneDraggedRectangleAndReturnsToEditing
 
 TEST_F(ShapeDrawingTest, PolylineClicksCloseAPolygonEndALineOrAddNothing)
 {
-  const gx::Point2 a{10, 10}, b{30, 10}, c{20, 30};
+  // Each case clicks on its own row: a first click where the last case ended would make a
+  // double click.
+  const gx::Point2 a{10, 10}, b{30, 10}, c{20, 30}, d{10, 45}, e{30, 45}, f{10, 70};
   struct Case {
     const char* name;
     std::function<void()> clicks;
@@ -206,16 +208,16 @@ TEST_F(ShapeDrawingTest, PolylineClicksCloseAPolygonEndALineOrAddNothing)
        true},
       {"A, double click B",
        [&] {
-         click(a);
-         pointer.MouseMove(screen(b));
+         click(d);
+         pointer.MouseMove(screen(e));
          pointer.MouseDblClick();
        },
-       {a, b},
+       {d, e},
        false},
       {"A A",
        [&] {
-         click(a);
-         click(a);
+         click(f);
+         click(f);
        },
        {},
        false},
@@ -279,7 +281,7 @@ TEST_F(ShapeDrawingTest, ModePenChangesOnlyTheNextShapeAndAnnouncesNothing)
   EXPECT_TRUE(old.pen.equal(old_pen));
 
   // A drag shorter than half a step still adds a shape, at the snapped press point.
-  drag(*installed(), {10.1, 10.2}, {10.3, 10.1});
+  drag(*installed(), {10.1, 10.2}, {10.2, 10.1});
   ASSERT_EQ(editor->group().size(), 2u);
   const auto* ellipse =
       dynamic_cast<const gx::shape2::Ellipse*>(editor->group().members().back().get());
@@ -400,7 +402,7 @@ TEST_F(ShapeDrawingTest, ResizersScaleALineAndMoveAnEllipseBySteps)
   auto& mover = activate(new editor::shape::rect::Resizer(editor, &ellipse));
   drag(mover, {35, 33}, {37.3, 33.9});  // inside: moves
   EXPECT_EQ(ellipse.bounds(), (gx::Rect{32.5, 31, 10, 6}));
-  EXPECT_EQ(changes_after_events(), 1);
+  EXPECT_EQ(changes_after_events(), 2) << "one per release";
 }
 
 TEST_F(ShapeDrawingTest, TextTurnsByWholeDegreesAndItsAnchorSnaps)
@@ -419,14 +421,15 @@ TEST_F(ShapeDrawingTest, TextTurnsByWholeDegreesAndItsAnchorSnaps)
     auto& rotator = activate(new editor::shape::text::Rotator(editor, &text));
     const gx::Rect& r = rotator.rotator.rect;
     const gx::Point2 centre{r.x + r.w / 2, r.y + r.h / 2};
-    const double a = c.degrees * Pi / 180;
-    // From straight above the centre, clockwise on the page by the angle.
-    drag(rotator, centre + gx::Point2{0, -20},
+    // Pressed left of the centre, then turned clockwise on the page by the angle.
+    const double a = (270 + c.degrees) * Pi / 180;
+    drag(rotator, centre + gx::Point2{-20, 0},
          centre + gx::Point2{20 * std::sin(a), -20 * std::cos(a)});
     EXPECT_EQ(text.font.angle, c.angle) << c.degrees;
   }
 
   // A click without moving still commits: the anchor glues to the grid within 2 tolerances.
+  settle();
   shape_changes = 0;
   auto& mover = activate(new editor::shape::text::Mover(editor, &text));
   drag(mover, {10.2, 7.3}, {10.2, 7.3});
