@@ -11,6 +11,8 @@
 #include <gx/gui/graphics_dc.h>
 #include <krb/options/options.h>
 
+#include "cursors.h"
+#include "editor/editor.h"
 #include "entry_point.h"
 
 wxDEFINE_EVENT(EVT_HANDLER_CHANGED, wxCommandEvent);
@@ -19,6 +21,8 @@ namespace editor {
 namespace {
 
 constexpr int ScrollStepPx = 40;
+constexpr int EscapeKey = WXK_ESCAPE;
+constexpr int DeleteKey = WXK_DELETE;
 // A brush that fills nothing.
 constexpr std::int32_t HollowBrush = 1;
 
@@ -57,6 +61,8 @@ wxBEGIN_EVENT_TABLE(Canvas, wxPanel)
   EVT_SIZE(Canvas::on_size)
   EVT_MOUSEWHEEL(Canvas::on_wheel)
   EVT_MOUSE_EVENTS(Canvas::on_mouse)
+  EVT_MENU(wxID_ANY, Canvas::on_menu)
+  EVT_KEY_UP(Canvas::on_key_up)
 wxEND_EVENT_TABLE()
     // clang-format on
 
@@ -82,9 +88,9 @@ Canvas::~Canvas()
 void Canvas::set_mode(Handler* m)
 {
   if (m == mode) return;
-  delete active;
+  retire(active);
   active = nullptr;
-  delete mode;
+  retire(mode);
   mode = m;
   invalidate();
   queue_handler_changed();
@@ -94,10 +100,20 @@ void Canvas::set_handler(Handler* h)
 {
   if (h == active && h) return;
   if (mode) mode->cancel();
-  delete active;
+  retire(active);
   active = h;
   Refresh(false);
   queue_handler_changed();
+}
+
+void Canvas::retire(Handler* handler)
+{
+  if (!handler) return;
+  // The handler may be the one whose mouse, key or menu call asked for its replacement.
+  if (m_dispatching > 0)
+    m_retired.push_back(std::shared_ptr<const Handler>(handler));
+  else
+    delete handler;
 }
 
 void Canvas::drop_handler()
@@ -137,7 +153,23 @@ void Canvas::queue_handler_changed()
 
 double Canvas::snap(const double v) const
 {
-  return std::round(v / snap_step) * snap_step;
+  static const double default_step = krb::GuiOptions::Editor().snap;
+  const double step = std::isfinite(snap_step) && snap_step > 0 ? snap_step : default_step;
+  return std::round(v / step) * step;
+}
+
+double Canvas::pick_tolerance() const
+{
+  std::int32_t pixels = krb::options().gui.mouse_tolerance;
+  if (pixels <= 0) pixels = krb::GuiOptions().mouse_tolerance;
+  const double scale = transform.ppm.x * transform.zoom;
+  return std::isfinite(scale) && scale > 0 ? pixels / scale : pixels;
+}
+
+void Canvas::offer_menu(Handler::Menu& m)
+{
+  if (active) active->menu(m);
+  if (mode && m.empty()) mode->menu(m);
 }
 
 void Canvas::pan(const gx::Point2& d)
@@ -206,14 +238,27 @@ void Canvas::on_wheel(wxMouseEvent& event)
 {
   const Dispatch dispatch(*this);
   guarded([&] {
-    const int notches =
-        event.GetWheelDelta() ? event.GetWheelRotation() / event.GetWheelDelta() : 0;
+    // A mouse wheel sends whole notches; a touchpad sends fractions, summed per gesture
+    // (modifiers and axis) until they make one.
+    const int gesture = (event.ControlDown() ? 1 : 0) | (event.ShiftDown() ? 2 : 0) |
+                        (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL ? 4 : 0);
+    if (gesture != m_wheel_gesture) m_wheel_rotation = 0;
+    m_wheel_gesture = gesture;
+    int notches = 0;
+    if (event.GetWheelDelta() > 0) {
+      m_wheel_rotation += event.GetWheelRotation();
+      notches = m_wheel_rotation / event.GetWheelDelta();
+      m_wheel_rotation -= notches * event.GetWheelDelta();
+    }
     const wxPoint pixel = event.GetPosition();
     const gx::Point2 point = to_page(pixel);
     if (event.ControlDown()) {
-      transform.zoom = transform.zoom_range.clamp(transform.zoom * (1 + notches / 10.0));
-      transform.view.x = pixel.x - transform.zoom * transform.ppm.x * point.x;
-      transform.view.y = pixel.y - transform.zoom * transform.ppm.y * point.y;
+      const double zoom = transform.zoom_range.clamp(transform.zoom * (1 + notches / 10.0));
+      if (std::isfinite(zoom) && zoom > 0 && std::isfinite(point.x) && std::isfinite(point.y)) {
+        transform.zoom = zoom;
+        transform.view.x = pixel.x - transform.zoom * transform.ppm.x * point.x;
+        transform.view.y = pixel.y - transform.zoom * transform.ppm.y * point.y;
+      }
     } else if (event.ShiftDown()) {
       transform.view.x += ScrollStepPx * notches;
     } else {
@@ -231,9 +276,16 @@ void Canvas::on_mouse(wxMouseEvent& event)
   const Dispatch dispatch(*this);
   const bool handled = guarded([&] {
     const gx::Point2 point = to_page(event.GetPosition());
-    if (event.ButtonDown(wxMOUSE_BTN_LEFT) || event.ButtonDown(wxMOUSE_BTN_RIGHT) ||
-        event.ButtonDown(wxMOUSE_BTN_MIDDLE))
+    const bool pressed = event.ButtonDown(wxMOUSE_BTN_LEFT) ||
+                         event.ButtonDown(wxMOUSE_BTN_RIGHT) ||
+                         event.ButtonDown(wxMOUSE_BTN_MIDDLE);
+    if (pressed) {
       press = point;
+      // Keys reach the canvas only while it has the focus, which GTK does not move on a click.
+      if (FindFocus() != this) SetFocus();
+    } else if (event.GetEventType() == wxEVT_MOTION && event.MiddleIsDown()) {
+      pan(gx::Point2{point.x - press.x, point.y - press.y});
+    }
     if (event.Leaving()) {
       if (active) active->cancel();
       if (mode) mode->cancel();
@@ -250,9 +302,45 @@ void Canvas::on_mouse(wxMouseEvent& event)
     m.kind = mouse_kind(event);
     if (!event.Leaving()) painter->mouse_moved(point);
     if (active && active->mouse(m)) return;
-    if (mode) mode->mouse(m);
+    if (mode && mode->mouse(m)) return;
+    if (m.kind == Handler::Mouse::RIGHT_UP) popup_menu(point);
   });
   if (!handled) set_handler(nullptr);
+}
+
+void Canvas::popup_menu(const gx::Point2& point)
+{
+  popup_point = point;
+  MenuCreator creator(this, popup_point);
+  offer_menu(creator);
+  creator.popup();
+}
+
+void Canvas::on_menu(wxCommandEvent& event)
+{
+  const Dispatch dispatch(*this);
+  const bool handled = guarded([&] {
+    MenuHandler chosen(event.GetId(), popup_point);
+    offer_menu(chosen);
+  });
+  if (!handled) set_handler(nullptr);
+}
+
+void Canvas::on_key_up(wxKeyEvent& event)
+{
+  const Dispatch dispatch(*this);
+  guarded([&] {
+    const int code = event.GetKeyCode();
+    if (code == EscapeKey) {
+      if (active) active->cancel();
+      if (mode) mode->cancel();
+    } else if (code == DeleteKey && active) {
+      Handler* removing = active;
+      if (removing->remove() && active == removing) set_handler(nullptr);
+    }
+    if (active && active->key(code)) return;
+    if (mode) mode->key(code);
+  });
 }
 
 int mouse_kind(const wxMouseEvent& event)
@@ -268,6 +356,38 @@ int mouse_kind(const wxMouseEvent& event)
                          !event.Aux1IsDown() && !event.Aux2IsDown()))
     return Kind::MOVE;
   return Kind::NONE;
+}
+
+HandMode::HandMode(Editor* editor_) : editor(editor_), canvas(nullptr), window(editor_->canvas)
+{
+  // The pointer is over the canvas, whose own cursor would hide one set on the editor.
+  window->SetCursor(wxCursor(wxCURSOR_HAND));
+}
+
+HandMode::HandMode(Canvas* canvas_) : editor(nullptr), canvas(canvas_), window(canvas_)
+{
+  window->SetCursor(cursor_open_hand);
+}
+
+bool HandMode::mouse(const Mouse& m)
+{
+  switch (m.kind) {
+    case Mouse::LEFT_DOWN:
+      window->SetCursor(cursor_close_hand);
+      return true;
+    case Mouse::MOVE:
+    case Mouse::LEFT_UP:
+      window->SetCursor(cursor_open_hand);
+      return true;
+    case Mouse::DRAG: {
+      window->SetCursor(cursor_close_hand);
+      Canvas* target = editor ? editor->canvas : canvas;
+      if (target) target->pan(gx::Point2{m.point.x - m.press.x, m.point.y - m.press.y});
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
 }  // namespace editor

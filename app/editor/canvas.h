@@ -23,6 +23,8 @@ wxDECLARE_EVENT(EVT_HANDLER_CHANGED, wxCommandEvent);
 
 namespace editor {
 
+class Editor;
+
 // What a canvas shows comes from its painter, usually the window that owns the canvas.
 class ViewPainter {
  public:
@@ -40,26 +42,32 @@ class Canvas : public wxPanel {
   Canvas(wxWindow* parent, ViewPainter* painter);
   ~Canvas() override;
 
-  // Takes m; the active handler and the old mode are deleted.
+  // Takes m; the active handler and the old mode go. Given the installed mode: nothing.
+  // While one of the canvas's events runs (the old mode or handler may be on the stack) they
+  // are released after it has returned, else at once.
   void set_mode(Handler* m);
-  // Takes h (null clears); the old active handler is deleted at once, so this must not be
-  // called with the caller's own handler still running on the stack above a menu or key
-  // command of another object; use drop_handler there.
+  // Takes h (null clears) after cancelling the mode; the old active handler goes as in
+  // set_mode. Given the installed handler: nothing.
   void set_handler(Handler* h);
-  // Clears the active handler as set_handler(nullptr) does, but keeps it alive until the
-  // canvas's events and the queued rebinding of the tool bars and panes have run: the
-  // command that asked may still be running inside that handler.
+  // Drops the mode's hover handler (its cancel) and the active handler, keeping the latter
+  // alive until the canvas's events and the queued rebinding of the tool bars and panes have
+  // run. Whoever deletes blocks, guides or shapes from outside the canvas calls it first.
   void drop_handler();
   // Keeps what is given alive as drop_handler keeps a handler (a document replaced under
   // the handlers that pointed into it).
   void release_later(std::shared_ptr<const void> object);
 
-  // The multiple of snap_step nearest to v, halves away from zero.
+  // The multiple of snap_step nearest to v, halves away from zero; a step that is not a
+  // positive finite number falls back to the default.
   double snap(double v) const;
+  // Hit-test tolerance, page mm: the mouse tolerance option (pixels) at the current zoom.
+  double pick_tolerance() const;
   // Moves the page by d mm at the current zoom.
   void pan(const gx::Point2& d);
   // The next paint paints the page again.
   void invalidate();
+  // The active handler's menu, then the mode's while nothing was offered.
+  void offer_menu(Handler::Menu& m);
   // Window pixel to page mm with the current transform.
   gx::Point2 to_page(const wxPoint& pixel) const;
   // The page part the canvas shows, mm.
@@ -81,12 +89,18 @@ class Canvas : public wxPanel {
  private:
   class Dispatch;
 
+  // Deletes now, or after the running events when one is on the stack.
+  void retire(Handler* handler);
   void queue_handler_changed();
   void queue_release();
   void on_paint(wxPaintEvent& event);
   void on_size(wxSizeEvent& event);
   void on_wheel(wxMouseEvent& event);
   void on_mouse(wxMouseEvent& event);
+  void on_menu(wxCommandEvent& event);
+  void on_key_up(wxKeyEvent& event);
+  // The right-button release nobody consumed: the two-pass popup menu.
+  void popup_menu(const gx::Point2& point);
 
   wxBitmap m_buffer;
   bool m_buffer_valid = false;
@@ -94,8 +108,25 @@ class Canvas : public wxPanel {
   std::vector<std::shared_ptr<const void>> m_retired;
   int m_dispatching = 0;
   bool m_release_queued = false;
+  // Touchpads send fractions of a wheel notch: they are summed until a whole notch is made.
+  int m_wheel_rotation = 0;
+  int m_wheel_gesture = -1;
 
   wxDECLARE_EVENT_TABLE();
+};
+
+// Pans the view while the left button drags: on an editor it shows the toolkit's hand
+// cursor, on a bare canvas (the shape editor) the program's open and closed hands.
+class HandMode : public Handler {
+ public:
+  explicit HandMode(Editor* editor);
+  explicit HandMode(Canvas* canvas);
+
+  bool mouse(const Mouse& m) override;
+
+  Editor* editor;
+  Canvas* canvas;
+  wxWindow* window;
 };
 
 // The kind of a toolkit mouse event for the handlers.

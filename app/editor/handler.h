@@ -5,10 +5,15 @@
 // active handler has selected without knowing its class: the main frame reaches them by a
 // cross-cast, which gives null for a handler that does not implement one.
 
+#include <memory>
+
 #include <wx/string.h>
 
 #include <gx/core/geometry.h>
 #include <gx/core/style.h>
+
+class wxMenu;
+class wxWindow;
 
 namespace gx::gui {
 class Graphics;
@@ -65,6 +70,47 @@ class Handler {
   virtual bool remove();
   // Ends the gesture in progress and drops any preview.
   virtual void cancel();
+};
+
+// The build pass of a popup menu: collects what the handlers offer; popup() shows it through
+// the UI service when anything was offered, and the chosen item's command reaches window.
+class MenuCreator : public Handler::Menu {
+ public:
+  MenuCreator(wxWindow* window, const gx::Point2& point);
+  ~MenuCreator() override;
+
+  bool item(int id, const wxString& text, bool check_mark) override;
+  void separator() override;
+  bool empty() const override;
+  const gx::Point2& point() const override { return m_point; }
+  bool creating() const override { return true; }
+  void title(const wxString& text) override;
+
+  // Shows the menu (modal) when it holds anything; true when it was shown.
+  bool popup();
+  const wxMenu& menu() const { return *m_menu; }
+
+ private:
+  wxWindow* m_window;
+  std::unique_ptr<wxMenu> m_menu;
+  gx::Point2 m_point;
+};
+
+// The execute pass: item() answers true for the chosen id only; check marks are ignored.
+class MenuHandler : public Handler::Menu {
+ public:
+  MenuHandler(int chosen, const gx::Point2& point) : m_chosen(chosen), m_point(point) {}
+
+  bool item(int id, const wxString&, bool) override { return id == m_chosen; }
+  void separator() override {}
+  bool empty() const override { return false; }
+  const gx::Point2& point() const override { return m_point; }
+  bool creating() const override { return false; }
+  void title(const wxString&) override {}
+
+ private:
+  int m_chosen;
+  gx::Point2 m_point;
 };
 
 // The mixins are never deleted through their own pointers, so they have no virtual

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,8 +21,11 @@
 #include "editor/grid/grid_preview.h"
 #include "editor/shape/group_selector.h"
 #include "editor/shape/mode_edit.h"
+#include "editor/shape/polyline_handlers.h"
+#include "editor/shape/rect_resizer.h"
 #include "editor/shape/shape_editor.h"
 #include "editor/shape/shape_selector.h"
+#include "editor/shape/text_handlers.h"
 #include "harness/gui_test.h"
 
 namespace {
@@ -48,6 +52,31 @@ T* append(shape2::Group& group, std::unique_ptr<T> shape)
   T* raw = shape.get();
   group.push_back(std::move(shape));
   return raw;
+}
+
+// The handler class that edits each kind of hit.
+std::type_index handler_type(const Hit::Kind kind)
+{
+  namespace s = editor::shape;
+  switch (kind) {
+    case Hit::POLYLINE_NODE:
+      return typeid(s::polyline::Node);
+    case Hit::POLYLINE_MOVE:
+      return typeid(s::polyline::Mover);
+    case Hit::POLYLINE_ROTATE:
+      return typeid(s::polyline::Rotator);
+    case Hit::POLYLINE_RESIZE:
+      return typeid(s::polyline::Resizer);
+    case Hit::RECT_RESIZE:
+      return typeid(s::rect::Resizer);
+    case Hit::TEXT_ROTATE:
+      return typeid(s::text::Rotator);
+    case Hit::TEXT_MOVE:
+      return typeid(s::text::Mover);
+    case Hit::NONE:
+      break;
+  }
+  return typeid(s::group::RectSelector);
 }
 
 // The context menu in its two passes: records the build pass, runs one id.
@@ -107,8 +136,9 @@ class ShapeEditorTest : public gui_test::GuiTest {
   wxPoint screen(const gx::Point2& p) const
   {
     const gx::gui::Transform& t = editor->transform;
-    return editor->ClientToScreen(wxPoint(static_cast<int>(std::lround(t.view.x + t.zoom * t.ppm.x * p.x)),
-                                          static_cast<int>(std::lround(t.view.y + t.zoom * t.ppm.y * p.y))));
+    return editor->ClientToScreen(
+        wxPoint(static_cast<int>(std::lround(t.view.x + t.zoom * t.ppm.x * p.x)),
+                static_cast<int>(std::lround(t.view.y + t.zoom * t.ppm.y * p.y))));
   }
   // Lets queued events run, then gives the counters.
   void settle() { gui_test::process_events(); }
@@ -149,17 +179,26 @@ TEST_F(ShapeEditorTest, FitCentresThePictureAtEightTenthsOfTheView)
   const Case cases[] = {
       // zero bounds divide to infinity on both axes: the range's maximum
       {"no picture yet", [](shape2::Group&) {}, 50.0, {0, 0}},
-      {"a 40 x 10 mm polyline", [](shape2::Group& g) { append(g, line({{10, 10}, {50, 20}})); },
-       std::min(W / px / 40, H / px / 10) * 0.8, {30, 15}},
+      {"a 40 x 10 mm polyline",
+       [](shape2::Group& g) {
+         append(g, line({{10, 10}, {50, 20}}));
+       },
+       std::min(W / px / 40, H / px / 10) * 0.8,
+       {30, 15}},
       // a horizontal line has no height: only its width limits the zoom
-      {"a horizontal line", [](shape2::Group& g) { append(g, line({{0, 5}, {30, 5}})); },
-       W / px / 30 * 0.8, {15, 5}},
+      {"a horizontal line",
+       [](shape2::Group& g) {
+         append(g, line({{0, 5}, {30, 5}}));
+       },
+       W / px / 30 * 0.8,
+       {15, 5}},
       {"an emptied picture",
        [](shape2::Group& g) {
          auto* p = append(g, line({{0, 0}, {1, 1}}));
          g.extract(*p);
        },
-       std::min(W / px / 20, H / px / 20) * 0.8, {10, 10}},
+       std::min(W / px / 20, H / px / 20) * 0.8,
+       {10, 10}},
   };
   for (const Case& c : cases) {
     auto* group = new shape2::Group;
@@ -171,8 +210,7 @@ TEST_F(ShapeEditorTest, FitCentresThePictureAtEightTenthsOfTheView)
     const double zoom = std::min(std::max(c.zoom, 0.5), 50.0);
     EXPECT_NEAR(editor->transform.zoom, zoom, 1e-9) << c.name;
     EXPECT_NEAR(editor->transform.view.x, W / 2 - c.centre.x * zoom * px, 1e-6) << c.name;
-    EXPECT_NEAR(editor->transform.view.y, H / 2 - c.centre.y * zoom * editor->transform.ppm.y,
-                1e-6)
+    EXPECT_NEAR(editor->transform.view.y, H / 2 - c.centre.y * zoom * editor->transform.ppm.y, 1e-6)
         << c.name;
     EXPECT_EQ(changes, 1) << c.name;
   }
@@ -244,22 +282,29 @@ TEST_F(ShapeEditorTest, HitTestOffersTheTopmostThingUnderThePointer)
          append(g, line({{0, 0}, {10, 10}}));
          return append(g, line({{0, 10}, {10, 0}}));
        },
-       {5, 5}, Hit::POLYLINE_MOVE},
+       {5, 5},
+       Hit::POLYLINE_MOVE},
       {"a later outline over an earlier vertex",
        [](shape2::Group& g) -> shape2::Shape* {
          append(g, line({{0, 0}, {10, 0}}));
          return append(g, line({{10, -5}, {10, 5}}));
        },
-       {10, 0}, Hit::POLYLINE_MOVE},
-      {"a vertex", [](shape2::Group& g) -> shape2::Shape* { return append(g, line({{0, 0}, {10, 0}})); },
-       {10.1, 0.1}, Hit::POLYLINE_NODE},
+       {10, 0},
+       Hit::POLYLINE_MOVE},
+      {"a vertex",
+       [](shape2::Group& g) -> shape2::Shape* {
+         return append(g, line({{0, 0}, {10, 0}}));
+       },
+       {10.1, 0.1},
+       Hit::POLYLINE_NODE},
       {"an arrow alone",
        [](shape2::Group& g) -> shape2::Shape* {
          append(g, std::make_unique<shape2::Arrow>(gx::Point2{0, 0}, gx::Point2{10, 0}, black,
                                                    gx::ArrowEnd()));
          return nullptr;
        },
-       {5, 0}, Hit::NONE},
+       {5, 0},
+       Hit::NONE},
       {"a member of a nested group",
        [](shape2::Group& g) -> shape2::Shape* {
          auto outer = std::make_unique<shape2::Group>();
@@ -269,40 +314,53 @@ TEST_F(ShapeEditorTest, HitTestOffersTheTopmostThingUnderThePointer)
          g.push_back(std::move(outer));
          return member;
        },
-       {5, 0}, Hit::POLYLINE_MOVE},
+       {5, 0},
+       Hit::POLYLINE_MOVE},
       {"inside a filled polygon",
        [](shape2::Group& g) -> shape2::Shape* {
          return append(g, line({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true, Filled));
        },
-       {5, 5}, Hit::POLYLINE_MOVE},
+       {5, 5},
+       Hit::POLYLINE_MOVE},
       {"inside a hollow polygon",
        [](shape2::Group& g) -> shape2::Shape* {
          append(g, line({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true, Hollow));
          return nullptr;
        },
-       {5, 5}, Hit::NONE},
+       {5, 5},
+       Hit::NONE},
       {"on a hollow polygon's closing segment",
        [](shape2::Group& g) -> shape2::Shape* {
          return append(g, line({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true, Hollow));
        },
-       {0, 5}, Hit::POLYLINE_MOVE},
+       {0, 5},
+       Hit::POLYLINE_MOVE},
       {"two tolerances outside a polyline's corner",
-       [](shape2::Group& g) -> shape2::Shape* { return append(g, line({{0, 0}, {10, 10}})); },
-       {10.5, 10.5}, Hit::POLYLINE_ROTATE},
+       [](shape2::Group& g) -> shape2::Shape* {
+         return append(g, line({{0, 0}, {10, 10}}));
+       },
+       {10.5, 10.5},
+       Hit::POLYLINE_ROTATE},
       {"on a polyline's bounds away from its line",
-       [](shape2::Group& g) -> shape2::Shape* { return append(g, line({{0, 0}, {10, 10}})); },
-       {10, 2}, Hit::POLYLINE_RESIZE},
+       [](shape2::Group& g) -> shape2::Shape* {
+         return append(g, line({{0, 0}, {10, 10}}));
+       },
+       {10, 2},
+       Hit::POLYLINE_RESIZE},
       {"inside an ellipse",
        [](shape2::Group& g) -> shape2::Shape* {
-         return append(g, std::make_unique<shape2::Ellipse>(gx::Rect{0, 0, 10, 10}, black,
-                                                            gx::Brush()));
+         return append(
+             g, std::make_unique<shape2::Ellipse>(gx::Rect{0, 0, 10, 10}, black, gx::Brush()));
        },
-       {5, 5}, Hit::RECT_RESIZE},
-      {"nothing there", [](shape2::Group& g) -> shape2::Shape* {
+       {5, 5},
+       Hit::RECT_RESIZE},
+      {"nothing there",
+       [](shape2::Group& g) -> shape2::Shape* {
          append(g, line({{0, 0}, {10, 0}}));
          return nullptr;
        },
-       {50, 50}, Hit::NONE},
+       {50, 50},
+       Hit::NONE},
   };
   for (const Case& c : cases) {
     auto* group = new shape2::Group;
@@ -314,6 +372,7 @@ TEST_F(ShapeEditorTest, HitTestOffersTheTopmostThingUnderThePointer)
     EXPECT_EQ(visitor.hit.shape, expected) << c.name;
     EXPECT_EQ(visitor.candidate != nullptr, expected != nullptr) << c.name;
     const std::unique_ptr<Handler> taken(visitor.take());
+    EXPECT_EQ(std::type_index(typeid(*taken)), handler_type(c.kind)) << c.name;
     // Nothing offered: an empty rubber band.
     if (!expected) {
       const auto* band = dynamic_cast<editor::shape::group::RectSelector*>(taken.get());
@@ -328,7 +387,8 @@ TEST_F(ShapeEditorTest, TextsRotateAroundAndMoveInside)
   set_view();
   const double tol = editor->tolerance();
   auto* group = new shape2::Group;
-  auto* text = append(*group, std::make_unique<shape2::Text>(gx::Point2{10, 10}, L"Abc", editor->font));
+  auto* text =
+      append(*group, std::make_unique<shape2::Text>(gx::Point2{10, 10}, L"Abc", editor->font));
   editor->set_group(group);
   const gx::Rect b = text->bounds();
   ASSERT_GT(b.w, 4 * tol);
@@ -344,6 +404,8 @@ TEST_F(ShapeEditorTest, TextsRotateAroundAndMoveInside)
     editor::shape::ShapeSelectVisitor visitor(editor, c.point);
     editor->group().accept(visitor);
     EXPECT_EQ(visitor.hit.kind, c.kind) << c.point.x << ", " << c.point.y;
+    const std::unique_ptr<Handler> taken(visitor.take());
+    EXPECT_EQ(std::type_index(typeid(*taken)), handler_type(c.kind));
   }
 }
 
@@ -365,8 +427,8 @@ TEST_F(ShapeEditorTest, OrderAndDeleteCommandsWorkOnTopLevelMembers)
 
   ScriptedMenu build;
   editor::shape::ShapeSelector(editor, a).menu(build);
-  EXPECT_EQ(build.items, (std::vector<wxString>{wxS("Move front"), wxS("Move back"), wxS("-"),
-                                                wxS("Delete")}));
+  EXPECT_EQ(build.items,
+            (std::vector<wxString>{wxS("Move front"), wxS("Move back"), wxS("-"), wxS("Delete")}));
 
   struct Case {
     shape2::Shape* shape;

@@ -12,12 +12,15 @@
 #include <krb/options/options.h>
 #include <krb/visitor/visitor.h>
 
+#include "action/block.h"
+#include "action/undo.h"
 #include "ctrl/status_bar.h"
 #include "main_frame.h"
 
 namespace editor::block {
 namespace {
 
+constexpr int BorderCommand = 6000;
 constexpr double PageMarginMm = 100;
 constexpr double PaperMarginMm = 5;
 constexpr double PageLabelSize = 48;
@@ -27,21 +30,6 @@ constexpr gx::Color PaperColor(255, 255, 255);
 constexpr gx::Color GridColor(192, 192, 192);
 constexpr gx::Color PageFrameColor(128, 128, 128);
 
-// Finds the body under the point; nothing inside the header is visited.
-class DepthVisitor : public krb::ConstSimpleVisitor {
- public:
-  explicit DepthVisitor(const gx::Point2& point) : point(point) {}
-
-  void header(const krb::Header&) override {}
-  void body(const krb::Body& b) override
-  {
-    if (b.bounds().contains(point)) depth = b.scaler().from_mm(point.y);
-  }
-
-  gx::Point2 point;
-  double depth = std::nan("");
-};
-
 ctrl::StatusBar* status_bar()
 {
   auto* frame = dynamic_cast<MainForm*>(main_form);
@@ -49,6 +37,11 @@ ctrl::StatusBar* status_bar()
 }
 
 }  // namespace
+
+void DepthVisitor::body(const krb::Body& b)
+{
+  if (b.bounds().contains(point)) depth = b.scaler().from_mm(point.y);
+}
 
 double depth_at(const krb::Document& document, const gx::Point2& point)
 {
@@ -88,6 +81,20 @@ void DocumentEditor::update_page_size()
 void DocumentEditor::set_mode(const int mode_)
 {
   mode = mode_;
+  switch (mode) {
+    case DataMode:
+    case EdgeMode:
+    case StructMode:
+      // The editing modes' objects come with the editing modes; until then the canvas
+      // interprets the pointer itself.
+      canvas->set_mode(nullptr);
+      break;
+    case HandMode:
+      canvas->set_mode(new editor::HandMode(this));
+      break;
+    default:
+      break;
+  }
 }
 
 void DocumentEditor::paint(gx::gui::Graphics& g)
@@ -127,5 +134,32 @@ void DocumentEditor::mouse_moved(const gx::Point2& p)
     bar->set_position(p, document ? depth_at(*document, p) : std::nan(""));
   Editor::mouse_moved(p);
 }
+
+namespace document {
+
+StructHandler::StructHandler(DocumentEditor* editor, krb::Document* document_)
+    : BlockHandler(editor, document_), document(document_)
+{
+}
+
+bool StructHandler::menu(Menu& m)
+{
+  if (!m.item(BorderCommand, _("Border"), document->border())) return false;
+  return action::toggle_border(*document);
+}
+
+void StructHandler::set_pen(const gx::Pen& pen)
+{
+  action::push_undo(_("changing pen").ToStdWstring());
+  const action::ChangeGuard guard;
+  document->set_pen(pen);
+}
+
+const gx::Pen& StructHandler::pen()
+{
+  return document->pen();
+}
+
+}  // namespace document
 
 }  // namespace editor::block

@@ -6,7 +6,9 @@
 // replaces print_layout invalidates the canvas.
 
 #include <gx/print/printer.h>
+#include <krb/visitor/visitor.h>
 
+#include "editor/block/block_handler.h"
 #include "editor/editor.h"
 
 namespace krb {
@@ -27,7 +29,8 @@ class DocumentEditor : public Editor {
   void set_document(krb::Document* document);
   // The document's size and 100 mm more; 1 x 1 mm without a document.
   void update_page_size();
-  // Records the editing mode's number (the mode objects come with the editing modes).
+  // Records the mode's number and, for 0 to 3, installs its mode object in the canvas; any
+  // other number changes only the record.
   void set_mode(int mode);
 
   void paint(gx::gui::Graphics& g) override;
@@ -39,7 +42,37 @@ class DocumentEditor : public Editor {
   gx::print::Layout print_layout;
 };
 
+// Finds the depth of the body under a point; nothing inside the header is visited.
+class DepthVisitor : public krb::ConstSimpleVisitor {
+ public:
+  explicit DepthVisitor(const gx::Point2& point) : point(point) {}
+
+  void header(const krb::Header&) override {}
+  void body(const krb::Body& b) override;
+
+  gx::Point2 point;
+  double depth = gx::NaN;
+};
+
 // The depth of the body under a page point, NaN outside every body.
 double depth_at(const krb::Document& document, const gx::Point2& point);
+
+namespace document {
+
+// The Structure-mode handler of the document as a whole: its popup toggles the document's
+// border, and the pen tool bar edits the document's pen.
+class StructHandler : public BlockHandler, public PenHandler {
+ public:
+  StructHandler(DocumentEditor* editor, krb::Document* document);
+
+  bool menu(Menu& m) override;
+  // One step "changing pen".
+  void set_pen(const gx::Pen& pen) override;
+  const gx::Pen& pen() override;
+
+  krb::Document* document;
+};
+
+}  // namespace document
 
 }  // namespace editor::block

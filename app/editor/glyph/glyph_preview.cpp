@@ -18,9 +18,12 @@ constexpr double GridStep = 1.0;
 wxBEGIN_EVENT_TABLE(GlyphPreview, Canvas)
   EVT_SIZE(GlyphPreview::on_size)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-GlyphPreview::GlyphPreview(wxWindow* parent) : Canvas(parent, this) {}
+    GlyphPreview::GlyphPreview(wxWindow* parent)
+    : Canvas(parent, this)
+{
+}
 
 void GlyphPreview::set_extent(const double mm)
 {

@@ -17,11 +17,6 @@ namespace editor::shape {
 
 namespace {
 
-bool has_nan(const gx::Rect& r)
-{
-  return std::isnan(r.x) || std::isnan(r.y) || std::isnan(r.w) || std::isnan(r.h);
-}
-
 void draw_preview(gx::gui::Graphics& g, const gx::shape2::Shape* shape)
 {
   if (shape) gx::gui::Render::shape(g, *shape, gx::Point2{0, 0}, gx::Point2{1, 1});

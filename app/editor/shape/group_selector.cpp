@@ -24,11 +24,6 @@ const gx::Font& default_font()
   return font;
 }
 
-bool has_nan(const gx::Rect& r)
-{
-  return std::isnan(r.x) || std::isnan(r.y) || std::isnan(r.w) || std::isnan(r.h);
-}
-
 gx::Rect moved(gx::Rect r, const gx::Point2& d)
 {
   r.x += d.x;
@@ -68,7 +63,8 @@ bool RectSelector::mouse(const Mouse& m)
         editor->set_handler(selection.release());
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -104,7 +100,8 @@ bool Selector::mouse(const Mouse& m)
       offset = gx::Point2{0, 0};
       editor->post_changed();
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -10,8 +10,8 @@ namespace editor::shape {
 Handler* make_handler(ShapeEditor* editor, const Hit& hit)
 {
   auto* polyline = dynamic_cast<gx::shape2::Polyline*>(hit.shape);
-  auto* rect = dynamic_cast<gx::shape2::RectShape*>(hit.shape);
   auto* text = dynamic_cast<gx::shape2::Text*>(hit.shape);
+  auto* rect = dynamic_cast<gx::shape2::RectShape*>(hit.shape);
   switch (hit.kind) {
     case Hit::POLYLINE_NODE:
       return polyline ? new polyline::Node(editor, polyline, hit.index) : nullptr;

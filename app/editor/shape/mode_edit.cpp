@@ -83,7 +83,8 @@ Handler* ShapeSelectVisitor::take()
 
 void ModeEdit::draw(gx::gui::Graphics& g) const
 {
-  g.draw_rect(editor->group().bounds());
+  // An emptied picture has no bounds to frame.
+  if (!has_nan(editor->group().bounds())) g.draw_rect(editor->group().bounds());
   if (hover) hover->draw(g);
 }
 
@@ -102,7 +103,8 @@ bool ModeEdit::mouse(const Mouse& m)
       hover.reset(visitor.take());
       editor->Refresh(false);
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 

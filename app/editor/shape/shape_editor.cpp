@@ -31,21 +31,21 @@ gx::Font default_font()
   return font;
 }
 
+}  // namespace
+
 bool has_nan(const gx::Rect& r)
 {
   return std::isnan(r.x) || std::isnan(r.y) || std::isnan(r.w) || std::isnan(r.h);
 }
-
-}  // namespace
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(ShapeEditor, Canvas)
   EVT_COMMAND(wxID_ANY, EVT_SHAPE_CHANGED, ShapeEditor::on_shape_changed)
   EVT_SIZE(ShapeEditor::on_size)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-ShapeEditor::ShapeEditor(wxWindow* parent)
+    ShapeEditor::ShapeEditor(wxWindow* parent)
     : Canvas(parent, this),
       pen(gx::Color::BLACK, 0.3, gx::Pen::Solid),
       brush(gx::Color::BLACK, HollowBrush),
@@ -55,7 +55,9 @@ ShapeEditor::ShapeEditor(wxWindow* parent)
   transform.zoom_range = ZoomRange;
   set_mode(MODE_EDIT);
   const krb::GuiOptions::Editor& options = krb::options().gui.shape_editor;
-  snap_step = options.snap;
+  // A step that snaps nothing sensibly keeps the default.
+  snap_step = std::isfinite(options.snap) && options.snap > 0 ? options.snap
+                                                              : krb::GuiOptions::Editor().snap;
   selection_pen = options.sel_pen;
 }
 
@@ -79,12 +81,23 @@ void ShapeEditor::set_mode(const int number)
   m_mode = number;
   Handler* created = nullptr;
   switch (number) {
-    case MODE_EDIT: created = new ModeEdit(this); break;
-    case MODE_RECT: created = new ModeRect(this); break;
-    case MODE_POLYLINE: created = new ModePolyline(this); break;
-    case MODE_ELLIPSE: created = new ModeEllipse(this); break;
-    case MODE_TEXT: created = new ModeText(this); break;
-    default: return;
+    case MODE_EDIT:
+      created = new ModeEdit(this);
+      break;
+    case MODE_RECT:
+      created = new ModeRect(this);
+      break;
+    case MODE_POLYLINE:
+      created = new ModePolyline(this);
+      break;
+    case MODE_ELLIPSE:
+      created = new ModeEllipse(this);
+      break;
+    case MODE_TEXT:
+      created = new ModeText(this);
+      break;
+    default:
+      return;
   }
   Canvas::set_mode(created);
 }
@@ -114,8 +127,8 @@ void ShapeEditor::zoom_to_fit()
   gx::Rect r = m_group->bounds();
   if (has_nan(r)) r = gx::Rect{0, 0, FallbackSide, FallbackSide};
   const double ratio = std::min(vw / r.w * FitShare, vh / r.h * FitShare);
-  transform.zoom = std::isfinite(ratio) ? transform.zoom_range.clamp(ratio)
-                                        : transform.zoom_range.max;
+  transform.zoom =
+      std::isfinite(ratio) ? transform.zoom_range.clamp(ratio) : transform.zoom_range.max;
   transform.view.x = width_px / 2 - (r.x + r.w / 2) * transform.zoom * ppm.x;
   transform.view.y = height_px / 2 - (r.y + r.h / 2) * transform.zoom * ppm.y;
   post_changed();
@@ -128,9 +141,9 @@ void ShapeEditor::post_changed()
 
 double ShapeEditor::tolerance() const
 {
-  const double pixels = krb::options().gui.mouse_tolerance;
-  const double mm = pixels / (transform.ppm.x * transform.zoom);
-  return std::isfinite(mm) && mm > 0 ? mm : krb::GuiOptions().mouse_tolerance / transform.ppm.x;
+  double pixels = krb::options().gui.mouse_tolerance;
+  if (!(pixels > 0)) pixels = krb::GuiOptions().mouse_tolerance;
+  return pixels / (transform.ppm.x * transform.zoom);
 }
 
 gx::Point2 ShapeEditor::snap_point(const gx::Point2& p) const

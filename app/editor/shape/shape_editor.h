@@ -27,6 +27,9 @@ enum ModeNumber : int {
   MODE_HAND = 5,
 };
 
+// Any of the four is NaN: an emptied picture's bounds, a rectangle not drawn yet.
+bool has_nan(const gx::Rect& r);
+
 class ShapeEditor : public Canvas, public ViewPainter {
  public:
   explicit ShapeEditor(wxWindow* parent);
