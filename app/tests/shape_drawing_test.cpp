@@ -3,8 +3,8 @@
 
 #include <cmath>
 #include <functional>
-#include <typeinfo>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -142,9 +142,11 @@ class ShapeDrawingTest : public gui_test::GuiTest {
     settle();
     return shape_changes;
   }
+  // The installed mode object (ShapeEditor::mode() is its number).
+  Handler* installed() const { return static_cast<editor::Canvas*>(editor)->mode; }
   editor::shape::ModePolyline* polyline_mode() const
   {
-    return dynamic_cast<editor::shape::ModePolyline*>(editor->mode);
+    return dynamic_cast<editor::shape::ModePolyline*>(installed());
   }
 
   wxDialog* dialog = nullptr;
@@ -174,7 +176,7 @@ TEST_F(ShapeDrawingTest, RectangleModeAddsOneDraggedRectangleAndReturnsToEditing
   settle();
 
   EXPECT_EQ(editor->mode(), editor::shape::MODE_EDIT);
-  EXPECT_NE(dynamic_cast<editor::shape::ModeEdit*>(editor->mode), nullptr);
+  EXPECT_NE(dynamic_cast<editor::shape::ModeEdit*>(installed()), nullptr);
   EXPECT_GE(shape_changes, 1);
   EXPECT_GE(handler_changes, 1);
   const gx::shape2::Polyline* rect = polyline_at(editor->group(), 0);
@@ -188,7 +190,9 @@ TEST_F(ShapeDrawingTest, RectangleModeAddsOneDraggedRectangleAndReturnsToEditing
 
 TEST_F(ShapeDrawingTest, PolylineClicksCloseAPolygonEndALineOrAddNothing)
 {
-  const gx::Point2 a{10, 10}, b{30, 10}, c{20, 30};
+  // Each case clicks on its own row: a first click where the last case ended would make a
+  // double click.
+  const gx::Point2 a{10, 10}, b{30, 10}, c{20, 30}, d{10, 45}, e{30, 45}, f{10, 70};
   struct Case {
     const char* name;
     std::function<void()> clicks;
@@ -196,16 +200,27 @@ TEST_F(ShapeDrawingTest, PolylineClicksCloseAPolygonEndALineOrAddNothing)
     bool closed;
   };
   const Case cases[] = {
-      {"A B C A", [&] { for (const gx::Point2& p : {a, b, c, a}) click(p); }, {a, b, c}, true},
+      {"A B C A",
+       [&] {
+         for (const gx::Point2& p : {a, b, c, a}) click(p);
+       },
+       {a, b, c},
+       true},
       {"A, double click B",
        [&] {
-         click(a);
-         pointer.MouseMove(screen(b));
+         click(d);
+         pointer.MouseMove(screen(e));
          pointer.MouseDblClick();
        },
-       {a, b},
+       {d, e},
        false},
-      {"A A", [&] { click(a); click(a); }, {}, false},
+      {"A A",
+       [&] {
+         click(f);
+         click(f);
+       },
+       {},
+       false},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -235,16 +250,16 @@ TEST_F(ShapeDrawingTest, PolylineClicksCloseAPolygonEndALineOrAddNothing)
 TEST_F(ShapeDrawingTest, DrawingModesWithoutAShapeStayAndRightPressForgetsPoints)
 {
   editor->set_mode(editor::shape::MODE_RECT);
-  editor->mode->mouse(event(Mouse::LEFT_DOWN, {5, 5}, {5, 5}));
-  editor->mode->mouse(event(Mouse::LEFT_UP, {5, 5}, {5, 5}));
+  installed()->mouse(event(Mouse::LEFT_DOWN, {5, 5}, {5, 5}));
+  installed()->mouse(event(Mouse::LEFT_UP, {5, 5}, {5, 5}));
   EXPECT_EQ(editor->mode(), editor::shape::MODE_RECT);
-  EXPECT_NE(dynamic_cast<editor::shape::ModeRect*>(editor->mode), nullptr);
+  EXPECT_NE(dynamic_cast<editor::shape::ModeRect*>(installed()), nullptr);
   EXPECT_TRUE(editor->group().empty());
 
   editor->set_mode(editor::shape::MODE_POLYLINE);
-  editor->mode->mouse(event(Mouse::LEFT_DOWN, {5, 5}, {5, 5}));
+  installed()->mouse(event(Mouse::LEFT_DOWN, {5, 5}, {5, 5}));
   EXPECT_EQ(polyline_mode()->points.size(), 1u);
-  editor->mode->mouse(event(Mouse::RIGHT_DOWN, {5, 5}, {20, 5}));
+  installed()->mouse(event(Mouse::RIGHT_DOWN, {5, 5}, {20, 5}));
   ASSERT_NE(polyline_mode(), nullptr);
   EXPECT_TRUE(polyline_mode()->points.empty());
   EXPECT_TRUE(editor->group().empty());
@@ -252,21 +267,21 @@ TEST_F(ShapeDrawingTest, DrawingModesWithoutAShapeStayAndRightPressForgetsPoints
 
 TEST_F(ShapeDrawingTest, ModePenChangesOnlyTheNextShapeAndAnnouncesNothing)
 {
-  gx::shape2::Polyline& old = add(std::make_unique<gx::shape2::Polyline>(
-      gx::Point2{0, 0}, gx::Point2{5, 5}, editor->pen));
+  gx::shape2::Polyline& old =
+      add(std::make_unique<gx::shape2::Polyline>(gx::Point2{0, 0}, gx::Point2{5, 5}, editor->pen));
   const gx::Pen old_pen = old.pen;
   editor->set_mode(editor::shape::MODE_ELLIPSE);
   settle();
   shape_changes = 0;
   const gx::Pen red(gx::Color(255, 0, 0), 0.7, gx::Pen::Solid);
-  auto* pens = dynamic_cast<editor::PenHandler*>(editor->mode);
+  auto* pens = dynamic_cast<editor::PenHandler*>(installed());
   ASSERT_NE(pens, nullptr);
   pens->set_pen(red);
   EXPECT_EQ(changes_after_events(), 0);
   EXPECT_TRUE(old.pen.equal(old_pen));
 
   // A drag shorter than half a step still adds a shape, at the snapped press point.
-  drag(*editor->mode, {10.1, 10.2}, {10.3, 10.1});
+  drag(*installed(), {10.1, 10.2}, {10.2, 10.1});
   ASSERT_EQ(editor->group().size(), 2u);
   const auto* ellipse =
       dynamic_cast<const gx::shape2::Ellipse*>(editor->group().members().back().get());
@@ -281,15 +296,14 @@ TEST_F(ShapeDrawingTest, TextModePlacesTheTextAtTheReleaseOrNothingOnAnEmptyAnsw
 {
   editor->set_mode(editor::shape::MODE_TEXT);
   ui.answer(gui_test::type_text(wxS("")));
-  editor->mode->mouse(event(Mouse::LEFT_UP, {3.3, 4.4}, {3.3, 4.4}));
+  installed()->mouse(event(Mouse::LEFT_UP, {3.3, 4.4}, {3.3, 4.4}));
   EXPECT_TRUE(editor->group().empty());
   EXPECT_EQ(editor->mode(), editor::shape::MODE_TEXT);
 
   ui.answer(gui_test::type_text(wxS("Sand")));
-  editor->mode->mouse(event(Mouse::LEFT_UP, {3.3, 4.4}, {3.3, 4.4}));
+  installed()->mouse(event(Mouse::LEFT_UP, {3.3, 4.4}, {3.3, 4.4}));
   ASSERT_EQ(editor->group().size(), 1u);
-  const auto* text =
-      dynamic_cast<const gx::shape2::Text*>(editor->group().members().front().get());
+  const auto* text = dynamic_cast<const gx::shape2::Text*>(editor->group().members().front().get());
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->text, L"Sand");
   EXPECT_EQ(text->position, (gx::Point2{3.3, 4.4})) << "not snapped";
@@ -300,8 +314,8 @@ TEST_F(ShapeDrawingTest, TextModePlacesTheTextAtTheReleaseOrNothingOnAnEmptyAnsw
 
 TEST_F(ShapeDrawingTest, RemovingNodesOpensAndStraightensThenDeletesTheLine)
 {
-  auto& line = add(std::make_unique<gx::shape2::Polyline>(
-      gx::Points2{{0, 0}, {10, 0}, {10, 10}}, true, true, editor->pen, editor->brush));
+  auto& line = add(std::make_unique<gx::shape2::Polyline>(gx::Points2{{0, 0}, {10, 0}, {10, 10}},
+                                                          true, true, editor->pen, editor->brush));
   auto& node = activate(new editor::shape::polyline::Node(editor, &line, 1));
   ChosenCommand remove_node(wxID_DELETE, {10, 0});
   node.menu(remove_node);
@@ -325,8 +339,8 @@ TEST_F(ShapeDrawingTest, RemovingNodesOpensAndStraightensThenDeletesTheLine)
 TEST_F(ShapeDrawingTest, PolylineMovesBySnappedStepsAndGainsNodesOnItsSegments)
 {
   const gx::Points2 start{{0, 0}, {10, 0}, {10, 10}};
-  auto& line = add(std::make_unique<gx::shape2::Polyline>(start, false, false, editor->pen,
-                                                          editor->brush));
+  auto& line =
+      add(std::make_unique<gx::shape2::Polyline>(start, false, false, editor->pen, editor->brush));
   auto& mover = activate(new editor::shape::polyline::Mover(editor, &line));
   drag(mover, {5, 0}, {5.2, 0.1});
   EXPECT_EQ(line.points(), start) << "below half a step";
@@ -383,12 +397,12 @@ TEST_F(ShapeDrawingTest, ResizersScaleALineAndMoveAnEllipseBySteps)
   EXPECT_EQ(line.points(), (gx::Points2{{0, 0}, {20, 5}, {0, 10}}));
   EXPECT_EQ(resizer.resizer.rect, (gx::Rect{0, 0, 20, 10}));
 
-  auto& ellipse = add(std::make_unique<gx::shape2::Ellipse>(gx::Rect{30, 30, 10, 6},
-                                                            editor->pen, editor->brush));
+  auto& ellipse = add(
+      std::make_unique<gx::shape2::Ellipse>(gx::Rect{30, 30, 10, 6}, editor->pen, editor->brush));
   auto& mover = activate(new editor::shape::rect::Resizer(editor, &ellipse));
   drag(mover, {35, 33}, {37.3, 33.9});  // inside: moves
   EXPECT_EQ(ellipse.bounds(), (gx::Rect{32.5, 31, 10, 6}));
-  EXPECT_EQ(changes_after_events(), 1);
+  EXPECT_EQ(changes_after_events(), 2) << "one per release";
 }
 
 TEST_F(ShapeDrawingTest, TextTurnsByWholeDegreesAndItsAnchorSnaps)
@@ -401,17 +415,21 @@ TEST_F(ShapeDrawingTest, TextTurnsByWholeDegreesAndItsAnchorSnaps)
     double degrees;
     int angle;
   };
-  for (const Case& c : {Case{45.9, 55}, Case{-45.9, 9}}) {
+  for (const Case& c : {Case{45.9, 55}, Case{-45.9, -35}}) {
+    text.font.angle = 10;
+    text.calc_bounds();
     auto& rotator = activate(new editor::shape::text::Rotator(editor, &text));
     const gx::Rect& r = rotator.rotator.rect;
     const gx::Point2 centre{r.x + r.w / 2, r.y + r.h / 2};
-    const double a = c.degrees * Pi / 180;
-    // From straight above the centre, clockwise on the page by the angle.
-    drag(rotator, centre + gx::Point2{0, -20}, centre + gx::Point2{20 * std::sin(a), -20 * std::cos(a)});
+    // Pressed left of the centre, then turned clockwise on the page by the angle.
+    const double a = (270 + c.degrees) * Pi / 180;
+    drag(rotator, centre + gx::Point2{-20, 0},
+         centre + gx::Point2{20 * std::sin(a), -20 * std::cos(a)});
     EXPECT_EQ(text.font.angle, c.angle) << c.degrees;
   }
 
   // A click without moving still commits: the anchor glues to the grid within 2 tolerances.
+  settle();
   shape_changes = 0;
   auto& mover = activate(new editor::shape::text::Mover(editor, &text));
   drag(mover, {10.2, 7.3}, {10.2, 7.3});
@@ -421,8 +439,7 @@ TEST_F(ShapeDrawingTest, TextTurnsByWholeDegreesAndItsAnchorSnaps)
 
 TEST_F(ShapeDrawingTest, EditingATextKeepsItOnAnEmptyAnswerAndAnnouncesACancel)
 {
-  auto& text =
-      add(std::make_unique<gx::shape2::Text>(gx::Point2{5, 5}, L"Silt", editor->font));
+  auto& text = add(std::make_unique<gx::shape2::Text>(gx::Point2{5, 5}, L"Silt", editor->font));
   text.calc_bounds();
   auto& handler = activate(new editor::shape::text::Mover(editor, &text));
   settle();

@@ -42,8 +42,8 @@ int insert_vertex(gx::Points2& points, const gx::Point2& point, double tolerance
   return segment + 1;
 }
 
-gx::Point2 dragged_vertex(const gx::Points2& points, std::size_t index,
-                          const gx::Point2& offset, double tolerance, double step)
+gx::Point2 dragged_vertex(const gx::Points2& points, std::size_t index, const gx::Point2& offset,
+                          double tolerance, double step)
 {
   gx::gui::PointGlue glue{points.at(index) + offset, 2 * tolerance};
   glue.to_step(step);

@@ -39,8 +39,8 @@ int insert_vertex(gx::Points2& points, const gx::Point2& point, double tolerance
 // Where vertex index lands when dragged by offset: onto the snap grid, then onto the first
 // vertex (its own start included) within twice the tolerance. An index outside the points
 // throws std::out_of_range.
-gx::Point2 dragged_vertex(const gx::Points2& points, std::size_t index,
-                          const gx::Point2& offset, double tolerance, double step);
+gx::Point2 dragged_vertex(const gx::Points2& points, std::size_t index, const gx::Point2& offset,
+                          double tolerance, double step);
 
 }  // namespace polyline
 

@@ -1,6 +1,7 @@
 #include "editor/shape/polyline_handlers.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include <wx/intl.h>
 
@@ -98,9 +99,7 @@ bool Handler::menu(Menu& m)
   return LineShapeSelector::menu(m);
 }
 
-Mover::Mover(ShapeEditor* editor_, gx::shape2::Polyline* polyline_) : Handler(editor_, polyline_)
-{
-}
+Mover::Mover(ShapeEditor* editor_, gx::shape2::Polyline* polyline_) : Handler(editor_, polyline_) {}
 
 gx::Points2 Mover::points() const
 {
@@ -130,7 +129,7 @@ Node::Node(ShapeEditor* editor_, gx::shape2::Polyline* polyline_, int index_)
 
 gx::Point2 Node::target() const
 {
-  if (index < 0) throw std::out_of_range("vertex index");
+  // A negative index turns into a huge one, which throws std::out_of_range too.
   return dragged_vertex(polyline->points(), static_cast<std::size_t>(index), offset,
                         editor->tolerance(), editor->snap_step);
 }
@@ -159,6 +158,7 @@ bool Node::remove()
 {
   gx::Points2 pts = polyline->points();
   if (pts.size() < 3) return LineShapeSelector::remove();
+  if (static_cast<std::size_t>(index) >= pts.size()) throw std::out_of_range("no such vertex");
   pts.erase(pts.begin() + index);
   commit(pts);
   ShapeEditor* const canvas = editor;
@@ -192,14 +192,13 @@ bool Resizer::mouse(const Mouse& m)
 {
   switch (m.kind) {
     case Mouse::DRAG:
-      resizer.drag_resize(m.press, m.point, editor->snap_step);
-      editor->Refresh(false);
+      drag_resizer(*editor, resizer, m);
       return true;
     case Mouse::LEFT_UP: {
       gx::Points2 pts = polyline->points();
       pts.resize_to(resizer.resized);
       commit(pts);
-      resizer.rect = resizer.resized = polyline->bounds();
+      restart(resizer, polyline->bounds());
       return true;
     }
     default:
@@ -239,6 +238,17 @@ Node* node_at(ShapeEditor* editor, gx::shape2::Polyline* polyline, const gx::Poi
 {
   const int index = polyline->hit_test_vertex(point, editor->tolerance());
   return index < 0 ? nullptr : new Node(editor, polyline, index);
+}
+
+void drag_resizer(ShapeEditor& editor, gx::gui::RectResizer& resizer, const Handler::Mouse& m)
+{
+  resizer.drag_resize(m.press, m.point, editor.snap_step);
+  editor.Refresh(false);
+}
+
+void restart(gx::gui::RectResizer& resizer, const gx::Rect& bounds)
+{
+  resizer.rect = resizer.resized = bounds;
 }
 
 void drag_rotator(ShapeEditor& editor, gx::gui::RectRotator& rotator, const Handler::Mouse& m)

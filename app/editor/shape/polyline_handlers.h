@@ -40,8 +40,7 @@ class Handler : public LineShapeSelector {
  protected:
   // The straight control line through pts and a square per vertex; the square at highlight
   // (NaN: none) stands out in the selection colour.
-  void draw_points(gx::gui::Graphics& g, const gx::Points2& pts,
-                   const gx::Point2& highlight) const;
+  void draw_points(gx::gui::Graphics& g, const gx::Points2& pts, const gx::Point2& highlight) const;
   // A vertex at point on the nearest segment within the tolerance, whose Node then becomes
   // the active handler (this handler is gone afterwards); false when no segment is near.
   bool insert_node(const gx::Point2& point);
@@ -103,6 +102,11 @@ class Rotator : public Handler {
 
 // The Node of the first vertex within the tolerance of point (the caller owns it), or null.
 Node* node_at(ShapeEditor* editor, gx::shape2::Polyline* polyline, const gx::Point2& point);
+
+// The pointer drags a resizer: its working rectangle follows on the snap step. Shared by the
+// polyline and rectangle resizers, which restart from the committed bounds.
+void drag_resizer(ShapeEditor& editor, gx::gui::RectResizer& resizer, const Handler::Mouse& m);
+void restart(gx::gui::RectResizer& resizer, const gx::Rect& bounds);
 
 // The pointer drags a rotator: its angle follows, and the cursor shows the side the pointer
 // is on. Shared by the polyline and text rotators.

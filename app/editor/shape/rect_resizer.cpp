@@ -3,6 +3,7 @@
 #include <gx/shape2/shape.h>
 
 #include "cursors.h"
+#include "editor/shape/polyline_handlers.h"
 #include "editor/shape/shape_editor.h"
 
 namespace editor::shape::rect {
@@ -21,13 +22,12 @@ bool Resizer::mouse(const Mouse& m)
 {
   switch (m.kind) {
     case Mouse::DRAG:
-      resizer.drag_resize(m.press, m.point, editor->snap_step);
       editor->SetCursor(cursor_moving);
-      editor->Refresh(false);
+      polyline::drag_resizer(*editor, resizer, m);
       return true;
     case Mouse::LEFT_UP:
       shape->_set_bounds(resizer.resized);
-      resizer.rect = resizer.resized = shape->bounds();
+      polyline::restart(resizer, shape->bounds());
       editor->post_changed();
       return true;
     default:

@@ -49,7 +49,7 @@ TEST(PolylineGeometryTest, ClickedPointsMakeOpenOrClosedLinesOrNothing)
 
 TEST(PolylineGeometryTest, ClickGluesToTheFirstPointThenToWholeMillimetres)
 {
-  const gx::Points2 clicked{{5.1, 5.1}, {20, 20}};
+  const gx::Points2 clicked{{5.4, 5.6}, {20, 20}};
   struct Case {
     gx::Point2 click;
     gx::Point2 glued;
@@ -57,7 +57,8 @@ TEST(PolylineGeometryTest, ClickGluesToTheFirstPointThenToWholeMillimetres)
   const Case cases[] = {
       {{10.2, 7.5}, {10.0, 7.5}},   // x within 0.25 of a whole millimetre
       {{10.3, 7.5}, {10.3, 7.5}},   // outside the tolerance
-      {{5.2, 5.0}, {5.1, 5.1}},     // onto the first clicked point, kept off the grid
+      {{5.5, 5.5}, {5.4, 5.6}},     // onto the first clicked point, off the grid
+      {{5.1, 5.5}, {5.0, 5.5}},     // out of the point's reach: only the grid
       {{19.9, 20.1}, {20, 20}},     // the second point is also a candidate
       {{-3.1, -0.2}, {-3.0, 0.0}},  // below zero, halves away from zero
   };
@@ -77,8 +78,8 @@ TEST(PolylineGeometryTest, NewVertexGoesOnTheFirstNearSegment)
     int index;
   };
   const Case cases[] = {
-      {{5, 0.1}, false, 1}, {{10, 5}, false, 2}, {{0, 5}, true, 4}, {{0, 5}, false, -1},
-      {{5, 5}, true, -1},
+      {{5, 0.1}, false, 1}, {{10, 5}, false, 2}, {{0, 5}, true, 4},
+      {{0, 5}, false, -1},  {{5, 5}, true, -1},
   };
   for (const Case& c : cases) {
     gx::Points2 points = square;
@@ -94,17 +95,17 @@ TEST(PolylineGeometryTest, NewVertexGoesOnTheFirstNearSegment)
 
 TEST(PolylineGeometryTest, DraggedVertexSnapsThenGluesToAnEarlierVertex)
 {
-  const gx::Points2 points{{0, 0}, {10.2, 0.3}, {20, 0}};
+  const gx::Points2 points{{0.3, 0.2}, {10.2, 0.3}, {20, 0}};
   struct Case {
     std::size_t index;
     gx::Point2 offset;
     gx::Point2 target;
   };
   const Case cases[] = {
-      {1, {0, 0}, {10.2, 0.3}},     // released in place: back onto its own start
-      {1, {0.3, -0.2}, {10.2, 0.3}},  // dragged back within twice the tolerance
-      {1, {3.9, 4.1}, {14.0, 4.5}},  // x glued to the 0.5 grid, y too
-      {1, {-10.0, 0.0}, {0, 0}},     // merges onto the earlier vertex
+      {1, {0, 0}, {10.2, 0.3}},         // released in place: back onto its own start
+      {1, {0.3, -0.2}, {10.2, 0.3}},    // dragged back within twice the tolerance
+      {1, {3.9, 4.1}, {14.0, 4.5}},     // x glued to the 0.5 grid, y too
+      {1, {-9.85, -0.15}, {0.3, 0.2}},  // snapped to (0.5, 0), then onto the earlier vertex
       {2, {0.05, 0.1}, {20, 0}},
   };
   for (const Case& c : cases) {
@@ -123,8 +124,8 @@ TEST(PolylineGeometryTest, TextTurnTruncatesTowardZero)
     double turn;  // degrees
     int to;
   };
-  const Case cases[] = {{10, 45.9, 55}, {10, -45.9, -35}, {0, 359.99, 359}, {0, -0.5, 0},
-                        {350, 20, 370}};
+  const Case cases[] = {
+      {10, 45.9, 55}, {10, -45.9, -35}, {0, 359.99, 359}, {0, -0.5, 0}, {350, 20, 370}};
   for (const Case& c : cases) EXPECT_EQ(turned_angle(c.from, c.turn * Degree), c.to) << c.turn;
   EXPECT_EQ(turned_angle(10, std::numeric_limits<double>::quiet_NaN()), 10);
   EXPECT_EQ(turned_angle(10, 1e300), 10);
