@@ -19,6 +19,7 @@
 
 #include "editor/glyph/glyph_preview.h"
 #include "editor/grid/grid_preview.h"
+#include "editor/shape/create_modes.h"
 #include "editor/shape/group_selector.h"
 #include "editor/shape/mode_edit.h"
 #include "editor/shape/polyline_handlers.h"
@@ -260,10 +261,23 @@ TEST_F(ShapeEditorTest, AnUnknownModeNumberIsOnlyStored)
   EXPECT_EQ(editor->mode(), 6);
   EXPECT_EQ(editor->Canvas::mode, mode);
   EXPECT_EQ(handler_changes, 0);
-  editor->set_mode(0);
-  settle();
-  EXPECT_EQ(editor->mode(), 0);
-  EXPECT_EQ(handler_changes, 1);
+  // Every known number installs its own mode object.
+  struct Case {
+    int number;
+    std::type_index type;
+  };
+  const Case cases[] = {{5, typeid(editor::HandMode)},
+                        {3, typeid(editor::shape::ModeEllipse)},
+                        {0, typeid(editor::shape::ModeEdit)}};
+  for (const Case& c : cases) {
+    handler_changes = 0;
+    editor->set_mode(c.number);
+    settle();
+    EXPECT_EQ(editor->mode(), c.number);
+    ASSERT_NE(editor->Canvas::mode, nullptr);
+    EXPECT_EQ(std::type_index(typeid(*editor->Canvas::mode)), c.type) << c.number;
+    EXPECT_EQ(handler_changes, 1);
+  }
 }
 
 TEST_F(ShapeEditorTest, HitTestOffersTheTopmostThingUnderThePointer)

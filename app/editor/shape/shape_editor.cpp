@@ -77,29 +77,32 @@ void ShapeEditor::set_group(gx::shape2::Group* group)
   m_group.reset(group);
 }
 
+Handler* ShapeEditor::make_mode(const int number)
+{
+  switch (number) {
+    case MODE_EDIT:
+      return new ModeEdit(this);
+    case MODE_RECT:
+      return new ModeRect(this);
+    case MODE_POLYLINE:
+      return new ModePolyline(this);
+    case MODE_ELLIPSE:
+      return new ModeEllipse(this);
+    case MODE_TEXT:
+      return new ModeText(this);
+    case MODE_HAND:
+      return new HandMode(static_cast<Canvas*>(this));
+    default:
+      return nullptr;
+  }
+}
+
 void ShapeEditor::set_mode(const int number)
 {
   m_mode = number;
-  Handler* created = nullptr;
-  switch (number) {
-    case MODE_EDIT:
-      created = new ModeEdit(this);
-      break;
-    case MODE_RECT:
-      created = new ModeRect(this);
-      break;
-    case MODE_POLYLINE:
-      created = new ModePolyline(this);
-      break;
-    case MODE_ELLIPSE:
-      created = new ModeEllipse(this);
-      break;
-    case MODE_TEXT:
-      created = new ModeText(this);
-      break;
-    default:
-      return;
-  }
+  Handler* created = make_mode(number);
+  // Another number is only stored.
+  if (!created) return;
   Canvas::set_mode(created);
 }
 

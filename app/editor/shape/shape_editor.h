@@ -70,6 +70,8 @@ class ShapeEditor : public Canvas, public ViewPainter {
   gx::Font font;                // of new texts
 
  private:
+  // The mode object of a number, null for an unknown number.
+  Handler* make_mode(int number);
   void zoom_by(double factor);
   void on_shape_changed(wxCommandEvent& event);
   void on_size(wxSizeEvent& event);
