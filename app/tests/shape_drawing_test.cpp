@@ -281,7 +281,11 @@ TEST_F(ShapeDrawingTest, ModePenChangesOnlyTheNextShapeAndAnnouncesNothing)
   EXPECT_TRUE(old.pen.equal(old_pen));
 
   // A drag shorter than half a step still adds a shape, at the snapped press point.
+  handler_changes = 0;
   drag(*installed(), {10.1, 10.2}, {10.2, 10.1});
+  EXPECT_EQ(shape_changes + handler_changes, 0) << "queued, not sent";
+  EXPECT_EQ(changes_after_events(), 1);
+  EXPECT_EQ(handler_changes, 1);
   ASSERT_EQ(editor->group().size(), 2u);
   const auto* ellipse =
       dynamic_cast<const gx::shape2::Ellipse*>(editor->group().members().back().get());
@@ -355,6 +359,8 @@ TEST_F(ShapeDrawingTest, PolylineMovesBySnappedStepsAndGainsNodesOnItsSegments)
   mover.menu(far);
   EXPECT_EQ(line.points().size(), 3u);
   EXPECT_EQ(editor->active, &mover);
+  mover.mouse(event(Mouse::LEFT_DCLICK, {30, 30}, {30, 30}));
+  EXPECT_EQ(line.points().size(), 3u) << "far from every segment";
   mover.mouse(event(Mouse::LEFT_DCLICK, {6.5, 1.5}, {6.5, 1.5}));
   ASSERT_EQ(line.points().size(), 4u);
   EXPECT_EQ(line.points()[1], (gx::Point2{6.5, 1.5}));
@@ -388,7 +394,7 @@ TEST_F(ShapeDrawingTest, CurveAndClosureCommandsInvertTheirFlags)
   EXPECT_EQ(changes_after_events(), 2);
 }
 
-TEST_F(ShapeDrawingTest, ResizersScaleALineAndMoveAnEllipseBySteps)
+TEST_F(ShapeDrawingTest, HandlesResizeAndTurnALineAndMoveAnEllipseBySteps)
 {
   auto& line = add(std::make_unique<gx::shape2::Polyline>(
       gx::Points2{{0, 0}, {10, 5}, {0, 10}}, false, false, editor->pen, editor->brush));
@@ -397,12 +403,24 @@ TEST_F(ShapeDrawingTest, ResizersScaleALineAndMoveAnEllipseBySteps)
   EXPECT_EQ(line.points(), (gx::Points2{{0, 0}, {20, 5}, {0, 10}}));
   EXPECT_EQ(resizer.resizer.rect, (gx::Rect{0, 0, 20, 10}));
 
+  // A quarter turn clockwise about the centre of the bounds.
+  auto& segment = add(
+      std::make_unique<gx::shape2::Polyline>(gx::Point2{0, 50}, gx::Point2{10, 50}, editor->pen));
+  auto& rotator = activate(new editor::shape::polyline::Rotator(editor, &segment));
+  drag(rotator, {-15, 50}, {5, 30});
+  ASSERT_EQ(segment.points().size(), 2u);
+  EXPECT_NEAR(segment.points()[0].x, 5, 1e-9);
+  EXPECT_NEAR(segment.points()[0].y, 45, 1e-9);
+  EXPECT_NEAR(segment.points()[1].x, 5, 1e-9);
+  EXPECT_NEAR(segment.points()[1].y, 55, 1e-9);
+  EXPECT_EQ(rotator.rotator.angle, 0) << "ready for the next turn";
+
   auto& ellipse = add(
       std::make_unique<gx::shape2::Ellipse>(gx::Rect{30, 30, 10, 6}, editor->pen, editor->brush));
   auto& mover = activate(new editor::shape::rect::Resizer(editor, &ellipse));
   drag(mover, {35, 33}, {37.3, 33.9});  // inside: moves
   EXPECT_EQ(ellipse.bounds(), (gx::Rect{32.5, 31, 10, 6}));
-  EXPECT_EQ(changes_after_events(), 2) << "one per release";
+  EXPECT_EQ(changes_after_events(), 3) << "one per release";
 }
 
 TEST_F(ShapeDrawingTest, TextTurnsByWholeDegreesAndItsAnchorSnaps)
