@@ -2,6 +2,7 @@
 // editor, and printing to the file printer.
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <regex>
 #include <string>
@@ -76,7 +77,6 @@ class PrintPaneTest : public gui_test::FrameTest {
   {
     FrameTest::TearDown();
     gx::print::set_output_folder(L"");
-    fs::permissions(dir, fs::perms::owner_all);
     fs::remove_all(dir);
   }
   pane::PrintPane& pane() { return *frame->print_pane; }
@@ -164,12 +164,17 @@ TEST_F(PrintPaneTest, FailedJobIsReportedOnceAndLeavesNoFile)
   pane::center::DocumentPage& page = add_page(L"sheet.krx", gui_test::sample_sheet());
   show_print_pane();
   const gx::print::Layout before = page.editor().print_layout;
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  // The printer's folder is a file: no job can be written there.
+  const fs::path blocked = dir / "blocked";
+  std::ofstream(blocked) << "x";
+  gx::print::set_output_folder(blocked.wstring());
+  frame->print_pane->printer_choice->SetSelection(0);
+  frame->print_pane->choose_printer();
   wxCommandEvent event(wxEVT_BUTTON, pane().print_button->GetId());
   event.SetEventObject(pane().print_button);
   pane().print_button->GetEventHandler()->ProcessEvent(event);
   EXPECT_EQ(errors().size(), 1u);
-  EXPECT_TRUE(fs::is_empty(dir));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
   EXPECT_TRUE(pane().print_button->IsEnabled());
   EXPECT_TRUE(pane().configure_button->IsEnabled());
   EXPECT_EQ(page.editor().print_layout.pages.size(), before.pages.size());

@@ -17,30 +17,14 @@
 #include <krb/document/document.h>
 
 #include "frame_fixture.h"
-#include "launcher.h"
 #include "pane/center/welcome_page.h"
+#include "recording_launcher.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class RecordingLauncher : public Launcher {
- public:
-  RecordingLauncher() { set_launcher(this); }
-  ~RecordingLauncher() override { set_launcher(nullptr); }
-  bool browse(const wxString& url) override
-  {
-    urls.push_back(url);
-    return true;
-  }
-  bool open_file(const wxString& path) override
-  {
-    files.push_back(path);
-    return true;
-  }
-  std::vector<wxString> urls;
-  std::vector<wxString> files;
-};
+using gui_test::RecordingLauncher;
 
 class StartPageTest : public gui_test::FrameTest {
  protected:
@@ -64,7 +48,12 @@ class StartPageTest : public gui_test::FrameTest {
     krb::Document().save_krx(path.wstring());
     return path.wstring();
   }
-  pane::center::WelcomePage& page() { return *frame->center->find_welcome_page(); }
+  pane::center::WelcomePage& page()
+  {
+    // The notebook makes its start page at the frame's first refresh.
+    gui_test::wait_until([this] { return frame->center->find_welcome_page() != nullptr; });
+    return *frame->center->find_welcome_page();
+  }
   void click(const wxString& href)
   {
     wxHtmlLinkEvent event(page().html_window->GetId(), wxHtmlLinkInfo(href));
@@ -165,9 +154,13 @@ TEST_F(StartPageTest, LinksRunTheirCommands)
     click(c.href);
     EXPECT_EQ(page().open_view, c.open_view) << c.href;
     EXPECT_EQ(errors().size(), shown + (c.error.empty() ? 0 : 1)) << c.href;
-    if (!c.error.empty() && !errors().empty()) EXPECT_EQ(errors().back(), c.error);
+    if (!c.error.empty() && !errors().empty()) {
+      EXPECT_EQ(errors().back(), c.error);
+    }
     EXPECT_EQ(launcher.urls.size(), browsed + (c.url.empty() ? 0 : 1)) << c.href;
-    if (!c.url.empty() && !launcher.urls.empty()) EXPECT_EQ(launcher.urls.back(), c.url);
+    if (!c.url.empty() && !launcher.urls.empty()) {
+      EXPECT_EQ(launcher.urls.back(), c.url);
+    }
   }
   // "open" without a colon asks for files like "open:"; cancelled, nothing opens.
   ui.answer(wxID_CANCEL);
