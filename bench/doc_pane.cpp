@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 
 #include <krb/block/body.h>
 #include <krb/block/header.h>
@@ -34,6 +35,8 @@ std::unique_ptr<krb::Document> sheet()
 
 void BM_SetSameDocument(benchmark::State& state)
 {
+  // The fold bars' tool pictures are PNG, as in the program.
+  if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
   auto* pane =
       new pane::DocPane(g_frame, wxID_ANY, wxDefaultPosition, wxSize(300, 400), wxTAB_TRAVERSAL);
   const auto document = sheet();
