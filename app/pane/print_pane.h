@@ -1,23 +1,78 @@
 #pragma once
-// The side pane "Print": the print layout of the current page.
+// The side pane "Print": the printer list, the printer's settings and printing. While it is
+// shown it lays the current document out on printer pages and hands the layout to the page's
+// editor, which draws the page frames.
 
+#include <functional>
+#include <memory>
+
+#include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/panel.h>
 
+namespace gx::print {
+class Printer;
+}
 namespace pane::center {
 class DocumentPage;
 }
 
 namespace pane {
 
-class PrintPane : public wxPanel {
+class PrintPaneTemplate : public wxPanel {
  public:
-  PrintPane(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+  PrintPaneTemplate(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                    long style, const wxString& name);
+  ~PrintPaneTemplate() override;
 
-  // Binds the pane to the page (not owned; null: none).
-  void set_page(center::DocumentPage* page);
-  center::DocumentPage* page() const { return m_page; }
+  wxChoice* printer_choice;
+  wxButton* configure_button;
+  wxButton* print_button;
+
+ protected:
+  virtual void on_printer_chosen(wxCommandEvent& event) = 0;
+  virtual void on_configure(wxCommandEvent& event) = 0;
+  virtual void on_print(wxCommandEvent& event) = 0;
 
  private:
+  void bind_events(bool bind);
+  void printer_chosen(wxCommandEvent& event) { on_printer_chosen(event); }
+  void configure_clicked(wxCommandEvent& event) { on_configure(event); }
+  void print_clicked(wxCommandEvent& event) { on_print(event); }
+};
+
+class PrintPane : public PrintPaneTemplate {
+ public:
+  // The printer's settings dialog: changes the printer's settings and gives true on OK.
+  using SettingsDialog = std::function<bool(wxWindow& parent, gx::print::Printer& printer)>;
+
+  // Starts with the default printer (or the first); a printer that cannot be opened is
+  // reported once and the pane starts without one.
+  PrintPane(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
+  ~PrintPane() override;
+
+  // Binds the pane to the page (not owned; null: none) and lays its document out.
+  void set_page(center::DocumentPage* page);
+  center::DocumentPage* page() const { return m_page; }
+  gx::print::Printer* printer() const { return m_printer.get(); }
+
+  void enable(bool on);
+  // The printer of the list's selection; none without one. A printer that cannot be opened
+  // raises and the current one stays.
+  void choose_printer();
+  // Gives the page's editor the layout of its document on the printer's pages.
+  void update_layout();
+
+  // The toolkit's page setup dialog unless a test installs another; empty brings it back.
+  static void set_settings_dialog(SettingsDialog dialog);
+
+ protected:
+  void on_printer_chosen(wxCommandEvent& event) override;
+  void on_configure(wxCommandEvent& event) override;
+  void on_print(wxCommandEvent& event) override;
+
+ private:
+  std::unique_ptr<gx::print::Printer> m_printer;
   center::DocumentPage* m_page = nullptr;
 };
 

@@ -28,6 +28,7 @@
 #include "launcher.h"
 #include "main_frame.h"
 #include "main_menu.h"
+#include "recording_launcher.h"
 
 namespace {
 
@@ -51,26 +52,7 @@ const wchar_t* const Sections[] = {
     L"head/head_import.html",
 };
 
-class RecordingLauncher : public Launcher {
- public:
-  RecordingLauncher() { set_launcher(this); }
-  ~RecordingLauncher() override { set_launcher(nullptr); }
-
-  bool browse(const wxString& url) override
-  {
-    urls.push_back(url);
-    return starts;
-  }
-  bool open_file(const wxString& path) override
-  {
-    files.push_back(path);
-    return starts;
-  }
-
-  std::vector<wxString> urls;
-  std::vector<wxString> files;
-  bool starts = true;
-};
+using gui_test::RecordingLauncher;
 
 // Every command runs with the main frame up, as in the program.
 class ProgramCommandsTest : public gui_test::DocumentFrameTest {

@@ -115,8 +115,13 @@ bool Pane::select_page(const std::wstring& path)
 
 void Pane::show_create_view()
 {
-  for (size_t i = 0; i < GetPageCount(); ++i)
-    if (!dynamic_cast<DocumentPage*>(GetPage(i))) SetSelection(i);
+  for (size_t i = 0; i < GetPageCount(); ++i) {
+    if (auto* page = dynamic_cast<WelcomePage*>(GetPage(i))) {
+      page->open_view = false;
+      page->render();
+      SetSelection(i);
+    }
+  }
 }
 
 int Pane::first_document_index() const

@@ -85,6 +85,11 @@ void set_output_folder(const std::wstring& folder)
   out.spooler.reset();
 }
 
+void set_spooler(std::unique_ptr<spool::Spooler> spooler)
+{
+  output().spooler = std::move(spooler);
+}
+
 // --- Layout ------------------------------------------------------------------------------
 
 void Layout::update()

@@ -12,6 +12,10 @@
 #include <gx/core/geometry.h>
 #include <gx/gui/graphics.h>
 
+namespace spool {
+class Spooler;
+}
+
 namespace gx::print {
 
 // Page rectangles (mm) that cover a document region with pages of the printable size.
@@ -81,5 +85,7 @@ class Printer {
 // otherwise the only printer, "File printer" (A4, 600 dpi, 5 mm margins), writes each job
 // to the folder as job-1.pdf, job-2.pdf ...
 void set_output_folder(const std::wstring& folder);
+// Sends the jobs to spooler (tests); null goes back to the output folder's choice.
+void set_spooler(std::unique_ptr<spool::Spooler> spooler);
 
 }  // namespace gx::print

@@ -1,0 +1,227 @@
+// The print pane on the real main frame: the printer list, the page layout handed to the
+// editor, and printing to the file printer.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <wx/uiaction.h>
+
+#include <gx/print/printer.h>
+#include <krb/block/header.h>
+#include <krb/document/document.h>
+#include <spool/spooler.h>
+
+#include "document_frame.h"
+#include "editor/block/document_editor.h"
+#include "pane/print_pane.h"
+#include "sheet_sample.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Three printers, the second the default under another letter case; or none.
+class FakeSpooler : public spool::Spooler {
+ public:
+  explicit FakeSpooler(std::vector<std::string> names, std::string fallback)
+      : m_names(std::move(names)), m_default(std::move(fallback))
+  {
+  }
+  std::vector<std::string> printers() override { return m_names; }
+  std::string default_printer() override { return m_default; }
+  spool::Capabilities capabilities(const std::string&, const spool::Options&) override
+  {
+    spool::Capabilities caps;
+    caps.paper = {"iso_a4_210x297mm", 210, 297, 5, 5, 5, 5};
+    return caps;
+  }
+  std::unique_ptr<spool::Job> start_job(const std::string&, const std::string&,
+                                        const spool::Options&) override
+  {
+    throw spool::Error("no jobs here");
+  }
+
+ private:
+  std::vector<std::string> m_names;
+  std::string m_default;
+};
+
+// A document whose header is w x h mm, laid out.
+std::unique_ptr<krb::Document> sheet(double w, double h)
+{
+  auto document = std::make_unique<krb::Document>();
+  auto header = std::make_unique<krb::Header>();
+  header->set_min_size({w, h});
+  document->append(std::move(header));
+  document->update();
+  return document;
+}
+
+class PrintPaneTest : public gui_test::FrameTest {
+ protected:
+  void SetUp() override
+  {
+    FrameTest::SetUp();
+    dir = fs::temp_directory_path() / ("print-pane-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    gx::print::set_output_folder(dir.wstring());
+  }
+  void TearDown() override
+  {
+    FrameTest::TearDown();
+    gx::print::set_output_folder(L"");
+    fs::remove_all(dir);
+  }
+  pane::PrintPane& pane() { return *frame->print_pane; }
+  void show_print_pane()
+  {
+    frame->show_pane(frame->print_pane, true);
+    gui_test::process_events();
+    frame->update_panes();
+  }
+  void press(wxButton* button)
+  {
+    frame->Raise();
+    gui_test::process_events();
+    wxUIActionSimulator sim;
+    sim.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+    gui_test::process_events();
+    sim.MouseClick();
+    gui_test::wait_until([&] { return !fs::is_empty(dir) || !errors().empty(); }, 3000);
+    gui_test::process_events();
+  }
+  int page_count(const fs::path& job)
+  {
+    const std::string info = gui_test::run("pdfinfo '" + job.string() + "'").out;
+    std::smatch m;
+    return std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : -1;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(PrintPaneTest, LaysTheDocumentOutOnTheFilePrintersPages)
+{
+  open_frame();
+  ASSERT_EQ(pane().printer_choice->GetCount(), 1u);
+  EXPECT_EQ(pane().printer_choice->GetString(0), wxS("File printer"));
+  EXPECT_FALSE(pane().print_button->IsEnabled());
+
+  pane::center::DocumentPage& small = add_page(L"small.krx", sheet(180, 250));
+  show_print_pane();
+  EXPECT_EQ(pane().page(), &small);
+  EXPECT_TRUE(pane().print_button->IsEnabled());
+  const gx::print::Layout& one = small.editor().print_layout;
+  ASSERT_EQ(one.pages.size(), 1u);
+  EXPECT_NEAR(one.page_size.x, 205, 1e-6);  // A4 less the 5 mm offset, once
+  EXPECT_NEAR(one.page_size.y, 292, 1e-6);
+  EXPECT_NEAR(one.area.x, small.document().bounds().x - 5, 1e-9);
+
+  // Another tab is laid out when selected; the pages advance by the size less the overlap.
+  pane::center::DocumentPage& large = add_page(L"large.krx", sheet(400, 600));
+  gui_test::process_events();
+  frame->update_panes();
+  const gx::print::Layout& many = large.editor().print_layout;
+  ASSERT_GT(many.pages.size(), 2u);
+  EXPECT_NEAR(many.pages[1].x - many.pages[0].x, 195, 1e-6);
+  const auto next_row = std::find_if(many.pages.begin(), many.pages.end(),
+                                     [&](const gx::Rect& r) { return r.y != many.pages[0].y; });
+  ASSERT_NE(next_row, many.pages.end());
+  EXPECT_NEAR(next_row->y - many.pages[0].y, 282, 1e-6);
+
+  // Hidden, the pane leaves no frames behind.
+  frame->show_pane(frame->print_pane, false);
+  gui_test::process_events();
+  frame->update_panes();
+  EXPECT_TRUE(large.editor().print_layout.pages.empty());
+  EXPECT_EQ(pane().page(), nullptr);
+}
+
+TEST_F(PrintPaneTest, PrintWritesOneJobOfTheLayoutsPages)
+{
+  open_frame();
+  pane::center::DocumentPage& page = add_page(L"sheet.krx", gui_test::sample_sheet());
+  show_print_pane();
+  const std::size_t pages = page.editor().print_layout.pages.size();
+  ASSERT_GT(pages, 0u);
+  press(pane().print_button);
+  EXPECT_TRUE(errors().empty());
+  EXPECT_EQ(page_count(dir / "job-1.pdf"), static_cast<int>(pages));
+  EXPECT_TRUE(pane().print_button->IsEnabled());
+  EXPECT_TRUE(pane().configure_button->IsEnabled());
+}
+
+TEST_F(PrintPaneTest, FailedJobIsReportedOnceAndLeavesNoFile)
+{
+  open_frame();
+  pane::center::DocumentPage& page = add_page(L"sheet.krx", gui_test::sample_sheet());
+  show_print_pane();
+  const gx::print::Layout before = page.editor().print_layout;
+  // The printer's folder is a file: no job can be written there.
+  const fs::path blocked = dir / "blocked";
+  std::ofstream(blocked) << "x";
+  gx::print::set_output_folder(blocked.wstring());
+  frame->print_pane->printer_choice->SetSelection(0);
+  frame->print_pane->choose_printer();
+  wxCommandEvent event(wxEVT_BUTTON, pane().print_button->GetId());
+  event.SetEventObject(pane().print_button);
+  pane().print_button->GetEventHandler()->ProcessEvent(event);
+  EXPECT_EQ(errors().size(), 1u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  EXPECT_TRUE(pane().print_button->IsEnabled());
+  EXPECT_TRUE(pane().configure_button->IsEnabled());
+  EXPECT_EQ(page.editor().print_layout.pages.size(), before.pages.size());
+  EXPECT_FALSE(page.history().modified());
+}
+
+TEST_F(PrintPaneTest, DefaultPrinterIsFoundWhateverItsCase)
+{
+  gx::print::set_spooler(std::make_unique<FakeSpooler>(
+      std::vector<std::string>{"First", "Second", "Third"}, "SECOND"));
+  open_frame();
+  EXPECT_EQ(pane().printer_choice->GetCount(), 3u);
+  EXPECT_EQ(pane().printer_choice->GetSelection(), 1);
+  ASSERT_NE(pane().printer(), nullptr);
+  EXPECT_EQ(pane().printer()->name, L"Second");
+}
+
+TEST_F(PrintPaneTest, WithoutPrinterPrintDoesNothing)
+{
+  gx::print::set_spooler(std::make_unique<FakeSpooler>(std::vector<std::string>{}, ""));
+  open_frame();
+  add_page(L"sheet.krx", gui_test::sample_sheet());
+  show_print_pane();
+  EXPECT_EQ(pane().printer(), nullptr);
+  wxCommandEvent event(wxEVT_BUTTON, pane().print_button->GetId());
+  event.SetEventObject(pane().print_button);
+  pane().print_button->GetEventHandler()->ProcessEvent(event);
+  EXPECT_TRUE(errors().empty());
+  EXPECT_TRUE(pane().print_button->IsEnabled());
+  EXPECT_TRUE(pane().configure_button->IsEnabled());
+}
+
+TEST_F(PrintPaneTest, DefaultPrinterThatCannotOpenStillBuildsTheFrame)
+{
+  // A spooler that lists a printer it cannot describe.
+  struct Broken : FakeSpooler {
+    Broken() : FakeSpooler({"Broken"}, "Broken") {}
+    spool::Capabilities capabilities(const std::string&, const spool::Options&) override
+    {
+      throw spool::Error("offline");
+    }
+  };
+  gx::print::set_spooler(std::make_unique<Broken>());
+  open_frame();
+  EXPECT_EQ(pane().printer(), nullptr);
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_EQ(errors()[0], wxS("Can't open printer"));
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// The start page on the real main frame: its HTML from the recent and example documents, and
+// its link commands.
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <wx/html/helpctrl.h>
+#include <wx/html/htmlcell.h>
+#include <wx/html/htmlwin.h>
+
+#include <krb/document/document.h>
+
+#include "frame_fixture.h"
+#include "pane/center/welcome_page.h"
+#include "recording_launcher.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using gui_test::RecordingLauncher;
+
+class StartPageTest : public gui_test::FrameTest {
+ protected:
+  void SetUp() override
+  {
+    FrameTest::SetUp();
+    dir = fs::temp_directory_path() / ("start-page-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override
+  {
+    FrameTest::TearDown();
+    fs::remove_all(dir);
+  }
+  // A saved empty document at the path below the scratch folder.
+  std::wstring file(const std::string& relative)
+  {
+    const fs::path path = dir / relative;
+    fs::create_directories(path.parent_path());
+    krb::Document().save_krx(path.wstring());
+    return path.wstring();
+  }
+  pane::center::WelcomePage& page()
+  {
+    // The notebook makes its start page at the frame's first refresh.
+    gui_test::wait_until([this] { return frame->center->find_welcome_page() != nullptr; });
+    return *frame->center->find_welcome_page();
+  }
+  void click(const wxString& href)
+  {
+    wxHtmlLinkEvent event(page().html_window->GetId(), wxHtmlLinkInfo(href));
+    event.SetEventObject(page().html_window);
+    page().html_window->GetEventHandler()->ProcessEvent(event);
+    gui_test::process_events();
+  }
+  // The addresses of the links as the HTML window parsed them.
+  std::vector<wxString> links()
+  {
+    std::vector<wxString> out;
+    wxHtmlTerminalCellsInterator it(
+        page().html_window->GetInternalRepresentation()->GetFirstTerminal(), nullptr);
+    for (; it; ++it)
+      if (const wxHtmlLinkInfo* link = it->GetLink())
+        if (out.empty() || out.back() != link->GetHref()) out.push_back(link->GetHref());
+    return out;
+  }
+
+  fs::path dir;
+};
+
+wxString entry(const wxString& command, const std::wstring& path)
+{
+  return wxS("&nbsp;&nbsp;&nbsp;&nbsp;<img src='memory:") + command +
+         wxS(".png' width='16' height='16'><b><a href='") + command + wxS(":") + wxString(path) +
+         wxS("'>") + wxString(fs::path(path).filename().wstring()) + wxS("</a></b><br>");
+}
+
+TEST_F(StartPageTest, ListsRecentThenExamplesByFolder)
+{
+  const std::wstring one = file("a/one.krx"), three = file("a/three.krx"), two = file("b/two.krx"),
+                     example = file("b/ex.krx");
+  const std::vector<std::wstring> recent = {one, (dir / "a/gone.krx").wstring(), two,
+                                            (dir / "c/missing.krx").wstring(), three};
+  const std::vector<std::wstring> examples = {two, example};
+  for (const wxString command : {wxS("open"), wxS("create")}) {
+    const wxString expected = wxString((dir / "a").wstring()) + wxS("<br>") + entry(command, one) +
+                              entry(command, three) + wxString((dir / "b").wstring()) +
+                              wxS("<br>") + entry(command, two) + entry(command, two) +
+                              entry(command, example);
+    const wxString html =
+        pane::center::WelcomePage::build_html(command == wxS("open"), recent, examples);
+    EXPECT_NE(html.Find(expected), wxNOT_FOUND) << command;
+  }
+  // The open view of empty lists; tags without attributes keep their blank.
+  const wxString empty_view =
+      wxS("<td ><table ><tr ><td ><img src='memory:create.png'></td><td ><a "
+          "href='page:create'><h4 >Create &gt;&gt;</h4></a></td></tr></table><hr><table ><tr "
+          "><td ><img src='memory:open.png'></td><td ><h4 >Open "
+          "document</h4></td></tr></table><br><img src='memory:open.png' width='16' "
+          "height='16'><a href='open:'>Find file...</a></td>");
+  const wxString html = pane::center::WelcomePage::build_html(true, {}, {});
+  EXPECT_NE(html.Find(empty_view), wxNOT_FOUND) << html;
+  EXPECT_TRUE(html.StartsWith(wxS("<html><head></head><body><table width=100%><tr >")));
+  EXPECT_TRUE(html.EndsWith(wxS("</table></body></html>")));
+}
+
+TEST_F(StartPageTest, MarkupInNamesIsShownAsTypedAndOpensThatFile)
+{
+  const std::wstring odd = file("it's & <me>/a'b&c<d>.krx");
+  krb::options().recent_files.append(odd);
+  open_frame();
+  const wxString html = pane::center::WelcomePage::build_html(true);
+  EXPECT_EQ(html.Find(wxS("<me>")), wxNOT_FOUND);
+  EXPECT_NE(html.Find(wxS("a&#39;b&amp;c&lt;d&gt;.krx")), wxNOT_FOUND);
+  EXPECT_NE(page().html_window->ToText().Find(wxS("a'b&c<d>.krx")), wxNOT_FOUND);
+
+  const std::vector<wxString> hrefs = links();
+  const auto found = std::find(hrefs.begin(), hrefs.end(), wxS("open:") + wxString(odd));
+  ASSERT_NE(found, hrefs.end());
+  click(*found);
+  ASSERT_NE(frame->center->current_page(), nullptr);
+  EXPECT_EQ(frame->center->current_page()->document().name(), odd);
+  EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(StartPageTest, LinksRunTheirCommands)
+{
+  RecordingLauncher launcher;
+  open_frame();
+  struct Case {
+    wxString href;
+    bool open_view;  // afterwards
+    wxString error;  // shown, or empty
+    wxString url;    // handed to the browser, or empty
+  };
+  const Case cases[] = {
+      {wxS("page:create"), false, {}, {}},
+      {wxS("page:xyz"), false, {}, {}},
+      {wxS("page:open"), true, {}, {}},
+      {wxS("http://kerrin.example/x?a=1"), true, {}, wxS("http://kerrin.example/x?a=1")},
+      {wxS("https://kerrin.example/"), true, wxS("Unknown command"), {}},
+      {wxS("ftp://kerrin.example/"), true, wxS("Unknown command"), {}},
+  };
+  for (const Case& c : cases) {
+    const std::size_t shown = errors().size(), browsed = launcher.urls.size();
+    click(c.href);
+    EXPECT_EQ(page().open_view, c.open_view) << c.href;
+    EXPECT_EQ(errors().size(), shown + (c.error.empty() ? 0 : 1)) << c.href;
+    if (!c.error.empty() && !errors().empty()) {
+      EXPECT_EQ(errors().back(), c.error);
+    }
+    EXPECT_EQ(launcher.urls.size(), browsed + (c.url.empty() ? 0 : 1)) << c.href;
+    if (!c.url.empty() && !launcher.urls.empty()) {
+      EXPECT_EQ(launcher.urls.back(), c.url);
+    }
+  }
+  // "open" without a colon asks for files like "open:"; cancelled, nothing opens.
+  ui.answer(wxID_CANCEL);
+  click(wxS("open"));
+  EXPECT_EQ(ui.shown().back().kind, "files");
+  EXPECT_EQ(frame->center->current_page(), nullptr);
+
+  click(wxS("help:index.html"));
+  ASSERT_NE(frame->help.GetHelpWindow(), nullptr);
+  EXPECT_TRUE(
+      frame->help.GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith(wxS("index.html")));
+}
+
+TEST_F(StartPageTest, FirstTabIsTheStartPageShowingRecentDocuments)
+{
+  const std::wstring recent = file("recent/well.krx");
+  krb::options().recent_files.append(recent);
+  open_frame();
+  gui_test::process_events();
+  ASSERT_GT(frame->center->GetPageCount(), 0u);
+  EXPECT_EQ(frame->center->GetPageText(0), wxS("Welcome"));
+  EXPECT_NE(page().html_window->ToText().Find(wxS("well.krx")), wxNOT_FOUND);
+}
+
+}  // namespace
