@@ -10,6 +10,8 @@
 #include <wx/statusbr.h>
 
 #include <krb/block/block.h>
+#include <krb/block/body_curves.h>
+#include <krb/curve/kinds.h>
 #include <krb/document/document.h>
 
 #include "action/undo.h"
@@ -22,6 +24,23 @@
 namespace {
 
 using editor::block::DocumentEditor;
+
+constexpr gx::Color CurveColor(255, 0, 0);
+
+// The sample sheet with a red curve of 201 values in its curves track.
+std::unique_ptr<krb::Document> sheet_with_curve()
+{
+  auto document = gui_test::sample_sheet();
+  auto& track = dynamic_cast<krb::BodyCurves&>((*document)[1][1]);
+  auto curve = std::make_unique<krb::curve::SDiagramm>(L"GR", 0.1);
+  gx::SDiagrammData& data = curve->edit_data();
+  data.resize({0, 20});
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = 50 + 40 * std::sin(0.3 * double(i));
+  curve->set_pen(gx::Pen(CurveColor, 0.5, gx::Pen::Solid));
+  track.curves().push_back(curve.release());
+  document->update();
+  return document;
+}
 
 class DocumentEditorTest : public gui_test::FrameTest {
  protected:
@@ -222,7 +241,7 @@ TEST_F(DocumentEditorTest, TheDocumentHandlersMenuTogglesTheBorder)
 
 TEST_F(DocumentEditorTest, ThePagePaintsPaperGridAndPageFrames)
 {
-  DocumentEditor& e = open_editor();
+  DocumentEditor& e = open_editor(sheet_with_curve());
   frame->SetSize(wxSize(1400, 950));
   gui_test::process_events();
   editor::Canvas& c = *e.canvas;
@@ -275,6 +294,15 @@ TEST_F(DocumentEditorTest, ThePagePaintsPaperGridAndPageFrames)
         if (colour(whole, x, y) == wxColour(128, 128, 128)) ++frame_pixels;
     EXPECT_GT(frame_pixels, 0) << r.y;
   }
+  // The curve inside its track.
+  const gx::Rect track = page->document()[1][1].bounds();
+  int curve_pixels = 0;
+  for (int y = c.transform.to_device_y(track.y); y < c.transform.to_device_y(track.y + track.h);
+       ++y)
+    for (int x = c.transform.to_device_x(track.x); x < c.transform.to_device_x(track.x + track.w);
+         ++x)
+      if (colour(whole, x, y) == wxColour(255, 0, 0)) ++curve_pixels;
+  EXPECT_GT(curve_pixels, 50);
 }
 
 }  // namespace
