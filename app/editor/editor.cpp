@@ -21,9 +21,19 @@ constexpr double FallbackPageMm = 20;
 double axis_offset(const double offset, const double view, const double content)
 {
   if (view > content) return view / 2 - content / 2;
+  if (!std::isfinite(offset)) return MarginPx;
   if (offset < MarginPx - (content - view)) return MarginPx - (content - view);
   if (offset > MarginPx) return MarginPx;
   return offset;
+}
+
+// The page size to lay out: a size that is not a positive finite number (a document read
+// with NaN or empty bounds) is the fallback square, so no zoom or offset becomes NaN.
+gx::Point2 usable_size(const gx::Point2& size)
+{
+  const auto usable = [](const double v) { return std::isfinite(v) && v > 0; };
+  if (usable(size.x) && usable(size.y)) return size;
+  return gx::Point2{FallbackPageMm, FallbackPageMm};
 }
 
 wxPanel* filler(wxWindow* parent)
@@ -86,11 +96,11 @@ void Editor::zoom_to_fit()
   gx::gui::Transform& t = canvas->transform;
   const double z0 = t.zoom_range.clamp(1.0);
   t.zoom = z0;
-  const bool undefined = std::isnan(page_size.x) || std::isnan(page_size.y);
-  const double w = undefined ? FallbackPageMm : page_size.x;
-  const double h = undefined ? FallbackPageMm : page_size.y;
-  t.zoom = t.zoom_range.clamp(
-      std::min(t.window.w / (z0 * t.ppm.x) / w, t.window.h / (z0 * t.ppm.y) / h));
+  const gx::Point2 size = usable_size(page_size);
+  const double w = size.x;
+  const double h = size.y;
+  const double fit = std::min(t.window.w / (z0 * t.ppm.x) / w, t.window.h / (z0 * t.ppm.y) / h);
+  if (std::isfinite(fit)) t.zoom = t.zoom_range.clamp(fit);
   t.view = gx::Rect{t.window.w / 2 - (w / 2) * t.zoom * t.ppm.x,
                     t.window.h / 2 - (h / 2) * t.zoom * t.ppm.y, 0, 0};
   update_view();
@@ -100,8 +110,9 @@ void Editor::zoom_to_fit()
 void Editor::update_view()
 {
   gx::gui::Transform& t = canvas->transform;
-  const double content_w = t.zoom * t.ppm.x * page_size.x;
-  const double content_h = t.zoom * t.ppm.y * page_size.y;
+  const gx::Point2 size = usable_size(page_size);
+  const double content_w = t.zoom * t.ppm.x * size.x;
+  const double content_h = t.zoom * t.ppm.y * size.y;
   t.view = gx::Rect{axis_offset(t.view.x, t.window.w, content_w),
                     axis_offset(t.view.y, t.window.h, content_h), content_w, content_h};
   for (ctrl::GuideBar* ruler : {vruler, hruler}) {
@@ -114,10 +125,9 @@ void Editor::update_scrollbars()
 {
   const gx::gui::Transform& t = canvas->transform;
   m_updating = true;
-  hscroll->set_view(static_cast<int>(t.view.x), static_cast<int>(t.window.w),
-                    static_cast<int>(t.view.w));
-  vscroll->set_view(static_cast<int>(t.view.y), static_cast<int>(t.window.h),
-                    static_cast<int>(t.view.h));
+  using gx::gui::to_pixel;
+  hscroll->set_view(to_pixel(t.view.x), to_pixel(t.window.w), to_pixel(t.view.w));
+  vscroll->set_view(to_pixel(t.view.y), to_pixel(t.window.h), to_pixel(t.view.h));
   m_updating = false;
 }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/uiaction.h>
 
 #include <krb/options/options.h>
 
@@ -420,6 +421,28 @@ TEST_F(CanvasTest, AClickGivesTheCanvasTheKeyboardFocus)
   down.m_leftDown = true;
   send(down, wxPoint(20, 20));
   EXPECT_EQ(wxWindow::FindFocus(), canvas);
+}
+
+TEST_F(CanvasTest, ARealDoubleClickGivesPressReleaseDoubleClickRelease)
+{
+  auto* active = new LogHandler(log, "h");
+  canvas->set_handler(active);
+  frame->Raise();
+  gui_test::process_events();
+  log.clear();
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(canvas->ClientToScreen(wxPoint(100, 100)));
+  mouse.MouseDblClick();
+  const auto buttons = [&] {
+    std::vector<std::string> seen;
+    for (const std::string& entry : log)
+      if (entry != "h mouse 0" && entry != "h mouse 1") seen.push_back(entry);
+    return seen;
+  };
+  ASSERT_TRUE(gui_test::wait_until([&] { return buttons().size() >= 4; }));
+  gui_test::process_events();
+  EXPECT_EQ(buttons(),
+            (std::vector<std::string>{"h mouse 3", "h mouse 4", "h mouse 6", "h mouse 4"}));
 }
 
 TEST_F(CanvasTest, SnapAndToleranceFallBackFromUnusableSettings)

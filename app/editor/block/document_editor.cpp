@@ -108,10 +108,16 @@ void DocumentEditor::paint(gx::gui::Graphics& g)
   const double gap = krb::options().print.doc_gap + PaperMarginMm;
   const gx::Rect& bounds = document->bounds();
   const gx::Rect paper{bounds.x - gap, bounds.y - gap, bounds.w + 2 * gap, bounds.h + 2 * gap};
-  gx::gui::Render::page(g, paper, OutsideColor, PaperColor);
+  // A document read with undefined bounds has no paper to lay out.
+  const bool has_paper = std::isfinite(paper.x) && std::isfinite(paper.y) &&
+                         std::isfinite(paper.w) && std::isfinite(paper.h);
+  if (has_paper)
+    gx::gui::Render::page(g, paper, OutsideColor, PaperColor);
+  else
+    gx::gui::Render::empty(g, OutsideColor);
   auto* screen = dynamic_cast<gx::gui::ScreenGraphics*>(&g);
   const double step = krb::options().gui.doc_editor.grid;
-  if (screen && !std::isnan(step)) {
+  if (screen && has_paper && std::isfinite(step) && step > 0) {
     krb::gui::RenderOverlay grid(*screen);
     grid.grid(paper, step, gx::Pen(GridColor, -2, gx::Pen::Dot));
     grid.grid(paper, 5 * step, gx::Pen(GridColor, -1, gx::Pen::Solid));

@@ -1,0 +1,2 @@
+# The document editor's frames under Xvfb.
+include(${CMAKE_CURRENT_LIST_DIR}/program.cmake)
