@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
 
