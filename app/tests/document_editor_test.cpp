@@ -226,10 +226,7 @@ TEST_F(DocumentEditorTest, TheDocumentHandlersMenuTogglesTheBorder)
   const bool border = document.border();
   e.canvas->set_handler(new editor::block::document::StructHandler(&e, &document));
   ui.answer(6000);
-  wxMouseEvent down(wxEVT_RIGHT_DOWN);
-  down.m_rightDown = true;
-  down.SetEventObject(e.canvas);
-  e.canvas->GetEventHandler()->ProcessEvent(down);
+  // Only the release: a press would reach the Data mode, whose selector replaces the handler.
   wxMouseEvent up(wxEVT_RIGHT_UP);
   up.SetEventObject(e.canvas);
   e.canvas->GetEventHandler()->ProcessEvent(up);
