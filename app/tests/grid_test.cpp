@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ctrl/grid/grid.h"
+#include "ctrl/grid/table_view.h"
 #include "harness/gui_test.h"
 #include "list_fixture.h"
 
@@ -119,29 +120,82 @@ class SkipFilter : public ctrl::Grid::Filter {
 
 TEST_F(GuiTest, GridTakesColumnsOfRowsWithNumericKeys)
 {
+  // The same with cells copied into the grid and read in place from the table.
+  for (const bool view : {false, true}) {
+    SCOPED_TRACE(view ? "table view" : "copied cells");
+    GridOnScreen screen;
+    ctrl::Grid& grid = *screen.grid;
+    if (view) grid.use_table_view();
+    const krb::Table table = table_of(
+        {{L"10", L"a", L"b", L"c"}, {L"x", L"d", L"e", L"f"}, {L"12", L"g", L"skip", L"i"}});
+    EXPECT_TRUE(grid.set_table_columns(table, columns({0}), columns({2, 3}), 0, SkipFilter()));
+    ASSERT_EQ(grid.GetNumberRows(), 2);
+    ASSERT_EQ(grid.GetNumberCols(), 3);
+    EXPECT_EQ(grid.get_text(1, 0), L"12");
+    EXPECT_EQ(grid.get_text(0, 2), L"c");
+    EXPECT_EQ(grid.get_text(1, 1), L"");  // refused by the filter
+
+    EXPECT_TRUE(grid.set_table_columns(table, columns({0}), columns({1}), 9, ctrl::Grid::Filter()));
+    EXPECT_EQ(grid.GetNumberRows(), 0);
+
+    const std::pair<wxVector<int>, wxVector<int>> wrong[] = {{columns({4}), columns({1})},
+                                                             {columns({0}), columns({-1, 2})},
+                                                             {columns({-3}), columns({})},
+                                                             {columns({0}), columns({1, 2, 7})}};
+    for (const auto& [key, value] : wrong) {
+      EXPECT_FALSE(grid.set_table_columns(table, key, value, 0, ctrl::Grid::Filter()));
+      EXPECT_EQ(grid.GetNumberCols(), static_cast<int>(key.size() + value.size()));
+      EXPECT_EQ(grid.GetNumberRows(), 0);
+    }
+  }
+}
+
+TEST_F(GuiTest, GridTableViewReadsTheTableInPlace)
+{
   GridOnScreen screen;
   ctrl::Grid& grid = *screen.grid;
-  const krb::Table table =
-      table_of({{L"10", L"a", L"b", L"c"}, {L"x", L"d", L"e", L"f"}, {L"12", L"g", L"skip", L"i"}});
-  EXPECT_TRUE(grid.set_table_columns(table, columns({0}), columns({2, 3}), 0, SkipFilter()));
-  ASSERT_EQ(grid.GetNumberRows(), 2);
-  ASSERT_EQ(grid.GetNumberCols(), 3);
-  EXPECT_EQ(grid.get_text(1, 0), L"12");
-  EXPECT_EQ(grid.get_text(0, 2), L"c");
-  EXPECT_EQ(grid.get_text(1, 1), L"");  // refused by the filter
+  grid.use_table_view();
+  krb::Table table = table_of({{L"1", L"a", L"b"}, {L"2", L"c", L"d"}, {L"3", L"e", L"f"}});
+  table.cell(1, 2).color = gx::Color(0, 0, 255);
+  const unsigned none = ctrl::TableView::NoRow;
+  grid.show_rows(table, {2, none, 0}, {1, ctrl::TableView::NoColumn, 0, 7});
+  ASSERT_EQ(grid.GetNumberRows(), 3);
+  ASSERT_EQ(grid.GetNumberCols(), 4);
+  EXPECT_EQ(grid.get_text(0, 0), L"e");
+  EXPECT_EQ(grid.get_text(2, 2), L"1");
+  EXPECT_DOUBLE_EQ(grid.get_double(0, 2), 3.0);
+  for (const auto& [row, column] : std::vector<std::pair<int, int>>{{1, 0}, {0, 1}, {0, 3}})
+    EXPECT_EQ(grid.get_text(row, column), L"") << row << "," << column;
+  // The table's text colour shows; a mark and a written colour win over it.
+  EXPECT_EQ(grid.get_color_cell(0, 0).color, gx::Color(0, 0, 255));
+  EXPECT_EQ(grid.get_color_cell(2, 0).color, gx::Color::BLACK);
+  grid.mark_invalid(0, 0);
+  EXPECT_TRUE(is_marked(grid, 0, 0));
+  grid.set_color_cell(2, 0, krb::ColorCell(L"z", gx::Color(0, 128, 0), gx::Color::WHITE));
+  EXPECT_EQ(grid.get_color_cell(2, 0).text, L"z");
+  EXPECT_EQ(grid.get_color_cell(2, 0).color, gx::Color(0, 128, 0));
+  EXPECT_EQ(table.cell(1, 0).text, L"a");  // the table itself is not written
 
-  EXPECT_TRUE(grid.set_table_columns(table, columns({0}), columns({1}), 9, ctrl::Grid::Filter()));
-  EXPECT_EQ(grid.GetNumberRows(), 0);
+  // Written cells move with their rows and columns; removed ones go.
+  grid.InsertRows(0, 1);
+  EXPECT_EQ(grid.get_text(3, 0), L"z");
+  EXPECT_EQ(grid.get_text(1, 0), L"e");
+  grid.DeleteCols(0, 1);
+  EXPECT_EQ(grid.get_text(3, 1), L"1");
+  grid.SetCellValue(3, 0, wxS("w"));
+  grid.DeleteRows(0, 2);
+  EXPECT_EQ(grid.GetNumberRows(), 2);
+  EXPECT_EQ(grid.get_text(1, 0), L"w");
 
-  const std::pair<wxVector<int>, wxVector<int>> wrong[] = {{columns({4}), columns({1})},
-                                                           {columns({0}), columns({-1, 2})},
-                                                           {columns({-3}), columns({})},
-                                                           {columns({0}), columns({1, 2, 7})}};
-  for (const auto& [key, value] : wrong) {
-    EXPECT_FALSE(grid.set_table_columns(table, key, value, 0, ctrl::Grid::Filter()));
-    EXPECT_EQ(grid.GetNumberCols(), static_cast<int>(key.size() + value.size()));
-    EXPECT_EQ(grid.GetNumberRows(), 0);
-  }
+  grid.SetColLabelValue(1, wxS("Depth"));
+  EXPECT_EQ(grid.GetColLabelValue(1), wxS("Depth"));
+  EXPECT_EQ(grid.GetColLabelValue(0), wxS("A"));
+
+  // A new fill drops the marks, written cells and labels of the last one.
+  grid.show_rows(table, {0}, {1});
+  EXPECT_EQ(grid.get_text(0, 0), L"a");
+  EXPECT_FALSE(is_marked(grid, 0, 0));
+  EXPECT_EQ(grid.GetColLabelValue(0), wxS("A"));
 }
 
 TEST_F(GuiTest, GridChecksMarkTheBadCells)

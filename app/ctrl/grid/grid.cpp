@@ -1,7 +1,10 @@
 #include "ctrl/grid/grid.h"
 
+#include "ctrl/grid/table_view.h"
+
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 #include <wx/dcclient.h>
 #include <wx/utils.h>
@@ -128,20 +131,26 @@ void Grid::set_table(const krb::Table& table, const bool header)
   const int c = static_cast<int>(table.col_count());
   wxBusyCursor busy(wxHOURGLASS_CURSOR);
   wxGridUpdateLocker batch(this);
-  if (!header) {
-    resize(c, static_cast<int>(n));
-    write_rows(table, 0, n);
-    return;
-  }
   // Without rows there is no header row to read labels from.
-  if (n == 0) {
+  if (header && n == 0) {
     resize(c, 0);
     return;
   }
-  resize(c, static_cast<int>(n - 1));
+  const unsigned first = header ? 1 : 0;
+  if (has_table_view()) {
+    // One copy of the table, read in place, instead of a grid cell for each of its cells.
+    std::vector<unsigned> rows(n - first);
+    std::iota(rows.begin(), rows.end(), first);
+    std::vector<int> columns(static_cast<std::size_t>(c));
+    std::iota(columns.begin(), columns.end(), 0);
+    SetTable(new TableView(table, std::move(rows), std::move(columns)), true, GetSelectionMode());
+  } else {
+    resize(c, static_cast<int>(n - first));
+    write_rows(table, first, n);
+  }
+  if (!header) return;
   for (int i = 0; i < c; ++i)
     SetColLabelValue(i, wxString(table.cell(static_cast<unsigned>(i), 0).text));
-  write_rows(table, 1, n);
 }
 
 bool Grid::set_table_columns(const krb::Table& table, const wxVector<int>& key,
@@ -149,7 +158,11 @@ bool Grid::set_table_columns(const krb::Table& table, const wxVector<int>& key,
                              const Filter& filter)
 {
   const int keys = static_cast<int>(key.size());
-  resize(keys + static_cast<int>(value.size()), 0);
+  const bool view = has_table_view();
+  if (view)
+    show_rows(table, {}, std::vector<int>(key.size() + value.size(), TableView::NoColumn));
+  else
+    resize(keys + static_cast<int>(value.size()), 0);
   if (!all_below(key, table.col_count()) || !all_below(value, table.col_count())) return false;
   wxBusyCursor busy(wxHOURGLASS_CURSOR);
   wxGridUpdateLocker batch(this);
@@ -159,6 +172,20 @@ bool Grid::set_table_columns(const krb::Table& table, const wxVector<int>& key,
     bool numbers = true;
     for (const int k : key) numbers = numbers && table.cell(static_cast<unsigned>(k), r).is_real();
     if (numbers) taken.push_back(r);
+  }
+  if (view) {
+    // A value cell the filter refuses stays blank.
+    std::vector<std::pair<int, int>> refused;
+    for (std::size_t g = 0; g < taken.size(); ++g)
+      for (std::size_t j = 0; j < value.size(); ++j)
+        if (!filter.accept(table.cell(static_cast<unsigned>(value[j]), taken[g])))
+          refused.emplace_back(static_cast<int>(g), keys + static_cast<int>(j));
+    std::vector<int> columns(key.begin(), key.end());
+    columns.insert(columns.end(), value.begin(), value.end());
+    show_rows(table, std::move(taken), std::move(columns));
+    auto* shown = static_cast<TableView*>(GetTable());
+    for (const auto& [row, column] : refused) shown->blank(row, column);
+    return true;
   }
   AppendRows(static_cast<int>(taken.size()));
   int g = 0;
@@ -172,6 +199,24 @@ bool Grid::set_table_columns(const krb::Table& table, const wxVector<int>& key,
     ++g;
   }
   return true;
+}
+
+void Grid::use_table_view()
+{
+  if (!has_table_view())
+    SetTable(new TableView(nullptr, {}, {}), true,
+             GetTable() ? GetSelectionMode() : wxGridSelectCells);
+}
+
+bool Grid::has_table_view() const
+{
+  return dynamic_cast<const TableView*>(GetTable()) != nullptr;
+}
+
+void Grid::show_rows(const krb::Table& table, std::vector<unsigned> rows, std::vector<int> columns)
+{
+  wxGridUpdateLocker batch(this);
+  SetTable(new TableView(&table, std::move(rows), std::move(columns)), true, GetSelectionMode());
 }
 
 double Grid::get_double(const int row, const int column) const

@@ -50,6 +50,14 @@ class Grid : public wxGrid {
   bool set_table_columns(const krb::Table& table, const wxVector<int>& key,
                          const wxVector<int>& value, unsigned first_row, const Filter& filter);
 
+  // Makes the grid read its cells from the tables given to show_rows and set_table_columns
+  // instead of copying them (ctrl::TableView); such a grid keeps a reference to that table,
+  // which must outlive it or the next fill.
+  void use_table_view();
+  // Grid row i shows table row rows[i], grid column j table column columns[j] (TableView's
+  // NoRow and NoColumn leave blanks); marks, colours and labels of the last fill are dropped.
+  void show_rows(const krb::Table& table, std::vector<unsigned> rows, std::vector<int> columns);
+
   // NaN for a cell that is no number.
   double get_double(int row, int column) const;
   std::wstring get_text(int row, int column) const;
@@ -70,6 +78,7 @@ class Grid : public wxGrid {
 
  private:
   void check_cell(int row, int column) const;
+  bool has_table_view() const;
   // Writes the table's cells of rows [first, end) to grid rows from 0.
   void write_rows(const krb::Table& table, unsigned first, unsigned end);
 };

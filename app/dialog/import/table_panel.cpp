@@ -16,6 +16,7 @@
 #include <tbx/excel/workbook.h>
 
 #include "ctrl/grid/grid.h"
+#include "ctrl/grid/table_view.h"
 
 namespace dialog::table {
 
@@ -60,12 +61,10 @@ void BodyTablePanel::fill_grid()
   for (unsigned t = m_source.first_row; t < source.row_count(); ++t)
     if (!test || source.cell(unsigned(f), t).is_real() || source.cell(unsigned(u), t).is_real())
       taken.push_back(t);
-  // One resize, then the cells: appending row by row redoes the grid's layout each time.
-  m_grid->resize(columns, 0);  // no cell, mark or colour of the last preview survives
-  m_grid->resize(columns, int(taken.size()));
-  for (std::size_t g = 0; g < taken.size(); ++g)
-    for (int c = 0; c < columns && shown(c); ++c)
-      m_grid->set_color_cell(int(g), c, source.cell(s + unsigned(c), taken[g]));
+  std::vector<int> shown_columns(std::size_t(std::max(columns, 0)), ctrl::TableView::NoColumn);
+  for (int c = 0; c < columns && shown(c); ++c) shown_columns[std::size_t(c)] = int(s) + c;
+  // Read in place: no cell, mark or colour of the last preview survives.
+  m_grid->show_rows(source, std::move(taken), std::move(shown_columns));
   for (int c = 0; c < columns; ++c)
     m_grid->SetColLabelValue(c, shown(c) ? wxString(m_source.names[s + unsigned(c)])
                                          : wxString(tbx::excel::Coord::i2a(std::uint32_t(c))));

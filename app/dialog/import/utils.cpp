@@ -202,7 +202,8 @@ void clear_unknown_codes(RangeRows& rows, const krb::rock::Rock& rock)
 ctrl::Grid* make_preview_grid(wxWindow* parent)
 {
   auto* grid = new ctrl::Grid(parent, wxID_ANY);
-  grid->CreateGrid(0, 0, wxGrid::wxGridSelectCells);
+  // A large source is previewed without copying its cells into the grid.
+  grid->use_table_view();
   grid->EnableEditing(false);
   dialog::style_form_grid(*grid, 80);
   // Room for the role caption under each column's name.
