@@ -156,6 +156,34 @@ TEST_F(PrintPaneTest, PrintWritesOneJobOfTheLayoutsPages)
   EXPECT_EQ(page_count(dir / "job-1.pdf"), static_cast<int>(pages));
   EXPECT_TRUE(pane().print_button->IsEnabled());
   EXPECT_TRUE(pane().configure_button->IsEnabled());
+
+  // Page 1 rendered: the sheet's ink lies where the layout puts the document, the first
+  // page's corner on the printable area's corner 5 mm inside the paper.
+  constexpr int Dpi = 100;
+  const fs::path png = dir / "page-1";
+  const gui_test::Run render =
+      gui_test::run("pdftoppm -png -singlefile -f 1 -l 1 -r " + std::to_string(Dpi) + " '" +
+                    (dir / "job-1.pdf").string() + "' '" + png.string() + "'");
+  ASSERT_EQ(render.status, 0) << render.err;
+  wxImage shown;
+  ASSERT_TRUE(shown.LoadFile(png.string() + ".png", wxBITMAP_TYPE_PNG));
+  const double px_per_mm = Dpi / 25.4;
+  EXPECT_NEAR(shown.GetWidth() / px_per_mm, 210, 1);
+  EXPECT_NEAR(shown.GetHeight() / px_per_mm, 297, 1);
+  wxRect ink;
+  for (int y = 0; y < shown.GetHeight(); ++y)
+    for (int x = 0; x < shown.GetWidth(); ++x)
+      if (shown.GetRed(x, y) < 200 || shown.GetGreen(x, y) < 200 || shown.GetBlue(x, y) < 200)
+        ink = ink.IsEmpty() ? wxRect(x, y, 1, 1) : ink.Union(wxRect(x, y, 1, 1));
+  ASSERT_FALSE(ink.IsEmpty());
+  const gx::Rect& first = page.editor().print_layout.pages[0];
+  const gx::Rect& bounds = page.document().bounds();
+  const double left = 5 + bounds.x - first.x, top = 5 + bounds.y - first.y;
+  constexpr double Tolerance = 1.5;  // mm: line widths and the rendering's rounding
+  EXPECT_NEAR(ink.x / px_per_mm, left, Tolerance);
+  EXPECT_NEAR(ink.y / px_per_mm, top, Tolerance);
+  EXPECT_NEAR(ink.GetRight() / px_per_mm, left + bounds.w, Tolerance);
+  EXPECT_NEAR(ink.GetBottom() / px_per_mm, top + bounds.h, Tolerance);
 }
 
 TEST_F(PrintPaneTest, FailedJobIsReportedOnceAndLeavesNoFile)

@@ -13,12 +13,16 @@
 #include <wx/html/helpctrl.h>
 #include <wx/html/htmlcell.h>
 #include <wx/html/htmlwin.h>
+#include <wx/uiaction.h>
 
 #include <krb/document/document.h>
 
+#include "editor/block/document_editor.h"
+#include "editor/canvas.h"
 #include "frame_fixture.h"
 #include "pane/center/welcome_page.h"
 #include "recording_launcher.h"
+#include "sheet_sample.h"
 
 namespace fs = std::filesystem;
 
@@ -183,6 +187,82 @@ TEST_F(StartPageTest, FirstTabIsTheStartPageShowingRecentDocuments)
   ASSERT_GT(frame->center->GetPageCount(), 0u);
   EXPECT_EQ(frame->center->GetPageText(0), wxS("Welcome"));
   EXPECT_NE(page().html_window->ToText().Find(wxS("well.krx")), wxNOT_FOUND);
+}
+
+// Share of the image's pixels in the colour.
+double share_of(const wxImage& image, const wxColour& colour)
+{
+  const unsigned char* rgb = image.GetData();
+  const long count = static_cast<long>(image.GetWidth()) * image.GetHeight();
+  long same = 0;
+  for (long i = 0; i < count; ++i, rgb += 3)
+    if (rgb[0] == colour.Red() && rgb[1] == colour.Green() && rgb[2] == colour.Blue()) ++same;
+  return count > 0 ? static_cast<double>(same) / count : 0;
+}
+
+TEST_F(StartPageTest, ARealClickOnARecentDocumentOpensItOnWhitePaper)
+{
+  const fs::path path = dir / "recent" / "well.krx";
+  fs::create_directories(path.parent_path());
+  gui_test::sample_sheet()->save_krx(path.wstring());
+  krb::options().recent_files.append(path.wstring());
+  open_frame();
+  frame->SetSize(0, 0, 1000, 700);  // whole on the test screen
+  frame->Raise();
+  wxHtmlWindow& html = *page().html_window;
+  ASSERT_TRUE(gui_test::wait_until([&] { return html.GetInternalRepresentation() != nullptr; }));
+  gui_test::process_events();
+
+  const wxImage shot = gui_test::screenshot(*frame, "start_page_frame");
+  ASSERT_TRUE(shot.IsOk());
+  EXPECT_EQ(frame->center->GetPageText(0), wxS("Welcome"));
+  EXPECT_NE(html.ToText().Find(wxS("well.krx")), wxNOT_FOUND);
+  // The HTML area as shown holds more than its background: text, pictures, rules.
+  const wxRect area(html.GetScreenPosition() - frame->GetScreenPosition(), html.GetClientSize());
+  ASSERT_TRUE(wxRect(shot.GetSize()).Contains(area))
+      << shot.GetWidth() << "x" << shot.GetHeight() << " " << area.x << "," << area.y << " "
+      << area.width << "x" << area.height;
+  const wxImage shown = shot.GetSubImage(area);
+  EXPECT_LT(share_of(shown, html.GetBackgroundColour()), 0.99);
+
+  // The link's first word on the screen, as the HTML window laid it out.
+  const wxString href = wxS("open:") + wxString(path.wstring());
+  const wxHtmlCell* target = nullptr;
+  for (wxHtmlTerminalCellsInterator it(html.GetInternalRepresentation()->GetFirstTerminal(),
+                                       nullptr);
+       it && !target; ++it)
+    if (it->GetLink() && it->GetLink()->GetHref() == href) target = *it;
+  ASSERT_NE(target, nullptr);
+  const wxPoint at = html.CalcScrolledPosition(target->GetAbsPos()) +
+                     wxSize(target->GetWidth() / 2, target->GetHeight() / 2);
+  ASSERT_TRUE(wxRect(html.GetClientSize()).Contains(at));
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(html.ClientToScreen(at));
+  gui_test::process_events();
+  mouse.MouseClick();
+  ASSERT_TRUE(gui_test::wait_until([&] { return frame->center->GetPageCount() == 2; }));
+  pane::center::DocumentPage* opened = frame->center->current_page();
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(frame->center->GetPage(1), opened);
+  EXPECT_EQ(opened->document().name(), path.wstring());
+
+  editor::Canvas& canvas = *opened->editor().canvas;
+  ASSERT_TRUE(gui_test::wait_until([&] { return canvas.buffer_valid(); }));
+  gui_test::process_events();  // the refresh that follows a new page lays the view out again
+  ASSERT_TRUE(gui_test::wait_until([&] { return canvas.buffer_valid(); }));
+  gui_test::process_events();
+  const wxImage sheet = gui_test::screenshot(canvas, "start_page_opened");
+  ASSERT_TRUE(sheet.IsOk());
+  // The paper 10 mm around the document is white; the sheet's text and tracks lie on it.
+  const gx::Rect& bounds = opened->document().bounds();
+  const wxPoint margin(canvas.transform.to_device_x(bounds.x - 5),
+                       canvas.transform.to_device_y(bounds.y + bounds.h / 2));
+  ASSERT_TRUE(wxRect(sheet.GetSize()).Contains(margin));
+  EXPECT_EQ(wxColour(sheet.GetRed(margin.x, margin.y), sheet.GetGreen(margin.x, margin.y),
+                     sheet.GetBlue(margin.x, margin.y)),
+            *wxWHITE);
+  EXPECT_GT(share_of(sheet, *wxWHITE), 0.1);
+  EXPECT_TRUE(errors().empty());
 }
 
 }  // namespace
