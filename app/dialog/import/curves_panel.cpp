@@ -16,6 +16,7 @@
 #include <krb/curve/kinds.h>
 
 #include "ctrl/grid/grid.h"
+#include "dialog/import/preview.h"
 
 namespace dialog::table {
 
@@ -103,11 +104,7 @@ void BodyCurvesPanel::fill_grid()
     m_source.mark_columns(m_grid, wxString());
   }
   validate();
-  if (m_grid->GetNumberRows() == 0) {
-    m_grid->set_table(m_source.table, false);
-    m_grid->set_letter_labels();
-    m_grid->mark_all_invalid();
-  }
+  show_source_when_empty(*m_grid, m_source.table);
   size_columns(m_grid);
 }
 

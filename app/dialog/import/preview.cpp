@@ -30,14 +30,18 @@ bool finish_preview(ctrl::Grid& grid, const DepthTable& source)
 {
   // Both depths of a pair are checked, so overlapping intervals never reach the import.
   bool valid = source.ranges ? grid.check_ranges(0, 1) : grid.check_increasing(0);
-  if (grid.GetNumberRows() == 0) {
-    grid.set_table(source.table, false);
-    grid.set_letter_labels();
-    grid.mark_all_invalid();
-    valid = false;
-  }
+  if (show_source_when_empty(grid, source.table)) valid = false;
   size_columns(&grid);
   return valid;
+}
+
+bool show_source_when_empty(ctrl::Grid& grid, const krb::Table& source)
+{
+  if (grid.GetNumberRows() != 0) return false;
+  grid.set_table(source, false);
+  grid.set_letter_labels();
+  grid.mark_all_invalid();
+  return true;
 }
 
 }  // namespace dialog::table

@@ -12,6 +12,9 @@ class wxWindow;
 namespace ctrl {
 class Grid;
 }
+namespace krb {
+class Table;
+}
 
 namespace dialog::table {
 
@@ -21,6 +24,9 @@ struct DepthTable;
 wxRadioBox* make_load_box(wxWindow* parent);
 // The indices of the ticked items, in list order.
 std::vector<int> checked_items(const wxCheckListBox& list);
+// When no row was mapped, shows the whole source with letter labels and every cell marked, so
+// the user sees what could not be read; true when it did.
+bool show_source_when_empty(ctrl::Grid& grid, const krb::Table& source);
 // Checks the filled preview (from/to pairs as consecutive intervals, single depths strictly
 // increasing), shows the whole source with letter labels and every cell marked when no row
 // was mapped, and sizes the columns; whether the preview can be imported.

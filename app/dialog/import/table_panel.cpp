@@ -17,6 +17,7 @@
 
 #include "ctrl/grid/grid.h"
 #include "ctrl/grid/table_view.h"
+#include "dialog/import/preview.h"
 
 namespace dialog::table {
 
@@ -71,11 +72,7 @@ void BodyTablePanel::fill_grid()
   mark_column(m_grid, pair.min, _("From"));
   mark_column(m_grid, pair.max, _("To"));
   m_valid = m_grid->check_ranges(pair.min, pair.max);
-  if (m_grid->GetNumberRows() == 0) {
-    m_grid->set_table(source, false);
-    m_grid->set_letter_labels();
-    m_grid->mark_all_invalid();
-  }
+  show_source_when_empty(*m_grid, source);
   size_columns(m_grid);
 }
 
