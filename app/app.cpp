@@ -16,6 +16,7 @@
 #include "dde/client.h"
 #include "dde/server.h"
 #include "dialog/export/install.h"
+#include "editor/block/body/track_handlers.h"
 #include "dialog/import/import_dlg.h"
 #include "dialog/splash_screen.h"
 #include "entry_point.h"
@@ -104,6 +105,7 @@ bool App::start()
   // The dialogs that commands reach through their interfaces.
   dialog::table::install_table_import();
   dialog::table::install_export_dialogs();
+  editor::block::body::set_handlers(editor::block::body::make_track_handlers());
 
   auto* frame = new MainForm;
   main_form = frame;
