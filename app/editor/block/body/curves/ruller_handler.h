@@ -55,8 +55,8 @@ class ClassicRullerHandler : public RullerHandler {
 class ClassicRullerMarkHandler : public ClassicRullerHandler {
  public:
   // which: 0 drags the first labelled tick, 1 the second.
-  ClassicRullerMarkHandler(DocumentEditor* editor, krb::BodyCurves* track,
-                           krb::curve::Curve* curve, krb::curve::ClassicRuller* ruller, int which);
+  ClassicRullerMarkHandler(DocumentEditor* editor, krb::BodyCurves* track, krb::curve::Curve* curve,
+                           krb::curve::ClassicRuller* ruller, int which);
 
   void draw(gx::gui::Graphics& g) const override;
   // DRAG picks the tick under the pointer keeping first below second; LEFT_UP stores the pair
