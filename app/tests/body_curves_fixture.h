@@ -117,8 +117,10 @@ class CurvesTest : public command_test::StepsTest {
   }
 
   // Makes h active and opens the canvas's popup at point through the UI service, choosing
-  // `chosen` (0: nothing); the items as "id label" lines and "-" for separators.
-  std::vector<std::string> popup(editor::Handler* h, int chosen, const gx::Point2& point = {})
+  // `chosen` (0: nothing), then answering the dialogs of the command with `then`; the items as
+  // "id label" lines and "-" for separators.
+  std::vector<std::string> popup(editor::Handler* h, int chosen, const gx::Point2& point = {},
+                                 const std::vector<int>& then = {})
   {
     activate(h);
     canvas().popup_point = point;
@@ -131,6 +133,7 @@ class CurvesTest : public command_test::StepsTest {
                                                 item->GetItemLabelText().ToStdString());
     if (creator.empty()) return items;
     ui.answer(chosen ? chosen : wxID_CANCEL);
+    for (const int code : then) ui.answer(code);
     creator.popup();
     return items;
   }

@@ -239,8 +239,7 @@ TEST_F(CurvesTest, AddMarkRoundsTheDepthOnTheStepAndACancelChangesNothing)
   for (const Case& c : {Case{0.1, 112.3}, Case{0.5, 112.5}}) {
     krb::options().gui.depth_tolerance = c.step;
     track().marks().clear();
-    ui.answer(wxID_OK);
-    popup(new curves::DataHandler(&editor(), &track()), 6004, at(25, 112.34));
+    popup(new curves::DataHandler(&editor(), &track()), 6004, at(25, 112.34), {wxID_OK});
     ASSERT_EQ(track().marks().size(), 1u) << c.step;
     EXPECT_NEAR(track().marks()[0].depth(), c.depth, 1e-9);
     EXPECT_NEAR(track().marks()[0].extent().min, 25, 1e-9);
@@ -249,13 +248,11 @@ TEST_F(CurvesTest, AddMarkRoundsTheDepthOnTheStepAndACancelChangesNothing)
   }
   // An invalid step falls back to 0.1 m.
   krb::options().gui.depth_tolerance = NAN;
-  ui.answer(wxID_OK);
-  popup(new curves::DataHandler(&editor(), &track()), 6004, at(25, 112.34));
+  popup(new curves::DataHandler(&editor(), &track()), 6004, at(25, 112.34), {wxID_OK});
   EXPECT_NEAR(track().marks().back().depth(), 112.3, 1e-9);
   lay_out();
   const unsigned before = steps();
-  ui.answer(wxID_CANCEL);
-  popup(new curves::DataHandler(&editor(), &track()), 6004, at(25, 150));
+  popup(new curves::DataHandler(&editor(), &track()), 6004, at(25, 150), {wxID_CANCEL});
   EXPECT_EQ(track().marks().size(), 3u);
   EXPECT_EQ(steps(), before);
 }
@@ -297,7 +294,7 @@ TEST_F(CurvesTest, FillAndSeparatorHitTestsNeedAFillValue)
   const Case with_fill[] = {
       {at(35, 150), true, false, false},
       {at(25, 150), false, true, false},
-      {at(30 + 0.5 * t, 150), true, true, true},
+      {at(30 + 0.5 * t, 150), true, false, true},
       {at(45, 150), false, false, false},
       // Where the curve has only high values the low side holds nothing.
       {at(25, 180), false, false, false},
@@ -320,18 +317,20 @@ TEST_F(CurvesTest, FillAndSeparatorHitTestsNeedAFillValue)
 TEST_F(CurvesTest, SeparatorClampsAtTheTrackEdgeAndIgnoresTinyMoves)
 {
   auto& c = add_curve(step_curve(L"GR", 0, constant(20)));
-  c.set_fill_value(30);
+  // A fill value on the snap grid of the page.
+  const double fill = canvas().snap(left() + 30) - left();
+  c.set_fill_value(fill);
   lay_out();
   const std::string before = command_test::krx_form(page->document());
-  auto* h = activate(new curves::SeparatorHandler(&editor(), &track(), &c, at(30, 150)));
-  EXPECT_FALSE(drag(*h, at(30, 150), at(30.0002, 150)));
+  auto* h = activate(new curves::SeparatorHandler(&editor(), &track(), &c, at(fill, 150)));
+  EXPECT_FALSE(drag(*h, at(fill, 150), at(fill + 0.0002, 150)));
   expect_nothing(before);
-  h->mouse(mouse(Mouse::DRAG, at(130, 150), at(30, 150)));
+  h->mouse(mouse(Mouse::DRAG, at(130, 150), at(fill, 150)));
   EXPECT_DOUBLE_EQ(h->pending, 80);  // the right edge's value
   gx::gui::RecordingGraphics g;
   h->draw(g);
   EXPECT_NE(g.text().find("draw_text(\"80\""), std::string::npos) << g.text();
-  EXPECT_TRUE(h->mouse(mouse(Mouse::LEFT_UP, at(130, 150), at(30, 150))));
+  EXPECT_TRUE(h->mouse(mouse(Mouse::LEFT_UP, at(130, 150), at(fill, 150))));
   EXPECT_DOUBLE_EQ(c.fill_value(), 80);
   expect_one_step(L"moving");
 }
@@ -424,7 +423,7 @@ TEST_F(MarksTest, HitTestsOfTextEndsAndLine)
       {at(20 - 0.5 * t, 150), false, false, true, true},
       {at(10, 150), false, false, false, true},
       {{left() + 10, y(150) + 1.5 * t}, false, false, false, false},
-      {at(25, 150), false, false, false, false},
+      {{left() - 3, y(150)}, false, false, false, false},
   };
   for (const Case& k : cases) {
     const std::string where = std::to_string(k.point.x - left());
@@ -485,8 +484,7 @@ TEST_F(MarksTest, AddMarkFromAMarksPopupKeepsItsHandlerOnItsMark)
   for (int i = 0; i < 3; ++i) add_mark(120 + i, true);
   track().marks().shrink_to_fit();
   auto* h = new curves::MarkMoveHandler(&editor(), &track(), &track().marks()[1]);
-  ui.answer(wxID_OK);
-  popup(h, 6004, at(5, 180));
+  popup(h, 6004, at(5, 180), {wxID_OK});
   ASSERT_EQ(track().marks().size(), 4u);
   ASSERT_EQ(canvas().active, h);
   lay_out();

@@ -53,7 +53,9 @@ bool hit_curve(const DocumentEditor* editor, const krb::BodyCurves& track,
     shift = -std::ceil((m - x - w) / w) * w;
   else if (x > m)
     shift = std::ceil((x - m) / w) * w;
-  if (!std::isfinite(shift)) return false;
+  // Values so far out that whole widths no longer add up exactly land anywhere: no hit.
+  const double middle = m + shift;
+  if (!(middle >= x - w && middle <= x + 2 * w)) return false;
   return gx::Range(a + shift, b + shift).contains(point.x);
 }
 
