@@ -62,6 +62,12 @@ void RenderOverlay::horz_line(double y)
   m_graphics->draw_line(r.x, y, r.x + r.w, y);
 }
 
+void RenderOverlay::vert_line(double x)
+{
+  const gx::Rect r = m_graphics->bounds();
+  m_graphics->draw_line(x, r.y, x, r.y + r.h);
+}
+
 void RenderOverlay::horz_sizer(double y, double x1, double x2)
 {
   gx::gui::Graphics& g = *m_graphics;

@@ -28,6 +28,8 @@ class RenderOverlay {
   void text(const std::wstring& text, const gx::Point2& pos, const gx::Font& font);
   // A line across the view with the current pen.
   void horz_line(double y);
+  // A line down the view with the current pen.
+  void vert_line(double x);
   // Double-headed arrows with the current pen; heads 3 mm long and 2 mm wide, pointing at
   // their own end whichever end is larger.
   void horz_sizer(double y, double x1, double x2);

@@ -1,0 +1,174 @@
+#include "editor/block/body/curves/curve_handler.h"
+
+#include <cmath>
+
+#include <wx/intl.h>
+
+#include <gx/gui/glue.h>
+#include <gx/gui/graphics.h>
+#include <krb/block/body_curves.h>
+#include <krb/curve/curve.h>
+#include <krb/curve/ruller.h>
+#include <krb/gui/render.h>
+#include <krb/gui/render_overlay.h>
+#include <krb/options/curve_options.h>
+
+#include "action/curves.h"
+#include "action/undo.h"
+#include "editor/block/document_editor.h"
+#include "editor/canvas.h"
+
+namespace editor::block::body::curves {
+
+gx::Range values_near(const DocumentEditor* editor, const krb::BodyCurves& track,
+                      const krb::curve::Curve& curve, const gx::Point2& point)
+{
+  if (!track.bounds().contains(point)) return gx::Range::EMPTY;
+  const double t = editor->canvas->pick_tolerance();
+  const krb::DepthScaler& depths = track.scaler();
+  return curve.value_range({depths.from_mm(point.y - t), depths.from_mm(point.y + t)});
+}
+
+bool hit_curve(const DocumentEditor* editor, const krb::BodyCurves& track,
+               const krb::curve::Curve& curve, const gx::Point2& point)
+{
+  const gx::Range r = values_near(editor, track, curve, point);
+  if (!r.valid()) return false;
+  const krb::ValueScaler& scaler = curve.value_scaler();
+  double a = scaler.to_mm(r.min);
+  double b = scaler.to_mm(r.max);
+  const double x = track.bounds().x;
+  const double w = track.bounds().w;
+  if (!std::isfinite(a) || !std::isfinite(b) || !(w > 0) || !std::isfinite(w)) return false;
+  const double t = editor->canvas->pick_tolerance();
+  if (t > b - a) {
+    a -= t;
+    b += t;
+  }
+  // The curve wraps by whole track widths: shift the span in one step by as many widths as
+  // a turn-by-turn walk would, so that a far value costs no more than a near one.
+  const double m = a + (b - a) * 0.5;
+  double shift = 0;
+  if (m > x + w)
+    shift = -std::ceil((m - x - w) / w) * w;
+  else if (x > m)
+    shift = std::ceil((x - m) / w) * w;
+  // Values so far out that whole widths no longer add up exactly land anywhere: no hit.
+  const double middle = m + shift;
+  if (!(middle >= x - w && middle <= x + 2 * w)) return false;
+  return gx::Range(a + shift, b + shift).contains(point.x);
+}
+
+CurveHandler::CurveHandler(DocumentEditor* editor, krb::BodyCurves* track, krb::curve::Curve* curve)
+    : DataHandler(editor, track), m_curve(curve)
+{
+}
+
+void CurveHandler::draw(gx::gui::Graphics& g) const
+{
+  g.translate({dx, 0});
+  if (auto* screen = dynamic_cast<gx::gui::ScreenGraphics*>(&g))
+    krb::gui::RenderOverlay(*screen).vert_line(m_curve->value_scaler().offset());
+  krb::gui::Render render(g);
+  gx::Pen wide = m_curve->pen();
+  wide.width *= 2;
+  render.curve_line(m_curve->view().lines, wide);
+  render.curve_ruller(*m_curve, track->bounds());
+  g.translate({-dx, 0});
+}
+
+bool CurveHandler::mouse(const Mouse& m)
+{
+  switch (m.kind) {
+    case Mouse::DRAG: {
+      dx = m.point.x - m.press.x;
+      dy = m.point.y - m.press.y;
+      const double position = m_curve->position();
+      gx::gui::NumGlue glue{position + dx, tolerance()};
+      glue.to(track->grid().get_direction(gx::Gridline::VERTICAL));
+      dx = glue.value - position;
+      refresh();
+      return true;
+    }
+    case Mouse::LEFT_UP: {
+      const double position = snap(m_curve->position() + dx);
+      const bool moved = std::abs(dx) >= 0.001 && std::isfinite(position);
+      dx = dy = 0;
+      if (moved) {
+        action::push_undo(_("moving").ToStdWstring());
+        action::ChangeGuard guard;
+        m_curve->set_position(position);
+        m_curve->options().pos = position;
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool CurveHandler::menu(Menu& m)
+{
+  if (DataHandler::menu(m)) return true;
+  if (!m_curve->ruller()) {
+    m.separator();
+    if (m.item(6006, _("Add classic ruller"), false)) {
+      set_ruller(std::make_unique<krb::curve::ClassicRuller>());
+      return false;
+    }
+    if (m.item(6007, _("Add no zero ruller"), false)) {
+      set_ruller(std::make_unique<krb::curve::NoZeroRuller>());
+      return false;
+    }
+  }
+  m.separator();
+  if (m.item(6009, _("Shift depth"), false)) {
+    if (!action::shift_curve_depth(*m_curve)) return false;
+    editor->canvas->invalidate();
+    refresh();
+    return true;
+  }
+  m.separator();
+  if (m.item(6010, _("Remove"), false)) {
+    DocumentEditor* const e = editor;
+    krb::BodyCurves* const t = track;
+    remove();
+    e->canvas->set_handler(new DataHandler(e, t));
+    return true;
+  }
+  return false;
+}
+
+bool CurveHandler::remove()
+{
+  DocumentEditor* const e = editor;
+  krb::BodyCurves* const t = track;
+  action::remove_curve(*t, *m_curve);
+  return set_handler(new DataHandler(e, t));
+}
+
+void CurveHandler::cancel()
+{
+  dx = dy = 0;
+  refresh();
+}
+
+void CurveHandler::set_pen(const gx::Pen& pen)
+{
+  action::push_undo(_("changing pen style").ToStdWstring());
+  action::ChangeGuard guard;
+  m_curve->set_pen(pen);
+  m_curve->options().pen = pen;
+}
+
+const gx::Pen& CurveHandler::pen()
+{
+  return m_curve->pen();
+}
+
+void CurveHandler::set_ruller(std::unique_ptr<krb::curve::Ruller> ruller)
+{
+  action::set_curve_ruller(*m_curve, std::move(ruller));
+}
+
+}  // namespace editor::block::body::curves

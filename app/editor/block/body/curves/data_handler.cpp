@@ -1,0 +1,113 @@
+#include "editor/block/body/curves/data_handler.h"
+
+#include <cmath>
+
+#include <wx/dataobj.h>
+#include <wx/defs.h>
+#include <wx/intl.h>
+
+#include <krb/block/body_curves.h>
+#include <krb/depth_mark.h>
+#include <krb/options/options.h>
+
+#include "action/block.h"
+#include "action/curves.h"
+#include "action/undo.h"
+#include "data/clipboard.h"
+#include "editor/block/document_editor.h"
+#include "editor/canvas.h"
+
+namespace editor::block::body::curves {
+
+double depth_step()
+{
+  const double step = krb::options().gui.depth_tolerance;
+  return std::isfinite(step) && step > 0 ? step : krb::GuiOptions().depth_tolerance;
+}
+
+double round_to(const double v, const double step)
+{
+  return std::round(v / step) * step;
+}
+
+DataHandler::DataHandler(DocumentEditor* editor, krb::BodyCurves* track)
+    : BlockHandler(editor, track), track(track)
+{
+}
+
+namespace {
+
+// A fresh data handler of the track becomes the active one; the handler whose menu ran is
+// gone when it was active, so only the locals are used.
+bool replace_by_data_handler(DocumentEditor* editor, krb::BodyCurves* track)
+{
+  editor->canvas->set_handler(new DataHandler(editor, track));
+  return true;
+}
+
+// "Add mark": a mark at the popup point's depth on the depth step, its line starting at the
+// point; nothing when the text dialog is cancelled.
+void add_mark(krb::BodyCurves& track, const gx::Point2& point)
+{
+  const double depth = round_to(track.scaler().from_mm(point.y), depth_step());
+  const double shift = point.x - track.bounds().x;
+  if (!std::isfinite(depth) || !std::isfinite(shift)) return;
+  krb::DepthMark mark(depth, L"");
+  const gx::Range line = mark.extent();
+  mark.set_extent({line.min + shift, line.max + shift});
+  if (!action::edit_mark_text(mark, false)) return;
+  action::push_undo(_("adding mark").ToStdWstring());
+  action::ChangeGuard guard;
+  track.marks().push_back(mark);
+}
+
+}  // namespace
+
+bool DataHandler::menu(Menu& m)
+{
+  DocumentEditor* const e = editor;
+  krb::BodyCurves* const t = track;
+  if (m.item(5999, _("Import"), false)) {
+    action::import_curves_data(*t);
+    return replace_by_data_handler(e, t);
+  }
+  if (m.item(6000, _("Export"), false)) action::export_curves_data(*t);
+  m.separator();
+  if (m.item(wxID_COPY, _("Copy"), false)) action::copy_curves_data(*t);
+  if (data::clipboard_supports(wxDF_UNICODETEXT) && m.item(wxID_PASTE, _("Paste"), false)) {
+    action::paste_block_data(*t);
+    return replace_by_data_handler(e, t);
+  }
+  m.separator();
+  if (m.item(6001, _("Clear"), false)) {
+    action::clear_curves(*t);
+    return replace_by_data_handler(e, t);
+  }
+  m.separator();
+  if (m.item(6004, _("Add mark"), false)) add_mark(*t, m.point());
+  m.separator();
+  if (m.item(6002, _("Auto arrange"), false)) {
+    action::push_undo(_("arranging").ToStdWstring());
+    action::ChangeGuard guard;
+    t->arrange();
+  }
+  // The presets are settings, not the document: no step.
+  if (m.item(6003, _("Save arrange"), false)) t->arrange_save();
+  m.separator();
+  if (m.item(6008, _("Edit grid"), false)) action::edit_curves_grid(*t);
+  return false;
+}
+
+void DataHandler::set_font(const gx::Font& font)
+{
+  action::push_undo(_("changing font").ToStdWstring());
+  action::ChangeGuard guard;
+  track->ruller_style().font = font;
+}
+
+const gx::Font& DataHandler::font()
+{
+  return track->ruller_style().font;
+}
+
+}  // namespace editor::block::body::curves

@@ -1,0 +1,161 @@
+#include "editor/block/body/curves/fill_handler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <wx/intl.h>
+
+#include <gx/gui/graphics.h>
+#include <io/str.h>
+#include <krb/block/body_curves.h>
+#include <krb/curve/curve.h>
+#include <krb/gui/render.h>
+#include <krb/gui/render_overlay.h>
+
+#include "action/curves.h"
+#include "action/undo.h"
+#include "editor/block/document_editor.h"
+#include "editor/canvas.h"
+
+namespace editor::block::body::curves {
+namespace {
+
+// The span from the fill value's x to the x of value (an end right of its start holds
+// nothing).
+bool fill_holds(const DocumentEditor* editor, const krb::BodyCurves& track,
+                const krb::curve::Curve& curve, const gx::Point2& point, const bool hi)
+{
+  if (std::isnan(curve.fill_value())) return false;
+  const gx::Range r = values_near(editor, track, curve, point);
+  if (!r.valid()) return false;
+  const krb::ValueScaler& s = curve.value_scaler();
+  const double fill = s.to_mm(curve.fill_value());
+  const gx::Range span = hi ? gx::Range(fill, s.to_mm(r.max)) : gx::Range(s.to_mm(r.min), fill);
+  return span.valid() && span.contains(point.x);
+}
+
+}  // namespace
+
+bool hit_hi_fill(const DocumentEditor* editor, const krb::BodyCurves& track,
+                 const krb::curve::Curve& curve, const gx::Point2& point)
+{
+  return fill_holds(editor, track, curve, point, true);
+}
+
+bool hit_lo_fill(const DocumentEditor* editor, const krb::BodyCurves& track,
+                 const krb::curve::Curve& curve, const gx::Point2& point)
+{
+  return fill_holds(editor, track, curve, point, false);
+}
+
+bool hit_separator(const DocumentEditor* editor, const krb::BodyCurves& track,
+                   const krb::curve::Curve& curve, const gx::Point2& point)
+{
+  if (std::isnan(curve.fill_value()) || !track.bounds().contains(point)) return false;
+  const double t = editor->canvas->pick_tolerance();
+  const double x = curve.value_scaler().to_mm(curve.fill_value());
+  if (!(x - t <= point.x && point.x <= x + t)) return false;
+  const krb::DepthScaler& depths = track.scaler();
+  return curve.value_range({depths.from_mm(point.y - t), depths.from_mm(point.y + t)}).valid();
+}
+
+FillHandler::FillHandler(DocumentEditor* editor, krb::BodyCurves* track, krb::curve::Curve* curve,
+                         const bool hi)
+    : CurveHandler(editor, track, curve), m_hi(hi)
+{
+}
+
+void FillHandler::draw(gx::gui::Graphics& g) const
+{
+  const auto& view = m_curve->view();
+  krb::gui::Render(g).curve_fill(m_hi ? view.hi_fills : view.lo_fills,
+                                 gx::Brush(gx::Color::BLACK, 1),
+                                 gx::Pen(gx::Color::WHITE, -2, gx::Pen::Dot));
+}
+
+bool FillHandler::mouse(const Mouse& m)
+{
+  switch (m.kind) {
+    case Mouse::LEFT_DCLICK:
+      return action::edit_curve_fill(*m_curve);
+    case Mouse::DRAG:
+    case Mouse::LEFT_UP:
+      return false;
+    default:
+      return CurveHandler::mouse(m);
+  }
+}
+
+void FillHandler::set_brush(const gx::Brush& brush)
+{
+  action::push_undo(_("changing brush").ToStdWstring());
+  action::ChangeGuard guard;
+  if (m_hi)
+    m_curve->set_hi_brush(brush);
+  else
+    m_curve->set_lo_brush(brush);
+}
+
+gx::Brush FillHandler::brush()
+{
+  return m_hi ? m_curve->hi_brush() : m_curve->lo_brush();
+}
+
+SeparatorHandler::SeparatorHandler(DocumentEditor* editor, krb::BodyCurves* track,
+                                   krb::curve::Curve* curve, const gx::Point2& press)
+    : CurveHandler(editor, track, curve), pending(curve->fill_value()), anchor(press)
+{
+}
+
+void SeparatorHandler::draw(gx::gui::Graphics& g) const
+{
+  auto* screen = dynamic_cast<gx::gui::ScreenGraphics*>(&g);
+  if (std::isnan(pending) || !screen) return;
+  krb::gui::RenderOverlay overlay(*screen);
+  overlay.vert_line(m_curve->value_scaler().to_mm(pending));
+  overlay.text(io::Str::from_double(pending, -1, false), {anchor.x + 2, anchor.y - 2},
+               overlay_font(0, 2));
+}
+
+bool SeparatorHandler::mouse(const Mouse& m)
+{
+  switch (m.kind) {
+    case Mouse::LEFT_DCLICK:
+      return action::edit_curve_fill(*m_curve);
+    case Mouse::DRAG: {
+      anchor = m.point;
+      const gx::Rect& r = track->bounds();
+      const double x = std::max(r.x, std::min(snap(m.point.x), r.x + r.w));
+      const double value = m_curve->value_scaler().from_mm(x);
+      // A track or scale without a defined geometry proposes nothing.
+      if (std::isfinite(value)) pending = value;
+      refresh();
+      return true;
+    }
+    case Mouse::LEFT_UP: {
+      const double fill = m_curve->fill_value();
+      if (std::isnan(pending) && std::isnan(fill)) return false;
+      if (std::abs(pending - fill) < 0.001) return false;
+      action::push_undo(_("moving").ToStdWstring());
+      action::ChangeGuard guard;
+      m_curve->set_fill_value(pending);
+      return true;
+    }
+    default:
+      return CurveHandler::mouse(m);
+  }
+}
+
+void SeparatorHandler::set_pen(const gx::Pen& pen)
+{
+  action::push_undo(_("changing pen style").ToStdWstring());
+  action::ChangeGuard guard;
+  m_curve->set_fill_pen(pen);
+}
+
+const gx::Pen& SeparatorHandler::pen()
+{
+  return m_curve->fill_pen();
+}
+
+}  // namespace editor::block::body::curves
