@@ -73,12 +73,6 @@ void BM_Rebind(benchmark::State& state)
   MainForm& f = frame();
   handle_pending_events();
   wxWindow* const bars[] = {f.pen_toolbar, f.font_toolbar, f.brush_toolbar, f.curve_toolbar};
-  long paints = 0;
-  const auto count = [&paints](wxPaintEvent& event) {
-    ++paints;
-    event.Skip();
-  };
-  for (wxWindow* bar : bars) bar->Bind(wxEVT_PAINT, count);
   std::size_t i = 0;
   for (auto _ : state) {
     Handler* h = cycle[i++ % 3];
@@ -89,15 +83,13 @@ void BM_Rebind(benchmark::State& state)
     f.curve_toolbar->set_handler(h);
     // As after an edit: the bars are painted before the next one.
     for (wxWindow* bar : bars) bar->Update();
+    handle_pending_events();
   }
-  state.counters["paints per bar"] = benchmark::Counter(
-      static_cast<double>(paints) / (4.0 * static_cast<double>(state.iterations())));
   f.pen_toolbar->set_handler(nullptr);
   f.font_toolbar->set_handler(nullptr);
   f.brush_toolbar->handler = nullptr;
   f.brush_toolbar->update();
   f.curve_toolbar->set_handler(nullptr);
-  for (wxWindow* bar : bars) bar->Unbind(wxEVT_PAINT, count);
 }
 BENCHMARK(BM_Rebind)->Iterations(1000)->Unit(benchmark::kMillisecond);
 
