@@ -134,7 +134,7 @@ TEST_F(EditorTest, TheFrameBindsTheToolbarsAndPanesToTheActiveHandler)
   EXPECT_EQ(frame->current_block(), nullptr) << "not a block handler";
   EXPECT_EQ(frame->font_toolbar->handler(), static_cast<editor::FontHandler*>(handler));
   EXPECT_EQ(frame->brush_toolbar->handler, static_cast<editor::BrushHandler*>(handler));
-  EXPECT_TRUE(frame->brush_toolbar->IsEnabled());
+  EXPECT_TRUE(frame->brush_toolbar->GetToolEnabled(tool::BrushToolbar::ID_BRUSH));
   EXPECT_EQ(frame->curve_toolbar->handler(), nullptr);
   EXPECT_EQ(frame->mode_toolbar->editor(), &page.editor());
   EXPECT_EQ(frame->stats_pane->handler, nullptr) << "hidden";
@@ -149,7 +149,7 @@ TEST_F(EditorTest, TheFrameBindsTheToolbarsAndPanesToTheActiveHandler)
   EXPECT_EQ(frame->current_block(), &page.document());
   EXPECT_EQ(frame->font_toolbar->handler(), nullptr);
   EXPECT_EQ(frame->brush_toolbar->handler, nullptr);
-  EXPECT_FALSE(frame->brush_toolbar->IsEnabled());
+  EXPECT_FALSE(frame->brush_toolbar->GetToolEnabled(tool::BrushToolbar::ID_BRUSH));
 }
 
 TEST_F(EditorTest, SidePanesGetTheDocumentPageAndCatalogueWhenShown)

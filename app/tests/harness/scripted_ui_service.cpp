@@ -61,27 +61,45 @@ wxDragResult ScriptedUiService::drag(wxDataObject& data, wxWindow*, int flags)
   return static_cast<wxDragResult>(next_code(m_shown.back()).value_or(wxDragCancel));
 }
 
-void ScriptedUiService::popup_menu(wxMenu& menu, wxWindow& window, const wxPoint&)
+namespace {
+
+// One line per item; a submenu's items follow its own line, indented by two blanks.
+void list_items(const wxMenu& menu, const wxString& indent, wxString& items)
 {
-  wxString items;
   for (const wxMenuItem* item : menu.GetMenuItems()) {
     if (!items.empty()) items += wxS("\n");
+    items += indent;
     if (item->IsSeparator()) {
       items += wxS("-");
       continue;
     }
     if (item->IsCheckable()) items += item->IsChecked() ? wxS("[x] ") : wxS("[ ] ");
     items += item->GetItemLabelText();
+    if (const wxMenu* sub = item->GetSubMenu()) list_items(*sub, indent + wxS("  "), items);
   }
+}
+
+}  // namespace
+
+void ScriptedUiService::popup_menu(wxMenu& menu, wxWindow& window, const wxPoint&)
+{
+  wxString items;
+  list_items(menu, wxString(), items);
   m_shown.push_back({"popup", menu.GetTitle(), items, 0, &window, wxString(), -1});
   const std::optional<int> chosen = next_code(m_shown.back());
   if (!chosen) return;
-  const wxMenuItem* item = menu.FindItem(*chosen);
+  wxMenu* holder = nullptr;
+  const wxMenuItem* item = menu.FindItem(*chosen, &holder);
   if (!item || item->IsSeparator() || !item->IsEnabled()) return;
   // As a real menu: a check item toggles, and its command carries the new state.
   wxCommandEvent event(wxEVT_MENU, *chosen);
-  event.SetEventObject(&menu);
+  event.SetEventObject(holder);
   if (item->IsCheckable()) event.SetInt(item->IsChecked() ? 0 : 1);
+  // As the toolkit: the menu holding the item, then its parent menus, then the window.
+  for (wxMenu* m = holder; m; m = m->GetParent()) {
+    event.SetWillBeProcessedAgain();
+    if (m->GetEventHandler()->SafelyProcessEvent(event)) return;
+  }
   window.GetEventHandler()->ProcessEvent(event);
 }
 
