@@ -82,6 +82,9 @@ void ScriptedUiService::popup_menu(wxMenu& menu, wxWindow& window, const wxPoint
   wxCommandEvent event(wxEVT_MENU, *chosen);
   event.SetEventObject(&menu);
   if (item->IsCheckable()) event.SetInt(item->IsChecked() ? 0 : 1);
+  // As the toolkit dispatches it: the menu's own handlers first, then the window's.
+  event.SetWillBeProcessedAgain();
+  if (menu.GetEventHandler()->SafelyProcessEvent(event)) return;
   window.GetEventHandler()->ProcessEvent(event);
 }
 
