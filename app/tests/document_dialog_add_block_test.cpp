@@ -168,8 +168,8 @@ TEST_F(AddBlockDialogTest, CopiesABlockOfAnotherDocumentAndNothingElse)
     EXPECT_EQ(action::undo_count(), ++steps);
   }
   // The copies bring their tracks; the document keeps its own values and view.
-  const krb::Block& copy = document()[document().count() - 1];
-  EXPECT_EQ(copy.count(), 1u);
+  ASSERT_EQ(document().count(), 4u);
+  EXPECT_EQ(document()[2].count(), 1u);
   EXPECT_EQ(document().values().pairs(),
             (std::vector<std::pair<std::wstring, std::wstring>>{{L"Well", L"1"}}));
   EXPECT_TRUE(document().guides().empty());

@@ -106,27 +106,29 @@ TEST_F(ValuesDialogTest, KeysTypedIntoAValueCellAreKeptWhenOkIsPressedWhileEditi
     EXPECT_TRUE(grid.IsReadOnly(0, 0));
     EXPECT_FALSE(grid.IsReadOnly(0, 1));
     dlg.Raise();
-    grid.SetFocus();
-    ASSERT_TRUE(gui_test::wait_until([&] { return dlg.IsActive(); }));
     grid.SetGridCursor(0, 1);
-    grid.EnableCellEditControl();
-    ASSERT_TRUE(gui_test::wait_until([&] { return grid.IsCellEditControlShown(); }));
+    // Activation gives the focus to the dialog's first child: take it back after it.
+    ASSERT_TRUE(gui_test::wait_until([&] { return dlg.IsActive(); }));
+    gui_test::process_events();
+    grid.GetGridWindow()->SetFocus();
+    ASSERT_TRUE(gui_test::wait_until([&] { return grid.GetGridWindow()->HasFocus(); }));
+    // The first key opens the cell's editor over the old text, as in any grid.
+    wxUIActionSimulator keys;
+    keys.Char('w');
+    ASSERT_TRUE(gui_test::wait_until([&] { return grid.IsCellEditControlShown(); }))
+        << grid.IsCellEditControlEnabled() << " " << grid.GetCellValue(0, 1) << " focus "
+        << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetClassInfo()->GetClassName()
+                                  : wxS("none"));
     wxGridCellEditor* cell_editor = grid.GetCellEditor(0, 1);
     auto* editor = dynamic_cast<wxTextCtrl*>(cell_editor->GetControl());
     cell_editor->DecRef();
     ASSERT_NE(editor, nullptr);
-    editor->SetFocus();
-    editor->SelectAll();
-    ASSERT_TRUE(gui_test::wait_until([&] { return editor->HasFocus(); }));
-    wxUIActionSimulator keys;
-    for (const char key : std::string("W7")) {
-      const wxString before = editor->GetValue();
-      keys.Char(key);
-      EXPECT_TRUE(gui_test::wait_until([&] { return editor->GetValue() != before; })) << key;
-    }
+    ASSERT_TRUE(gui_test::wait_until([&] { return editor->GetValue() == "w"; }));
+    keys.Char('7');
+    EXPECT_TRUE(gui_test::wait_until([&] { return editor->GetValue() == "w7"; }));
     EXPECT_TRUE(grid.IsCellEditControlEnabled());
   });
-  EXPECT_EQ(document().values().pairs(), (Pairs{{L"Well", L"W7"}, {L"Field", L"North"}}));
+  EXPECT_EQ(document().values().pairs(), (Pairs{{L"Well", L"w7"}, {L"Field", L"North"}}));
 }
 
 TEST_F(ValuesDialogTest, RowsDifferingInCaseCollapseIntoTheFirstName)
@@ -272,7 +274,7 @@ TEST_F(ValuesDialogFileTest, OpenFileSetsKnownNamesFromADocumentAndAWorkbook)
 
   const fs::path xlsx = dir / "values.xlsx";
   const gui_test::Run made = gui_test::run(
-      "python3 -c 'import openpyxl, sys\n"
+      "/usr/bin/python3 -c 'import openpyxl, sys\n"
       "book = openpyxl.Workbook()\n"
       "book.active.title = \"Notes\"\n"
       "book.active[\"A1\"] = \"nothing\"\n"

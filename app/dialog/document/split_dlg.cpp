@@ -191,6 +191,8 @@ std::unique_ptr<krb::Document> SplitDlg::make_page(const int number, double& pos
   bool first = true;
   for (const krb::Block& block : *m_document) {
     if (repeated(block) || !below(bottom(block), position)) continue;
+    // A full page ends here, whatever comes next.
+    if (!below(end, position)) break;
     std::unique_ptr<krb::Block> piece;
     if (dynamic_cast<const krb::Header*>(&block)) {
       // A header is never cut; one that starts its page goes whole even when taller.

@@ -63,6 +63,8 @@ ValuesDlgTemplate::ValuesDlgTemplate(wxWindow* parent, const wxWindowID id, cons
   m_grid->SetColSize(1, 300);
   m_grid->EnableDragColMove(false);
   m_grid->EnableDragColSize(false);
+  // The size handler may make the columns as narrow as 1 pixel; the grid would ignore that.
+  m_grid->SetColMinimalAcceptableWidth(1);
   m_grid->SetColLabelSize(30);
   m_grid->SetColLabelValue(0, _("Name"));
   m_grid->SetColLabelValue(1, _("Value"));
