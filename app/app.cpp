@@ -16,6 +16,7 @@
 #include "dde/client.h"
 #include "dde/server.h"
 #include "dialog/block/install.h"
+#include "dialog/document/install.h"
 #include "dialog/export/install.h"
 #include "editor/block/body/track_handlers.h"
 #include "dialog/import/import_dlg.h"
@@ -107,6 +108,7 @@ bool App::start()
   dialog::table::install_table_import();
   dialog::table::install_export_dialogs();
   dialog::block::install_block_dialogs();
+  dialog::document::install_document_dialogs();
   editor::block::body::set_handlers(editor::block::body::make_track_handlers());
 
   auto* frame = new MainForm;

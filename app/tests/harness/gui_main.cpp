@@ -21,6 +21,7 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
+#include "dialog/document/install.h"
 #include "dialog/export/install.h"
 #include "editor/block/body/track_handlers.h"
 #include "harness/gui_test.h"
@@ -88,6 +89,7 @@ class GuiTestApp : public wxApp {
     wxInitAllImageHandlers();
     wxFileSystem::AddHandler(new wxMemoryFSHandler);
     dialog::table::install_export_dialogs();
+    dialog::document::install_document_dialogs();
     editor::block::body::set_handlers(editor::block::body::make_track_handlers());
     // Log messages go to the test's output, never into a box.
     delete wxLog::SetActiveTarget(new wxLogStderr);
