@@ -7,10 +7,11 @@
 //  - a tab-separated text of 200,000 rows (depth and 8 curves) into a curves track: opening to
 //    the first preview, a delimiter change back to Tab, the import;
 //  - the values import from nwind.mdb with 30 keys, opening the dialog (its database search).
-// Each step's time is a counter in ms, with the process's peak resident memory.
+// Each step's wall and CPU time are counters in ms, with the process's peak resident memory.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,35 @@ double ms_since(const Clock::time_point start)
 {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
+
+// The process's CPU time in ms: on a loaded machine the wall time says little.
+double cpu_ms()
+{
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// A step's wall time under name, its CPU time under name with "_cpu" before "_ms".
+class Step {
+ public:
+  explicit Step(benchmark::State& state) : m_state(state) {}
+  void restart()
+  {
+    m_wall = Clock::now();
+    m_cpu = cpu_ms();
+  }
+  void record(const std::string& name)
+  {
+    m_state.counters[name + "_ms"] = ms_since(m_wall);
+    m_state.counters[name + "_cpu_ms"] = cpu_ms() - m_cpu;
+  }
+
+ private:
+  benchmark::State& m_state;
+  Clock::time_point m_wall = Clock::now();
+  double m_cpu = cpu_ms();
+};
 
 fs::path workbook()
 {
@@ -105,21 +135,21 @@ using PanelStep = std::function<void(wxWindow&)>;
 void measure(benchmark::State& state, const fs::path& path, krb::Block& track,
              const PanelStep& prepare, const PanelStep& reload, const char* reload_counter)
 {
-  auto start = Clock::now();
+  Step step(state);
   dialog::table::ImportDlg dlg(path.wstring(), track);
   app_bench::handle_pending_events();
-  state.counters["open_ms"] = ms_since(start);
+  step.record("open");
   prepare(*dlg.file_window());
-  start = Clock::now();
+  step.restart();
   reload(*dlg.file_window());
-  state.counters[reload_counter] = ms_since(start);
+  step.record(reload_counter);
   if (!dlg.import_button()->IsEnabled()) {
     state.SkipWithError("the preview refused the source");
     return;
   }
-  start = Clock::now();
+  step.restart();
   dlg.do_import();
-  state.counters["import_ms"] = ms_since(start);
+  step.record("import");
   state.counters["peak_mb"] = testing_support::peak_mb();
 }
 
@@ -134,7 +164,7 @@ void BM_WorkbookIntoTableTrack(benchmark::State& state)
     measure(
         state, path, track, [](wxWindow&) {},
         [](wxWindow& panel) { choose(find_child<wxListBox>(&panel), 1, wxEVT_LISTBOX); },
-        "switch_ms");
+        "switch");
   }
 }
 
@@ -149,7 +179,7 @@ void BM_TextIntoCurvesTrack(benchmark::State& state)
         // Semicolon first: one column per line, shown whole and marked.
         [](wxWindow& panel) { choose(find_child<wxChoice>(&panel), 1, wxEVT_CHOICE); },
         [](wxWindow& panel) { choose(find_child<wxChoice>(&panel), 0, wxEVT_CHOICE); },
-        "delimiter_ms");
+        "delimiter");
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <wx/intl.h>
 #include <wx/printdlg.h>
+#include <wx/prntbase.h>
 #include <wx/sizer.h>
 
 #include <gx/print/printer.h>
@@ -13,13 +14,15 @@
 #include "editor/block/document_editor.h"
 #include "entry_point.h"
 #include "pane/center/document_page.h"
+#include "ui_service.h"
 
 namespace pane {
 
 namespace {
 
-// The toolkit's page setup dialog (GTK's own on Linux) over the printer's paper; on OK the
-// chosen paper and orientation become the printer's settings.
+// The toolkit's page setup dialog (GTK's own on Linux) over the printer's paper and
+// orientation, run through the UI service; on OK the chosen paper and orientation become the
+// printer's settings.
 bool page_setup_dialog(wxWindow& parent, gx::print::Printer& printer)
 {
   wxPageSetupDialogData data;
@@ -27,9 +30,13 @@ bool page_setup_dialog(wxWindow& parent, gx::print::Printer& printer)
   if (printer.dpi.x > 0 && printer.dpi.y > 0)
     data.SetPaperSize(wxSize(int(printer.physical_size.x * 25.4 / printer.dpi.x + 0.5),
                              int(printer.physical_size.y * 25.4 / printer.dpi.y + 0.5)));
-  wxPageSetupDialog dialog(&parent, &data);
-  if (dialog.ShowModal() != wxID_OK) return false;
-  const wxPageSetupDialogData& chosen = dialog.GetPageSetupDialogData();
+  for (const auto& setting : printer.settings)
+    if (setting.first == "orientation-requested")
+      data.GetPrintData().SetOrientation(setting.second == "4" ? wxLANDSCAPE : wxPORTRAIT);
+  const std::unique_ptr<wxPageSetupDialogBase> dialog(
+      wxPrintFactory::GetFactory()->CreatePageSetupDialog(&parent, &data));
+  if (ui_service().show_modal(*dialog) != wxID_OK) return false;
+  const wxPageSetupDialogData& chosen = dialog->GetPageSetupDialogData();
   const wxSize paper = chosen.GetPaperSize();
   gx::print::Printer::Settings settings;
   for (const auto& setting : printer.settings)
@@ -43,12 +50,6 @@ bool page_setup_dialog(wxWindow& parent, gx::print::Printer& printer)
   printer.settings = settings;
   printer.update();
   return true;
-}
-
-PrintPane::SettingsDialog& settings_dialog()
-{
-  static PrintPane::SettingsDialog dialog;
-  return dialog;
 }
 
 }  // namespace
@@ -114,11 +115,6 @@ PrintPane::PrintPane(wxWindow* parent, const wxWindowID id, const wxPoint& pos, 
 
 PrintPane::~PrintPane() = default;
 
-void PrintPane::set_settings_dialog(SettingsDialog dialog)
-{
-  settings_dialog() = std::move(dialog);
-}
-
 void PrintPane::set_page(center::DocumentPage* page)
 {
   m_page = page;
@@ -172,11 +168,7 @@ void PrintPane::on_configure(wxCommandEvent&)
 {
   guarded([this] {
     if (!m_printer) return;
-    const SettingsDialog& dialog = settings_dialog();
-    if (dialog)
-      dialog(*this, *m_printer);
-    else
-      page_setup_dialog(*this, *m_printer);
+    page_setup_dialog(*this, *m_printer);
     update_layout();
   });
 }

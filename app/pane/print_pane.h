@@ -3,7 +3,6 @@
 // shown it lays the current document out on printer pages and hands the layout to the page's
 // editor, which draws the page frames.
 
-#include <functional>
 #include <memory>
 
 #include <wx/button.h>
@@ -43,9 +42,6 @@ class PrintPaneTemplate : public wxPanel {
 
 class PrintPane : public PrintPaneTemplate {
  public:
-  // The printer's settings dialog: changes the printer's settings and gives true on OK.
-  using SettingsDialog = std::function<bool(wxWindow& parent, gx::print::Printer& printer)>;
-
   // Starts with the default printer (or the first); a printer that cannot be opened is
   // reported once and the pane starts without one.
   PrintPane(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
@@ -62,9 +58,6 @@ class PrintPane : public PrintPaneTemplate {
   void choose_printer();
   // Gives the page's editor the layout of its document on the printer's pages.
   void update_layout();
-
-  // The toolkit's page setup dialog unless a test installs another; empty brings it back.
-  static void set_settings_dialog(SettingsDialog dialog);
 
  protected:
   void on_printer_chosen(wxCommandEvent& event) override;

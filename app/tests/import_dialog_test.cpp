@@ -225,6 +225,8 @@ TEST_F(ImportDialogTest, LineEndsAndEmptyFilesOfTextSources)
       {"CRLF", "0,10\r\n10,20\r\n", two},
       {"LFCR", "0,10\n\r10,20\n\r", two},
       {"short row padded", "0,10,x\n10,20\n", {{L"0", L"10", L"x"}, {L"10", L"20", L""}}},
+      {"line breaks inside quotes", "0,10,\"a\r\nb\"\n10,20,\"c\nd\"\"e\"\"\"\n",
+       {{L"0", L"10", L"a\r\nb"}, {L"10", L"20", L"c\nd\"e\""}}},
       {"empty", "", {}},
       {"code page 1251", "0,1,\xcf\xe5\xf1\xee\xea\n", {{L"0", L"1", L"Песок"}}},
       {"UTF-8 with its mark",
@@ -251,8 +253,8 @@ TEST_F(ImportDialogTest, CsvFilesReadByTheTextTableRules)
     const char* file;
     Rows rows;
   };
-  // Where the text-table rules differ from RFC 4180: a line break inside quotes still ends
-  // the row, and doubled quotes inside a quoted cell are kept as the reader gives them.
+  // The cells of each file's RFC 4180 reading (its json twin): the text-table rules agree with
+  // it on these files, line breaks and doubled quotes inside quoted cells included.
   const Case cases[] = {
       {"simple.csv", {{L"a", L"b", L"c"}, {L"1", L"2", L"3"}}},
       {"simple_crlf.csv", {{L"a", L"b", L"c"}, {L"1", L"2", L"3"}}},
@@ -261,6 +263,14 @@ TEST_F(ImportDialogTest, CsvFilesReadByTheTextTableRules)
        {{L"first", L"last", L"address", L"city", L"zip"},
         {L"John", L"Doe", L"120 any st.", L"Anytown, WW", L"08123"}}},
       {"utf8.csv", {{L"a", L"b", L"c"}, {L"1", L"2", L"3"}, {L"4", L"5", L"ʤ"}}},
+      {"newlines.csv",
+       {{L"a", L"b", L"c"}, {L"1", L"2", L"3"}, {L"Once upon \na time", L"5", L"6"},
+        {L"7", L"8", L"9"}}},
+      {"newlines_crlf.csv",
+       {{L"a", L"b", L"c"}, {L"1", L"2", L"3"}, {L"Once upon \na time", L"5", L"6"},
+        {L"7", L"8", L"9"}}},
+      {"quotes_and_newlines.csv", {{L"a", L"b"}, {L"1", L"ha \n\"ha\" \nha"}, {L"3", L"4"}}},
+      {"escaped_quotes.csv", {{L"a", L"b"}, {L"1", L"ha \"ha\" ha"}, {L"3", L"4"}}},
   };
   krb::BodyTable track;
   for (const Case& c : cases) {

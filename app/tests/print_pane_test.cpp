@@ -1,15 +1,19 @@
 // The print pane on the real main frame: the printer list, the page layout handed to the
 // editor, and printing to the file printer.
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
 
+#include <wx/printdlg.h>
 #include <wx/uiaction.h>
 
 #include <gx/print/printer.h>
@@ -17,6 +21,7 @@
 #include <krb/document/document.h>
 #include <spool/spooler.h>
 
+#include "action/print.h"
 #include "document_frame.h"
 #include "editor/block/document_editor.h"
 #include "pane/print_pane.h"
@@ -52,6 +57,45 @@ class FakeSpooler : public spool::Spooler {
   std::string m_default;
 };
 
+// One printer whose paper follows the "media" setting ("custom_<w>x<h>mm", A4 without one),
+// turned by the orientation setting "4" (landscape); no margins.
+class PaperSpooler : public FakeSpooler {
+ public:
+  PaperSpooler() : FakeSpooler({"Paper"}, "Paper") {}
+  spool::Capabilities capabilities(const std::string&, const spool::Options& options) override
+  {
+    double w = 210, h = 297;
+    bool landscape = false;
+    for (const auto& [name, value] : options) {
+      if (name == "media") std::sscanf(value.c_str(), "custom_%lfx%lfmm", &w, &h);
+      if (name == "orientation-requested") landscape = value == "4";
+    }
+    if (landscape) std::swap(w, h);
+    spool::Capabilities caps;
+    caps.paper = {"paper", w, h, 0, 0, 0, 0};
+    return caps;
+  }
+};
+
+// Prints its layout's pages but fails on the second, as a printer out of paper would.
+class FailingPrintout : public gx::print::SimplePrintout {
+ public:
+  FailingPrintout(gx::print::Layout layout, unsigned* printed)
+      : SimplePrintout(std::move(layout)), m_printed(printed)
+  {
+  }
+  void print_page(gx::gui::Graphics& g, unsigned page) const override
+  {
+    if (page == 1) throw std::runtime_error("Out of paper");
+    SimplePrintout::print_page(g, page);
+    ++*m_printed;
+  }
+  void draw_page(gx::gui::Graphics&) const override {}
+
+ private:
+  unsigned* m_printed;
+};
+
 // A document whose header is w x h mm, laid out.
 std::unique_ptr<krb::Document> sheet(double w, double h)
 {
@@ -76,6 +120,7 @@ class PrintPaneTest : public gui_test::FrameTest {
   void TearDown() override
   {
     FrameTest::TearDown();
+    action::set_printout_maker(nullptr);
     gx::print::set_output_folder(L"");
     fs::remove_all(dir);
   }
@@ -207,6 +252,83 @@ TEST_F(PrintPaneTest, FailedJobIsReportedOnceAndLeavesNoFile)
   EXPECT_TRUE(pane().configure_button->IsEnabled());
   EXPECT_EQ(page.editor().print_layout.pages.size(), before.pages.size());
   EXPECT_FALSE(page.history().modified());
+}
+
+TEST_F(PrintPaneTest, PrintoutFailingOnItsSecondPageIsReportedOnceAndLeavesNoJob)
+{
+  open_frame();
+  pane::center::DocumentPage& page = add_page(L"large.krx", sheet(400, 600));
+  show_print_pane();
+  const gx::print::Layout before = page.editor().print_layout;
+  ASSERT_GT(before.pages.size(), 2u);
+  unsigned printed = 0;
+  action::set_printout_maker([&](pane::center::DocumentPage& shown) {
+    return std::make_unique<FailingPrintout>(shown.editor().print_layout, &printed);
+  });
+  press(pane().print_button);
+  EXPECT_EQ(printed, 1u);  // the first page went out before the failure
+  EXPECT_EQ(errors(), std::vector<wxString>{wxS("Out of paper")});
+  EXPECT_TRUE(fs::is_empty(dir));
+  EXPECT_TRUE(pane().print_button->IsEnabled());
+  EXPECT_TRUE(pane().configure_button->IsEnabled());
+  EXPECT_EQ(page.editor().print_layout.pages, before.pages);
+  EXPECT_FALSE(page.history().modified());
+
+  // The next job prints whole.
+  action::set_printout_maker(nullptr);
+  wxCommandEvent event(wxEVT_BUTTON, pane().print_button->GetId());
+  event.SetEventObject(pane().print_button);
+  pane().print_button->GetEventHandler()->ProcessEvent(event);
+  EXPECT_EQ(page_count(dir / "job-1.pdf"), static_cast<int>(before.pages.size()));
+  EXPECT_EQ(errors().size(), 1u);
+}
+
+TEST_F(PrintPaneTest, ConfigureStoresPaperAndOrientationAndLaysOutAgain)
+{
+  gx::print::set_spooler(std::make_unique<PaperSpooler>());
+  open_frame();
+  pane::center::DocumentPage& page = add_page(L"large.krx", sheet(400, 600));
+  show_print_pane();
+  EXPECT_NEAR(page.editor().print_layout.page_size.x, 210, 1e-6);
+  EXPECT_NEAR(page.editor().print_layout.page_size.y, 297, 1e-6);
+
+  // The toolkit's page set-up dialog, answered as a user choosing A5 across.
+  wxSize offered;
+  ui.answer([&](wxDialog& dialog) {
+    wxPageSetupDialogData& data = dynamic_cast<wxPageSetupDialogBase&>(dialog).GetPageSetupDialogData();
+    offered = data.GetPaperSize();
+    data.SetPaperSize(wxSize(148, 210));
+    data.GetPrintData().SetOrientation(wxLANDSCAPE);
+    return wxID_OK;
+  });
+  frame->Raise();
+  gui_test::process_events();
+  wxUIActionSimulator sim;
+  sim.MouseMove(pane().configure_button->GetScreenRect().GetPosition() +
+                pane().configure_button->GetSize() / 2);
+  gui_test::process_events();
+  sim.MouseClick();
+  ASSERT_TRUE(gui_test::wait_until([&] { return ui.unanswered() == 0; }));
+  gui_test::process_events();
+  EXPECT_EQ(offered, wxSize(210, 297));  // the dialog starts on the printer's paper
+  ASSERT_NE(pane().printer(), nullptr);
+  const gx::print::Printer::Settings expected = {{"media", "custom_148x210mm"},
+                                                 {"orientation-requested", "4"}};
+  EXPECT_EQ(pane().printer()->settings, expected);
+  const gx::print::Layout& layout = page.editor().print_layout;
+  EXPECT_NEAR(layout.page_size.x, 210, 1e-6);
+  EXPECT_NEAR(layout.page_size.y, 148, 1e-6);
+  ASSERT_GT(layout.pages.size(), 1u);
+  EXPECT_NEAR(layout.pages[1].x - layout.pages[0].x, 200, 1e-6);  // less the 10 mm overlap
+
+  // Cancel keeps the settings and the layout.
+  ui.answer(wxID_CANCEL);
+  wxCommandEvent event(wxEVT_BUTTON, pane().configure_button->GetId());
+  event.SetEventObject(pane().configure_button);
+  pane().configure_button->GetEventHandler()->ProcessEvent(event);
+  EXPECT_EQ(pane().printer()->settings, expected);
+  EXPECT_NEAR(page.editor().print_layout.page_size.y, 148, 1e-6);
+  EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(PrintPaneTest, DefaultPrinterIsFoundWhateverItsCase)

@@ -2,10 +2,12 @@
 // its link commands.
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include <wx/html/helpctrl.h>
 #include <wx/html/htmlcell.h>
 #include <wx/html/htmlwin.h>
+#include <wx/filesys.h>
 #include <wx/uiaction.h>
 
 #include <krb/document/document.h>
@@ -263,6 +266,51 @@ TEST_F(StartPageTest, ARealClickOnARecentDocumentOpensItOnWhitePaper)
             *wxWHITE);
   EXPECT_GT(share_of(sheet, *wxWHITE), 0.1);
   EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(StartPageTest, ShowsItsPicturesFromMemory)
+{
+  open_frame();
+  frame->SetSize(0, 0, 1000, 700);
+  frame->Raise();
+  wxHtmlWindow& html = *page().html_window;
+  ASSERT_TRUE(gui_test::wait_until([&] { return html.GetInternalRepresentation() != nullptr; }));
+  gui_test::process_events();
+
+  // The logo, drawn at its own size: a picture that failed to load is shown by the toolkit's
+  // "missing image" art instead, of another size and other pixels.
+  wxFileSystem files;
+  std::unique_ptr<wxFSFile> file(files.OpenFile(wxS("memory:logo_small.png")));
+  ASSERT_NE(file, nullptr);
+  const wxImage logo(*file->GetStream(), wxBITMAP_TYPE_PNG);
+  ASSERT_TRUE(logo.IsOk());
+  // The picture cell's class is private to the toolkit: known by its type's name.
+  const wxHtmlCell* cell = nullptr;
+  for (wxHtmlTerminalCellsInterator it(html.GetInternalRepresentation()->GetFirstTerminal(),
+                                       nullptr);
+       it; ++it)
+    if (std::string(typeid(**it).name()).find("wxHtmlImageCell") != std::string::npos &&
+        it->GetWidth() == logo.GetWidth() && it->GetHeight() == logo.GetHeight())
+      cell = *it;
+  ASSERT_NE(cell, nullptr) << "no picture of the logo's size on the page";
+
+  const wxImage shot = gui_test::screenshot(*frame, "start_page_pictures");
+  ASSERT_TRUE(shot.IsOk());
+  const wxPoint at = html.ClientToScreen(html.CalcScrolledPosition(cell->GetAbsPos())) -
+                     frame->GetScreenPosition();
+  ASSERT_TRUE(wxRect(shot.GetSize()).Contains(wxRect(at, logo.GetSize())));
+  long compared = 0, differing = 0;
+  for (int y = 0; y < logo.GetHeight(); ++y)
+    for (int x = 0; x < logo.GetWidth(); ++x) {
+      if (logo.HasAlpha() && logo.GetAlpha(x, y) != 255) continue;  // blended with the page
+      ++compared;
+      const int d = std::abs(logo.GetRed(x, y) - shot.GetRed(at.x + x, at.y + y)) +
+                    std::abs(logo.GetGreen(x, y) - shot.GetGreen(at.x + x, at.y + y)) +
+                    std::abs(logo.GetBlue(x, y) - shot.GetBlue(at.x + x, at.y + y));
+      if (d > 6) ++differing;
+    }
+  ASSERT_GT(compared, 0);
+  EXPECT_LT(differing, compared / 100 + 1) << differing << " of " << compared;
 }
 
 }  // namespace

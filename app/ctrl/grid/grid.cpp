@@ -219,16 +219,26 @@ void Grid::show_rows(const krb::Table& table, std::vector<unsigned> rows, std::v
   SetTable(new TableView(&table, std::move(rows), std::move(columns)), true, GetSelectionMode());
 }
 
+std::wstring_view Grid::cell_text(const int row, const int column, wxString& scratch) const
+{
+  // Validation and import read every cell of large previews: no string copies there.
+  if (const auto* view = dynamic_cast<const TableView*>(GetTable())) return view->text(row, column);
+  scratch = GetCellValue(row, column);
+  return {scratch.wc_str(), scratch.length()};
+}
+
 double Grid::get_double(const int row, const int column) const
 {
   check_cell(row, column);
-  return io::Str::to_double(GetCellValue(row, column).ToStdWstring(), NaN);
+  wxString scratch;
+  return io::Str::to_double(cell_text(row, column, scratch), NaN);
 }
 
 std::wstring Grid::get_text(const int row, const int column) const
 {
   check_cell(row, column);
-  return GetCellValue(row, column).ToStdWstring();
+  wxString scratch;
+  return std::wstring(cell_text(row, column, scratch));
 }
 
 krb::ColorCell Grid::get_color_cell(const int row, const int column) const
@@ -308,8 +318,10 @@ bool Grid::check_increasing(const int column)
 bool Grid::check_numbers(const int column)
 {
   bool good = true;
+  wxString scratch;
   for (int i = 0; i < GetNumberRows(); ++i) {
-    const std::wstring text = get_text(i, column);
+    check_cell(i, column);
+    const std::wstring_view text = cell_text(i, column, scratch);
     if (text.empty() || text == L"-" || io::Str::is_double(text, nullptr)) continue;
     mark_invalid(i, column);
     good = false;

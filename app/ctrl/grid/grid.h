@@ -4,6 +4,7 @@
 // texts, coloured cells or one table, and validates columns by marking bad cells red on white.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <wx/grid.h>
@@ -79,6 +80,9 @@ class Grid : public wxGrid {
  private:
   void check_cell(int row, int column) const;
   bool has_table_view() const;
+  // The cell's text without copying it where the grid reads a table in place; otherwise
+  // held in scratch.
+  std::wstring_view cell_text(int row, int column, wxString& scratch) const;
   // Writes the table's cells of rows [first, end) to grid rows from 0.
   void write_rows(const krb::Table& table, unsigned first, unsigned end);
 };

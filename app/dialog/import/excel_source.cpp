@@ -1,5 +1,8 @@
 #include "dialog/import/excel_source.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <wx/intl.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
@@ -34,11 +37,11 @@ ImportExcelPanel::ImportExcelPanel(wxWindow* parent, const wxWindowID id, const 
       m_workbook(std::make_unique<tbx::excel::Workbook>(path, false)),
       m_table(empty_source_table())
 {
-  const std::size_t count = m_workbook->names().size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const tbx::excel::Sheet& sheet = m_workbook->sheet(i);
-    if (sheet.column_count > 0 || sheet.row_count > 0) m_sheet_list->Append(sheet.name);
-  }
+  // Each sheet is read only as far as its first cell here; the shown one is read whole when
+  // chosen.
+  const std::vector<std::wstring> names = m_workbook->names();
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (m_workbook->has_cells(i)) m_sheet_list->Append(names[i]);
 }
 
 ImportExcelPanel::~ImportExcelPanel() = default;
@@ -47,21 +50,26 @@ void ImportExcelPanel::load_sheet()
 {
   const int selection = m_sheet_list->GetSelection();
   if (selection == wxNOT_FOUND) return;
-  const tbx::excel::Sheet& sheet =
-      m_workbook->sheet(m_sheet_list->GetString(unsigned(selection)).ToStdWstring());
-  const std::uint32_t columns = sheet.column_count;
-  const std::uint32_t rows = sheet.row_count;
-  if (std::uint64_t(columns) * rows > MaxSheetCells)
-    throw Error(wxString::Format(
-        _("The sheet '%s' spans %u columns by %u rows, more cells than an import can take"),
-        wxString(sheet.name), unsigned(columns), unsigned(rows)));
+  const std::wstring name = m_sheet_list->GetString(unsigned(selection)).ToStdWstring();
+  const std::int32_t index = m_workbook->find(name);
+  if (index < 0) throw Error(wxString::Format(_("Sheet '%s' not found"), wxString(name)));
+  // The cells go straight from the file into the table, each text moved, rather than into
+  // the workbook's sheet first and copied from there. The table grows with the cells read;
+  // a cell beyond the budget stops the reading before the table takes it.
   krb::Table table = empty_source_table();
-  table.resize(columns, rows);
-  // Stored cells only: every other cell is the empty black default already.
-  for (const auto& [coord, cell] : sheet.cells)
-    if (coord.column < columns && coord.row < rows)
-      table.cell(coord.column, coord.row) =
-          krb::ColorCell(cell.text, gx::Color(cell.colour.value), gx::Color::WHITE);
+  std::uint32_t columns = 0, rows = 0;
+  m_workbook->read_cells(std::size_t(index), [&](const tbx::excel::Coord& at,
+                                                 tbx::excel::Cell& cell) {
+    columns = std::max(columns, at.column + 1);
+    rows = std::max(rows, at.row + 1);
+    if (std::uint64_t(columns) * rows > MaxSheetCells)
+      throw Error(wxString::Format(
+          _("The sheet '%s' spans %u columns by %u rows, more cells than an import can take"),
+          wxString(name), unsigned(columns), unsigned(rows)));
+    table.set_cell(at.column, at.row,
+                   krb::ColorCell(std::move(cell.text), gx::Color(cell.colour.value),
+                                  gx::Color::WHITE));
+  });
   m_table = std::move(table);
 }
 

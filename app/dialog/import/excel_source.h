@@ -41,8 +41,8 @@ class ExcelFileTemplate : public wxPanel {
 
 class ImportExcelPanel : public ExcelFileTemplate, public ImportFilePanel {
  public:
-  // Opens the workbook and reads every sheet to list those with cells; the reader's error
-  // when the file cannot be read.
+  // Opens the workbook and lists the sheets with cells; the reader's error when the file
+  // cannot be read.
   ImportExcelPanel(wxWindow* parent, wxWindowID id, const std::wstring& path);
   ~ImportExcelPanel() override;
 

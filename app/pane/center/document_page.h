@@ -9,13 +9,15 @@
 #include <krb/detail/undo.h>
 #include <krb/document/document.h>
 
+#include "pane/center/page.h"
+
 namespace editor::block {
 class DocumentEditor;
 }
 
 namespace pane::center {
 
-class DocumentPage : public wxPanel {
+class DocumentPage : public wxPanel, public Page {
  public:
   using History = krb::detail::Undo<krb::Document>;
 
@@ -36,7 +38,7 @@ class DocumentPage : public wxPanel {
   // The document's path (its block name).
   const std::wstring& path() const { return m_document->name(); }
   // The tab's text: the document's file name, and " *" while it is modified.
-  wxString title() const;
+  wxString title() const override;
   // Whether the page may close: without changes at once; otherwise the user is asked
   // ("Closing file") and Yes saves. False on Cancel, a cancelled save dialog or a failed save
   // (reported): the page and its changes stay.

@@ -9,6 +9,7 @@
 #include "editor/block/document_editor.h"
 #include "entry_point.h"
 #include "pane/center/document_page.h"
+#include "pane/center/page.h"
 #include "pane/center/welcome_page.h"
 
 namespace pane::center {
@@ -28,6 +29,8 @@ Pane::Pane(wxWindow* parent, const wxWindowID id, const wxPoint& pos, const wxSi
     event.Skip();
   });
   Bind(wxEVT_DROP_FILES, &Pane::on_drop_files, this);
+  Bind(wxEVT_AUINOTEBOOK_DRAG_MOTION, &Pane::on_drag_motion, this);
+  Bind(wxEVT_AUINOTEBOOK_END_DRAG, &Pane::on_end_drag, this);
 }
 
 void Pane::on_page_close(wxAuiNotebookEvent& event)
@@ -45,6 +48,55 @@ void Pane::on_drop_files(wxDropFilesEvent& event)
     for (int i = 0; i < event.GetNumberOfFiles(); ++i)
       action::open_document(event.GetFiles()[i].ToStdWstring());
   });
+}
+
+bool Pane::drags_start_page(const wxAuiNotebookEvent& event) const
+{
+  // The drag events come from the tab strip holding the dragged tab, with its index there.
+  const auto* strip = dynamic_cast<const wxAuiTabCtrl*>(event.GetEventObject());
+  return strip && dynamic_cast<WelcomePage*>(strip->GetWindowFromIdx(event.GetSelection()));
+}
+
+void Pane::on_drag_motion(wxAuiNotebookEvent& event)
+{
+  // Handled here, not skipped: the notebook's own handler runs only through this one.
+  if (drags_start_page(event)) return;
+  wxWindow* selected = GetCurrentPage();
+  wxAuiNotebook::OnTabDragMotion(event);
+  keep_start_first(selected);
+}
+
+void Pane::on_end_drag(wxAuiNotebookEvent& event)
+{
+  // The start page is never split off either.
+  if (drags_start_page(event)) {
+    m_mgr.HideHint();
+    return;
+  }
+  wxWindow* selected = GetCurrentPage();
+  wxAuiNotebook::OnTabEndDrag(event);
+  keep_start_first(GetCurrentPage() ? GetCurrentPage() : selected);
+}
+
+void Pane::keep_start_first(wxWindow* selected)
+{
+  WelcomePage* start = find_welcome_page();
+  if (!start) return;
+  if (m_tabs.GetIdxFromWindow(start) > 0) m_tabs.MovePage(start, 0);
+  wxAuiTabCtrl* strip = nullptr;
+  int at = 0;
+  if (FindTab(start, &strip, &at) && at > 0) {
+    strip->MovePage(start, 0);
+    strip->DoShowHide();
+    strip->Refresh();
+  }
+  // The toolkit moves tabs without moving its selection's index along.
+  if (selected) m_curPage = m_tabs.GetIdxFromWindow(selected);
+}
+
+Page* Pane::tab(const size_t index) const
+{
+  return dynamic_cast<Page*>(GetPage(index));
 }
 
 DocumentPage* Pane::current_page() const
@@ -101,7 +153,7 @@ void Pane::update_title()
   const int selection = GetSelection();
   if (selection == wxNOT_FOUND) return;
   if (auto* page = dynamic_cast<DocumentPage*>(GetPage(selection))) {
-    SetPageText(selection, page->title());
+    SetPageText(selection, tab(selection)->title());
     page->editor().update_page_size();
   }
 }

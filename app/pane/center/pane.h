@@ -14,6 +14,7 @@ class Document;
 namespace pane::center {
 
 class DocumentPage;
+class Page;
 class WelcomePage;
 
 class Pane : public wxAuiNotebook {
@@ -27,6 +28,8 @@ class Pane : public wxAuiNotebook {
   DocumentPage* find_page(const std::wstring& path) const;
   // The page that shows that very document; null when none.
   DocumentPage* find_document_page(const krb::Document* document) const;
+  // The tab at index as the notebook sees every tab; null for a window that is no tab.
+  Page* tab(size_t index) const;
   // The start page, first of the tabs once it exists; null before.
   WelcomePage* find_welcome_page() const;
   void add_welcome_page();
@@ -48,6 +51,13 @@ class Pane : public wxAuiNotebook {
  private:
   void on_page_close(wxAuiNotebookEvent& event);
   void on_drop_files(wxDropFilesEvent& event);
+  // Tabs may be dragged, but the start page stays first: its own tab never moves, and a tab
+  // dragged before it lands behind it.
+  void on_drag_motion(wxAuiNotebookEvent& event);
+  void on_end_drag(wxAuiNotebookEvent& event);
+  bool drags_start_page(const wxAuiNotebookEvent& event) const;
+  // Puts the start page back at index 0 and first in its strip; selected stays selected.
+  void keep_start_first(wxWindow* selected);
   // The index of the first document page; wxNOT_FOUND when there is none.
   int first_document_index() const;
 };

@@ -10,6 +10,8 @@
 #include <wx/html/htmlwin.h>
 #include <wx/panel.h>
 
+#include "pane/center/page.h"
+
 namespace pane::center {
 
 extern const wxString html_head;
@@ -31,7 +33,7 @@ class WelcomePageTemplate : public wxPanel {
   void on_link_clicked(wxHtmlLinkEvent& event) { on_link(event); }
 };
 
-class WelcomePage : public WelcomePageTemplate {
+class WelcomePage : public WelcomePageTemplate, public Page {
  public:
   // One folder of the document lists: its path as the first document gave it, and its
   // documents in the order added (never empty).
@@ -52,7 +54,7 @@ class WelcomePage : public WelcomePageTemplate {
   explicit WelcomePage(wxWindow* parent);
 
   // The tab's text.
-  wxString title() const;
+  wxString title() const override;
   // Shows the page again from the current recent and example documents.
   void render();
   // The page text of a view from the program's recent and example documents.

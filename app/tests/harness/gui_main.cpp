@@ -25,6 +25,7 @@
 #include "dialog/export/install.h"
 #include "editor/block/body/track_handlers.h"
 #include "harness/gui_test.h"
+#include "icons.h"
 
 namespace fs = std::filesystem;
 
@@ -88,6 +89,7 @@ class GuiTestApp : public wxApp {
     // As the program's start-up does.
     wxInitAllImageHandlers();
     wxFileSystem::AddHandler(new wxMemoryFSHandler);
+    register_memory_images();  // the start page's pictures
     dialog::table::install_export_dialogs();
     dialog::document::install_document_dialogs();
     editor::block::body::set_handlers(editor::block::body::make_track_handlers());

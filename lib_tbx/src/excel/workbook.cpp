@@ -55,6 +55,18 @@ const Coord* Sheet::find(const std::wstring& text) const
 
 Reader::~Reader() = default;
 
+int Reader::has_cells(std::size_t /*index*/)
+{
+  return -1;
+}
+
+void Reader::read_cells(std::size_t index, const CellSink& on_cell)
+{
+  Sheet scratch;
+  read_sheet(scratch, index);
+  for (auto& [coord, cell] : scratch.cells) on_cell(coord, cell);
+}
+
 Workbook::Workbook() = default;
 Workbook::~Workbook() = default;
 Workbook::Workbook(Workbook&&) noexcept = default;
@@ -91,6 +103,30 @@ Sheet& Workbook::sheet(std::size_t index)
 const Sheet& Workbook::sheet(std::size_t index) const
 {
   return m_sheets.at(index);
+}
+
+void Workbook::read_cells(std::size_t index, const CellSink& on_cell)
+{
+  const Sheet& found = m_sheets.at(index);
+  if (found.column_count > 0 || found.row_count > 0) {
+    for (const auto& [coord, cell] : found.cells) {
+      Cell copy = cell;
+      on_cell(coord, copy);
+    }
+    return;
+  }
+  if (m_reader) m_reader->read_cells(index, on_cell);
+}
+
+bool Workbook::has_cells(std::size_t index)
+{
+  const Sheet& found = m_sheets.at(index);
+  if (found.column_count > 0 || found.row_count > 0) return true;
+  if (!m_reader) return false;
+  const int quick = m_reader->has_cells(index);
+  if (quick >= 0) return quick > 0;
+  const Sheet& read = sheet(index);
+  return read.column_count > 0 || read.row_count > 0;
 }
 
 std::int32_t Workbook::find(const std::wstring& name) const

@@ -272,7 +272,7 @@ void XlsxReader::read_styles()
   }
 }
 
-void XlsxReader::read_sheet(Sheet& sheet, std::size_t index)
+std::pair<std::wstring, const io::Stream*> XlsxReader::sheet_part(std::size_t index) const
 {
   std::wstring name = index < m_sheet_parts.size() ? m_sheet_parts[index] : std::wstring();
   if (name.empty())
@@ -281,6 +281,32 @@ void XlsxReader::read_sheet(Sheet& sheet, std::size_t index)
   if (!stream)
     throw io::Error(io::Translator::tr("Cannot find sheet %d in XLSX"),
                     static_cast<long long>(index + 1));
+  return {name, stream};
+}
+
+int XlsxReader::has_cells(std::size_t index)
+{
+  const auto [name, stream] = sheet_part(index);
+  // The parser has no way to stop; the first cell with a value ends the reading this way.
+  struct Found {};
+  CellPlaces places;
+  try {
+    detail::read_worksheet(
+        view_of(*stream), name, [&](const detail::RawRow& raw) { places.start_row(raw); },
+        [&](const detail::RawCell& raw) {
+          places.place(raw);
+          if (!raw.value.empty() || raw.has_inline) throw Found();
+        });
+  } catch (const Found&) {
+    return 1;
+  }
+  return 0;
+}
+
+void XlsxReader::visit_cells(std::size_t index,
+                             const std::function<Cell&(const Coord&)>& cell_at) const
+{
+  const auto [name, stream] = sheet_part(index);
 
   // Each cell style resolved once: its format and its font colour.
   const Format general;
@@ -303,7 +329,7 @@ void XlsxReader::read_sheet(Sheet& sheet, std::size_t index)
     Coord coord = places.place(raw);
     if (raw.value.empty() && !raw.has_inline) return;  // no value: no cell
 
-    Cell& cell = sheet.cell(coord);
+    Cell& cell = cell_at(coord);
     std::int32_t s =
         raw.has_style ? to_index(io::Str::to_double(raw.style.c_str(), NoNumber), 0) : 0;
     if (s > 0) {
@@ -336,6 +362,27 @@ void XlsxReader::read_sheet(Sheet& sheet, std::size_t index)
       cell.set_number(io::Str::to_double(raw.value.c_str(), NoNumber), m_date1904);
     }
   });
+}
+
+void XlsxReader::read_sheet(Sheet& sheet, std::size_t index)
+{
+  visit_cells(index, [&](const Coord& coord) -> Cell& { return sheet.cell(coord); });
+}
+
+void XlsxReader::read_cells(std::size_t index, const CellSink& on_cell)
+{
+  // One scratch cell, handed on as soon as it is complete.
+  Cell cell;
+  Coord at;
+  bool pending = false;
+  visit_cells(index, [&](const Coord& coord) -> Cell& {
+    if (pending) on_cell(at, cell);
+    cell = Cell();
+    at = coord;
+    pending = true;
+    return cell;
+  });
+  if (pending) on_cell(at, cell);
 }
 
 }  // namespace tbx::excel

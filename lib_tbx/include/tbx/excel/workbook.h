@@ -4,6 +4,7 @@
 // saved as .xlsx. Failures raise io::Error (see each operation).
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -120,6 +121,9 @@ struct Sheet {
 
 class Workbook;
 
+// Takes one cell read from a file, at its place; it may take the cell's texts.
+using CellSink = std::function<void(const Coord& coord, Cell& cell)>;
+
 // Where a workbook's contents come from.
 class Reader {
  public:
@@ -128,6 +132,13 @@ class Reader {
   virtual void read_sheets(Workbook& workbook) = 0;
   // Fills the cells of the sheet at index.
   virtual void read_sheet(Sheet& sheet, std::size_t index) = 0;
+  // Whether the sheet at index holds a cell, read only as far as its first cell; -1 when
+  // the reader can only tell by reading the sheet whole. Raises what read_sheet raises for
+  // the part it reads.
+  virtual int has_cells(std::size_t index);
+  // Gives each cell of the sheet at index to on_cell in file order without storing it;
+  // unless a reader does better, the sheet is read into a scratch sheet first.
+  virtual void read_cells(std::size_t index, const CellSink& on_cell);
 };
 
 class Workbook {
@@ -146,6 +157,15 @@ class Workbook {
   // Raises std::out_of_range past the end.
   Sheet& sheet(std::size_t index);
   const Sheet& sheet(std::size_t index) const;
+  // Whether the sheet at index holds a cell. A sheet not read yet is read only as far as its
+  // first cell where the reader can (xlsx), so listing the sheets with cells costs little;
+  // damage further on shows when the sheet is read. Raises std::out_of_range past the end.
+  bool has_cells(std::size_t index);
+  // Gives each cell of the sheet at index to on_cell, row by row as the file holds them,
+  // without keeping the cells in the workbook: a large sheet read only to be copied costs
+  // no second copy. A sheet read before gives copies of its cells. Raises what reading the
+  // sheet raises (std::out_of_range past the end); the cells given before stay given.
+  void read_cells(std::size_t index, const CellSink& on_cell);
   // Index of the first sheet of that name (without regard to case), or -1.
   std::int32_t find(const std::wstring& name) const;
   // Raises "Sheet '%s' not found".

@@ -4,7 +4,9 @@
 // and local name, so prefixed and Strict-schema parts read like plain ones.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <io/storage.h>
@@ -27,6 +29,10 @@ class XlsxReader : public Reader {
   // the sheet's part is missing and "Wrong cell address '%s'" for a cell outside the sheet;
   // cells read before stay.
   void read_sheet(Sheet& sheet, std::size_t index) override;
+  // Reads the sheet's part up to its first cell with a value.
+  int has_cells(std::size_t index) override;
+  // As read_sheet, each cell handed on as read; a cell given twice is given twice.
+  void read_cells(std::size_t index, const CellSink& on_cell) override;
 
  private:
   struct Style {
@@ -35,6 +41,10 @@ class XlsxReader : public Reader {
   };
 
   void read_workbook();
+  // Fills the cell that cell_at gives for each cell with a value of the sheet at index.
+  void visit_cells(std::size_t index, const std::function<Cell&(const Coord&)>& cell_at) const;
+  // The sheet's part; "Cannot find sheet %d in XLSX" when the package lacks it.
+  std::pair<std::wstring, const io::Stream*> sheet_part(std::size_t index) const;
   void read_shared_strings();
   void read_theme();
   void read_styles();
