@@ -101,6 +101,8 @@ class Layers {
   void append(const Layers& other);
   // Removes the first layer of that name; nothing without one.
   void remove(const std::wstring& name);
+  // Removes that very layer of this list (by address); nothing for a layer of another list.
+  void erase(const Layer* layer);
   // Gives the layer named old_name the new name; when another layer already has the new
   // name, the positions join that one (as append does) and the layer is removed.
   void rename(const std::wstring& old_name, const std::wstring& new_name);
