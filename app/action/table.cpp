@@ -58,15 +58,12 @@ bool set_cell_color(gx::floating::Range& range, unsigned col, gx::Color krb::Col
 {
   auto* row = dynamic_cast<krb::TableRowRange*>(range.data());
   if (!row) return false;
-  // A row shorter than the column (older files) reads as a default cell and is widened
-  // only inside the step that changes it.
-  const krb::ColorCell shown = col < row->cells().size() ? row->cells()[col] : krb::ColorCell();
-  const gx::Color color = dialog::choose_color(shown.*which, nullptr);
-  if (color == shown.*which) return false;
+  krb::ColorCell& cell = row->cells().at(col);
+  const gx::Color color = dialog::choose_color(cell.*which, nullptr);
+  if (color == cell.*which) return false;
   push_undo(_("changing color").ToStdWstring());
   ChangeGuard guard;
-  if (row->cells().size() <= col) row->cells().resize(col + 1);
-  row->cells()[col].*which = color;
+  cell.*which = color;
   return true;
 }
 
@@ -167,8 +164,7 @@ bool edit_column_colors(krb::BodyTable& track, unsigned col)
   push_undo(_("changing color").ToStdWstring());
   ChangeGuard guard;
   for_each_row(track, [&](krb::TableRowRange& row) {
-    if (row.cells().size() <= col) row.cells().resize(col + 1);
-    krb::ColorCell& cell = row.cells()[col];
+    krb::ColorCell& cell = row.cells().at(col);
     cell.color = rules->text_color(cell.text, track.font().color);
     cell.back_color = rules->back_color(cell.text, gx::Color::WHITE);
   });

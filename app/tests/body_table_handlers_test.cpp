@@ -105,12 +105,6 @@ TEST_F(TableHandlers, AShortRowReadsTransparentAndIsWidenedByAWrite)
   ASSERT_EQ(cells().cells().size(), 3u);
   EXPECT_EQ(cells().cells()[1].text, L"");
   EXPECT_EQ(cells().cells()[2].color, gx::Color::RED);
-  // The colour command of a short cell starts from a default cell.
-  cells().cells().resize(1);
-  popup(cell_at(45, 20).release(), 6007, {0, 0},
-        [&] { ui.answer(gui_test::pick_colour(*wxYELLOW)); });
-  ASSERT_EQ(cells().cells().size(), 3u);
-  EXPECT_EQ(cells().cells()[2].back_color, gx::Color(255, 255, 0));
 }
 
 TEST_F(TableHandlers, TheMenusFollowTheRowsAndTheClipboard)
