@@ -1,0 +1,137 @@
+#include "editor/block/body/frame/curves_edge_handler.h"
+
+#include <cmath>
+
+#include <wx/intl.h>
+
+#include <gx/floating/ranges.h>
+#include <gx/gui/graphics.h>
+#include <krb/block/body_curves.h>
+#include <krb/document/document.h>
+#include <krb/gui/render_overlay.h>
+#include <krb/range/payloads.h>
+
+#include "action/undo.h"
+#include "editor/block/body/frame/steps.h"
+#include "editor/block/body/handlers.h"
+#include "editor/block/document_editor.h"
+#include "editor/canvas.h"
+
+namespace editor::block::body::frame {
+namespace {
+
+// Statistics intervals keep their borders on this step whatever the options say.
+constexpr double Step = 0.1;
+constexpr double Same = 0.001;
+
+enum Id { IdRemove = 6010 };
+
+std::unique_ptr<Handler> track_handler(DocumentEditor* editor, krb::BodyCurves& block)
+{
+  return std::unique_ptr<Handler>(handlers().curves_data_handler(editor, block));
+}
+
+}  // namespace
+
+CurvesEdgeHandler::CurvesEdgeHandler(DocumentEditor* editor, krb::BodyCurves* block,
+                                     gx::floating::Edge* edge, const gx::Point2& point)
+    : BlockHandler(editor, block),
+      m_curves(block),
+      m_edge(edge),
+      m_depth(edge->value()),
+      m_point(point),
+      m_track(track_handler(editor, *block))
+{
+}
+
+CurvesEdgeHandler::~CurvesEdgeHandler() = default;
+
+void CurvesEdgeHandler::draw(gx::gui::Graphics& g) const
+{
+  if (auto* screen = dynamic_cast<gx::gui::ScreenGraphics*>(&g))
+    krb::gui::RenderOverlay(*screen).depth(*m_curves, editor->canvas->selection_pen.color, m_depth,
+                                           m_point.x);
+}
+
+bool CurvesEdgeHandler::mouse(const Mouse& m)
+{
+  switch (m.kind) {
+    case Mouse::DRAG: {
+      m_point = m.point;
+      double d = round_to(m_curves->scaler().from_mm(m.point.y), Step);
+      // No depth where the axis is undefined: the preview stays.
+      if (!std::isfinite(d)) return true;
+      const gx::floating::Edge* prev = m_edge->prev_edge();
+      const gx::floating::Edge* next = m_edge->next_edge();
+      if (prev && prev->value() > d) d = prev->value() + Step;
+      if (next && next->value() < d) d = next->value() - Step;
+      m_depth = d;
+      refresh();
+      return true;
+    }
+    case Mouse::LEFT_UP:
+      if (std::abs(m_depth - m_edge->value()) >= Same) {
+        action::push_undo(_("moving").ToStdWstring());
+        const action::ChangeGuard guard;
+        m_edge->set_value(m_depth);
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CurvesEdgeHandler::menu(Menu& m)
+{
+  DocumentEditor* const e = editor;
+  // A fresh data handler of the track, not the member: a command of the track may end this
+  // handler, and the one running the menu must outlive it.
+  if (std::unique_ptr<Handler> track = track_handler(e, *m_curves)) track->menu(m);
+  // When a track command ran, no item below is chosen and nothing of this handler is used.
+  m.separator();
+  if (!m.item(IdRemove, _("Remove"), false)) return false;
+  remove();
+  e->canvas->set_handler(nullptr);
+  return true;
+}
+
+bool CurvesEdgeHandler::remove()
+{
+  action::push_undo(_("removing").ToStdWstring());
+  const action::ChangeGuard guard;
+  m_curves->ranges().remove(m_edge);
+  return true;
+}
+
+const gx::Pen& CurvesEdgeHandler::pen()
+{
+  if (auto* own = dynamic_cast<krb::PenEdge*>(m_edge->data())) return own->pen();
+  const krb::Document* document = m_curves->document();
+  return document ? document->pen() : krb::Document::default_pen;
+}
+
+void CurvesEdgeHandler::set_pen(const gx::Pen& pen)
+{
+  action::push_undo(_("changing pen style").ToStdWstring());
+  const action::ChangeGuard guard;
+  if (auto* own = dynamic_cast<krb::PenEdge*>(m_edge->data()))
+    own->set_pen(pen);
+  else
+    m_edge->set(new krb::PenEdge(pen));
+}
+
+const gx::Font& CurvesEdgeHandler::font()
+{
+  if (auto* track = dynamic_cast<FontHandler*>(m_track.get())) return track->font();
+  return m_curves->ruller_style().font;
+}
+
+void CurvesEdgeHandler::set_font(const gx::Font& font)
+{
+  if (auto* track = dynamic_cast<FontHandler*>(m_track.get())) return track->set_font(font);
+  action::push_undo(_("changing font").ToStdWstring());
+  const action::ChangeGuard guard;
+  m_curves->ruller_style().font = font;
+}
+
+}  // namespace editor::block::body::frame
