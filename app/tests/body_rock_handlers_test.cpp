@@ -10,6 +10,8 @@
 #include <krb/rock/glyph.h>
 #include <krb/rock/rock.h>
 
+#include <krb/range/payloads.h>
+
 #include "body_columns_fixture.h"
 #include "editor/block/body/columns/rock/rock_handlers.h"
 #include "editor/block/body/handlers.h"
@@ -215,6 +217,31 @@ TEST_F(RockHandlers, DeletingTheLastPictureRemovesThatLayerAndItsItem)
   EXPECT_EQ(next->range, &interval());
   set_clipboard_text(false);
   EXPECT_TRUE(popup(next, wxID_NONE).EndsWith("-\nRemove Shell"));
+}
+
+TEST_F(RockHandlers, AnEdgeKeepsTheDocumentPenUntilItsFirstPen)
+{
+  show(rock_sheet({}));
+  gx::floating::Edge* first = column().ranges().first_edge();
+  gx::floating::Edge* second = first->next_edge();
+  auto* h = activate(new rock::VisibleEdgeHandler(&editor(), &column(), second));
+  EXPECT_EQ(h->pen(), page->document().pen());
+  gx::Pen red = page->document().pen();
+  red.color = gx::Color::RED;
+  h->set_pen(red);
+  expect_one_step(L"changing pen style");
+  auto* own = dynamic_cast<krb::PenEdge*>(second->data());
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(h->pen(), red);
+  EXPECT_EQ(first->data(), nullptr);
+  // The second pen changes the same payload in place.
+  red.width = 0.7;
+  h->set_pen(red);
+  EXPECT_EQ(second->data(), own);
+  EXPECT_EQ(own->pen(), red);
+  // The edge offers no menu of its own.
+  set_clipboard_text(false);
+  EXPECT_EQ(popup(new rock::VisibleEdgeHandler(&editor(), &column(), first), wxID_NONE), "");
 }
 
 }  // namespace

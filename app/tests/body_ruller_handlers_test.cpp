@@ -115,4 +115,15 @@ TEST_F(RullerHandlers, TheDataMenuOnlyConfiguresTheRulerAndTheFontIsAlwaysAStep)
   EXPECT_EQ(ruler().marks().font().align.x.mode, 0);
 }
 
+TEST_F(RullerHandlers, TheStructurePopupStartsWithConfigureRuller)
+{
+  const gx::Point2 inside{ruler().bounds().x + 15, ruler().bounds().y + 5};
+  const wxString items = popup(new ruller::MoveHandler(&editor(), &ruler(), inside), wxID_NONE);
+  EXPECT_TRUE(items.StartsWith("Configure ruller\n")) << items;
+  EXPECT_FALSE(items.StartsWith("Configure ruller\n-")) << items;
+  auto* h = activate(new ruller::MoveHandler(&editor(), &ruler(), inside));
+  h->set_font(h->font());
+  expect_one_step(L"changing font");
+}
+
 }  // namespace

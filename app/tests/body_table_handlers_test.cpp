@@ -8,6 +8,8 @@
 #include <krb/block/body_table.h>
 #include <krb/range/payloads.h>
 
+#include <gx/gui/recording_graphics.h>
+
 #include "body_columns_fixture.h"
 #include "editor/block/body/columns/table/table_handlers.h"
 
@@ -133,6 +135,68 @@ TEST_F(TableHandlers, TheSameFontAgainIsStillAStep)
   auto* h = activate(new table::DataHandler(&editor(), &tab()));
   h->set_font(h->font());
   expect_one_step(L"changing font");
+}
+
+TEST_F(TableHandlers, ColumnBoundariesAreFoundFromTheLeftWithinTheTolerance)
+{
+  const double tolerance = canvas().pick_tolerance();
+  struct Case {
+    double x;
+    int column;  // -1: none
+  };
+  const Case cases[] = {{10, 0}, {30, 1}, {60, 2}, {10 + tolerance * 0.9, 0}, {20, -1}, {-1, -1}};
+  for (const Case& c : cases) {
+    std::unique_ptr<table::ColResizer> r(table::make_col_resizer(&editor(), tab(), point(c.x, 20)));
+    if (c.column < 0) {
+      EXPECT_EQ(r, nullptr) << c.x;
+      continue;
+    }
+    ASSERT_NE(r, nullptr) << c.x;
+    EXPECT_EQ(r->column, static_cast<unsigned>(c.column)) << c.x;
+  }
+  // Above the table: none.
+  EXPECT_EQ(std::unique_ptr<table::ColResizer>(table::make_col_resizer(
+                &editor(), tab(), {tab().bounds().x + 10, tab().bounds().y - 1})),
+            nullptr);
+}
+
+TEST_F(TableHandlers, ADragSetsTheColumnWidthInWholeMillimetresThenSnapped)
+{
+  struct Case {
+    double by, width;
+  };
+  const Case cases[] = {{3.4, 13.0}, {-9.6, 10.0}, {0.6, 11.0}};
+  for (const Case& c : cases) {
+    const gx::Point2 press = point(10, 20);
+    table::ColResizer h(&editor(), &tab(), 0, press);
+    h.mouse(at(Mouse::DRAG, {press.x + c.by, press.y}, press));
+    EXPECT_DOUBLE_EQ(h.preview().sizes[0], c.width) << c.by;
+  }
+  // A click on the boundary of a 10.3 mm column snaps it to 10.5 in one step.
+  tab().cols().sizes[0] = 10.3;
+  tab().update();
+  auto* h = activate(table::make_col_resizer(&editor(), tab(), point(10.3, 20)));
+  ASSERT_NE(h, nullptr);
+  EXPECT_TRUE(h->mouse(at(Mouse::LEFT_UP, point(10.3, 20), point(10.3, 20))));
+  expect_one_step(L"moving");
+  EXPECT_EQ(tab().cols().sizes, (std::vector<double>{10.5, 20, 30}));
+  EXPECT_DOUBLE_EQ(tab().bounds().w, 60.5);
+  // Released with no net change: nothing.
+  const std::string before = command_test::krx_form(page->document());
+  page->history().clear();
+  h->mouse(at(Mouse::LEFT_UP, point(10.5, 20), point(10.5, 20)));
+  expect_nothing(before);
+}
+
+TEST_F(TableHandlers, TheResizerLabelsTheNewWidthOverTheColumn)
+{
+  const gx::Point2 press = point(30, 20);
+  table::ColResizer h(&editor(), &tab(), 1, press);
+  h.mouse(at(Mouse::DRAG, {press.x - 7.6, press.y + 4}, press));
+  gx::gui::RecordingGraphics g;
+  h.draw(g);
+  const std::string log = g.text();
+  EXPECT_NE(log.find("\"12 mm\""), std::string::npos) << log;
 }
 
 }  // namespace

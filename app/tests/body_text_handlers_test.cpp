@@ -113,4 +113,19 @@ TEST_F(TextHandlers, AFontSetAgainIsAStepThatLaysTheTrackOut)
   EXPECT_GT(plain->text().size.y, height * 1.5);
 }
 
+TEST_F(TextHandlers, AnEdgeOffersOnlyItsTextAndADoubleClickEditsIt)
+{
+  show(text_sheet(false));
+  gx::floating::Edge* edge = tab().ranges().first_edge()->next_edge();
+  EXPECT_EQ(popup(new text::EdgeHandler(&editor(), &tab(), edge), wxID_NONE), "Edit text");
+  auto* h = activate(new text::EdgeHandler(&editor(), &tab(), edge));
+  ui.answer(gui_test::ScriptedUiService::DialogAnswer([](wxDialog& dialog) {
+    dynamic_cast<dialog::FormatedTextDlg&>(dialog).set_text(L"top", gx::Font());
+    return int(wxID_OK);
+  }));
+  EXPECT_TRUE(h->mouse(at(Mouse::LEFT_DCLICK, {0, 0})));
+  expect_one_step(L"changing text");
+  EXPECT_NE(dynamic_cast<krb::TextEdge*>(edge->data()), nullptr);
+}
+
 }  // namespace

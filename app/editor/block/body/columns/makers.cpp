@@ -1,5 +1,9 @@
 #include "editor/block/body/columns/makers.h"
 
+#include <krb/block/body_rock.h>
+#include <krb/block/body_table.h>
+#include <krb/block/body_text.h>
+
 #include "editor/block/body/columns/rock/rock_handlers.h"
 #include "editor/block/body/columns/ruller/ruller_handlers.h"
 #include "editor/block/body/columns/table/table_handlers.h"
@@ -57,6 +61,31 @@ bool Makers::hit_chess(const krb::BodyRuller& b, P point)
 Handler* Makers::chess_handler(Editor e, krb::BodyRuller& b)
 {
   return new ruller::ChessHandler(e, &b);
+}
+
+Handler* Makers::rock_visible_edge_handler(Editor e, krb::BodyRock& b, Edge& edge)
+{
+  return new rock::VisibleEdgeHandler(e, &b, &edge);
+}
+
+Handler* Makers::text_edge_handler(Editor e, krb::BodyText& b, Edge& edge)
+{
+  return new text::EdgeHandler(e, &b, &edge);
+}
+
+Handler* Makers::visible_edge_handler(Editor e, krb::BodyTable& b, Edge& edge)
+{
+  return new frame::VisibleEdgeHandler(e, &b, &edge);
+}
+
+Handler* Makers::make_col_resizer(Editor e, krb::BodyTable& b, P point)
+{
+  return table::make_col_resizer(e, b, point);
+}
+
+Handler* Makers::ruller_move_handler(Editor e, krb::BodyRuller& b, P press)
+{
+  return new ruller::MoveHandler(e, &b, press);
 }
 
 }  // namespace editor::block::body::columns

@@ -232,4 +232,27 @@ bool GlyphHandler::remove()
   return next->set_handler(next);
 }
 
+VisibleEdgeHandler::VisibleEdgeHandler(DocumentEditor* editor, krb::BodyRanges* block,
+                                       gx::floating::Edge* edge)
+    : frame::VisibleEdgeHandler(editor, block, edge)
+{
+}
+
+void VisibleEdgeHandler::set_pen(const gx::Pen& pen)
+{
+  action::push_undo(_("changing pen style").ToStdWstring());
+  action::ChangeGuard guard;
+  if (auto* own = dynamic_cast<krb::PenEdge*>(m_edge->data()))
+    own->set_pen(pen);
+  else
+    m_edge->set(new krb::PenEdge(pen));
+}
+
+const gx::Pen& VisibleEdgeHandler::pen()
+{
+  if (const auto* own = dynamic_cast<const krb::PenEdge*>(m_edge->data())) return own->pen();
+  const krb::Document* document = block->document();
+  return document ? document->pen() : krb::Document::default_pen;
+}
+
 }  // namespace editor::block::body::rock

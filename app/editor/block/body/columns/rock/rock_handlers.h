@@ -6,12 +6,15 @@
 #include <gx/core/geometry.h>
 
 #include "editor/block/block_handler.h"
+#include "editor/block/body/frame/range_handlers.h"
 
 namespace gx::floating {
+class Edge;
 class Edge;
 class Range;
 }  // namespace gx::floating
 namespace krb {
+class BodyRanges;
 class BodyRanges;
 class BodyRock;
 class RockRange;
@@ -87,6 +90,17 @@ class GlyphHandler : public RangeHandler {
 
   GlyphRef glyph;
   gx::Point2 offset{0, 0};  // of the drag, mm
+};
+
+// An edge of the column: dragged as any shown edge; the pen tool bar edits its own pen.
+class VisibleEdgeHandler : public frame::VisibleEdgeHandler, public PenHandler {
+ public:
+  VisibleEdgeHandler(DocumentEditor* editor, krb::BodyRanges* block, gx::floating::Edge* edge);
+
+  // One step "changing pen style": the edge's own pen, attached on the first change.
+  void set_pen(const gx::Pen& pen) override;
+  // The edge's own pen, else the pen of the document holding the column.
+  const gx::Pen& pen() override;
 };
 
 }  // namespace editor::block::body::rock

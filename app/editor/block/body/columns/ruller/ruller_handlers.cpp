@@ -98,4 +98,25 @@ bool ChessHandler::remove()
   return set_handler(nullptr);
 }
 
+MoveHandler::MoveHandler(DocumentEditor* editor, krb::BodyRuller* block, const gx::Point2& press)
+    : MoveBlockHandler(editor, block, press), ruller(block)
+{
+}
+
+bool MoveHandler::menu(Menu& m)
+{
+  if (m.item(7010, _("Configure ruller"), false)) action::edit_ruller(*ruller);
+  return MoveBlockHandler::menu(m);
+}
+
+void MoveHandler::set_font(const gx::Font& font)
+{
+  set_labels_font(*ruller, font);
+}
+
+const gx::Font& MoveHandler::font()
+{
+  return ruller->marks().font();
+}
+
 }  // namespace editor::block::body::ruller

@@ -5,6 +5,7 @@
 #include <gx/core/geometry.h>
 
 #include "editor/block/block_handler.h"
+#include "editor/block/body/frame/struct_handlers.h"
 
 namespace krb {
 class BodyRuller;
@@ -41,6 +42,19 @@ class ChessHandler : public RullerHandler {
   bool remove() override;
 
   double x;  // where the drag leaves the column, mm from the track's left edge
+};
+
+// The Structure mode's mover of the ruler: "Configure ruller" before the structure menu, and
+// the labels' font.
+class MoveHandler : public frame::MoveBlockHandler, public FontHandler {
+ public:
+  MoveHandler(DocumentEditor* editor, krb::BodyRuller* block, const gx::Point2& press);
+
+  bool menu(Menu& m) override;
+  void set_font(const gx::Font& font) override;
+  const gx::Font& font() override;
+
+  krb::BodyRuller* ruller;
 };
 
 }  // namespace editor::block::body::ruller

@@ -160,4 +160,98 @@ CellHandler* make_cell_handler(DocumentEditor* editor, krb::BodyTable& block,
   return nullptr;
 }
 
+ColResizer::ColResizer(DocumentEditor* editor, krb::BodyTable* block, unsigned column,
+                       const gx::Point2& press)
+    : StructBaseHandler(editor, block), table(block), column(column), pointer(press)
+{
+}
+
+krb::Sizes ColResizer::preview() const
+{
+  krb::Sizes s = table->cols();
+  if (s.sizes.size() <= column) s.sizes.resize(column + 1, s.default_size);
+  const double width = snap(s.sizes[column] + offset);
+  // Dragging never makes a column 1 mm or narrower.
+  if (width > 1.0) s.sizes[column] = width;
+  return s;
+}
+
+void ColResizer::draw(gx::gui::Graphics& g) const
+{
+  const krb::Sizes s = preview();
+  const gx::Rect& b = table->bounds();
+  krb::gui::Render(g).sizes_vert(b, s);
+  const double right = b.x + s.total_size(-1);
+  g.draw_line(right, b.y, right, b.y + b.h);
+  auto* screen = dynamic_cast<gx::gui::ScreenGraphics*>(&g);
+  if (!screen || std::isnan(pointer.x) || std::isnan(pointer.y)) return;
+  const double x0 = b.x + (column > 0 ? s.total_size(static_cast<int>(column) - 1) : 0.0);
+  const double x1 = b.x + s.total_size(static_cast<int>(column));
+  krb::gui::RenderOverlay overlay(*screen);
+  overlay.horz_sizer(pointer.y, x0, x1);
+  overlay.text(io::Str::from_double(s.sizes[column], -1, false) + L" " + _("mm").ToStdWstring(),
+               {x0 + (x1 - x0) * 0.5, pointer.y - 2.0}, overlay_font(1, 2));
+}
+
+bool ColResizer::mouse(const Mouse& m)
+{
+  switch (m.kind) {
+    case Mouse::MOVE:
+      pointer = gx::Point2::EMPTY;
+      refresh();
+      return false;
+    case Mouse::DRAG:
+      pointer = m.point;
+      offset = std::round(m.point.x - m.press.x);
+      refresh();
+      return true;
+    case Mouse::LEFT_UP: {
+      const krb::Sizes s = preview();
+      offset = 0.0;
+      const std::vector<double>& now = table->cols().sizes;
+      bool same = s.sizes.size() == now.size();
+      for (std::size_t i = 0; same && i < now.size(); ++i) same = s.sizes[i] == now[i];
+      if (same) return true;
+      action::push_undo(_("moving").ToStdWstring());
+      action::ChangeGuard guard;
+      table->cols().sizes = s.sizes;
+      table->update();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool ColResizer::menu(Menu& m)
+{
+  if (m.item(7010, _("Properties"), false)) action::edit_table_struct(*table);
+  m.separator();
+  return StructBaseHandler::menu(m);
+}
+
+void ColResizer::set_font(const gx::Font& font)
+{
+  set_table_font(*table, font);
+}
+
+const gx::Font& ColResizer::font()
+{
+  return table->font();
+}
+
+ColResizer* make_col_resizer(DocumentEditor* editor, krb::BodyTable& block, const gx::Point2& point)
+{
+  const gx::Rect& b = block.bounds();
+  if (point.y < b.y || point.y > b.y + b.h || point.x < b.x) return nullptr;
+  double right = b.x;
+  const std::vector<double>& widths = block.cols().sizes;
+  for (std::size_t i = 0; i < widths.size(); ++i) {
+    right += widths[i];
+    if (std::abs(right - point.x) < editor->canvas->pick_tolerance())
+      return new ColResizer(editor, &block, static_cast<unsigned>(i), point);
+  }
+  return nullptr;
+}
+
 }  // namespace editor::block::body::table

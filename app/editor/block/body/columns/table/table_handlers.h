@@ -9,6 +9,7 @@
 #include <krb/sizes.h>
 
 #include "editor/block/block_handler.h"
+#include "editor/block/body/frame/struct_handlers.h"
 
 namespace gx::floating {
 class Range;
@@ -56,5 +57,33 @@ class CellHandler : public DataHandler, public BrushHandler {
 // outside the table, between rows or right of the last listed column. The caller owns it.
 CellHandler* make_cell_handler(DocumentEditor* editor, krb::BodyTable& block,
                                const gx::Point2& point);
+
+class ColResizer : public frame::StructBaseHandler, public FontHandler {
+ public:
+  ColResizer(DocumentEditor* editor, krb::BodyTable* block, unsigned column,
+             const gx::Point2& press);
+
+  // The boundaries as a release would leave them, the total width and, while dragging, the
+  // column's new width over a sizer.
+  void draw(gx::gui::Graphics& g) const override;
+  bool mouse(const Mouse& m) override;
+  // "Properties", then the structure menu.
+  bool menu(Menu& m) override;
+  void set_font(const gx::Font& font) override;
+  const gx::Font& font() override;
+
+  // The widths a release would store.
+  krb::Sizes preview() const;
+
+  krb::BodyTable* table;
+  unsigned column;
+  double offset = 0.0;  // whole mm of drag
+  gx::Point2 pointer;   // at the last drag; EMPTY: no width label
+};
+
+// The resizer of the first column whose right boundary lies within the pick tolerance of
+// point's x; null when point is above, below or left of the table. The caller owns it.
+ColResizer* make_col_resizer(DocumentEditor* editor, krb::BodyTable& block,
+                             const gx::Point2& point);
 
 }  // namespace editor::block::body::table

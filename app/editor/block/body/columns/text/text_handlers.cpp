@@ -126,4 +126,24 @@ bool RangeHandler::menu(Menu& m)
   return DataHandler::menu(m);
 }
 
+EdgeHandler::EdgeHandler(DocumentEditor* editor, krb::BodyText* block, gx::floating::Edge* edge)
+    : VisibleEdgeHandler(editor, block, edge), text(block)
+{
+}
+
+bool EdgeHandler::mouse(const Mouse& m)
+{
+  if (m.kind == Mouse::LEFT_DCLICK) {
+    action::edit_edge_text(*m_edge);
+    return true;
+  }
+  return VisibleEdgeHandler::mouse(m);
+}
+
+bool EdgeHandler::menu(Menu& m)
+{
+  if (m.item(5999, _("Edit text"), false)) action::edit_edge_text(*m_edge);
+  return false;
+}
+
 }  // namespace editor::block::body::text

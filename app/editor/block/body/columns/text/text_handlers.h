@@ -4,6 +4,7 @@
 // drag of its shown position.
 
 #include "editor/block/block_handler.h"
+#include "editor/block/body/frame/range_handlers.h"
 
 namespace gx::floating {
 class Edge;
@@ -41,6 +42,18 @@ class RangeHandler : public DataHandler {
   bool menu(Menu& m) override;
 
   gx::floating::Range* range;
+};
+
+class EdgeHandler : public frame::VisibleEdgeHandler {
+ public:
+  EdgeHandler(DocumentEditor* editor, krb::BodyText* block, gx::floating::Edge* edge);
+
+  // A double click edits the edge's text; the rest drags the edge.
+  bool mouse(const Mouse& m) override;
+  // "Edit text" alone; false.
+  bool menu(Menu& m) override;
+
+  krb::BodyText* text;
 };
 
 }  // namespace editor::block::body::text
