@@ -249,6 +249,15 @@ void Layers::remove(const std::wstring& name)
   if (it != end()) m_layers.erase(it);
 }
 
+void Layers::erase(const Layer* layer)
+{
+  for (auto it = m_layers.begin(); it != m_layers.end(); ++it)
+    if (&*it == layer) {
+      m_layers.erase(it);
+      return;
+    }
+}
+
 void Layers::rename(const std::wstring& old_name, const std::wstring& new_name)
 {
   // Every layer of the old name goes (letter case ignored), merged into one layer of the new

@@ -101,6 +101,8 @@ class Layers {
   void append(const Layers& other);
   // Removes the first layer of that name; nothing without one.
   void remove(const std::wstring& name);
+  // Removes that very layer of this list (by address); nothing for a layer of another list.
+  void erase(const Layer* layer);
   // Gives the layers named old_name (letter case ignored) the new name; when another layer
   // already has the new name, or several carry the old one, the positions join one layer (as
   // append does) and the others are removed.
