@@ -30,7 +30,7 @@ using dialog::block::SmartTextDlg;
 using dialog::block::TextOptionsDlg;
 
 // A text track with an interval 12-15 holding a description of the lines "sandstone" and
-// "{grey}", and an interval 20-25 holding plain text.
+// "{grey}", and an interval 20-25 holding plain text (the chain has an empty one between).
 class TextDialogTest : public BlockDialogTest {
  protected:
   void SetUp() override
@@ -86,9 +86,9 @@ TEST_F(TextDialogTest, DescriptionPreviewsItsTextAndOkReplacesThePayload)
     EXPECT_EQ(d.preview_text(), L"20.0 - 25.0 m clay.");
     return press(d, wxID_OK);
   }));
-  EXPECT_TRUE(action::edit_range_description(live(), interval(1)));
+  EXPECT_TRUE(action::edit_range_description(live(), interval(2)));
   EXPECT_EQ(action::undo_name(), L"changing text");
-  const auto* made = dynamic_cast<const krb::SmartTextRange*>(interval(1).data());
+  const auto* made = dynamic_cast<const krb::SmartTextRange*>(interval(2).data());
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->lines(), (std::vector<std::wstring>{L"clay"}));
 }
