@@ -1,0 +1,2 @@
+# The block property dialogs of the program.
+include(${CMAKE_CURRENT_LIST_DIR}/program.cmake)
