@@ -51,7 +51,7 @@ class SplitDialogTest : public command_test::CommandTest {
     });
     const std::size_t before = frame->center->GetPageCount();
     wxCommandEvent command(wxEVT_MENU, ID_SPLIT_DOCUMENT);
-    wxPostEvent(frame->menu_bar, command);
+    wxPostEvent(frame, command);
     gui_test::wait_until([&] { return ui.unanswered() == 0; });
     gui_test::process_events();
     opened = frame->center->GetPageCount() - before;

@@ -63,7 +63,7 @@ class StructureDialogTest : public command_test::CommandTest {
       return wxID_CANCEL;
     });
     wxCommandEvent command(wxEVT_MENU, ID_SHOW_STRUCTURE);
-    wxPostEvent(frame->menu_bar, command);
+    wxPostEvent(frame, command);
     EXPECT_TRUE(gui_test::wait_until([&] { return ui.unanswered() == 0; }));
   }
   // Selects the item labelled label as a click does; the text then shown.
