@@ -15,6 +15,7 @@
 #include "cursors.h"
 #include "dde/client.h"
 #include "dde/server.h"
+#include "dialog/block/install.h"
 #include "dialog/export/install.h"
 #include "editor/block/body/track_handlers.h"
 #include "dialog/import/import_dlg.h"
@@ -105,6 +106,7 @@ bool App::start()
   // The dialogs that commands reach through their interfaces.
   dialog::table::install_table_import();
   dialog::table::install_export_dialogs();
+  dialog::block::install_block_dialogs();
   editor::block::body::set_handlers(editor::block::body::make_track_handlers());
 
   auto* frame = new MainForm;

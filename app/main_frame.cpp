@@ -126,7 +126,8 @@ void MainForm::show_pane(wxWindow* window, const bool show)
 
 void MainForm::update_tools()
 {
-  file_toolbar->UpdateWindowUI(wxUPDATE_UI_NONE);
+  // wxAuiToolBar asks its tools only on an idle-time pass.
+  file_toolbar->UpdateWindowUI(wxUPDATE_UI_FROMIDLE);
   pane::center::DocumentPage* page = current_page();
   mode_toolbar->set_editor(page ? &page->editor() : nullptr);
   // The handler edits a font, a pen, a brush or a curve only when it implements that mixin.

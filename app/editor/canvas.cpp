@@ -79,8 +79,42 @@ wxEND_EVENT_TABLE()
   transform.ppm = gx::gui::get_screen_ppm();
 }
 
+namespace {
+
+std::vector<HandlerWatcher*>& watchers()
+{
+  static std::vector<HandlerWatcher*> list;
+  return list;
+}
+
+void tell_released(Handler* handler)
+{
+  if (!handler) return;
+  // A copy, and each one looked up again: a watcher may come or go while another is told.
+  const std::vector<HandlerWatcher*> list = watchers();
+  for (HandlerWatcher* watcher : list) {
+    const auto& live = watchers();
+    if (std::find(live.begin(), live.end(), watcher) != live.end())
+      watcher->handler_released(*handler);
+  }
+}
+
+}  // namespace
+
+HandlerWatcher::HandlerWatcher()
+{
+  watchers().push_back(this);
+}
+
+HandlerWatcher::~HandlerWatcher()
+{
+  auto& list = watchers();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
 Canvas::~Canvas()
 {
+  tell_released(active);
   delete active;
   delete mode;
 }
@@ -109,6 +143,7 @@ void Canvas::set_handler(Handler* h)
 void Canvas::retire(Handler* handler)
 {
   if (!handler) return;
+  tell_released(handler);
   // The handler may be the one whose mouse, key or menu call asked for its replacement.
   if (m_dispatching > 0)
     m_retired.push_back(std::shared_ptr<const Handler>(handler));
@@ -121,6 +156,7 @@ void Canvas::drop_handler()
   if (mode) mode->cancel();
   Handler* dropped = active;
   active = nullptr;
+  tell_released(dropped);
   Refresh(false);
   // The rebinding is queued before the release.
   queue_handler_changed();

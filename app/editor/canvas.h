@@ -25,6 +25,21 @@ namespace editor {
 
 class Editor;
 
+// Whoever keeps a plain pointer to a canvas's handler outside the canvas (the tool bars bound
+// to its mixins) watches every canvas: undo, redo or a command may delete the handler before
+// the queued EVT_HANDLER_CHANGED rebinds them, so they forget it when the canvas lets it go.
+class HandlerWatcher {
+ public:
+  HandlerWatcher();
+  HandlerWatcher(const HandlerWatcher&) = delete;
+  HandlerWatcher& operator=(const HandlerWatcher&) = delete;
+  // The handler is still alive during the call.
+  virtual void handler_released(Handler& handler) = 0;
+
+ protected:
+  ~HandlerWatcher();
+};
+
 // What a canvas shows comes from its painter, usually the window that owns the canvas.
 class ViewPainter {
  public:

@@ -15,6 +15,7 @@
 #include "entry_point.h"
 #include "error.h"
 #include "icons.h"
+#include "tool/bound.h"
 #include "ui_service.h"
 
 // clang-format off
@@ -128,6 +129,11 @@ void PenToolbar::set_handler(editor::PenHandler* handler)
     set_pen(handler->pen());
   else
     enable(false);
+}
+
+void PenToolbar::handler_released(editor::Handler& released)
+{
+  if (is_part_of(m_handler, released)) set_handler(nullptr);
 }
 
 void PenToolbar::set_pen(const gx::Pen& pen)

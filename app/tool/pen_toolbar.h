@@ -8,13 +8,15 @@
 
 #include <gx/core/style.h>
 
+#include "editor/canvas.h"
+
 namespace editor {
 class PenHandler;
 }
 
 namespace tool {
 
-class PenToolbar : public wxAuiToolBar {
+class PenToolbar : public wxAuiToolBar, private editor::HandlerWatcher {
  public:
   enum Id {
     ID_COLOR = 5999,
@@ -49,6 +51,7 @@ class PenToolbar : public wxAuiToolBar {
   gx::Pen m_pen;
 
  private:
+  void handler_released(editor::Handler& handler) override;
   void on_command(wxCommandEvent& event);
   void on_dropdown(wxAuiToolBarEvent& event);
   void on_update_ui(wxUpdateUIEvent& event);

@@ -251,24 +251,38 @@ void Layers::remove(const std::wstring& name)
 
 void Layers::rename(const std::wstring& old_name, const std::wstring& new_name)
 {
-  const auto layer = find(old_name);
-  if (layer == end()) return;
-  const auto target = std::find_if(m_layers.begin(), m_layers.end(), [&](const Layer& l) {
-    return &l != &*layer && io::Str::equal_nocase(l.m_name, new_name);
+  // Every layer of the old name goes (letter case ignored), merged into one layer of the new
+  // name, so that an interval never holds two layers of one glyph.
+  auto target = std::find_if(m_layers.begin(), m_layers.end(), [&](const Layer& l) {
+    return io::Str::equal_nocase(l.m_name, new_name) && !io::Str::equal_nocase(l.m_name, old_name);
   });
-  if (target == end()) {
-    layer->m_name = new_name;
-    return;
+  for (auto it = m_layers.begin(); it != m_layers.end();) {
+    if (!io::Str::equal_nocase(it->m_name, old_name) || (target != end() && it == target)) {
+      ++it;
+      continue;
+    }
+    if (target == end()) {
+      it->m_name = new_name;
+      target = it;
+      ++it;
+      continue;
+    }
+    target->Layout::append(*it);
+    const auto index = target - m_layers.begin();
+    const bool before = it < target;
+    it = m_layers.erase(it);
+    target = m_layers.begin() + (before ? index - 1 : index);
   }
-  target->Layout::append(*layer);
-  m_layers.erase(layer);
 }
 
 void Layers::update(const Rock& catalogue, const gx::Rect& area)
 {
   m_area = area;
   m_tile_size = {1.0, 1.0};
-  remove(std::wstring());
+  // Every layer left without a name is dropped, not only the first.
+  m_layers.erase(std::remove_if(m_layers.begin(), m_layers.end(),
+                                [](const Layer& l) { return l.m_name.empty(); }),
+                 m_layers.end());
   for (Layer& layer : m_layers) {
     layer.m_glyph = catalogue.find_glyph(layer.m_name);
     if (!layer.m_glyph) continue;

@@ -101,11 +101,12 @@ class Layers {
   void append(const Layers& other);
   // Removes the first layer of that name; nothing without one.
   void remove(const std::wstring& name);
-  // Gives the layer named old_name the new name; when another layer already has the new
-  // name, the positions join that one (as append does) and the layer is removed.
+  // Gives the layers named old_name (letter case ignored) the new name; when another layer
+  // already has the new name, or several carry the old one, the positions join one layer (as
+  // append does) and the others are removed.
   void rename(const std::wstring& old_name, const std::wstring& new_name);
 
-  // Stores the area, drops the first layer with an empty name, binds every layer to the
+  // Stores the area, drops every layer with an empty name, binds every layer to the
   // catalogue's glyph of its name (taking the catalogue's spelling) and fits it, and records
   // the largest pattern cell. A layer without a glyph is left unbound with its positions.
   void update(const Rock& catalogue, const gx::Rect& area);

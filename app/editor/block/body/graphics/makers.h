@@ -9,6 +9,8 @@ namespace editor::block::body::graphics {
 
 class Makers : public virtual Handlers {
  public:
+  Handler* graphics_edit_handler(Editor editor, krb::BodyGraphics& block) override;
+  Handler* find_shape_handler(Editor editor, krb::BodyGraphics& block, P point) override;
 };
 
 }  // namespace editor::block::body::graphics

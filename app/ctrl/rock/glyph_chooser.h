@@ -1,0 +1,62 @@
+#pragma once
+// A list of rock glyphs to pick from: one row a glyph (its picture, name and code), rows for
+// names no glyph carries, and a row that stands for removing a name. The list never changes a
+// catalogue or a block; the rows point to glyphs that the owner keeps alive.
+
+#include <string>
+
+#include <wx/gdicmn.h>
+
+#include "ctrl/vlistbox.h"
+
+class wxDC;
+
+namespace krb {
+class BodyRock;
+namespace rock {
+class Glyph;
+class Rock;
+}  // namespace rock
+}  // namespace krb
+
+namespace ctrl::rock {
+
+class ListBox2 : public VListBox2 {
+ public:
+  // Empty at first; every row is 32 device-independent pixels high.
+  ListBox2(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+           const wxSize& size = wxDefaultSize, long style = 0);
+
+  // One row per glyph, groups in catalogue order, glyphs in group order, after the rows
+  // present. The catalogue must outlive the rows.
+  void add_catalog(const krb::rock::Rock& rock);
+  // The same with a check box on each row, all unticked.
+  void add_checkable(const krb::rock::Rock& rock);
+  // After the rows present: the names the block's intervals use that no glyph resolves (a
+  // remove row for the empty name), then the glyphs in use, each once in order of first use.
+  void fill_used(const krb::BodyRock& block);
+  // Appends the remove row.
+  void add_remove_row();
+  // Drops every row (and so the selection).
+  void clear_rows();
+
+  // The selected glyph's name or unknown name; empty for the remove row, a checkable row
+  // and no selection.
+  std::wstring selected_name() const;
+  // The displayed text of row n (name, code or "<Remove>"), for owners and tests.
+  std::wstring row_name(std::size_t n) const;
+  std::size_t row_count() const { return m_rows.size(); }
+  // Whether checkable row n is ticked; false for other rows.
+  bool checked(std::size_t n) const;
+
+  int row_height;  // pixels
+
+ private:
+  // Sets the row count and repaints.
+  void rows_changed();
+};
+
+// The glyph fitted into the square at the row's left end (side: the row's height).
+void draw_glyph(wxDC& dc, const wxRect& row, const krb::rock::Glyph* glyph);
+
+}  // namespace ctrl::rock

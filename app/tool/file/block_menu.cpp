@@ -1,0 +1,194 @@
+#include "tool/file/block_menu.h"
+
+#include <wx/control.h>
+#include <wx/intl.h>
+
+#include <krb/block/body.h>
+#include <krb/block/body_curves.h>
+#include <krb/block/body_graphics.h>
+#include <krb/block/body_rock.h>
+#include <krb/block/body_table.h>
+#include <krb/block/body_text.h>
+#include <krb/block/header.h>
+#include <krb/document/document.h>
+
+#include "action/block.h"
+#include "action/current.h"
+#include "action/curves.h"
+#include "action/graphics.h"
+#include "action/header.h"
+#include "action/rock.h"
+#include "action/table.h"
+#include "action/text.h"
+#include "action/values.h"
+#include "editor/block/document_editor.h"
+#include "pane/center/document_page.h"
+#include "ui_service.h"
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(tool::file::BlockMenu, wxMenu)
+  EVT_MENU(wxID_ANY, tool::file::BlockMenu::on_menu)
+wxEND_EVENT_TABLE();
+// clang-format on
+
+namespace tool::file {
+
+BlockMenu::BlockMenu(const wxString& title) : m_title(title) {}
+
+BlockMenu::~BlockMenu()
+{
+  delete m_submenu;
+}
+
+void BlockMenu::show(wxWindow* window, krb::Document& document, krb::Visitor& visitor)
+{
+  document.accept(visitor);
+  ui_service().popup_menu(*this, *window, wxDefaultPosition);
+  if (!m_selected) return;
+  // The command may replace what the active handler points into.
+  if (pane::center::DocumentPage* page = action::current_page())
+    page->editor().canvas->drop_handler();
+  document.accept(visitor);
+}
+
+void BlockMenu::begin_submenu()
+{
+  if (m_selected) return;
+  wxASSERT_MSG(nullptr == m_submenu, "NULL == m_submenu");
+  delete m_submenu;
+  m_submenu = new wxMenu;
+}
+
+void BlockMenu::end_submenu(const wxString& label)
+{
+  if (m_selected) return;
+  wxASSERT_MSG(m_submenu, "m_submenu");
+  if (!m_submenu) return;
+  if (m_submenu->GetMenuItemCount() > 0)
+    Append(wxID_ANY, wxControl::EscapeMnemonics(label), m_submenu, wxString());
+  else
+    delete m_submenu;
+  m_submenu = nullptr;
+}
+
+bool BlockMenu::add(krb::Block& block, const wxString& name)
+{
+  if (m_selected) return &block == m_selected;
+  const wxString shown = name.empty() ? wxString(block.name()) : name;
+  const int id = FirstId + static_cast<int>(m_blocks.size());
+  // Names holding "&" show as they are, not as mnemonics.
+  const wxString text = wxControl::EscapeMnemonics(m_title + wxS(" '") + shown + wxS("'"));
+  (m_submenu ? m_submenu : static_cast<wxMenu*>(this))->Append(id, text, wxString());
+  m_blocks.push_back(&block);
+  return false;
+}
+
+void BlockMenu::on_menu(wxCommandEvent& event)
+{
+  const auto index = static_cast<unsigned>(event.GetId() - FirstId);
+  if (index < m_blocks.size()) m_selected = m_blocks[index];
+}
+
+void MenuVisitor::header(krb::Header& b)
+{
+  m_menu->begin_submenu();
+  krb::SimpleVisitor::header(b);
+  m_menu->end_submenu(b.name());
+}
+
+void MenuVisitor::body(krb::Body& b)
+{
+  m_menu->begin_submenu();
+  krb::SimpleVisitor::body(b);
+  m_menu->end_submenu(b.name());
+}
+
+void BlockPaster::document(krb::Document& b)
+{
+  if (m_menu->add(b, _("Parameters"))) action::paste_values(b);
+  krb::SimpleVisitor::document(b);
+}
+
+void BlockPaster::header_table(krb::HeaderTable& b)
+{
+  if (m_menu->add(b, wxString())) action::paste_block_data(b);
+}
+
+void BlockPaster::body_curves(krb::BodyCurves& b)
+{
+  if (m_menu->add(b, wxString())) action::paste_block_data(b);
+}
+
+void BlockPaster::body_graphics(krb::BodyGraphics& b)
+{
+  if (m_menu->add(b, wxString())) action::paste_block_data(b);
+}
+
+void BlockPaster::body_rock(krb::BodyRock& b)
+{
+  if (m_menu->add(b, wxString())) action::paste_block_data(b);
+}
+
+void BlockPaster::body_table(krb::BodyTable& b)
+{
+  if (m_menu->add(b, wxString())) action::paste_block_data(b);
+}
+
+void BlockPaster::body_text(krb::BodyText& b)
+{
+  if (m_menu->add(b, wxString())) action::paste_block_data(b);
+}
+
+void BlockImporter::document(krb::Document& b)
+{
+  if (m_menu->add(b, _("Parameters"))) action::import_values(b);
+  krb::SimpleVisitor::document(b);
+}
+
+void BlockImporter::header_table(krb::HeaderTable& b)
+{
+  if (m_menu->add(b, wxString())) action::import_header_table_data(b);
+}
+
+void BlockImporter::body_curves(krb::BodyCurves& b)
+{
+  if (m_menu->add(b, wxString())) action::import_curves_data(b);
+}
+
+void BlockImporter::body_graphics(krb::BodyGraphics& b)
+{
+  if (m_menu->add(b, wxString())) action::import_graphics_data(b);
+}
+
+void BlockImporter::body_rock(krb::BodyRock& b)
+{
+  if (m_menu->add(b, wxString())) action::import_rock_data(b);
+}
+
+void BlockImporter::body_table(krb::BodyTable& b)
+{
+  if (m_menu->add(b, wxString())) action::import_table_data(b);
+}
+
+void BlockImporter::body_text(krb::BodyText& b)
+{
+  if (m_menu->add(b, wxString())) action::import_text_data(b);
+}
+
+void paste_into(wxWindow* window, krb::Document* document)
+{
+  if (!document || !window) return;
+  BlockMenu menu(_("Paste into"));
+  BlockPaster visitor(menu);
+  menu.show(window, *document, visitor);
+}
+
+void import_into(wxWindow* window, krb::Document* document)
+{
+  if (!document || !window) return;
+  BlockMenu menu(_("Import into"));
+  BlockImporter visitor(menu);
+  menu.show(window, *document, visitor);
+}
+
+}  // namespace tool::file
