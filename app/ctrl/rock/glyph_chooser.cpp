@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include <cairo.h>
 #include <wx/dc.h>
 #include <wx/gdicmn.h>
 #include <wx/intl.h>
