@@ -53,7 +53,7 @@ krb::curve::SDiagramm* step_curve(const std::wstring& name, double pos, F&& f, d
   return c;
 }
 
-class CurvesTest : public command_test::StepsTest {
+class CurvesTrackTest : public command_test::StepsTest {
  protected:
   void SetUp() override
   {
@@ -68,7 +68,7 @@ class CurvesTest : public command_test::StepsTest {
   double tolerance() { return canvas().pick_tolerance(); }
   krb::BodyCurves& track()
   {
-    return *command_test::tracks<krb::BodyCurves>(page->document()[0]).front();
+    return *command_test::tracks<krb::BodyCurves>(page->document()).front();
   }
   // The document laid out again, as the queued change event would, with no step counted.
   void lay_out()

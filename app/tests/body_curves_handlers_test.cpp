@@ -28,7 +28,7 @@
 namespace {
 
 namespace curves = editor::block::body::curves;
-using curves_test::CurvesTest;
+using curves_test::CurvesTrackTest;
 using curves_test::Mouse;
 using curves_test::step_curve;
 
@@ -81,7 +81,7 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 
 // ---- Curves ----
 
-TEST_F(CurvesTest, CurveHitTestsFollowTheDrawnSpanWrappedIntoTheTrack)
+TEST_F(CurvesTrackTest, CurveHitTestsFollowTheDrawnSpanWrappedIntoTheTrack)
 {
   const double t = tolerance();
   // A nearly vertical segment at 30 mm; values 1.5 widths right of the edge; values on
@@ -115,7 +115,7 @@ TEST_F(CurvesTest, CurveHitTestsFollowTheDrawnSpanWrappedIntoTheTrack)
         << wxString(c.curve->name()) << " at x " << c.point.x - left();
 }
 
-TEST_F(CurvesTest, CurveHitTestsAnswerNoHitWhereTheGeometryIsUndefined)
+TEST_F(CurvesTrackTest, CurveHitTestsAnswerNoHitWhereTheGeometryIsUndefined)
 {
   auto& spike = add_curve(step_curve(L"S", 0, [](double d) { return d == 150 ? 1e9 : 10; }));
   spike.value_scaler().set_scale(0.001f);
@@ -133,7 +133,7 @@ TEST_F(CurvesTest, CurveHitTestsAnswerNoHitWhereTheGeometryIsUndefined)
   EXPECT_FALSE(curves::hit_curve(&editor(), track(), spike, {left(), y(150)}));
 }
 
-TEST_F(CurvesTest, CurveDragCommitsOnTheSnapStepIntoCurveAndPreset)
+TEST_F(CurvesTrackTest, CurveDragCommitsOnTheSnapStepIntoCurveAndPreset)
 {
   auto& c = add_curve(step_curve(L"GR", 12.3, constant(20)));
   const std::string before = command_test::krx_form(page->document());
@@ -150,7 +150,7 @@ TEST_F(CurvesTest, CurveDragCommitsOnTheSnapStepIntoCurveAndPreset)
   EXPECT_DOUBLE_EQ(track().curves().back().position(), 12.3);
 }
 
-TEST_F(CurvesTest, CurveDragPreviewGluesToVerticalGridLinesWhileTheCommitSnaps)
+TEST_F(CurvesTrackTest, CurveDragPreviewGluesToVerticalGridLinesWhileTheCommitSnaps)
 {
   track().grid().push_back(gx::Gridline(gx::Gridline::VERTICAL, 7, gx::Pen()));
   auto& c = add_curve(step_curve(L"GR", 10, constant(20)));
@@ -163,7 +163,7 @@ TEST_F(CurvesTest, CurveDragPreviewGluesToVerticalGridLinesWhileTheCommitSnaps)
   EXPECT_DOUBLE_EQ(c.position(), 14);
 }
 
-TEST_F(CurvesTest, HighlightDoublesThePenWidthAndDrawsOriginAndLine)
+TEST_F(CurvesTrackTest, HighlightDoublesThePenWidthAndDrawsOriginAndLine)
 {
   auto& c = add_curve(step_curve(L"GR", 12.3, constant(20)));
   curves::CurveHandler h(&editor(), &track(), &c);
@@ -182,7 +182,7 @@ TEST_F(CurvesTest, HighlightDoublesThePenWidthAndDrawsOriginAndLine)
   }
 }
 
-TEST_F(CurvesTest, PenFromTheToolBarChangesCurveAndPresetInOneStep)
+TEST_F(CurvesTrackTest, PenFromTheToolBarChangesCurveAndPresetInOneStep)
 {
   auto& c = add_curve(step_curve(L"GR", 0, constant(20)));
   curves::CurveHandler h(&editor(), &track(), &c);
@@ -193,7 +193,7 @@ TEST_F(CurvesTest, PenFromTheToolBarChangesCurveAndPresetInOneStep)
   expect_one_step(L"changing pen style");
 }
 
-TEST_F(CurvesTest, DeleteAndRemoveDropTheCurveAndLeaveTheTrackHandler)
+TEST_F(CurvesTrackTest, DeleteAndRemoveDropTheCurveAndLeaveTheTrackHandler)
 {
   for (const bool from_menu : {false, true}) {
     auto& c = add_curve(step_curve(L"GR", 0, constant(20)));
@@ -212,7 +212,7 @@ TEST_F(CurvesTest, DeleteAndRemoveDropTheCurveAndLeaveTheTrackHandler)
 
 // ---- Track menu ----
 
-TEST_F(CurvesTest, TrackMenusListTheirItemsWithPasteOnlyForClipboardText)
+TEST_F(CurvesTrackTest, TrackMenusListTheirItemsWithPasteOnlyForClipboardText)
 {
   auto& c = add_curve(step_curve(L"GR", 0, constant(20)));
   set_clipboard_text(true);
@@ -230,7 +230,7 @@ TEST_F(CurvesTest, TrackMenusListTheirItemsWithPasteOnlyForClipboardText)
             (track_menu(false) + Items{"-", "6009 Shift depth", "-", "6010 Remove"}));
 }
 
-TEST_F(CurvesTest, AddMarkRoundsTheDepthOnTheStepAndACancelChangesNothing)
+TEST_F(CurvesTrackTest, AddMarkRoundsTheDepthOnTheStepAndACancelChangesNothing)
 {
   struct Case {
     double step;
@@ -253,11 +253,11 @@ TEST_F(CurvesTest, AddMarkRoundsTheDepthOnTheStepAndACancelChangesNothing)
   lay_out();
   const unsigned before = steps();
   popup(new curves::DataHandler(&editor(), &track()), 6004, at(25, 150), {wxID_CANCEL});
-  EXPECT_EQ(track().marks().size(), 3u);
+  EXPECT_EQ(track().marks().size(), 2u);
   EXPECT_EQ(steps(), before);
 }
 
-TEST_F(CurvesTest, SaveArrangeRecordsNoStepAndClearFromACurveLeavesTheTrackHandler)
+TEST_F(CurvesTrackTest, SaveArrangeRecordsNoStepAndClearFromACurveLeavesTheTrackHandler)
 {
   auto& c = add_curve(step_curve(L"GR", 7, constant(20)));
   const std::string before = command_test::krx_form(page->document());
@@ -271,7 +271,7 @@ TEST_F(CurvesTest, SaveArrangeRecordsNoStepAndClearFromACurveLeavesTheTrackHandl
   EXPECT_EQ(action::undo_name(), L"clearing");
 }
 
-TEST_F(CurvesTest, AddingARulerFromTheCurveMenuLeavesNoHandler)
+TEST_F(CurvesTrackTest, AddingARulerFromTheCurveMenuLeavesNoHandler)
 {
   auto& c = add_curve(step_curve(L"GR", 0, constant(20)));
   popup(new curves::CurveHandler(&editor(), &track(), &c), 6007);
@@ -282,7 +282,7 @@ TEST_F(CurvesTest, AddingARulerFromTheCurveMenuLeavesNoHandler)
 
 // ---- Fills and separator ----
 
-TEST_F(CurvesTest, FillAndSeparatorHitTestsNeedAFillValue)
+TEST_F(CurvesTrackTest, FillAndSeparatorHitTestsNeedAFillValue)
 {
   // Values from 20 to 40 mm around 150 m; fill value at 30.
   auto& c = add_curve(step_curve(L"GR", 0, [](double d) { return d < 150 ? 20 : 40; }));
@@ -314,7 +314,7 @@ TEST_F(CurvesTest, FillAndSeparatorHitTestsNeedAFillValue)
   }
 }
 
-TEST_F(CurvesTest, SeparatorClampsAtTheTrackEdgeAndIgnoresTinyMoves)
+TEST_F(CurvesTrackTest, SeparatorClampsAtTheTrackEdgeAndIgnoresTinyMoves)
 {
   auto& c = add_curve(step_curve(L"GR", 0, constant(20)));
   // A fill value on the snap grid of the page.
@@ -335,7 +335,7 @@ TEST_F(CurvesTest, SeparatorClampsAtTheTrackEdgeAndIgnoresTinyMoves)
   expect_one_step(L"moving");
 }
 
-TEST_F(CurvesTest, FillBrushChangesOneSideOnlyAndDeleteRemovesTheCurve)
+TEST_F(CurvesTrackTest, FillBrushChangesOneSideOnlyAndDeleteRemovesTheCurve)
 {
   auto& c = add_curve(step_curve(L"GR", 0, constant(20)));
   c.set_fill_value(10);
@@ -355,7 +355,7 @@ TEST_F(CurvesTest, FillBrushChangesOneSideOnlyAndDeleteRemovesTheCurve)
 
 // ---- Label ----
 
-TEST_F(CurvesTest, LabelGluesToTheTopEdgeAndCommitsTheSnappedStoredPosition)
+TEST_F(CurvesTrackTest, LabelGluesToTheTopEdgeAndCommitsTheSnappedStoredPosition)
 {
   auto& c = add_curve(step_curve(L"GR", 10, constant(20)));
   c.label().set_position({3.3, 10});
@@ -381,7 +381,7 @@ TEST_F(CurvesTest, LabelGluesToTheTopEdgeAndCommitsTheSnappedStoredPosition)
   expect_one_step(L"moving");
 }
 
-TEST_F(CurvesTest, DeleteHidesTheLabelWhichIsStillPicked)
+TEST_F(CurvesTrackTest, DeleteHidesTheLabelWhichIsStillPicked)
 {
   auto& c = add_curve(step_curve(L"GR", 10, constant(20)));
   const gx::Point2 inside = c.label().abs_position() + gx::Point2{0.5, 0.5};
@@ -396,7 +396,7 @@ TEST_F(CurvesTest, DeleteHidesTheLabelWhichIsStillPicked)
 
 // ---- Marks ----
 
-class MarksTest : public CurvesTest {
+class MarksTest : public CurvesTrackTest {
  protected:
   krb::DepthMark& add_mark(double depth, bool line)
   {
@@ -506,7 +506,7 @@ TEST_F(MarksTest, DeleteErasesTheMarkAndLeavesTheTrackHandler)
 
 // ---- Statistics intervals ----
 
-TEST_F(CurvesTest, IntervalBrushAttachesAPayloadAndTitleDragsAccumulate)
+TEST_F(CurvesTrackTest, IntervalBrushAttachesAPayloadAndTitleDragsAccumulate)
 {
   gx::floating::Range& range = add_range(120, 160);
   curves::RangeHandler h(&editor(), &track(), &range);
@@ -540,7 +540,7 @@ TEST_F(CurvesTest, IntervalBrushAttachesAPayloadAndTitleDragsAccumulate)
 
 // ---- Rulers ----
 
-class RullersTest : public CurvesTest {
+class RullersTest : public CurvesTrackTest {
  protected:
   krb::curve::Curve& ruled(std::unique_ptr<krb::curve::Ruller> r)
   {
@@ -593,15 +593,18 @@ TEST_F(RullersTest, TickDragKeepsFirstBelowSecondAndIgnoresSmallSteps)
   EXPECT_EQ(r->marks(), gx::IntRange(2, 3));
   EXPECT_EQ(c.options().ruller.marks, gx::IntRange(2, 3));
   expect_one_step(L"moving");
-  // Released at the tick it started from: nothing.
+  // Released at the tick it started from: nothing. The layout may have moved the ticks onto
+  // the values: the handler starts from what the ruler holds now.
+  const int s2 = r->marks().max;
+  const double o2 = c.value_scaler().offset() + r->shift();
   auto* again = activate(new curves::ClassicRullerMarkHandler(&editor(), &track(), &c, r, 1));
-  drag(*again, {origin + 3 * step, y0}, {origin + 3.2 * step, y0});
+  drag(*again, {o2 + s2 * step, y0}, {o2 + (s2 + 0.2) * step, y0});
   EXPECT_EQ(steps(), 1u);
   // A step below 1 mm ignores the drag.
   r->set_step(0.0);
   auto* tiny = activate(new curves::ClassicRullerMarkHandler(&editor(), &track(), &c, r, 1));
   tiny->mouse(mouse(Mouse::DRAG, {origin + 1e6, y0}, first));
-  EXPECT_EQ(tiny->second, 3);
+  EXPECT_EQ(tiny->second, s2);
 }
 
 TEST_F(RullersTest, PopupsSwitchKindKeepingPositionAndDeleteIsOneStep)

@@ -16,14 +16,14 @@
 namespace {
 
 namespace curves = editor::block::body::curves;
-using curves_test::CurvesTest;
+using curves_test::CurvesTrackTest;
 using curves_test::step_curve;
 
-class CurvesPointerTest : public CurvesTest {
+class CurvesPointerTest : public CurvesTrackTest {
  protected:
   void SetUp() override
   {
-    CurvesTest::SetUp();
+    CurvesTrackTest::SetUp();
     // A second track on the right, so that the picture outside the curve's track is checked.
     command_test::add<krb::BodyCurves>(page->document()[0]).set_size(40);
     curve = &add_curve(step_curve(L"GR", 12.3, [](double d) { return 20 + 3 * std::sin(d); }));
@@ -90,8 +90,8 @@ TEST_F(CurvesPointerTest, HoverChangesOnlyTheCurvesTrackAndADragMovesTheOverlay)
 {
   const gx::Point2 at_curve = on_curve(110);
   wxUIActionSimulator sim;
-  // The pointer first rests left of the tracks, where nothing is offered.
-  sim.MouseMove(screen({left() - 5, y(110)}));
+  // The pointer first rests outside the canvas: no hover.
+  sim.MouseMove(canvas().ClientToScreen(wxPoint(-3, -3)));
   settle();
   canvas().Refresh(false);
   canvas().Update();

@@ -25,14 +25,14 @@
 namespace {
 
 namespace curves = editor::block::body::curves;
-using curves_test::CurvesTest;
+using curves_test::CurvesTrackTest;
 using curves_test::step_curve;
 
-class StatsPaneTest : public CurvesTest {
+class StatsPaneTest : public CurvesTrackTest {
  protected:
   void SetUp() override
   {
-    CurvesTest::SetUp();
+    CurvesTrackTest::SetUp();
     frame->show_pane(frame->stats_pane, true);
     events();
   }

@@ -8,27 +8,16 @@
 
 #include <krb/block/body_curves.h>
 #include <krb/depth_mark.h>
-#include <krb/options/options.h>
 
 #include "action/block.h"
 #include "action/curves.h"
 #include "action/undo.h"
 #include "data/clipboard.h"
+#include "editor/block/body/frame/steps.h"
 #include "editor/block/document_editor.h"
 #include "editor/canvas.h"
 
 namespace editor::block::body::curves {
-
-double depth_step()
-{
-  const double step = krb::options().gui.depth_tolerance;
-  return std::isfinite(step) && step > 0 ? step : krb::GuiOptions().depth_tolerance;
-}
-
-double round_to(const double v, const double step)
-{
-  return std::round(v / step) * step;
-}
 
 DataHandler::DataHandler(DocumentEditor* editor, krb::BodyCurves* track)
     : BlockHandler(editor, track), track(track)
@@ -49,7 +38,7 @@ bool replace_by_data_handler(DocumentEditor* editor, krb::BodyCurves* track)
 // point; nothing when the text dialog is cancelled.
 void add_mark(krb::BodyCurves& track, const gx::Point2& point)
 {
-  const double depth = round_to(track.scaler().from_mm(point.y), depth_step());
+  const double depth = frame::round_depth(track.scaler().from_mm(point.y));
   const double shift = point.x - track.bounds().x;
   if (!std::isfinite(depth) || !std::isfinite(shift)) return;
   krb::DepthMark mark(depth, L"");

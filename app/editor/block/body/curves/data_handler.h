@@ -27,10 +27,4 @@ class DataHandler : public BlockHandler, public FontHandler {
   krb::BodyCurves* track;
 };
 
-// The depth step of the options at the point of use: 0.1 m when it is not a finite number
-// above 0.
-double depth_step();
-// v brought to the nearest multiple of step, halves away from zero.
-double round_to(double v, double step);
-
 }  // namespace editor::block::body::curves

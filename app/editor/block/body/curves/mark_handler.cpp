@@ -12,6 +12,7 @@
 
 #include "action/curves.h"
 #include "action/undo.h"
+#include "editor/block/body/frame/steps.h"
 #include "editor/block/document_editor.h"
 #include "editor/canvas.h"
 
@@ -34,7 +35,7 @@ bool near_end(const DocumentEditor* editor, const krb::DepthMark& mark, const gx
 double depth_at(const krb::BodyCurves& track, const double y, const double step,
                 const double fallback)
 {
-  const double depth = round_to(track.scaler().from_mm(y), step);
+  const double depth = frame::round_to(track.scaler().from_mm(y), step);
   return std::isfinite(depth) ? depth : fallback;
 }
 
@@ -194,7 +195,7 @@ void MarkMoveHandler::draw(gx::gui::Graphics& g) const
 bool MarkMoveHandler::mouse(const Mouse& m)
 {
   if (m.kind != Mouse::DRAG || !mark()) return MarkHandler::mouse(m);
-  preview.set_depth(depth_at(*track, m.point.y, depth_step(), preview.depth()));
+  preview.set_depth(depth_at(*track, m.point.y, frame::depth_step(), preview.depth()));
   preview.update(*track);
   refresh();
   return true;
