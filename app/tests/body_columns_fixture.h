@@ -16,6 +16,7 @@
 #include "data/clipboard.h"
 #include "editor/block/block_handler.h"
 #include "editor/block/document_editor.h"
+#include "handler_gestures.h"
 #include "editor/canvas.h"
 #include "harness/answers.h"
 
@@ -83,15 +84,7 @@ class ColumnsTest : public command_test::StepsTest {
                  const std::function<void()>& then = {})
   {
     activate(h);
-    canvas().popup_point = point;
-    editor::MenuCreator creator(&canvas(), point);
-    canvas().offer_menu(creator);
-    if (creator.empty()) return wxString();
-    const std::size_t before = ui.shown().size();
-    ui.answer(chosen);
-    if (then) then();
-    EXPECT_TRUE(creator.popup());
-    return ui.shown().size() > before ? ui.shown()[before].message : wxString();
+    return gui_test::popup_canvas_menu(canvas(), ui, point, chosen, then);
   }
 };
 

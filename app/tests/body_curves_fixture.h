@@ -20,6 +20,7 @@
 
 #include "command_steps.h"
 #include "editor/block/document_editor.h"
+#include "handler_gestures.h"
 #include "editor/canvas.h"
 #include "editor/handler.h"
 
@@ -101,19 +102,13 @@ class CurvesTrackTest : public command_test::StepsTest {
   }
   static Mouse mouse(int kind, const gx::Point2& point, const gx::Point2& press)
   {
-    Mouse m;
-    m.kind = kind;
-    m.point = point;
-    m.press = press;
-    return m;
+    return gui_test::mouse_at(kind, point, press);
   }
   // Press, one drag and the release given to h; what the release answered. The handler must
   // still be alive at the release (it is, unless its release ends it).
   static bool drag(editor::Handler& h, const gx::Point2& from, const gx::Point2& to)
   {
-    h.mouse(mouse(Mouse::LEFT_DOWN, from, from));
-    h.mouse(mouse(Mouse::DRAG, to, from));
-    return h.mouse(mouse(Mouse::LEFT_UP, to, from));
+    return gui_test::drag_handler(h, from, to);
   }
 
   // Makes h active and opens the canvas's popup at point through the UI service, choosing

@@ -17,18 +17,16 @@
 #include "editor/block/document_editor.h"
 #include "editor/canvas.h"
 #include "editor/handler.h"
+#include "handler_gestures.h"
 
 namespace body_test {
 
 using Mouse = editor::Handler::Mouse;
 
+using gui_test::mouse_at;
 inline Mouse at(const int kind, const gx::Point2& point, const gx::Point2& press)
 {
-  Mouse m;
-  m.kind = kind;
-  m.point = point;
-  m.press = press;
-  return m;
+  return mouse_at(kind, point, press);
 }
 
 // One entry of a popup: an item (id, label, check mark) or a separator (id 0, label "-").
@@ -108,9 +106,7 @@ class BodyTest : public command_test::StepsTest {
   // A press at from, drags to `to`, the release there; what the release answered.
   static bool drag(editor::Handler& h, const gx::Point2& from, const gx::Point2& to)
   {
-    h.mouse(at(Mouse::LEFT_DOWN, from, from));
-    h.mouse(at(Mouse::DRAG, to, from));
-    return h.mouse(at(Mouse::LEFT_UP, to, from));
+    return gui_test::drag_handler(h, from, to);
   }
   // What h's menu offers, in order.
   static std::vector<Item> items(editor::Handler& h)
@@ -130,15 +126,9 @@ class BodyTest : public command_test::StepsTest {
   wxString popup(editor::Handler* h, const int chosen, const gx::Point2& point = {0, 0})
   {
     activate(h);
-    canvas().popup_point = point;
-    editor::MenuCreator creator(&canvas(), point);
-    canvas().offer_menu(creator);
-    if (creator.empty()) return wxString();
-    const std::size_t before = ui.shown().size();
-    ui.answer(chosen);
-    EXPECT_TRUE(creator.popup());
+    const wxString shown = gui_test::popup_canvas_menu(canvas(), ui, point, chosen);
     gui_test::process_events();
-    return ui.shown().size() > before ? ui.shown()[before].message : wxString();
+    return shown;
   }
 };
 

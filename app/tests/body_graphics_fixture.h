@@ -21,6 +21,7 @@
 #include "command_steps.h"
 #include "editor/block/body/graphics/handlers.h"
 #include "editor/block/document_editor.h"
+#include "handler_gestures.h"
 #include "editor/canvas.h"
 
 namespace graphics_test {
@@ -128,18 +129,12 @@ class GraphicsTest : public command_test::StepsTest {
   }
   static Mouse event(int kind, const gx::Point2& point, const gx::Point2& press)
   {
-    Mouse m;
-    m.kind = kind;
-    m.point = point;
-    m.press = press;
-    return m;
+    return gui_test::mouse_at(kind, point, press);
   }
   // A press at from, a drag to `to` and the release there; what the release answered.
   static bool drag(editor::Handler& h, const gx::Point2& from, const gx::Point2& to)
   {
-    h.mouse(event(Mouse::LEFT_DOWN, from, from));
-    h.mouse(event(Mouse::DRAG, to, from));
-    return h.mouse(event(Mouse::LEFT_UP, to, from));
+    return gui_test::drag_handler(h, from, to);
   }
   // Makes h active and opens the canvas's popup at point, answered with chosen; the items
   // shown, one a line ("-" a separator), or "" when nothing showed.
@@ -148,15 +143,9 @@ class GraphicsTest : public command_test::StepsTest {
                  gui_test::ScriptedUiService::DialogAnswer then = nullptr)
   {
     activate(h);
-    canvas().popup_point = point;
-    editor::MenuCreator creator(&canvas(), point);
-    canvas().offer_menu(creator);
-    if (creator.empty()) return wxString();
-    const std::size_t before = ui.shown().size();
-    ui.answer(chosen);
-    if (then) ui.answer(std::move(then));
-    EXPECT_TRUE(creator.popup());
-    return ui.shown().size() > before ? ui.shown()[before].message : wxString();
+    std::function<void()> queue;
+    if (then) queue = [&] { ui.answer(std::move(then)); };
+    return gui_test::popup_canvas_menu(canvas(), ui, point, chosen, queue);
   }
   static void clear_clipboard()
   {

@@ -25,6 +25,7 @@
 #include "dialog/iface/values.h"
 #include "dialog/provider.h"
 #include "editor/block/document_editor.h"
+#include "handler_gestures.h"
 #include "editor/block/header/block_resizer.h"
 #include "editor/block/header/glyph_handler.h"
 #include "editor/block/header/struct_handler.h"
@@ -110,17 +111,11 @@ class HeaderHandlers : public StepsTest {
   // release answered.
   static bool drag(editor::Handler& h, const gx::Point2& from, const gx::Point2& to)
   {
-    h.mouse(at(Mouse::LEFT_DOWN, from, from));
-    h.mouse(at(Mouse::DRAG, to, from));
-    return h.mouse(at(Mouse::LEFT_UP, to, from));
+    return gui_test::drag_handler(h, from, to);
   }
   static Mouse at(int kind, const gx::Point2& point, const gx::Point2& press)
   {
-    Mouse m;
-    m.kind = kind;
-    m.point = point;
-    m.press = press;
-    return m;
+    return gui_test::mouse_at(kind, point, press);
   }
   // Makes h the active handler and opens the canvas's menu through the UI service, answered
   // with `chosen`; the canvas runs the chosen command. The items shown, or "" when nothing
@@ -128,14 +123,7 @@ class HeaderHandlers : public StepsTest {
   wxString popup(editor::Handler* h, int chosen, const gx::Point2& point = {0, 0})
   {
     activate(h);
-    canvas().popup_point = point;
-    editor::MenuCreator creator(&canvas(), point);
-    canvas().offer_menu(creator);
-    if (creator.empty()) return wxString();
-    const std::size_t before = ui.shown().size();
-    ui.answer(chosen);
-    EXPECT_TRUE(creator.popup());
-    return ui.shown().size() > before ? ui.shown()[before].message : wxString();
+    return gui_test::popup_canvas_menu(canvas(), ui, point, chosen);
   }
 };
 
