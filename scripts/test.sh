@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds everything and runs every test:
 #  1. the normal build (build/), all tests;
-#  2. a sanitizer build of the libraries and their tests (build-asan/), AddressSanitizer
-#     (leaks included) and UndefinedBehaviorSanitizer;
+#  2. a sanitizer build (build-asan/), AddressSanitizer (leaks included) and
+#     UndefinedBehaviorSanitizer: the libraries and their tests, the program and the GUI tests
+#     of the editor's handlers, tracks, tool bars and the add-block dialog
+#     (KERRIN_GUI_TESTS=handlers), on Xvfb like the normal build; only fontconfig's process-wide
+#     caches and libemf2svg's own leaks are suppressed (scripts/lsan.supp);
 #  3. the fuzz build (build-fuzz/, clang with libFuzzer): each fuzz target for a fixed time.
 # ccache keeps repeated builds fast; CCACHE_BASEDIR lets a fresh clone reuse the cache.
 set -euo pipefail
@@ -21,7 +24,7 @@ cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKERRIN_SANITIZE=ON \
-  -DKERRIN_BUILD_APP=OFF -DKERRIN_BUILD_BENCH=OFF
+  -DKERRIN_BUILD_APP=ON -DKERRIN_GUI_TESTS=handlers -DKERRIN_BUILD_BENCH=OFF
 cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
