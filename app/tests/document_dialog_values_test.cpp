@@ -106,14 +106,22 @@ TEST_F(ValuesDialogTest, KeysTypedIntoAValueCellAreKeptWhenOkIsPressedWhileEditi
     EXPECT_TRUE(grid.IsReadOnly(0, 0));
     EXPECT_FALSE(grid.IsReadOnly(0, 1));
     dlg.Raise();
-    grid.SetGridCursor(0, 1);
-    // Activation gives the focus to the dialog's first child: take it back after it.
-    ASSERT_TRUE(gui_test::wait_until([&] { return dlg.IsActive(); }));
+    // A real click on the row's name activates the dialog and gives the grid the focus the
+    // way a user does (the window manager may not activate a new dialog by itself, and a focus
+    // set in code may be taken again by a late activation); the cursor then moves to the value
+    // beside it.
     gui_test::process_events();
-    grid.GetGridWindow()->SetFocus();
-    ASSERT_TRUE(gui_test::wait_until([&] { return grid.GetGridWindow()->HasFocus(); }));
-    // The first key opens the cell's editor over the old text, as in any grid.
+    wxRect cell = grid.CellToRect(0, 0);
+    int x = 0, y = 0;
+    grid.CalcScrolledPosition(cell.x + cell.width / 2, cell.y + cell.height / 2, &x, &y);
     wxUIActionSimulator keys;
+    keys.MouseMove(grid.GetGridWindow()->ClientToScreen(wxPoint(x, y)));
+    keys.MouseClick();
+    ASSERT_TRUE(gui_test::wait_until(
+        [&] { return dlg.IsActive() && grid.GetGridWindow()->HasFocus(); }));
+    gui_test::process_events();
+    grid.SetGridCursor(0, 1);
+    // The first key opens the cell's editor over the old text, as in any grid.
     keys.Char('w');
     ASSERT_TRUE(gui_test::wait_until([&] { return grid.IsCellEditControlShown(); }))
         << grid.IsCellEditControlEnabled() << " " << grid.GetCellValue(0, 1) << " focus "
