@@ -11,6 +11,7 @@
 
 #include "ctrl/text_value.h"
 #include "dialog/block/dialog_steps.h"
+#include "dialog/ok_cancel.h"
 #include "editor/grid/grid_preview.h"
 #include "tool/pen_toolbar.h"
 #include "ui_service.h"
@@ -77,12 +78,10 @@ CurvesGridDlgTemplate::CurvesGridDlgTemplate(wxWindow* parent, const wxWindowID 
   cells->Add(m_preview, 1, wxEXPAND | wxALL, Border);
   top->Add(cells, 1, wxEXPAND | wxALL, Border);
 
-  m_buttons = new wxStdDialogButtonSizer();
-  m_ok = new wxButton(this, wxID_OK);
-  m_buttons->AddButton(m_ok);
-  m_cancel = new wxButton(this, wxID_CANCEL);
-  m_buttons->AddButton(m_cancel);
-  m_buttons->Realize();
+  const OkCancel foot = make_ok_cancel(this);
+  m_buttons = foot.sizer;
+  m_ok = foot.ok;
+  m_cancel = foot.cancel;
   top->Add(m_buttons, 0, wxEXPAND | wxALL, Border);
   SetSizer(top);
 

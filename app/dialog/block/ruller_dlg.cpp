@@ -16,6 +16,7 @@
 
 #include "ctrl/text_value.h"
 #include "dialog/block/dialog_steps.h"
+#include "dialog/ok_cancel.h"
 #include "entry_point.h"
 #include "error.h"
 #include "ui_service.h"
@@ -67,12 +68,10 @@ RullerDlgTemplate::RullerDlgTemplate(wxWindow* parent, const wxWindowID id, cons
 
   m_line = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
   top->Add(m_line, 0, wxEXPAND | wxALL, Border);
-  m_buttons = new wxStdDialogButtonSizer();
-  m_ok = new wxButton(this, wxID_OK);
-  m_buttons->AddButton(m_ok);
-  m_cancel = new wxButton(this, wxID_CANCEL);
-  m_buttons->AddButton(m_cancel);
-  m_buttons->Realize();
+  const OkCancel foot = make_ok_cancel(this);
+  m_buttons = foot.sizer;
+  m_ok = foot.ok;
+  m_cancel = foot.cancel;
   top->Add(m_buttons, 0, wxEXPAND | wxALL, Border);
   SetSizer(top);
 

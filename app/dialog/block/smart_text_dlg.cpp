@@ -10,6 +10,7 @@
 #include "ctrl/formated_text_ctrl.h"
 #include "ctrl/smarttext/list_box.h"
 #include "dialog/block/dialog_steps.h"
+#include "dialog/ok_cancel.h"
 #include "entry_point.h"
 #include "ui_service.h"
 
@@ -38,12 +39,10 @@ SmartTextDlgTemplate::SmartTextDlgTemplate(wxWindow* parent, const wxWindowID id
   column->Add(m_preview, 1, wxEXPAND | wxALL, Border);
   row->Add(column, 1, wxEXPAND, 0);
   top->Add(row, 1, wxEXPAND, 0);
-  m_buttons = new wxStdDialogButtonSizer();
-  m_ok = new wxButton(this, wxID_OK);
-  m_buttons->AddButton(m_ok);
-  m_cancel = new wxButton(this, wxID_CANCEL);
-  m_buttons->AddButton(m_cancel);
-  m_buttons->Realize();
+  const OkCancel foot = make_ok_cancel(this);
+  m_buttons = foot.sizer;
+  m_ok = foot.ok;
+  m_cancel = foot.cancel;
   top->Add(m_buttons, 0, wxEXPAND | wxALL, Border);
   SetSizer(top);
 }
