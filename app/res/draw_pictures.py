@@ -534,6 +534,22 @@ FOLDBAR = {
 }
 
 
+# ------------------------------------------------------- rock pane tools (24 × 24 px)
+
+def rock_tool(importing):
+    """A brick pattern with a green arrow going in (import) or a blue one coming out."""
+    body = bricks(2.5, 11.5, 19, 10, 2.5, 4.75)
+    if importing:
+        return body + line(12, 1.5, 12, 7.5, GREEN, 2.5) + arrow_head(12, 9.5, 90, 4.0, GREEN)
+    return body + line(12, 9.5, 12, 3.5, BLUE, 2.5) + arrow_head(12, 1.5, -90, 4.0, BLUE)
+
+
+ROCK_TOOLS = {
+    "ROCK_IMPORT": rock_tool(True),
+    "ROCK_EXPORT": rock_tool(False),
+}
+
+
 # ------------------------------------------------------------------------------ output
 
 def svg(width, height, view, body):
@@ -554,6 +570,8 @@ def pictures():
         yield name, 32, 32, svg(32, 32, (32, 32), body)
     for name, body in FOLDBAR.items():
         yield name, 16, 16, svg(16, 16, (16, 16), body)
+    for name, body in ROCK_TOOLS.items():
+        yield name, 24, 24, svg(24, 24, (24, 24), body)
     for name, (w, h, body) in GIFS.items():
         yield name, w, h, svg(w, h, (w, h), body)
 
