@@ -350,6 +350,47 @@ TEST_F(RockListTest, ADragStartsOnlyBeyondTheThresholdWithTheButtonHeld)
   EXPECT_EQ(steps(), 0u);
 }
 
+// Drops what is dragged onto a row of the list itself, then paints the list, before the drag
+// returns.
+class DropOnList : public gui_test::ScriptedUiService {
+ public:
+  DropOnList(rock::ListBox& list, const wxPoint& at) : m_list(list), m_at(at) {}
+  wxDragResult drag(wxDataObject& data, wxWindow*, const int flags) override
+  {
+    EXPECT_EQ(flags, 0);
+    m_list.on_drop(m_at.x, m_at.y, &data);
+    m_list.Refresh();
+    m_list.Update();
+    return wxDragCopy;
+  }
+
+ private:
+  rock::ListBox& m_list;
+  wxPoint m_at;
+};
+
+TEST_F(RockListTest, AMoveWithinTheListRebuildsTheRowsBeforeTheyDrawAgain)
+{
+  show_document(sample_document());
+  DropOnList service(list(), in_row(row_of(L"Coal")));
+  set_ui_service(&service);
+  // A press on Sand and a move beyond the threshold with the button held.
+  const wxPoint sand = in_row(row_of(L"Sand"));
+  list_test::mouse(list(), wxEVT_LEFT_DOWN, sand.x, sand.y);
+  wxMouseEvent motion(wxEVT_MOTION);
+  motion.m_x = sand.x + 40;
+  motion.m_y = sand.y + 40;
+  motion.m_leftDown = true;
+  motion.SetEventObject(&list());
+  list().GetEventHandler()->ProcessEvent(motion);
+  set_ui_service(&ui);
+  EXPECT_EQ(rows(), (Rows{L"[Rocks]", L"Clay", L"[Other]", L"Sand", L"Coal"}));
+  EXPECT_EQ(steps(), 1u);
+  EXPECT_EQ(action::undo_name(), L"moving");
+  list().Refresh();
+  list().Update();
+}
+
 TEST_F(RockListTest, BadGlyphValuesStillDrawTheirRows)
 {
   auto doc = std::make_unique<krb::Document>();
