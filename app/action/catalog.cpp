@@ -11,6 +11,7 @@
 #include <krb/fmt/krx/krx.h>
 #include <krb/rock/rock.h>
 
+#include "action/current.h"
 #include "action/undo.h"
 #include "dialog/file_chooser.h"
 #include "dialog/iface/rock_import.h"
@@ -80,9 +81,20 @@ void import_rocks_from(krb::rock::Rock& target, const krb::rock::Rock& source)
   const std::unique_ptr<dialog::RockImport> dlg =
       dialog::Provider<dialog::RockImport>::make(main_form, _("Rock import"));
   if (dlg->show_modal(source, target) != wxID_OK) return;
+  // The import deletes glyphs that rock intervals and header glyphs still point to; they find
+  // their glyphs again by name at layout, so the document is laid out before anything can
+  // draw it, also when the import fails midway (its error box paints).
+  krb::Document* document = current_document();
+  if (document && &document->rock() != &target) document = nullptr;
   push_undo(_("importing").ToStdWstring());
   const ChangeGuard closing;
-  dlg->run();
+  try {
+    dlg->run();
+  } catch (...) {
+    if (document) document->update();
+    throw;
+  }
+  if (document) document->update();
 }
 
 }  // namespace action

@@ -79,6 +79,7 @@ class CheckableGlyphItem : public ConstGlyphItem {
   }
 
   bool checked() const { return m_checked; }
+  void set_checked(const bool value) { m_checked = value; }
 
  private:
   bool m_checked = false;
@@ -208,6 +209,17 @@ bool ListBox2::checked(const std::size_t n) const
 {
   const auto* row = dynamic_cast<const CheckableGlyphItem*>(m_rows.at(n).get());
   return row && row->checked();
+}
+
+void ListBox2::set_checked(const std::size_t n, const bool value)
+{
+  if (auto* row = dynamic_cast<CheckableGlyphItem*>(m_rows.at(n).get())) row->set_checked(value);
+}
+
+const krb::rock::Glyph* ListBox2::glyph(const std::size_t n) const
+{
+  const auto* row = dynamic_cast<const ConstGlyphItem*>(m_rows.at(n).get());
+  return row ? &row->glyph() : nullptr;
 }
 
 void ListBox2::rows_changed()

@@ -48,6 +48,10 @@ class ListBox2 : public VListBox2 {
   std::size_t row_count() const { return m_rows.size(); }
   // Whether checkable row n is ticked; false for other rows.
   bool checked(std::size_t n) const;
+  // Ticks or unticks checkable row n (without repainting); other rows stay as they are.
+  void set_checked(std::size_t n, bool value);
+  // The glyph of glyph row n (checkable or not); null for the other rows.
+  const krb::rock::Glyph* glyph(std::size_t n) const;
 
   int row_height;  // pixels
 
