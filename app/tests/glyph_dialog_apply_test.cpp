@@ -122,6 +122,14 @@ TEST_F(GlyphDialogApply, EveryApplyIsOneStepAndRefusedNamesChangeNothing)
         for (std::wstring& use : renamed)
           if (wxString(use).IsSameAs(kind.glyph, false)) use = expected;
       EXPECT_EQ(uses(page->document()), renamed);
+      // The uses went with the glyph's name in one step: one undo takes both back.
+      if (c.renamed) {
+        action::undo();
+        EXPECT_EQ(uses(page->document()), before);
+        EXPECT_NE(page->document().rock().find_group(L"Rocks")->find(kind.glyph), nullptr);
+        EXPECT_EQ(page->document().rock().find_group(L"Rocks")->find(kind.glyph)->name(),
+                  kind.glyph);
+      }
     }
   }
 }

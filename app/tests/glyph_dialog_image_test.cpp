@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <gtest/gtest.h>
+#include <wx/image.h>
 #include <wx/uiaction.h>
 
 #include <gx/shape2/shape.h>
@@ -36,6 +37,16 @@ bool is_rectangle(const gx::shape2::Shape& shape)
          shape.bounds().h > 0;
 }
 
+// Pixels darker than the preview's background and its light grid.
+int dark_pixels(const wxImage& image)
+{
+  int dark = 0;
+  for (int y = 0; y < image.GetHeight(); ++y)
+    for (int x = 0; x < image.GetWidth(); ++x)
+      if (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 300) ++dark;
+  return dark;
+}
+
 // A handler that edits only a pen.
 class PenOnly : public editor::Handler, public editor::PenHandler {
  public:
@@ -64,6 +75,7 @@ TEST_F(ImageDialogTest, ARectangleDrawnWithThePointerIsPreviewedAndAppliedInOneS
     ASSERT_EQ(d.preview()->glyph, &d.working_copy());
     d.Raise();
     gui_test::process_events();
+    const wxImage empty = gui_test::screenshot(*d.preview(), "image_dialog_preview_empty");
     toolbar_test::command(*d.shape_bar(), tool::ShapeToolbar::ID_ADD_RECT);
     ASSERT_EQ(shapes.mode(), editor::shape::MODE_RECT);
 
@@ -83,6 +95,12 @@ TEST_F(ImageDialogTest, ARectangleDrawnWithThePointerIsPreviewedAndAppliedInOneS
     // The shape-changed event hands the picture to the previewed copy.
     ASSERT_TRUE(gui_test::wait_until([&] { return d.working_copy().image().size() == 1; }));
     EXPECT_GT(d.working_copy().bounds().w, 0);
+    gui_test::process_events();
+    gui_test::screenshot(d, "image_dialog_rectangle");
+    const wxImage shown = gui_test::screenshot(*d.preview(), "image_dialog_preview_rectangle");
+    ASSERT_TRUE(shown.IsOk() && empty.IsOk());
+    EXPECT_NE(dark_pixels(shown), 0) << "the preview shows no picture";
+    EXPECT_EQ(dark_pixels(empty), 0);
 
     // Nothing has reached the document yet.
     EXPECT_TRUE(shell().image().empty());
