@@ -18,6 +18,7 @@
 #include "dialog/block/install.h"
 #include "dialog/document/install.h"
 #include "dialog/export/install.h"
+#include "dialog/rock/install.h"
 #include "dialog/rock/rock_import_dlg.h"
 #include "editor/block/body/track_handlers.h"
 #include "dialog/import/import_dlg.h"
@@ -111,6 +112,7 @@ bool App::start()
   dialog::block::install_block_dialogs();
   dialog::document::install_document_dialogs();
   dialog::rock::install_rock_import();
+  dialog::rock::install_glyph_editors();
   editor::block::body::set_handlers(editor::block::body::make_track_handlers());
 
   auto* frame = new MainForm;

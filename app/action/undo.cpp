@@ -57,6 +57,14 @@ void push_undo(const std::wstring& description)
   page->history().push(copy_of(page->document()), description);
 }
 
+void mark_modified()
+{
+  pane::center::DocumentPage* page = current_page();
+  if (!page) return;
+  page->history().mark_modified();
+  post_refresh_frame();
+}
+
 void undo()
 {
   pane::center::DocumentPage* page = current_page();

@@ -35,6 +35,9 @@ namespace action {
 // current page. When the copy throws, nothing is recorded and the caller must not change the
 // document.
 void push_undo(const std::wstring& description);
+// Marks the current page modified without an undo step, for a change the history does not
+// hold, and refreshes the tab title. Nothing without a current page.
+void mark_modified();
 
 // Closes a change bracket when the scope ends, also by an exception, so that a change that
 // fails midway is still laid out and shown.

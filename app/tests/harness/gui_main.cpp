@@ -23,6 +23,7 @@
 
 #include "dialog/document/install.h"
 #include "dialog/export/install.h"
+#include "dialog/rock/install.h"
 #include "editor/block/body/track_handlers.h"
 #include "harness/gui_test.h"
 #include "icons.h"
@@ -92,6 +93,7 @@ class GuiTestApp : public wxApp {
     register_memory_images();  // the start page's pictures
     dialog::table::install_export_dialogs();
     dialog::document::install_document_dialogs();
+    dialog::rock::install_glyph_editors();
     editor::block::body::set_handlers(editor::block::body::make_track_handlers());
     // Log messages go to the test's output, never into a box.
     delete wxLog::SetActiveTarget(new wxLogStderr);

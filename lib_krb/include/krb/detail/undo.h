@@ -10,8 +10,8 @@
 // redo can return to it), so the step count may briefly exceed max_count() by one.
 //
 // Undo and redo do nothing (and return null) when their count is 0; a maximum of 0 acts as 1.
-// modified() is set by every push and cleared only by clear() (after a save); undo and redo
-// leave it as it is.
+// modified() is set by every push and by mark_modified(), and cleared only by clear() (after a
+// save); undo and redo leave it as it is.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +33,8 @@ class Undo {
   explicit Undo(std::uint32_t max_count) : m_max_count(max_count == 0 ? 1 : max_count) {}
 
   bool modified() const { return m_modified; }
+  // A change that no step records (a glyph editor's pen) still has to be saved.
+  void mark_modified() { m_modified = true; }
   std::uint32_t index() const { return m_index; }
   std::uint32_t max_count() const { return m_max_count; }
   const std::vector<Step>& steps() const { return m_steps; }

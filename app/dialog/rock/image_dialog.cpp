@@ -1,0 +1,172 @@
+#include "dialog/rock/image_dialog.h"
+
+#include <algorithm>
+#include <string>
+
+#include <wx/button.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "action/undo.h"
+#include "dialog/rock/glyph_steps.h"
+#include "editor/glyph/glyph_preview.h"
+#include "editor/handler.h"
+#include "editor/shape/shape_editor.h"
+#include "tool/brush_toolbar.h"
+#include "tool/font_toolbar.h"
+#include "tool/layout_toolbar.h"
+#include "tool/pen_toolbar.h"
+#include "tool/shape_toolbar.h"
+
+namespace dialog::rock {
+
+namespace {
+
+// Counts the layout tool bar offers; a glyph file may hold others.
+constexpr int MinCount = 1;
+constexpr int MaxCount = 4;
+
+// The editor's active handler when it has the mixin, else its mode when that has it.
+template <class Mixin>
+Mixin* bound_part(editor::Canvas& canvas)
+{
+  if (auto* part = dynamic_cast<Mixin*>(canvas.active)) return part;
+  return dynamic_cast<Mixin*>(canvas.mode);
+}
+
+template <class Bar>
+Bar* add_bar(wxWindow* parent, wxSizer* sizer)
+{
+  auto* bar = new Bar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_TB_HORZ_LAYOUT);
+  bar->Realize();
+  sizer->Add(bar, 0, wxALL, Border);
+  return bar;
+}
+
+}  // namespace
+
+ImageDialogTemplate::ImageDialogTemplate(wxWindow* parent, const wxWindowID id,
+                                         const wxString& title, const wxPoint& pos,
+                                         const wxSize& size, const long style)
+    : wxDialog(parent, id, title, pos, size, style)
+{
+  auto* top = new wxBoxSizer(wxVERTICAL);
+
+  auto* names = new wxBoxSizer(wxHORIZONTAL);
+  m_name_label = new wxStaticText(this, wxID_ANY, _("Name"));
+  m_name_label->Wrap(-1);
+  names->Add(m_name_label, 0, wxALL | wxALIGN_CENTER_VERTICAL, Border);
+  m_name = new wxTextCtrl(this, wxID_ANY, wxEmptyString);
+  names->Add(m_name, 2, wxALL, Border);
+  m_code_label = new wxStaticText(this, wxID_ANY, _("Code"));
+  names->Add(m_code_label, 0, wxALL | wxALIGN_CENTER_VERTICAL, Border);
+  m_code = new wxTextCtrl(this, wxID_ANY, wxEmptyString);
+  names->Add(m_code, 1, wxALL, Border);
+  top->Add(names, 0, wxEXPAND, 0);
+
+  auto* work = new wxBoxSizer(wxHORIZONTAL);
+  auto* left = new wxBoxSizer(wxVERTICAL);
+  left->SetMinSize(wxSize(300, -1));
+  auto* bars = new wxBoxSizer(wxHORIZONTAL);
+  m_shape_bar = add_bar<tool::ShapeToolbar>(this, bars);
+  m_pen_bar = add_bar<tool::PenToolbar>(this, bars);
+  m_brush_bar = add_bar<tool::BrushToolbar>(this, bars);
+  m_font_bar = add_bar<tool::FontToolbarSmall>(this, bars);
+  left->Add(bars, 0, wxEXPAND, 0);
+  m_editor = new editor::shape::ShapeEditor(this);
+  left->Add(m_editor, 1, wxALL | wxEXPAND, Border);
+  work->Add(left, 3, wxEXPAND, 0);
+
+  auto* right = new wxBoxSizer(wxVERTICAL);
+  right->SetMinSize(wxSize(100, -1));
+  m_layout_bar = add_bar<tool::LayoutToolbar>(this, right);
+  m_preview = new editor::glyph::GlyphPreview(this);
+  m_preview->SetMinSize(wxSize(100, 200));
+  right->Add(m_preview, 1, wxALL | wxEXPAND, Border);
+  work->Add(right, 1, wxEXPAND, 0);
+  top->Add(work, 1, wxEXPAND, 0);
+
+  m_line = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
+  top->Add(m_line, 0, wxEXPAND | wxALL, Border);
+  top->Add(make_button_row(*this), 0, wxEXPAND, 0);
+  SetSizer(top);
+  Layout();
+  Fit();
+  Centre(wxBOTH);
+
+  for (const int button : {wxID_HELP, wxID_OK, wxID_CANCEL, wxID_APPLY})
+    Bind(wxEVT_BUTTON, &ImageDialogTemplate::on_button, this, button);
+}
+
+ImageDialog::ImageDialog(krb::rock::ShapeGlyph* glyph)
+    : ImageDialogTemplate(nullptr, wxID_ANY, _("Image glyph")), glyph(glyph), copy(*glyph)
+{
+  Bind(EVT_SHAPE_CHANGED, &ImageDialog::on_shape_changed, this);
+  Bind(EVT_HANDLER_CHANGED, &ImageDialog::on_handler_changed, this);
+  m_name->ChangeValue(glyph->name());
+  m_code->ChangeValue(glyph->code());
+  m_editor->set_group(new gx::shape2::Group(copy.image()));
+  m_preview->glyph = &copy;
+  m_preview->invalidate();
+  m_layout_bar->set_preview(m_preview, nullptr);
+  bind_layout();
+  fit_to_display(*this, 2, 3);
+  // Fitted once the editor has its final size; before, it has no view to fit into.
+  m_editor->zoom_to_fit();
+}
+
+ImageDialog::~ImageDialog()
+{
+  // The tool bars and the preview outlive this part of the dialog for a moment.
+  m_pen_bar->set_handler(nullptr);
+  m_brush_bar->handler = nullptr;
+  m_font_bar->set_handler(nullptr);
+  m_layout_bar->set_preview(nullptr, nullptr);
+  m_shape_bar->set_editor(nullptr);
+  m_preview->glyph = nullptr;
+}
+
+void ImageDialog::bind_layout()
+{
+  m_layout_bar->set_preview(m_preview, m_editor);
+  m_shape_bar->set_editor(m_editor);
+}
+
+void ImageDialog::on_shape_changed(wxCommandEvent&)
+{
+  copy.set_image(m_editor->group());
+  m_preview->invalidate();
+  m_preview->Refresh();
+}
+
+void ImageDialog::on_handler_changed(wxCommandEvent&)
+{
+  m_pen_bar->set_handler(bound_part<editor::PenHandler>(*m_editor));
+  m_brush_bar->handler = bound_part<editor::BrushHandler>(*m_editor);
+  m_brush_bar->update();
+  m_font_bar->set_handler(bound_part<editor::FontHandler>(*m_editor));
+  bind_layout();
+}
+
+void ImageDialog::on_button(wxCommandEvent& event)
+{
+  on_glyph_button(*this, event.GetId(), L"rock/image.html", [this] { apply(); });
+}
+
+void ImageDialog::apply()
+{
+  action::push_undo(_("Changing glyph").ToStdWstring());
+  const action::ChangeGuard closing;
+  const std::wstring previous = glyph->name();
+  glyph->set_name(m_name->GetValue().ToStdWstring());
+  glyph->set_code(m_code->GetValue().ToStdWstring());
+  glyph->set_style(copy.style());
+  glyph->set_count(std::clamp(copy.count(), MinCount, MaxCount));
+  glyph->set_image(m_editor->group());
+  rename_uses(*glyph, previous);
+}
+
+}  // namespace dialog::rock
