@@ -11,6 +11,7 @@
 #include <testing/testdata.h>
 #include <wx/clrpicker.h>
 #include <wx/radiobox.h>
+#include <wx/uiaction.h>
 
 #include <io/encoding.h>
 #include <io/file.h>
@@ -25,9 +26,12 @@
 #include "action/las.h"
 #include "action/undo.h"
 #include "block_dialog_fixture.h"
+#include "command_steps.h"
 #include "dialog/block/curve_fill_dlg.h"
 #include "dialog/block/curves_grid_dlg.h"
 #include "dialog/block/las_import_dlg.h"
+#include "editor/block/document_editor.h"
+#include "editor/canvas.h"
 #include "editor/grid/grid_preview.h"
 #include "tool/pen_toolbar.h"
 
@@ -315,6 +319,72 @@ TEST_F(CurvesDialogTest, GridComesBackVerticalFirstWithoutLinesThatDrawNothing)
   ASSERT_EQ(typed.grid().size(), 1u);
   EXPECT_EQ(typed.grid()[0].step, 20u);
   EXPECT_TRUE(typed.grid()[0].pen.equal(red));
+}
+
+// The fill dialog opened as a user opens it: a real double click on a curve's fill in the
+// main frame's canvas.
+class FillFromCanvasTest : public command_test::StepsTest {
+ protected:
+  void SetUp() override
+  {
+    StepsTest::SetUp();
+    dialog::block::install_block_dialogs();
+    auto doc = std::make_unique<krb::Document>();
+    auto& body = command_test::add<krb::Body>(*doc);
+    body.set_depth({100, 200});
+    auto& track = command_test::add<krb::BodyCurves>(body);
+    track.set_size(80);
+    track.grid().clear();
+    // Value 30 everywhere, 1 value unit a millimetre, filled from 10 up to the curve.
+    auto* gr = new krb::curve::SDiagramm(L"GR", 0.5);
+    for (double d = 100; d <= 200; d += 0.5) gr->edit_data().add(d, 30);
+    gr->value_scaler().set_scale(10);
+    gr->value_scaler().set_log_base(0);
+    gr->set_position(0);
+    gr->set_ruller(nullptr);
+    gr->set_fill_value(10);
+    track.curves().push_back(gr);
+    show(std::move(doc));
+    frame->Raise();
+    for (int i = 0; i < 5; ++i) gui_test::process_events();
+  }
+  krb::BodyCurves& track() { return *command_test::tracks<krb::BodyCurves>(page->document())[0]; }
+  // The screen pixel of a page point, which must lie on the canvas.
+  wxPoint screen(const gx::Point2& p)
+  {
+    editor::Canvas& canvas = *page->editor().canvas;
+    const gx::gui::Transform& t = canvas.transform;
+    const wxPoint client(static_cast<int>(std::lround(t.view.x + t.zoom * t.ppm.x * p.x)),
+                         static_cast<int>(std::lround(t.view.y + t.zoom * t.ppm.y * p.y)));
+    EXPECT_TRUE(wxRect(canvas.GetClientSize()).Contains(client)) << client.x << ", " << client.y;
+    return canvas.ClientToScreen(client);
+  }
+};
+
+TEST_F(FillFromCanvasTest, ADoubleClickOnTheFillOpensCurveFillAndOkIsOneStep)
+{
+  krb::curve::Curve& gr = track().curves()[0];
+  const gx::Point2 in_fill{gr.value_scaler().to_mm(20), track().scaler().to_mm(110)};
+  bool shown = false;
+  ui.answer(drive<CurveFillDlg>([&](CurveFillDlg& d) {
+    shown = true;
+    EXPECT_EQ(d.GetTitle(), "Curve fill");
+    EXPECT_EQ(d.split_box()->GetValue(), "10");
+    type(*d.split_box(), "12");
+    return press(d, wxID_OK);
+  }));
+  wxUIActionSimulator sim;
+  sim.MouseMove(screen(in_fill));
+  for (int i = 0; i < 3; ++i) gui_test::process_events();
+  sim.MouseDblClick();
+  ASSERT_TRUE(gui_test::wait_until([&] { return steps() == 1; }));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(track().curves()[0].fill_value(), 12);
+  EXPECT_EQ(action::undo_name(), L"changing brush");
+  EXPECT_EQ(events(), 1);
+  // One double click, one dialog.
+  gui_test::process_events();
+  EXPECT_EQ(steps(), 1u);
 }
 
 }  // namespace

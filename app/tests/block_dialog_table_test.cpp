@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 #include <testing/testdata.h>
 #include <wx/aui/auibar.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
 
 #include <krb/block/body.h>
 #include <krb/block/body_colors.h>
@@ -26,6 +29,7 @@
 #include "ctrl/grid/color_value_grid.h"
 #include "dialog/block/column_color_dlg.h"
 #include "dialog/block/table_struct_dlg.h"
+#include "main_frame.h"
 
 namespace {
 
@@ -300,6 +304,65 @@ TEST_F(TableDialogTest, ColourTemplatesChangeTheOptionsAtOnceWhateverClosesTheDi
   EXPECT_EQ(read.color_templates[0].items[0].color, gx::Color::RED);
   EXPECT_EQ(read.color_templates[0].items[1].range.min, 1.5);
   EXPECT_EQ(read.color_templates[0].items[1].range.max, 2);
+}
+
+TEST_F(TableDialogTest, ARuleStillBeingTypedCountsForOkAndForTheTools)
+{
+  open_table({L"4", L"9"});
+  krb::options().color_templates.clear();
+  // Typed into the entry row's editor, which is still open when the button is pressed.
+  const auto typing = [](ctrl::ColorValueGrid& grid, int row, int col, const wxString& text) {
+    grid.SetGridCursor(row, col);
+    grid.EnableCellEditControl();
+    wxGridCellEditor* editor = grid.GetCellEditor(row, col);
+    dynamic_cast<wxTextEntry&>(*editor->GetControl()).SetValue(text);
+    editor->DecRef();
+  };
+  ui.answer(drive<ColumnColorDlg>([&](ColumnColorDlg& d) {
+    ctrl::ColorValueGrid& grid = *d.grid();
+    typing(grid, 0, 4, "9");
+    ui.answer(wxID_SAVEAS);
+    ui.answer(command_test::type_text("Nines"));
+    press_tool(d, ColumnColorDlg::ID_SAVE);
+    EXPECT_EQ(grid.GetNumberRows(), 2);
+    grid.set_text_color(0, gx::Color::RED);
+    typing(grid, 1, 2, "0");
+    grid.set_text_color(1, gx::Color::GREEN);
+    return press(d, wxID_OK);
+  }));
+  EXPECT_TRUE(action::edit_column_colors(live(), 1));
+  EXPECT_EQ(row(0)[1].color, gx::Color::GREEN);
+  EXPECT_EQ(row(1)[1].color, gx::Color::RED);
+  ASSERT_EQ(krb::options().color_templates.size(), 1u);
+  ASSERT_EQ(krb::options().color_templates[0].items.size(), 1u);
+  EXPECT_EQ(krb::options().color_templates[0].items[0].equal, L"9");
+}
+
+TEST_F(TableDialogTest, HelpOpensTheDialogsPageOfTheHelpBookAndTheDialogStaysOpen)
+{
+  open_table({L"4"});
+  struct Case {
+    const wchar_t* page;
+    std::function<bool()> command;
+  };
+  const Case cases[] = {
+      {L"body/table_options.html", [&] { return action::edit_table_struct(live()); }},
+      {L"body/table_color.html", [&] { return action::edit_column_colors(live(), 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(wxString(c.page));
+    wxString opened;
+    ui.answer(drive<wxDialog>([&](wxDialog& d) {
+      EXPECT_EQ(press(d, wxID_HELP), 0);
+      wxHtmlHelpWindow* help = frame->help.GetHelpWindow();
+      if (help) opened = help->GetHtmlWindow()->GetOpenedPage();
+      return press(d, wxID_CANCEL);
+    }));
+    EXPECT_FALSE(c.command());
+    EXPECT_TRUE(opened.EndsWith(c.page)) << opened;
+    EXPECT_TRUE(errors().empty());
+  }
+  EXPECT_EQ(action::undo_count(), 0u);
 }
 
 }  // namespace

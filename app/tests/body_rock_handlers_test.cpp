@@ -1,9 +1,12 @@
 // The rock column's handlers in Data mode: its menu, the interval's layer items, the picked
 // glyph picture (drag, delete) and the edge's own pen.
 
+#include <cmath>
+#include <iterator>
 #include <memory>
 #include <vector>
 
+#include <gx/gui/recording_graphics.h>
 #include <gx/shape2/shape.h>
 #include <krb/block/body_rock.h>
 #include <krb/range/rock_range.h>
@@ -242,6 +245,61 @@ TEST_F(RockHandlers, AnEdgeKeepsTheDocumentPenUntilItsFirstPen)
   // The edge offers no menu of its own.
   set_clipboard_text(false);
   EXPECT_EQ(popup(new rock::VisibleEdgeHandler(&editor(), &column(), first), wxID_NONE), "");
+}
+
+TEST_F(RockHandlers, ADraggedEdgeIsDrawnAtTheDraggedDepthOverTheUntouchedPage)
+{
+  show(rock_sheet({}));
+  canvas().snap_step = 0.5;
+  gx::floating::Edge* edge = column().ranges().first_edge()->next_edge();  // at 30 m
+  gx::Pen own = page->document().pen();
+  own.color = gx::Color::RED;
+  edge->set(new krb::PenEdge(own));
+  canvas().Refresh(false);
+  canvas().Update();
+  ASSERT_TRUE(gui_test::wait_until([&] { return canvas().buffer_valid(); }));
+
+  const gx::Rect b = column().bounds();
+  const double y = y_of(column(), 30);
+  const gx::Point2 press{b.x + b.w / 2, y};
+  auto* h = activate(new rock::VisibleEdgeHandler(&editor(), &column(), edge));
+  h->mouse(at(Mouse::LEFT_DOWN, press, press));
+  EXPECT_TRUE(h->mouse(at(Mouse::DRAG, {press.x + 7, y + 4.2}, press)));
+  canvas().Update();
+  gui_test::process_events();
+  // The drag repaints the handler over the kept page: the page is not painted again and the
+  // edge is where it was.
+  EXPECT_TRUE(canvas().buffer_valid());
+  EXPECT_EQ(edge->value(), 30);
+  EXPECT_EQ(edge->delta(), 0);
+
+  // The outline from the true depth at the track's sides to the dragged depth (snapped) inside
+  // them, one polyline drawn with the pen the canvas gave.
+  struct Outline : gx::gui::RecordingGraphics {
+    void draw_polyline(const gx::Points2& points, bool smooth) override
+    {
+      drawn = points;
+      RecordingGraphics::draw_polyline(points, smooth);
+    }
+    gx::Points2 drawn;
+  } g;
+  h->draw(g);
+  ASSERT_EQ(g.drawing().size(), 1u) << g.text();
+  EXPECT_EQ(g.drawing()[0].rfind("draw_polyline(", 0), 0u) << g.text();
+  const double shown = std::round((y + 4.2) / 0.5) * 0.5;
+  const double dx = column().edge_width();
+  const gx::Point2 expected[] = {
+      {b.x, y}, {b.x + dx, shown}, {b.x + b.w - dx, shown}, {b.x + b.w, y}};
+  ASSERT_EQ(g.drawn.size(), std::size(expected));
+  for (std::size_t i = 0; i < g.drawn.size(); ++i) {
+    EXPECT_NEAR(g.drawn[i].x, expected[i].x, 1e-9) << i;
+    EXPECT_NEAR(g.drawn[i].y, expected[i].y, 1e-9) << i;
+  }
+  // The edge keeps its own pen for the page.
+  EXPECT_EQ(h->pen(), own);
+  EXPECT_TRUE(h->mouse(at(Mouse::LEFT_UP, {press.x + 7, y + 4.2}, press)));
+  expect_one_step(L"moving");
+  EXPECT_NEAR(column().scaler().to_mm(edge->value() + edge->delta()), shown, 1e-6);
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include <krb/block/body_ruller.h>
 
 #include "body_columns_fixture.h"
+#include "body_fixture.h"
 #include "dialog/iface/ruller.h"
 #include "dialog/provider.h"
 #include "editor/block/body/columns/ruller/ruller_handlers.h"
@@ -124,6 +126,66 @@ TEST_F(RullerHandlers, TheStructurePopupStartsWithConfigureRuller)
   auto* h = activate(new ruller::MoveHandler(&editor(), &ruler(), inside));
   h->set_font(h->font());
   expect_one_step(L"changing font");
+}
+
+TEST_F(RullerHandlers, EachHandlerOffersItsItemsWithTheirIds)
+{
+  using body_test::Item;
+  using body_test::Separator;
+  ruler().set_border(true);
+  const gx::Point2 inside{ruler().bounds().x + 15, ruler().bounds().y + 5};
+  const std::vector<Item> configure{{5999, "Configure ruller", false}};
+  // The structure popup: "Configure ruller", then the block structure menu without a
+  // separator between.
+  const std::vector<Item> structure{{7010, "Configure ruller", false},
+                                    {6999, "Add text", false},
+                                    {7000, "Add table", false},
+                                    {7001, "Add curves", false},
+                                    {7002, "Add rock", false},
+                                    {7003, "Add ruller", false},
+                                    {7004, "Add graphics", false},
+                                    {7005, "Add empty block", false},
+                                    Separator,
+                                    {7009, "Remove", false},
+                                    Separator,
+                                    {7007, "Rename", false},
+                                    {7008, "Border", true}};
+  struct Case {
+    const char* handler;
+    std::unique_ptr<editor::Handler> h;
+    std::vector<Item> items;
+  };
+  Case cases[] = {
+      {"ruler", std::make_unique<ruller::RullerHandler>(&editor(), &ruler()), configure},
+      {"chess", std::make_unique<ruller::ChessHandler>(&editor(), &ruler()), configure},
+      {"move", std::make_unique<ruller::MoveHandler>(&editor(), &ruler(), inside), structure},
+  };
+  for (Case& c : cases) {
+    body_test::RecordingMenu m;
+    c.h->menu(m);
+    EXPECT_EQ(m.items, c.items) << c.handler;
+  }
+
+  // 7010 opens the ruler's dialog; nothing else of the structure menu runs.
+  struct Dialog : dialog::Ruller {
+    int show_modal(const krb::BodyRuller&) override
+    {
+      ++*shown;
+      return wxID_CANCEL;
+    }
+    void apply(krb::BodyRuller&) override {}
+    int* shown;
+  };
+  int shown = 0;
+  const dialog::ScopedProvider<dialog::Ruller> scripted([&shown](wxWindow*) {
+    auto d = std::make_unique<Dialog>();
+    d->shown = &shown;
+    return d;
+  });
+  const std::string before = command_test::krx_form(page->document());
+  popup(new ruller::MoveHandler(&editor(), &ruler(), inside), 7010);
+  EXPECT_EQ(shown, 1);
+  expect_nothing(before);
 }
 
 }  // namespace

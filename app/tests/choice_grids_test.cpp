@@ -75,12 +75,39 @@ TEST_F(GuiTest, ColorValueGridKeepsOneEntryRow)
   EXPECT_EQ(grid.get_background_color(0), gx::Color::WHITE);
   EXPECT_TRUE(std::isnan(grid.get_from(0)));
 
+  // The rows change only after the grid's change event has returned.
   EXPECT_TRUE(type_into(grid, 0, 2, wxS("5")));
+  EXPECT_EQ(grid.GetNumberRows(), 1);
+  gui_test::process_events();
   EXPECT_EQ(grid.GetNumberRows(), 2);
   EXPECT_EQ(grid.get_from(0), 5.0);
   EXPECT_TRUE(type_into(grid, 0, 2, wxString()));
+  EXPECT_EQ(grid.GetNumberRows(), 2);
+  gui_test::process_events();
   EXPECT_EQ(grid.GetNumberRows(), 1);
   EXPECT_TRUE(ui.shown().empty());
+
+  // An edit still open is taken as typed, its row added at once, and nothing follows later.
+  grid.SetGridCursor(0, 4);
+  grid.EnableCellEditControl();
+  wxGridCellEditor* editor = grid.GetCellEditor(0, 4);
+  dynamic_cast<wxTextEntry&>(*editor->GetControl()).SetValue(wxS("sand"));
+  editor->DecRef();
+  grid.commit_edit();
+  EXPECT_FALSE(grid.IsCellEditControlEnabled());
+  EXPECT_EQ(grid.get_equal(0), L"sand");
+  EXPECT_EQ(grid.GetNumberRows(), 2);
+  gui_test::process_events();
+  EXPECT_EQ(grid.GetNumberRows(), 2);
+  // An edit followed by new rows before the grid settles (a template of two rules with
+  // colours only): the new rows stay.
+  EXPECT_TRUE(type_into(grid, 0, 4, wxString()));
+  grid.set_row_count(2);
+  grid.set_text_color(0, gx::Color::RED);
+  gui_test::process_events();
+  EXPECT_EQ(grid.GetNumberRows(), 3);
+  EXPECT_EQ(grid.get_text_color(0), gx::Color::RED);
+  grid.set_row_count(0);
 
   grid.set_row_count(3);
   EXPECT_EQ(grid.GetNumberRows(), 4);

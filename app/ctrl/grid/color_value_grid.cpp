@@ -1,6 +1,8 @@
 #include "ctrl/grid/color_value_grid.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include <wx/intl.h>
@@ -63,6 +65,8 @@ void ColorValueGrid::append_row()
 
 void ColorValueGrid::set_row_count(const unsigned rules)
 {
+  // Rows edited before are other rows now.
+  m_changed_rows.clear();
   const int n = static_cast<int>(rules);
   const int r = GetNumberRows() - 1;
   if (n < r) {
@@ -160,14 +164,34 @@ void ColorValueGrid::on_cell_changing(wxGridEvent& event)
 
 void ColorValueGrid::on_cell_changed(wxGridEvent& event)
 {
-  const int row = event.GetRow();
+  // wxGrid still works on the edited row after this event: its row count must not change now.
+  m_changed_rows.push_back(event.GetRow());
+  if (m_changed_rows.size() == 1) CallAfter([this] { settle_rows(); });
+}
+
+void ColorValueGrid::settle_rows()
+{
+  std::vector<int> rows;
+  rows.swap(m_changed_rows);
+  // Later rows first, so that a removal leaves the indices still to visit in place.
+  std::sort(rows.begin(), rows.end(), std::greater<int>());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   guarded([&] {
-    const bool last = row == GetNumberRows() - 1;
-    if (last && filled(row))
-      append_row();
-    else if (!last && !filled(row) && GetNumberRows() > 1)
-      DeleteRows(row, 1);
+    for (const int row : rows) {
+      if (row >= GetNumberRows()) continue;
+      const bool last = row == GetNumberRows() - 1;
+      if (last && filled(row))
+        append_row();
+      else if (!last && !filled(row))
+        DeleteRows(row, 1);
+    }
   });
+}
+
+void ColorValueGrid::commit_edit()
+{
+  if (IsCellEditControlEnabled()) DisableCellEditControl();
+  settle_rows();
 }
 
 void ColorValueGrid::on_cell_left_click(wxGridEvent& event)

@@ -2,9 +2,11 @@
 // The colour rules of a table column: one rule a row (text colour, background colour, and a
 // condition that is a From/To interval or an Equal text), always ending with an empty entry
 // row. Typing a condition into the entry row makes it a rule; emptying a rule removes it.
-// A click on a colour cell opens the colour dialog.
+// A click on a colour cell opens the colour dialog. Rows are added and removed after the
+// grid's change event has returned, never while the grid dispatches it.
 
 #include <string>
+#include <vector>
 
 #include <wx/grid.h>
 
@@ -38,6 +40,10 @@ class ColorValueGrid : public wxGrid {
   // Lets the user pick the colour of a colour cell; true when the cell changed.
   bool choose_color_cell(int column, int row);
 
+  // Ends an edit still open in a cell as typed and adds or removes the rows of finished edits
+  // now, for a reader that must not wait for them (OK, a tool).
+  void commit_edit();
+
  private:
   void on_cell_changed(wxGridEvent& event);
   void on_cell_left_click(wxGridEvent& event);
@@ -45,6 +51,11 @@ class ColorValueGrid : public wxGrid {
   void on_size(wxSizeEvent& event);
   // Whether any condition cell of the row holds text.
   bool filled(int row) const;
+  // The entry row that got a condition becomes a rule and a new entry row follows; a rule
+  // left without any condition goes.
+  void settle_rows();
+
+  std::vector<int> m_changed_rows;  // edited since the last settle_rows
 
   wxDECLARE_EVENT_TABLE();
 };

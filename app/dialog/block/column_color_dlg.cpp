@@ -254,7 +254,7 @@ void ColumnColorDlg::on_button(wxCommandEvent& event)
         break;
       case wxID_OK:
         // A cell still open in its editor counts as typed.
-        if (m_grid->IsCellEditControlEnabled()) m_grid->SaveEditControlValue();
+        m_grid->commit_edit();
         end_dialog(*this, wxID_OK);
         break;
       case wxID_CANCEL:
@@ -274,6 +274,8 @@ void ColumnColorDlg::on_tool(wxCommandEvent& event)
     return;
   }
   guarded([&] {
+    // Saving a template reads what is typed, and loading one replaces the rows.
+    m_grid->commit_edit();
     std::unique_ptr<TemplateMenu> menu;
     switch (event.GetId()) {
       case ID_LOAD:
