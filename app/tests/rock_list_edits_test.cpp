@@ -18,8 +18,13 @@
 #include <io/encoding.h>
 #include <krb/fmt/serialize.h>
 #include <krb/options/options.h>
+#include <testing/testdata.h>
+
+#include <wx/clrpicker.h>
+#include <wx/textctrl.h>
 
 #include "data/data_objects.h"
+#include "dialog/rock/fill_dialog.h"
 #include "rock_list_fixture.h"
 
 namespace {
@@ -28,7 +33,6 @@ using rock_list_test::add_fill;
 using rock_list_test::add_glyph;
 using rock_list_test::RockListTest;
 using rock_list_test::sample_document;
-using rock_list_test::ScriptedEditor;
 namespace rock = ctrl::rock;
 
 using Rows = std::vector<std::wstring>;
@@ -77,38 +81,62 @@ TEST_F(RockListTest, EachRowOffersItsOwnMenu)
 TEST_F(RockListTest, AddFillKeepsTheEditorsGlyphOnlyAfterOk)
 {
   struct Case {
-    int answer;
+    int button;
     Rows group;
     std::vector<std::wstring> history;  // newest first
   };
   const Case cases[] = {
-      {wxID_OK, {L"Sand", L"Clay", L"Sand (1)"}, {L"adding", L"changing glyph"}},
-      {wxID_CANCEL, {L"Sand", L"Clay"}, {}},
+      {wxID_OK, {L"Clay", L"Sand"}, {L"adding", L"changing glyph"}},
+      {wxID_CANCEL, {L"Clay"}, {}},
   };
   for (const Case& c : cases) {
-    show_document(sample_document());
+    auto doc = std::make_unique<krb::Document>();
+    add_fill(doc->rock().insert(L"Rocks"), L"Clay");
+    add_fill(doc->rock().insert(L"Other"), L"Coal");
+    show_document(std::move(doc));
+    // The fill editor as a user fills it: name, colour, then the button.
     std::wstring default_name;
-    // As the fill editor: its OK writes the name and colour in one step of its own.
-    dialog::ScopedProvider<dialog::GlyphEditor> editor([&](wxWindow*) {
-      return std::make_unique<ScriptedEditor>([&](krb::rock::Glyph& glyph) {
-        default_name = glyph.name();
-        if (c.answer != wxID_OK) return c.answer;
-        action::push_undo(L"changing glyph");
-        glyph.set_name(L"Sand");
-        static_cast<krb::rock::FillGlyph&>(glyph).set_color(gx::Color(0, 0, 255));
-        return c.answer;
-      });
-    });
-    popup(L"[Rocks]", rock::ID_ADD_FILL);
+    const auto fill_in = [&](wxDialog& dialog) {
+      auto& fill = dynamic_cast<dialog::rock::FillDialog&>(dialog);
+      default_name = fill.name_field()->GetValue().ToStdWstring();
+      fill.name_field()->SetValue(wxS("Sand"));
+      fill.color_picker()->SetColour(wxColour(0, 0, 255));
+      wxCommandEvent press(wxEVT_BUTTON, c.button);
+      press.SetEventObject(fill.FindWindow(c.button));
+      fill.GetEventHandler()->ProcessEvent(press);
+      return fill.GetReturnCode();
+    };
+    popup(L"[Rocks]", rock::ID_ADD_FILL, [&] { ui.answer(fill_in); });
     EXPECT_EQ(default_name, L"Fill");
     EXPECT_EQ(names(group(L"Rocks")), c.group);
     // The list shows the catalogue at once, before the frame hands it over again.
-    EXPECT_EQ(rows()[3], c.answer == wxID_OK ? L"Sand (1)" : L"[Other]");
+    EXPECT_EQ(rows()[2], c.button == wxID_OK ? L"Sand" : L"[Other]");
     std::vector<std::wstring> history;
     const auto& recorded = page->history().steps();
     for (auto it = recorded.rbegin(); it != recorded.rend(); ++it) history.push_back(it->description);
     EXPECT_EQ(history, c.history);
+    if (c.button == wxID_OK) {
+      EXPECT_EQ(static_cast<const krb::rock::FillGlyph*>(rock().find_glyph(L"Sand"))->color(),
+                gx::Color(0, 0, 255));
+    }
   }
+}
+
+TEST_F(RockListTest, AddEmfAndAddGroupAskThroughTheirDialogs)
+{
+  show_document(sample_document());
+  // Before the glyph row's glyph.
+  const auto fixture = testing_support::source_dir() / "lib_gx/tests/fixtures/picture.emf";
+  popup(L"Clay", rock::ID_ADD_EMF, [&] { ui.answer_paths({fixture.wstring()}); });
+  EXPECT_EQ(rows(), (Rows{L"[Rocks]", L"Sand", L"picture", L"Clay", L"[Other]", L"Coal"}));
+  EXPECT_EQ(action::undo_name(), L"adding");
+  // Cancelled: nothing.
+  popup(L"Clay", rock::ID_ADD_EMF, [&] { ui.answer(wxID_CANCEL); });
+  // From the menu below the rows: a group at the end.
+  popup(L"", rock::ID_ADD_GROUP, [&] { ui.answer(command_test::type_text(wxS("Stones"))); });
+  EXPECT_EQ(rows().back(), L"[Stones]");
+  EXPECT_EQ(action::undo_name(), L"adding group");
+  EXPECT_EQ(steps(), 2u);
 }
 
 TEST_F(RockListTest, ShowInLegendTwiceIsTwoStepsAndTheFlagAsItWas)
@@ -158,6 +186,12 @@ TEST_F(RockListTest, IconSizesSetTheRowHeightAndTheChecks)
     EXPECT_NE(popup(L"Sand", wxID_NONE).Find(wxString::FromUTF8(c.small)), wxNOT_FOUND);
   }
   EXPECT_EQ(steps(), 0u);
+  // A size from a damaged options file stays within bounds.
+  for (const auto& [size, height] : {std::pair{0u, 3}, {4000000000u, 514}}) {
+    krb::options().gui.icon_size = size;
+    list().update_items();
+    EXPECT_EQ(list().row(row_of(L"Sand"))->height(), height) << size;
+  }
   // Stored sizes: 50 counts as small, 51 as large.
   for (const auto& [size, small] : {std::pair{50u, "[x] Small icons"}, {51u, "[ ] Small icons"}}) {
     krb::options().gui.icon_size = size;
@@ -275,11 +309,9 @@ TEST_F(RockListTest, DoubleClicksEditGlyphsAndRenameGroups)
 {
   show_document(sample_document());
   std::wstring edited;
-  dialog::ScopedProvider<dialog::GlyphEditor> editor([&](wxWindow*) {
-    return std::make_unique<ScriptedEditor>([&](krb::rock::Glyph& glyph) {
-      edited = glyph.name();
-      return wxID_CANCEL;
-    });
+  ui.answer([&](wxDialog& dialog) {
+    edited = dynamic_cast<dialog::rock::FillDialog&>(dialog).name_field()->GetValue().ToStdWstring();
+    return wxID_CANCEL;
   });
   wxPoint at = in_row(row_of(L"Clay"));
   list_test::mouse(list(), wxEVT_LEFT_DCLICK, at.x, at.y);

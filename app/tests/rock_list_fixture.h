@@ -1,7 +1,6 @@
 #pragma once
 // The glyph library list inside the real main frame's "Rocks" pane, on a document page whose
-// catalogue the frame hands to it: sample catalogues, row texts and row positions, and a
-// glyph editor answered by the test.
+// catalogue the frame hands to it: sample catalogues, row texts and row positions.
 
 #include <functional>
 #include <memory>
@@ -16,8 +15,6 @@
 
 #include "command_steps.h"
 #include "ctrl/rock/list_box.h"
-#include "dialog/iface/glyph_editor.h"
-#include "dialog/provider.h"
 #include "list_fixture.h"
 #include "main_menu.h"
 #include "pane/rock_pane.h"
@@ -48,17 +45,6 @@ inline std::unique_ptr<krb::Document> sample_document()
   add_fill(doc->rock().insert(L"Other"), L"Coal", gx::Color(0, 0, 0));
   return doc;
 }
-
-// A glyph editor whose answer the test gives.
-class ScriptedEditor : public dialog::GlyphEditor {
- public:
-  using Answer = std::function<int(krb::rock::Glyph&)>;
-  explicit ScriptedEditor(Answer answer) : m_answer(std::move(answer)) {}
-  int edit(krb::rock::Glyph& glyph) override { return m_answer(glyph); }
-
- private:
-  Answer m_answer;
-};
 
 class RockListTest : public command_test::StepsTest {
  protected:
@@ -110,12 +96,14 @@ class RockListTest : public command_test::StepsTest {
     return wxPoint(rect.x + x, rect.y + rect.height / 2);
   }
   // Right press on the row showing text, or below the rows for ""; the menu is answered with
-  // chosen. The menu's items.
-  wxString popup(const std::wstring& text, const int chosen)
+  // chosen, then `then` queues the answers of what the command asks. The menu's items.
+  wxString popup(const std::wstring& text, const int chosen,
+                 const std::function<void()>& then = {})
   {
     const wxPoint at = right_press_point(text);
     const std::size_t before = ui.shown().size();
     ui.answer(chosen);
+    if (then) then();
     list_test::mouse(list(), wxEVT_RIGHT_DOWN, at.x, at.y);
     if (ui.shown().size() <= before || ui.shown()[before].kind != "popup") return wxString();
     return ui.shown()[before].message;

@@ -16,6 +16,7 @@
 #include <krb/options/options.h>
 
 #include "dialog/iface/rock_import.h"
+#include "dialog/provider.h"
 #include "rock_list_fixture.h"
 
 namespace {

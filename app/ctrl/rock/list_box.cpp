@@ -40,6 +40,8 @@ constexpr int ToggleMargin = 10;
 constexpr int SmallIcons = 48;
 constexpr int LargeIcons = 64;
 constexpr int LargestSmall = 50;
+// A size from a damaged options file must not ask for a bitmap of gigabytes.
+constexpr int LargestPreview = 512;
 
 enum class Kind { fill, hatch, shape, emf, none };
 
@@ -307,7 +309,7 @@ void ListBox::build_menus()
 
 int ListBox::icon_size()
 {
-  return static_cast<int>(krb::options().gui.icon_size);
+  return static_cast<int>(std::min<std::uint32_t>(krb::options().gui.icon_size, LargestPreview));
 }
 
 std::unique_ptr<ListBox::GlyphItem> ListBox::create_item(krb::rock::Glyph* glyph)
@@ -315,7 +317,8 @@ std::unique_ptr<ListBox::GlyphItem> ListBox::create_item(krb::rock::Glyph* glyph
   if (!glyph) throw Error(_("Unknown glyph type"));
   const Kind kind = kind_of(*glyph);
   if (kind == Kind::none) throw Error(_("Unknown glyph type"));
-  const wxBitmap& preview = m_previews.get(*glyph, FromDIP(icon_size()));
+  const int side = std::clamp(FromDIP(icon_size()), 1, FromDIP(LargestPreview));
+  const wxBitmap& preview = m_previews.get(*glyph, side);
   switch (kind) {
     case Kind::fill:
       return std::make_unique<FillGlyphItem>(*this, *glyph, preview);

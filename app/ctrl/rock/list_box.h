@@ -153,7 +153,7 @@ class ListBox : public VListBox {
   // The row of glyph's kind. A null glyph or another kind raises Error "Unknown glyph type".
   std::unique_ptr<GlyphItem> create_item(krb::rock::Glyph* glyph);
 
-  // The preview size in pixels at 96 dpi (the options' icon size).
+  // The preview size in pixels at 96 dpi: the options' icon size, at most 512.
   static int icon_size();
   PreviewCache& previews() { return m_previews; }
 
