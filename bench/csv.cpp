@@ -1,8 +1,8 @@
 // Reading a 100 MB CSV (8 numbers and 2 texts per row) into a document table, UTF-8
-// decoding included, beside Python's csv.reader keeping every row in a list and a bare
-// std::from_chars pass over the same bytes. The file is made on the first run under the
-// build folder and never committed. Peak memory is the resident high-water mark of the
-// run (reset before it), or of the Python process.
+// decoding included (from the bytes in one pass, and from the whole decoded text), beside Python's
+// csv.reader keeping every row in a list and a bare std::from_chars pass over the same bytes. The
+// file is made on the first run under the build folder and never committed. Peak memory is the
+// resident high-water mark of the run (reset before it), or of the Python process.
 
 #include <benchmark/benchmark.h>
 
@@ -62,7 +62,30 @@ std::string read_bytes()
   return bytes;
 }
 
+// The file's bytes decoded and split in one pass, as the import dialog reads text files.
 void BM_KerrinTable(benchmark::State& state)
+{
+  make_file();
+  double peak = 0;
+  std::size_t cells = 0;
+  for (auto _ : state) {
+    testing_support::reset_peak();
+    krb::Table table;
+    {
+      const std::string bytes = read_bytes();
+      table.from_bytes(bytes, L',', false);
+    }
+    cells = std::size_t(table.row_count()) * table.col_count();
+    benchmark::DoNotOptimize(table.rows.data());
+    peak = testing_support::peak_mb();
+  }
+  state.counters["peak_MB"] = peak;
+  state.counters["cells"] = double(cells);
+  state.SetBytesProcessed(std::int64_t(state.iterations() * std::filesystem::file_size(DataFile)));
+}
+
+// The whole text decoded first, then split (pasted text and callers holding a text).
+void BM_KerrinTableFromText(benchmark::State& state)
 {
   make_file();
   double peak = 0;
@@ -139,6 +162,7 @@ void BM_PythonCsvReader(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_KerrinTable)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_KerrinTableFromText)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FromCharsPass)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PythonCsvReader)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
 

@@ -11,13 +11,15 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -163,8 +165,7 @@ void BM_WorkbookIntoTableTrack(benchmark::State& state)
     track.cols().sizes.assign(10, 10.0);
     measure(
         state, path, track, [](wxWindow&) {},
-        [](wxWindow& panel) { choose(find_child<wxListBox>(&panel), 1, wxEVT_LISTBOX); },
-        "switch");
+        [](wxWindow& panel) { choose(find_child<wxListBox>(&panel), 1, wxEVT_LISTBOX); }, "switch");
   }
 }
 
@@ -220,8 +221,11 @@ void BM_TextReaderOnly(benchmark::State& state)
 {
   const fs::path path = text_file();
   for (auto _ : state) {
+    // As the text panel reads: the file's bytes decoded and split in one pass.
+    const std::vector<unsigned char> bytes = io::File::read(path.wstring());
     krb::Table table;
-    table.from_str(io::File::read_string(path.wstring()), L'\t', false);
+    table.from_bytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                     L'\t', false);
     benchmark::DoNotOptimize(table.row_count());
   }
 }

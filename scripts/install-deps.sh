@@ -17,6 +17,8 @@ PACKAGES=(
   libboost-dev libpugixml-dev libzip-dev zlib1g-dev libgsf-1-dev libglib2.0-dev
   libcairo2-dev libfreetype-dev libfontconfig-dev libpng-dev libhpdf-dev
   libemf2svg-dev librsvg2-dev libcups2-dev mdbtools-dev libwxgtk3.2-dev
+  # JSON: the RFC 4180 readings that sit beside the CSV test files
+  nlohmann-json3-dev
   # fonts the measuring rules rely on ("Arial" resolves to Liberation Sans)
   fonts-liberation2 fontconfig
   # locales for the decimal-comma tests

@@ -2,6 +2,7 @@
 // sources, driven through its controls, confirmed with its own button; the table and curves
 // mapping panels; sources that cannot be read or reloaded.
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <testing/csv_twins.h>
 #include <testing/testdata.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -225,7 +227,8 @@ TEST_F(ImportDialogTest, LineEndsAndEmptyFilesOfTextSources)
       {"CRLF", "0,10\r\n10,20\r\n", two},
       {"LFCR", "0,10\n\r10,20\n\r", two},
       {"short row padded", "0,10,x\n10,20\n", {{L"0", L"10", L"x"}, {L"10", L"20", L""}}},
-      {"line breaks inside quotes", "0,10,\"a\r\nb\"\n10,20,\"c\nd\"\"e\"\"\"\n",
+      {"line breaks inside quotes",
+       "0,10,\"a\r\nb\"\n10,20,\"c\nd\"\"e\"\"\"\n",
        {{L"0", L"10", L"a\r\nb"}, {L"10", L"20", L"c\nd\"e\""}}},
       {"empty", "", {}},
       {"code page 1251", "0,1,\xcf\xe5\xf1\xee\xea\n", {{L"0", L"1", L"Песок"}}},
@@ -245,39 +248,58 @@ TEST_F(ImportDialogTest, LineEndsAndEmptyFilesOfTextSources)
   }
 }
 
+// The RFC 4180 reading of a CSV file, as its json twin holds it.
+Rows twin_rows(const fs::path& json)
+{
+  Rows rows;
+  for (const auto& row : testing_support::csv_twin_rows(json)) {
+    rows.emplace_back();
+    for (const auto& cell : row) rows.back().push_back(io::Encoding::utf8_to_wide(cell));
+  }
+  return rows;
+}
+
 TEST_F(ImportDialogTest, CsvFilesReadByTheTextTableRules)
 {
   const fs::path csvs = testing_support::testdata("csv/csvs");
   KERRIN_REQUIRE_TESTDATA(csvs);
-  struct Case {
+  // Where the program's cells differ from the twin, and why. Everywhere else the text-table
+  // rules agree with RFC 4180 on these files, line breaks and doubled quotes inside quoted
+  // cells included.
+  struct Difference {
     const char* file;
-    Rows rows;
+    unsigned row, column;
+    std::wstring cell;  // what the text-table rules give
+    const char* why;
   };
-  // The cells of each file's RFC 4180 reading (its json twin): the text-table rules agree with
-  // it on these files, line breaks and doubled quotes inside quoted cells included.
-  const Case cases[] = {
-      {"simple.csv", {{L"a", L"b", L"c"}, {L"1", L"2", L"3"}}},
-      {"simple_crlf.csv", {{L"a", L"b", L"c"}, {L"1", L"2", L"3"}}},
-      {"empty.csv", {{L"a", L"b", L"c"}, {L"1", L"", L""}, {L"2", L"3", L"4"}}},
-      {"comma_in_quotes.csv",
-       {{L"first", L"last", L"address", L"city", L"zip"},
-        {L"John", L"Doe", L"120 any st.", L"Anytown, WW", L"08123"}}},
-      {"utf8.csv", {{L"a", L"b", L"c"}, {L"1", L"2", L"3"}, {L"4", L"5", L"ʤ"}}},
-      {"newlines.csv",
-       {{L"a", L"b", L"c"}, {L"1", L"2", L"3"}, {L"Once upon \na time", L"5", L"6"},
-        {L"7", L"8", L"9"}}},
-      {"newlines_crlf.csv",
-       {{L"a", L"b", L"c"}, {L"1", L"2", L"3"}, {L"Once upon \na time", L"5", L"6"},
-        {L"7", L"8", L"9"}}},
-      {"quotes_and_newlines.csv", {{L"a", L"b"}, {L"1", L"ha \n\"ha\" \nha"}, {L"3", L"4"}}},
-      {"escaped_quotes.csv", {{L"a", L"b"}, {L"1", L"ha \"ha\" ha"}, {L"3", L"4"}}},
+  const Difference differences[] = {
+      {"newlines_crlf.csv", 2, 0, L"Once upon \na time",
+       "the stored file has LF line ends only; its twin was read from a CR LF copy"},
+      {"location_coordinates.csv", 1, 0, L"2095257564",
+       "the twin holds another phone number than the file"},
   };
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(csvs))
+    if (entry.path().extension() == ".csv") files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  ASSERT_FALSE(files.empty());
   krb::BodyTable track;
-  for (const Case& c : cases) {
-    ImportDlg dlg(wide(csvs / c.file), track);
+  for (const fs::path& file : files) {
+    const std::string name = file.filename().string();
+    const fs::path json = csvs.parent_path() / "json" / file.filename().replace_extension(".json");
+    ASSERT_TRUE(fs::exists(json)) << name;
+    Rows expected = twin_rows(json);
+    for (const Difference& d : differences)
+      if (name == d.file) {
+        ASSERT_LT(d.row, expected.size()) << name;
+        ASSERT_LT(d.column, expected[d.row].size()) << name;
+        EXPECT_NE(expected[d.row][d.column], d.cell) << name << ": no longer differs";
+        expected[d.row][d.column] = d.cell;
+      }
+    ImportDlg dlg(wide(file), track);
     auto* panel = dynamic_cast<dialog::table::ImportTextPanel*>(dlg.file_window());
     choose(find_child<wxChoice>(panel), _("Comma"));
-    EXPECT_EQ(rows_of(panel->table()), c.rows) << c.file;
+    EXPECT_EQ(rows_of(panel->table()), expected) << name;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include <io/encoding.h>
 #include <io/str.h>
 #include <tbx/csv.h>
 
@@ -44,13 +45,72 @@ std::wstring Table::to_str(const std::wstring& separator) const
   return out;
 }
 
+namespace {
+
+// Rows a text of these characters will give at most, counted cheaply beforehand so that the
+// row list is allocated once: its line feeds, or its carriage returns when it has none.
+template <class Char>
+std::size_t line_count(const std::basic_string_view<Char> text)
+{
+  std::size_t lines = std::size_t(std::count(text.begin(), text.end(), Char('\n')));
+  if (lines == 0) lines = std::size_t(std::count(text.begin(), text.end(), Char('\r')));
+  return lines + 1;
+}
+
+// One cell's bytes as text. ASCII cells (every number) widen one to one; cut at ASCII bytes,
+// UTF-8 cells decode exactly as the whole text would.
+std::wstring decode_cell(const std::string_view cell, const bool utf8)
+{
+  if (!utf8) return io::Encoding::narrow_to_wide(cell, io::Encoding::Ansi());
+  const bool ascii = std::all_of(cell.begin(), cell.end(), [](char c) { return c >= 0; });
+  if (!ascii) return io::Encoding::utf8_to_wide(cell);
+  std::wstring text(cell.size(), L'\0');
+  std::copy(cell.begin(), cell.end(), text.begin());
+  return text;
+}
+
+}  // namespace
+
 void Table::from_str(const std::wstring& text, wchar_t separator, bool merge)
 {
   resize(0, 0);
+  rows.reserve(line_count(std::wstring_view(text)));
   tbx::CsvReader reader(text, separator, merge);
   unsigned r = 0, c = 0;
   while (!reader.at_end()) {
     set_cell(c, r, ColorCell(reader.read_cell(), gx::Color::BLACK, gx::Color::WHITE));
+    if (reader.is_sep()) {
+      reader.skip_sep();
+      ++c;
+    } else if (reader.is_crlf()) {
+      reader.skip_crlf();
+      ++r;
+      c = 0;
+    }
+  }
+}
+
+void Table::from_bytes(std::string_view bytes, wchar_t separator, bool merge)
+{
+  const bool mark = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+  if (mark) bytes.remove_prefix(3);
+  const bool utf8 = mark || io::Encoding::is_utf8(bytes);
+  if (separator < 1 || separator > 0x7F) {
+    // Only an ASCII separator can be found among undecoded bytes.
+    from_str(utf8 ? io::Encoding::utf8_to_wide(bytes)
+                  : io::Encoding::narrow_to_wide(bytes, io::Encoding::Ansi()),
+             separator, merge);
+    return;
+  }
+  resize(0, 0);
+  rows.reserve(line_count(bytes));
+  tbx::CsvByteReader reader(bytes, char(separator), merge);
+  std::string scratch;
+  unsigned r = 0, c = 0;
+  while (!reader.at_end()) {
+    set_cell(c, r,
+             ColorCell(decode_cell(reader.read_cell(scratch), utf8), gx::Color::BLACK,
+                       gx::Color::WHITE));
     if (reader.is_sep()) {
       reader.skip_sep();
       ++c;

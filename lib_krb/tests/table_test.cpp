@@ -1,6 +1,7 @@
 #include "krb/table.h"
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include <io/file.h>
 
 #include "krb/sizes.h"
+#include "testing/csv_twins.h"
 #include "testing/testdata.h"
 
 namespace {
@@ -120,6 +122,44 @@ TEST(Table, ReadCellsAreBlackOnWhiteAndUnreachedCellsDefault)
   EXPECT_EQ(t.default_cell().text, L"-");
 }
 
+// Reading a file's bytes gives the cells that splitting its decoded text gives, in each
+// encoding the text readers know.
+TEST(Table, ReadsBytesAsTheirDecodedText)
+{
+  struct Case {
+    const char* what;
+    std::string bytes;
+    wchar_t separator;
+  };
+  const Case cases[] = {
+      {"ASCII", "DEPTH\tGR\n100.5\t-3e2\n\n100.6\t\r\n", L'\t'},
+      {"UTF-8", "\xd0\x9f\xd0\xb5\xd1\x81\xd0\xbe\xd0\xba;1\r\"\xd0\x93;\n\"\"x\";2", L';'},
+      {"UTF-8 with its mark",
+       "\xef\xbb\xbf"
+       "a,\xca\xa4\n",
+       L','},
+      {"code page 1251", "\xcf\xe5\xf1\xee\xea,\"\xe3,\"\"\xeb\"\n", L','},
+      {"a mark before bytes that are no UTF-8", "\xef\xbb\xbf\xd0;\xff\xd0\x9f;\xe0\x80", L';'},
+      {"spaces merged", "  1   2 \n3", L' '},
+      {"a quote never closed", "a;\"b;c\nd", L';'},
+      {"a separator that is no ASCII", "a\xc2\xa7b\n", L'\u00a7'},
+      {"empty", "", L','},
+  };
+  for (const Case& c : cases) {
+    // The text as io reads the file back: the rule of every text reader.
+    const std::string path = testing::TempDir() + "table-bytes.txt";
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    const std::wstring text = io::File::read_string(io::Encoding::utf8_to_wide(path));
+    krb::Table decoded;
+    decoded.from_str(text, c.separator, c.separator == L' ');
+    krb::Table read;
+    read.set_cell(3, 3, krb::ColorCell(L"old"));
+    read.from_bytes(c.bytes, c.separator, c.separator == L' ');
+    EXPECT_EQ(show(texts(read)), show(texts(decoded))) << c.what;
+    EXPECT_EQ(read.rows, decoded.rows) << c.what;
+  }
+}
+
 TEST(Table, ParsesOneRowWithTheSimpleSplitter)
 {
   struct Case {
@@ -188,70 +228,6 @@ TEST(Sizes, SumsAndSharesSizes)
   EXPECT_EQ(none.total_size(-1), 0);
 }
 
-// A tiny reader of the json twins: arrays of objects (or one object) of string values.
-class Json {
- public:
-  explicit Json(std::wstring text) : m_text(std::move(text)) {}
-
-  // The header row (keys of the first object) and one row per object.
-  Texts rows()
-  {
-    Texts out;
-    skip();
-    bool array = m_text[m_pos] == L'[';
-    if (array) ++m_pos;
-    for (;;) {
-      skip();
-      if (m_text[m_pos] == L']') break;
-      std::vector<std::wstring> keys, values;
-      ++m_pos;  // {
-      for (;;) {
-        skip();
-        if (m_text[m_pos] == L'}') {
-          ++m_pos;
-          break;
-        }
-        keys.push_back(string());
-        skip();
-        ++m_pos;  // :
-        skip();
-        values.push_back(string());
-        skip();
-        if (m_text[m_pos] == L',') ++m_pos;
-      }
-      if (out.empty()) out.push_back(keys);
-      out.push_back(values);
-      skip();
-      if (!array || m_text[m_pos] != L',') break;
-      ++m_pos;
-    }
-    return out;
-  }
-
- private:
-  void skip()
-  {
-    while (m_pos < m_text.size() && std::iswspace(m_text[m_pos])) ++m_pos;
-  }
-  std::wstring string()
-  {
-    std::wstring out;
-    ++m_pos;  // "
-    while (m_text[m_pos] != L'"') {
-      wchar_t c = m_text[m_pos++];
-      if (c == L'\\') {
-        c = m_text[m_pos++];
-        c = c == L'n' ? L'\n' : c == L'r' ? L'\r' : c == L't' ? L'\t' : c;
-      }
-      out += c;
-    }
-    ++m_pos;
-    return out;
-  }
-  std::wstring m_text;
-  std::size_t m_pos = 0;
-};
-
 // The shared CSV samples read as their json twins say (on these ten files the table rules
 // and RFC 4180 agree), but for two twins that do not match their csv: newlines_crlf.json
 // expects CR LF inside a quoted cell whose file holds LF only, and
@@ -266,11 +242,14 @@ TEST(Table, ReadsTheSharedCsvSamplesAsTheirJsonTwins)
     if (name == "newlines_crlf" || name == "location_coordinates") continue;
     auto csv = io::File::read_string(io::Encoding::utf8_to_wide(entry.path().string()),
                                      io::Encoding::utf8);
-    auto json = io::File::read_string(
-        io::Encoding::utf8_to_wide((dir / "json" / (name + ".json")).string()), io::Encoding::utf8);
+    Texts twin;
+    for (const auto& row : testing_support::csv_twin_rows(dir / "json" / (name + ".json"))) {
+      twin.emplace_back();
+      for (const auto& cell : row) twin.back().push_back(io::Encoding::utf8_to_wide(cell));
+    }
     krb::Table t;
     t.from_str(csv, L',', false);
-    EXPECT_EQ(show(texts(t)), show(Json(json).rows())) << name;
+    EXPECT_EQ(show(texts(t)), show(twin)) << name;
     ++checked;
   }
   EXPECT_EQ(checked, 10);

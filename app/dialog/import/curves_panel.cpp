@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
@@ -69,8 +70,19 @@ BodyCurvesPanel::BodyCurvesPanel(wxWindow* parent, const wxWindowID id, krb::Bod
 void BodyCurvesPanel::set_table(const krb::Table& table)
 {
   m_source.set_table(table);
+  show_source();
+}
+
+void BodyCurvesPanel::lend_table(const krb::Table& table)
+{
+  m_source.lend_table(table);
+  show_source();
+}
+
+void BodyCurvesPanel::show_source()
+{
   m_load->SetSelection(m_source.ranges ? 1 : 0);
-  m_load->Enable(m_source.table.col_count() > 1);
+  m_load->Enable(m_source.table().col_count() > 1);
   fill_column_list();
   fill_grid();
 }
@@ -99,12 +111,12 @@ void BodyCurvesPanel::fill_grid()
   for (unsigned k = 0; k < m_columns->GetCount(); ++k)
     if (m_columns->IsChecked(k)) value.push_back(int(k) + depth + skip);
   const ctrl::Grid::Filter every_cell;
-  if (m_grid->set_table_columns(m_source.table, key, value, m_source.first_row, every_cell)) {
+  if (m_grid->set_table_columns(m_source.table(), key, value, m_source.first_row, every_cell)) {
     m_grid->set_column_labels(m_source.names, key, value);
     m_source.mark_columns(m_grid, wxString());
   }
   validate();
-  show_source_when_empty(*m_grid, m_source.table);
+  show_source_when_empty(*m_grid, m_source.table());
   size_columns(m_grid);
 }
 
@@ -124,13 +136,26 @@ void BodyCurvesPanel::validate()
     if (!m_grid->check_numbers(c)) m_valid = false;
 }
 
-double BodyCurvesPanel::depth_step() const
+std::vector<double> BodyCurvesPanel::column_numbers(const int column) const
 {
   const int rows = m_grid->GetNumberRows();
+  std::vector<double> values(std::size_t(rows), NaN);
+  for (int r = 0; r < rows; ++r) values[std::size_t(r)] = m_grid->get_double(r, column);
+  return values;
+}
+
+double BodyCurvesPanel::depth_step() const
+{
+  return depth_step(column_numbers(0));
+}
+
+double BodyCurvesPanel::depth_step(const std::vector<double>& depths)
+{
+  const std::size_t rows = depths.size();
   if (rows < 2) return NaN;
-  const double step = m_grid->get_double(1, 0) - m_grid->get_double(0, 0);
-  for (int i = 2; i < rows; ++i) {
-    const double d = m_grid->get_double(i, 0) - m_grid->get_double(i - 1, 0);
+  const double step = depths[1] - depths[0];
+  for (std::size_t i = 2; i < rows; ++i) {
+    const double d = depths[i] - depths[i - 1];
     const bool same = (std::isnan(step) && std::isnan(d)) || std::fabs(step - d) < StepTolerance;
     if (!same) return NaN;
   }
@@ -147,6 +172,9 @@ void BodyCurvesPanel::import_table()
   // Value columns carry no caption: the label is the source column's name.
   const auto name_of = [&](int c) { return m_grid->GetColLabelValue(c).ToStdWstring(); };
   if (m_source.ranges) {
+    // The depth columns are read once for every curve.
+    const std::vector<double> from = column_numbers(0);
+    const std::vector<double> to = column_numbers(1);
     for (int c = 2; c < columns; ++c) {
       auto curve = std::make_unique<krb::curve::Histogramm>(name_of(c));
       auto& data = curve->edit_data();
@@ -154,27 +182,27 @@ void BodyCurvesPanel::import_table()
         // Empty and "-" cells leave a gap in a histogram.
         const double v = m_grid->get_double(r, c);
         if (std::isnan(v)) continue;
-        data.add({gx::Range(m_grid->get_double(r, 0), m_grid->get_double(r, 1)), v});
+        data.add({gx::Range(from[std::size_t(r)], to[std::size_t(r)]), v});
       }
       curve->arrange();
       curves.push_back(curve.release());
     }
     return;
   }
-  const double step = depth_step();
+  const std::vector<double> depths = column_numbers(0);
+  const double step = depth_step(depths);
   for (int c = 1; c < columns; ++c) {
     std::unique_ptr<krb::curve::Curve> made;
     if (std::isnan(step)) {
       auto curve = std::make_unique<krb::curve::DDiagramm>(name_of(c));
       auto& data = curve->edit_data();
-      for (int r = 0; r < rows; ++r)
-        data.insert(m_grid->get_double(r, 0), m_grid->get_double(r, c));
+      for (int r = 0; r < rows; ++r) data.insert(depths[std::size_t(r)], m_grid->get_double(r, c));
       data.trim();
       made = std::move(curve);
     } else {
       auto curve = std::make_unique<krb::curve::SDiagramm>(name_of(c), step);
       auto& data = curve->edit_data();
-      for (int r = 0; r < rows; ++r) data.add(m_grid->get_double(r, 0), m_grid->get_double(r, c));
+      for (int r = 0; r < rows; ++r) data.add(depths[std::size_t(r)], m_grid->get_double(r, c));
       data.trim();
       made = std::move(curve);
     }

@@ -4,6 +4,8 @@
 // depth/value diagrams) or as histograms over from/to pairs. The preview grid shows exactly
 // what is imported and marks what prevents it.
 
+#include <vector>
+
 #include <wx/panel.h>
 
 #include "dialog/import/import_panel.h"
@@ -48,6 +50,7 @@ class BodyCurvesPanel : public BodyCurvesPanelTemplate, public ImportBlockPanel 
   BodyCurvesPanel(wxWindow* parent, wxWindowID id, krb::BodyCurves* block);
 
   void set_table(const krb::Table& table) override;
+  void lend_table(const krb::Table& table) override;
   bool is_valid() const override { return m_valid; }
   void import_table() override;
 
@@ -62,6 +65,11 @@ class BodyCurvesPanel : public BodyCurvesPanelTemplate, public ImportBlockPanel 
   void on_column_checked(wxCommandEvent& event) override;
 
  private:
+  // The numbers of a grid column, NaN for other cells.
+  std::vector<double> column_numbers(int column) const;
+  static double depth_step(const std::vector<double>& depths);
+  // Previews m_source as set_table or lend_table left it.
+  void show_source();
   void fill_column_list();
   void fill_grid();
   void validate();

@@ -176,7 +176,8 @@ void ImportDlg::on_panel_changed(const int id)
   if (id == ID_FILE_PANEL) {
     // Disabled while the mapping panel rebuilds: a rebuild that throws leaves it so.
     m_import_button->Disable();
-    if (auto* source = file_panel()) panel->set_table(source->table());
+    // The source panel keeps its table for the dialog's life: lent, not copied.
+    if (auto* source = file_panel()) panel->lend_table(source->table());
     m_file_failed = false;
   }
   m_import_button->Enable(!m_file_failed && panel->is_valid());

@@ -41,6 +41,9 @@ class ImportBlockPanel {
   virtual ~ImportBlockPanel() = default;
   // Takes the current source table (again after each change of the source).
   virtual void set_table(const krb::Table& table) = 0;
+  // The same where the panel may read table in place instead of copying it: the caller keeps
+  // it alive and unchanged until the next set_table or lend_table, or the panel's end.
+  virtual void lend_table(const krb::Table& table) { set_table(table); }
   // Whether the current mapping can be imported; it alone enables the confirming button.
   virtual bool is_valid() const = 0;
   // Writes the mapped rows into the target; only while is_valid holds.

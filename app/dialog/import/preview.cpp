@@ -30,7 +30,7 @@ bool finish_preview(ctrl::Grid& grid, const DepthTable& source)
 {
   // Both depths of a pair are checked, so overlapping intervals never reach the import.
   bool valid = source.ranges ? grid.check_ranges(0, 1) : grid.check_increasing(0);
-  if (show_source_when_empty(grid, source.table)) valid = false;
+  if (show_source_when_empty(grid, source.table())) valid = false;
   size_columns(&grid);
   return valid;
 }

@@ -90,8 +90,19 @@ BodyRockPanel::BodyRockPanel(wxWindow* parent, const int id, krb::BodyRock* bloc
 void BodyRockPanel::set_table(const krb::Table& table)
 {
   m_source.set_table(table);
+  show_source();
+}
+
+void BodyRockPanel::lend_table(const krb::Table& table)
+{
+  m_source.lend_table(table);
+  show_source();
+}
+
+void BodyRockPanel::show_source()
+{
   m_load->SetSelection(m_source.ranges ? 1 : 0);
-  m_load->Enable(table.col_count() > 1);
+  m_load->Enable(m_source.table().col_count() > 1);
   fill_column_list();
   fill_grid();
 }
@@ -104,7 +115,8 @@ void BodyRockPanel::fill_column_list()
   m_columns->Enable(ranges);
   m_columns->Clear();
   if (!ranges) return;
-  for (unsigned column = m_source.depth_column + 2; column < m_source.table.col_count(); ++column) {
+  for (unsigned column = m_source.depth_column + 2; column < m_source.table().col_count();
+       ++column) {
     const int item = m_columns->Append(m_source.names.at(column));
     m_columns->Check(static_cast<unsigned>(item), column_has_known_code(column));
   }
@@ -112,9 +124,9 @@ void BodyRockPanel::fill_column_list()
 
 bool BodyRockPanel::column_has_known_code(const unsigned column) const
 {
-  if (column >= m_source.table.col_count()) return false;
-  for (unsigned row = 0; row < m_source.table.row_count(); ++row)
-    if (lookup_code(m_source.table.cell(column, row).text)) return true;
+  if (column >= m_source.table().col_count()) return false;
+  for (unsigned row = 0; row < m_source.table().row_count(); ++row)
+    if (lookup_code(m_source.table().cell(column, row).text)) return true;
   return false;
 }
 
@@ -145,7 +157,7 @@ void BodyRockPanel::fill_grid()
     m_grid->resize(0, 0);
     m_grid->set_table(range_rows_to_table(rows), false);
   } else {
-    m_grid->set_table_columns(m_source.table, key, {}, m_source.first_row, ctrl::Grid::Filter());
+    m_grid->set_table_columns(m_source.table(), key, {}, m_source.first_row, ctrl::Grid::Filter());
   }
   m_grid->set_column_labels(m_source.names, key, values);
   m_source.mark_columns(m_grid, _("Rock"));

@@ -53,6 +53,7 @@ class BodyRockPanel : public BodyRockPanelTemplate, public ImportBlockPanel {
   BodyRockPanel(wxWindow* parent, int id, krb::BodyRock* block);
 
   void set_table(const krb::Table& table) override;
+  void lend_table(const krb::Table& table) override;
   bool is_valid() const override { return m_valid; }
   // Clears the column unless "Add to existing data" is ticked, writes the previewed rows,
   // lays the column out and, when some code has no glyph, runs the search-and-replace
@@ -72,6 +73,8 @@ class BodyRockPanel : public BodyRockPanelTemplate, public ImportBlockPanel {
   void on_options_changed(wxCommandEvent& event) override;
 
  private:
+  // Previews m_source as set_table or lend_table left it.
+  void show_source();
   void fill_column_list();
   void fill_grid();
   // The glyph named text, else the glyph coded text; null without a catalogue.

@@ -41,6 +41,17 @@ BodyTablePanel::BodyTablePanel(wxWindow* parent, const wxWindowID id, krb::BodyT
 void BodyTablePanel::set_table(const krb::Table& table)
 {
   m_source.set_table(table);
+  show_source();
+}
+
+void BodyTablePanel::lend_table(const krb::Table& table)
+{
+  m_source.lend_table(table);
+  show_source();
+}
+
+void BodyTablePanel::show_source()
+{
   // The source's depth column lands on the track's from column.
   const auto from = unsigned(std::max(0, m_block->column_range().min));
   if (m_source.depth_column >= from) m_source.depth_column -= from;
@@ -50,7 +61,7 @@ void BodyTablePanel::set_table(const krb::Table& table)
 void BodyTablePanel::fill_grid()
 {
   wxGridUpdateLocker batch(m_grid);
-  const krb::Table& source = m_source.table;
+  const krb::Table& source = m_source.table();
   const int columns = int(m_block->cols().sizes.size());
   const unsigned s = m_source.depth_column;
   const gx::IntRange pair = m_block->column_range();

@@ -32,12 +32,15 @@ class BodyTablePanel : public BodyTablePanelTemplate, public ImportBlockPanel {
   BodyTablePanel(wxWindow* parent, wxWindowID id, krb::BodyTable* block);
 
   void set_table(const krb::Table& table) override;
+  void lend_table(const krb::Table& table) override;
   bool is_valid() const override { return m_valid; }
   void import_table() override;
 
   ctrl::Grid* grid() const { return m_grid; }
 
  private:
+  // Previews m_source as set_table or lend_table left it.
+  void show_source();
   void fill_grid();
 
   krb::BodyTable* m_block;

@@ -74,8 +74,19 @@ BodyTextPanel::BodyTextPanel(wxWindow* parent, const int id, krb::BodyText* bloc
 void BodyTextPanel::set_table(const krb::Table& table)
 {
   m_source.set_table(table);
+  show_source();
+}
+
+void BodyTextPanel::lend_table(const krb::Table& table)
+{
+  m_source.lend_table(table);
+  show_source();
+}
+
+void BodyTextPanel::show_source()
+{
   m_load->SetSelection(m_source.ranges ? 1 : 0);
-  m_load->Enable(table.col_count() > 1);
+  m_load->Enable(m_source.table().col_count() > 1);
   fill_column_list();
   update_options();
   fill_grid();
@@ -111,7 +122,7 @@ void BodyTextPanel::fill_grid()
   if (m_source.ranges) key.push_back(static_cast<int>(depth + 1));
   wxVector<int> texts;
   for (const int item : checked_items(*m_columns)) texts.push_back(item);
-  if (m_grid->set_table_columns(m_source.table, key, texts, m_source.first_row,
+  if (m_grid->set_table_columns(m_source.table(), key, texts, m_source.first_row,
                                 ctrl::Grid::Filter())) {
     m_grid->set_column_labels(m_source.names, key, texts);
     m_source.mark_columns(m_grid, _("Text"));

@@ -57,6 +57,7 @@ class BodyTextPanel : public BodyTextPanelTemplate, public ImportBlockPanel {
   BodyTextPanel(wxWindow* parent, int id, krb::BodyText* block);
 
   void set_table(const krb::Table& table) override;
+  void lend_table(const krb::Table& table) override;
   bool is_valid() const override { return m_valid; }
   void import_table() override;
 
@@ -71,6 +72,8 @@ class BodyTextPanel : public BodyTextPanelTemplate, public ImportBlockPanel {
   void on_column_checked(wxCommandEvent& event) override;
 
  private:
+  // Previews m_source as set_table or lend_table left it.
+  void show_source();
   void fill_column_list();
   void update_options();
   void fill_grid();

@@ -1,5 +1,8 @@
 #include "dialog/import/text_source.h"
 
+#include <string_view>
+#include <vector>
+
 #include <wx/choice.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
@@ -63,12 +66,13 @@ wchar_t ImportTextPanel::delimiter() const
 
 void ImportTextPanel::load()
 {
-  // Decoded by the rule of every text reader: a byte-order mark, else UTF-8 when the bytes
-  // are valid UTF-8, else code page 1251.
-  const std::wstring text = io::File::read_string(m_path);
+  // Decoded by the rule of every text reader (a byte-order mark, else UTF-8 when the bytes
+  // are valid UTF-8, else code page 1251) cell by cell, without a decoded copy of the file.
+  const std::vector<unsigned char> bytes = io::File::read(m_path);
   const wchar_t separator = delimiter();
   krb::Table table = empty_source_table();
-  table.from_str(text, separator, separator == L' ');
+  table.from_bytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                   separator, separator == L' ');
   m_table = std::move(table);
 }
 

@@ -39,7 +39,21 @@ std::set<std::wstring> value_set(const RangeRow& row)
 
 void DepthTable::set_table(const krb::Table& source)
 {
-  table = source;
+  m_own = source;
+  m_lent = nullptr;
+  detect_layout();
+}
+
+void DepthTable::lend_table(const krb::Table& source)
+{
+  m_own = krb::Table();
+  m_lent = &source;
+  detect_layout();
+}
+
+void DepthTable::detect_layout()
+{
+  const krb::Table& table = this->table();
   if (table.col_count() < 2) {
     ranges = false;
     depth_column = 0;
@@ -57,9 +71,9 @@ unsigned DepthTable::find_depth_column(const unsigned n)
 {
   const std::wstring depth_keys[] = {L"DEPTH", io::Str::to_upper(_("Depth").ToStdWstring())};
   const std::wstring from_keys[] = {L"FROM", io::Str::to_upper(_("From").ToStdWstring())};
-  for (unsigned c = 0; c < table.col_count(); ++c)
+  for (unsigned c = 0; c < table().col_count(); ++c)
     for (unsigned r = 0; r < n; ++r) {
-      const std::wstring text = io::Str::to_upper(table.cell(c, r).text);
+      const std::wstring text = io::Str::to_upper(table().cell(c, r).text);
       for (const auto& key : depth_keys)
         if (io::Str::starts_with(text, key)) {
           ranges = false;
@@ -77,8 +91,8 @@ unsigned DepthTable::find_depth_column(const unsigned n)
 unsigned DepthTable::find_first_row(const unsigned n) const
 {
   for (unsigned r = 0; r < n; ++r) {
-    const bool depth = table.cell(depth_column, r).is_real();
-    if (ranges ? depth && table.cell(depth_column + 1, r).is_real() : depth) return r;
+    const bool depth = table().cell(depth_column, r).is_real();
+    if (ranges ? depth && table().cell(depth_column + 1, r).is_real() : depth) return r;
   }
   return 0;
 }
@@ -88,8 +102,8 @@ std::wstring DepthTable::text(const unsigned column, const unsigned row) const
   // Sums in 64 bits, so that no position wraps into the table.
   const std::uint64_t c = std::uint64_t(depth_column) + column;
   const std::uint64_t r = std::uint64_t(first_row) + row;
-  if (c >= table.col_count() || r >= table.row_count()) return {};
-  return table.cell(unsigned(c), unsigned(r)).text;
+  if (c >= table().col_count() || r >= table().row_count()) return {};
+  return table().cell(unsigned(c), unsigned(r)).text;
 }
 
 double DepthTable::number(const unsigned column, const unsigned row) const
@@ -99,7 +113,7 @@ double DepthTable::number(const unsigned column, const unsigned row) const
 
 unsigned DepthTable::data_rows() const
 {
-  return table.row_count() > first_row ? unsigned(table.row_count() - first_row) : 0;
+  return table().row_count() > first_row ? unsigned(table().row_count() - first_row) : 0;
 }
 
 void DepthTable::mark_columns(ctrl::Grid* grid, const wxString& role) const

@@ -28,7 +28,8 @@ namespace dialog::table {
 constexpr unsigned HeaderScanRows = 10;
 
 struct DepthTable {
-  krb::Table table;
+  // The source: a copy of the panel's own, or the caller's table read in place when lent.
+  const krb::Table& table() const { return m_lent ? *m_lent : m_own; }
   std::vector<std::wstring> names;  // one display name per column of table
   unsigned first_row = 0;           // rows above it are header rows
   unsigned depth_column = 0;        // the depth, or the from depth of a from/to pair
@@ -36,6 +37,9 @@ struct DepthTable {
 
   // Copies source and detects its layout.
   void set_table(const krb::Table& source);
+  // The same without the copy: source is read in place, so the caller keeps it alive and
+  // unchanged until the next set_table or lend_table, or the end of this table.
+  void lend_table(const krb::Table& source);
   // The column of the first cell in the first n rows that starts with a depth or from
   // keyword (upper-cased); sets ranges by the keyword; 0 and ranges unchanged when none.
   unsigned find_depth_column(unsigned n);
@@ -52,6 +56,12 @@ struct DepthTable {
   // Appends the From/To or Depth captions to the first grid columns, then role captions to
   // the value columns ("role" for one, "role 1", "role 2", ... for several).
   void mark_columns(ctrl::Grid* grid, const wxString& role) const;
+
+ private:
+  void detect_layout();
+
+  krb::Table m_own;
+  const krb::Table* m_lent = nullptr;
 };
 
 // One name per column: the last non-numeric text of the header rows, else its letters.

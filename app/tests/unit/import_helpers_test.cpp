@@ -50,6 +50,15 @@ TEST(DepthTableTest, FindsTheDepthLayoutFromHeaderKeywords)
     EXPECT_EQ(table.ranges, c.ranges) << c.what;
     EXPECT_EQ(table.depth_column, c.depth_column) << c.what;
     EXPECT_EQ(table.first_row, c.first_row) << c.what;
+    // A lent source is read in place and gives the same layout.
+    const krb::Table source = table_of(c.rows);
+    DepthTable lent;
+    lent.lend_table(source);
+    EXPECT_EQ(&lent.table(), &source) << c.what;
+    EXPECT_EQ(lent.ranges, c.ranges) << c.what;
+    EXPECT_EQ(lent.depth_column, c.depth_column) << c.what;
+    EXPECT_EQ(lent.first_row, c.first_row) << c.what;
+    EXPECT_EQ(lent.names, table.names) << c.what;
   }
 }
 

@@ -4,6 +4,7 @@
 // text form is one line per row, cells separated; it travels on the clipboard tab-separated.
 
 #include <string>
+#include <string_view>
 
 #include <gx/core/style.h>
 #include <tbx/table.h>
@@ -47,6 +48,10 @@ class Table : public tbx::Table<ColorCell> {
   // Replaces the contents by the text read through the CSV reader. Cells read are black
   // on white; cells a short line did not reach are copies of the default cell.
   void from_str(const std::wstring& text, wchar_t separator, bool merge);
+  // As above over a text file's bytes, decoded by the rule of every text reader (a UTF-8
+  // byte-order mark, else UTF-8 when the bytes are valid UTF-8, else code page 1251) one cell
+  // at a time, so no decoded copy of the whole text is held beside the table. Same cells.
+  void from_bytes(std::string_view bytes, wchar_t separator, bool merge);
   // As above with the separator found in the first 1000 characters: tab, else ";", else
   // ",", else a space (runs of spaces then count as one separator).
   void from_str(const std::wstring& text);

@@ -4,6 +4,7 @@
 // break (next row) follows and skips it. Code pages are the caller's business.
 
 #include <string>
+#include <string_view>
 
 namespace tbx {
 
@@ -40,6 +41,32 @@ class CsvReader {
   const wchar_t* m_pos;
   const wchar_t* m_end;
   wchar_t m_separator;
+  bool m_merge;
+};
+
+// The same cursor over the undecoded bytes of a text in UTF-8 or a single-byte code page,
+// where the separator, the quote and the line breaks are ASCII bytes that never occur inside
+// another character: cells come out as their bytes, for the caller to decode one by one, so
+// no decoded copy of the whole text is needed. Same rules as CsvReader, byte for character.
+class CsvByteReader {
+ public:
+  // Points into bytes, which must outlive the reader; separator must be ASCII.
+  CsvByteReader(std::string_view bytes, char separator, bool merge);
+
+  bool at_end() const { return m_pos == m_end; }
+  bool is_sep() const { return m_pos != m_end && *m_pos == m_separator; }
+  bool is_crlf() const { return m_pos != m_end && (*m_pos == '\r' || *m_pos == '\n'); }
+  void skip_sep();
+  void skip_crlf();
+
+  // One cell's bytes: an unquoted cell in place, a quoted one (quotes removed, doubled
+  // quotes single) in scratch; valid until the next read.
+  std::string_view read_cell(std::string& scratch);
+
+ private:
+  const char* m_pos;
+  const char* m_end;
+  char m_separator;
   bool m_merge;
 };
 
