@@ -10,6 +10,10 @@
 
 #include <wx/event.h>
 
+namespace krb::curve {
+class Curve;
+}
+
 wxDECLARE_EVENT(EVT_REFRESH_FRAME, wxCommandEvent);
 wxDECLARE_EVENT(EVT_DOCUMENT_CHANGED, wxCommandEvent);
 
@@ -35,6 +39,10 @@ namespace action {
 // current page. When the copy throws, nothing is recorded and the caller must not change the
 // document.
 void push_undo(const std::wstring& description);
+// push_undo for a change that also writes the preset of the curve's name (presets are
+// settings, outside the document): the step keeps that preset as it is now, so that undo puts
+// it back and redo re-applies the one it had before the undo.
+void push_undo_with_preset(const std::wstring& description, const krb::curve::Curve& curve);
 
 // Closes a change bracket when the scope ends, also by an exception, so that a change that
 // fails midway is still laid out and shown.
