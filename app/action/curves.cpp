@@ -84,7 +84,7 @@ bool edit_curve_dimension(krb::curve::Curve& curve)
 {
   dialog::FormatedTextDlg dialog(curve.unit(), base_font());
   if (!edit_text(dialog)) return false;
-  push_undo(_("changing dimension").ToStdWstring());
+  push_undo_with_preset(_("changing dimension").ToStdWstring(), curve);
   ChangeGuard guard;
   curve.set_unit(dialog.text().text);
   curve.options().dim = curve.unit();
@@ -100,7 +100,7 @@ void set_curve_ruller(krb::curve::Curve& curve, std::unique_ptr<krb::curve::Rull
     kind = 1;
   else if (dynamic_cast<const krb::curve::NoZeroRuller*>(ruller.get()))
     kind = 2;
-  push_undo(_("changing ruller").ToStdWstring());
+  push_undo_with_preset(_("changing ruller").ToStdWstring(), curve);
   ChangeGuard guard;
   curve.set_ruller(std::move(ruller));
   curve.options().ruller.type = kind;

@@ -35,6 +35,10 @@ void post_refresh_frame() noexcept
 }  // namespace action
 
 #include <memory>
+#include <optional>
+
+#include <krb/curve/curve.h>
+#include <krb/options/options.h>
 
 #include "action/current.h"
 #include "editor/block/document_editor.h"
@@ -63,6 +67,32 @@ void mark_modified()
   if (!page) return;
   page->history().mark_modified();
   post_refresh_frame();
+}
+
+void push_undo_with_preset(const std::wstring& description, const krb::curve::Curve& curve)
+{
+  pane::center::DocumentPage* page = current_page();
+  if (!page) return;
+  auto& presets = krb::options().curves;
+  const auto found = presets.find(curve.name());
+  std::optional<krb::CurveOptions> before;
+  if (found != presets.end()) before = found->second;
+  page->history().push(copy_of(page->document()), description);
+  // Swaps the held preset with the live one; an absent preset is held as none and restored
+  // by removing the name.
+  page->history().attach([name = curve.name(), held = std::move(before)]() mutable {
+    auto& live = krb::options().curves;
+    const auto at = live.find(name);
+    std::optional<krb::CurveOptions> current;
+    if (at != live.end()) current = std::move(at->second);
+    if (held && at != live.end())
+      at->second = std::move(*held);
+    else if (held)
+      live.emplace(name, std::move(*held));
+    else if (at != live.end())
+      live.erase(at);
+    held = std::move(current);
+  });
 }
 
 void undo()

@@ -10,6 +10,10 @@
 
 #include <wx/event.h>
 
+namespace krb::curve {
+class Curve;
+}
+
 wxDECLARE_EVENT(EVT_REFRESH_FRAME, wxCommandEvent);
 wxDECLARE_EVENT(EVT_DOCUMENT_CHANGED, wxCommandEvent);
 
@@ -38,6 +42,10 @@ void push_undo(const std::wstring& description);
 // Marks the current page modified without an undo step, for a change the history does not
 // hold, and refreshes the tab title. Nothing without a current page.
 void mark_modified();
+// push_undo for a change that also writes the preset of the curve's name (presets are
+// settings, outside the document): the step keeps that preset as it is now, so that undo puts
+// it back and redo re-applies the one it had before the undo.
+void push_undo_with_preset(const std::wstring& description, const krb::curve::Curve& curve);
 
 // Closes a change bracket when the scope ends, also by an exception, so that a change that
 // fails midway is still laid out and shown.

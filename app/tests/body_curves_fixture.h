@@ -90,6 +90,16 @@ class CurvesTrackTest : public command_test::StepsTest {
     return *track().ranges().find_range_border((from + to) / 2);
   }
 
+  // The screen pixel of a page point on the canvas, for a real pointer.
+  wxPoint screen(const gx::Point2& p)
+  {
+    const gx::gui::Transform& t = canvas().transform;
+    const wxPoint client(static_cast<int>(std::lround(t.view.x + t.zoom * t.ppm.x * p.x)),
+                         static_cast<int>(std::lround(t.view.y + t.zoom * t.ppm.y * p.y)));
+    EXPECT_TRUE(wxRect(canvas().GetClientSize()).Contains(client)) << client.x << ", " << client.y;
+    return canvas().ClientToScreen(client);
+  }
+
   double y(double depth) { return track().scaler().to_mm(depth); }
   double left() { return track().bounds().x; }
   gx::Point2 at(double value_mm, double depth) { return {left() + value_mm, y(depth)}; }

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 #include <krb/options/curve_options.h>
 #include <krb/ranges/curve_range.h>
 
+#include "action/curves.h"
 #include "body_curves_fixture.h"
 #include "data/clipboard.h"
 #include "editor/block/body/curves/fill_handler.h"
@@ -148,6 +152,78 @@ TEST_F(CurvesTrackTest, CurveDragCommitsOnTheSnapStepIntoCurveAndPreset)
   expect_one_step(L"moving");
   action::undo();
   EXPECT_DOUBLE_EQ(track().curves().back().position(), 12.3);
+}
+
+// The preset of the curve's name in its stored form; "none" when there is none.
+std::string preset_form(const std::wstring& name)
+{
+  const auto& presets = krb::options().curves;
+  const auto found = presets.find(name);
+  if (found == presets.end()) return "none";
+  pugi::xml_document xml;
+  found->second.write(xml.append_child("curve"));
+  std::ostringstream out;
+  xml.save(out, "", pugi::format_raw);
+  return out.str();
+}
+
+TEST_F(CurvesTrackTest, EditsThatWriteThePresetPutItBackOnUndoAndReapplyItOnRedo)
+{
+  add_curve(step_curve(L"GR", 12.3, constant(20)));
+  // Undo and redo replace the document: the curve is found again each time.
+  const auto curve = [this]() -> krb::curve::Curve& { return track().curves().back(); };
+  struct Case {
+    const char* name;
+    bool preset_missing;  // the name has no preset before the edit
+    std::function<void()> edit;
+  };
+  const Case cases[] = {
+      {"curve drag", false,
+       [&] {
+         auto* h = activate(new curves::CurveHandler(&editor(), &track(), &curve()));
+         drag(*h, at(32.3, 150), at(36.3, 150));
+       }},
+      {"curve drag, no preset", true,
+       [&] {
+         auto* h = activate(new curves::CurveHandler(&editor(), &track(), &curve()));
+         drag(*h, at(32.3, 150), at(36.3, 150));
+       }},
+      {"pen", false,
+       [&] {
+         auto* h = activate(new curves::CurveHandler(&editor(), &track(), &curve()));
+         h->set_pen(gx::Pen(gx::Color::BLUE, 1.5, gx::Pen::Dash));
+       }},
+      {"label drag", false,
+       [&] {
+         auto* h = activate(new curves::LabelHandler(&editor(), &track(), &curve()));
+         const gx::Point2 from = curve().label().abs_position();
+         drag(*h, from, {from.x + 2.0, from.y});
+       }},
+      {"ruler kind", false,
+       [&] { action::set_curve_ruller(curve(), std::make_unique<krb::curve::NoZeroRuller>()); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    if (k.preset_missing)
+      krb::options().curves.erase(L"GR");
+    else
+      krb::options().curves[L"GR"] = krb::CurveOptions{};
+    const std::string preset_before = preset_form(L"GR");
+    const std::string doc_before = command_test::krx_form(page->document());
+    const unsigned steps_before = steps();
+    k.edit();
+    ASSERT_EQ(steps(), steps_before + 1);
+    const std::string preset_after = preset_form(L"GR");
+    const std::string doc_after = command_test::krx_form(page->document());
+    EXPECT_NE(preset_after, preset_before);
+    action::undo();
+    EXPECT_EQ(command_test::krx_form(page->document()), doc_before);
+    EXPECT_EQ(preset_form(L"GR"), preset_before);
+    action::redo();
+    EXPECT_EQ(command_test::krx_form(page->document()), doc_after);
+    EXPECT_EQ(preset_form(L"GR"), preset_after);
+    lay_out();
+  }
 }
 
 TEST_F(CurvesTrackTest, CurveDragPreviewGluesToVerticalGridLinesWhileTheCommitSnaps)

@@ -1,6 +1,7 @@
 // The curves track under a real pointer in the main frame: a curve dragged sideways lands on
-// the snap step and Ctrl+Z puts it back; hovering a curve changes the canvas only inside its
-// track, and a sideways drag moves the overlay over the unchanged back buffer.
+// the snap step, Ctrl+Z puts it and its preset back and Ctrl+Y moves both again; hovering a
+// curve changes the canvas only inside its track, and a sideways drag moves the overlay over
+// the unchanged back buffer.
 
 #include <algorithm>
 #include <cmath>
@@ -34,15 +35,6 @@ class CurvesPointerTest : public CurvesTrackTest {
   {
     for (int i = 0; i < 5; ++i) gui_test::process_events();
   }
-  // The screen pixel of a page point.
-  wxPoint screen(const gx::Point2& p)
-  {
-    const gx::gui::Transform& t = canvas().transform;
-    const wxPoint client(static_cast<int>(std::lround(t.view.x + t.zoom * t.ppm.x * p.x)),
-                         static_cast<int>(std::lround(t.view.y + t.zoom * t.ppm.y * p.y)));
-    EXPECT_TRUE(wxRect(canvas().GetClientSize()).Contains(client)) << client.x << ", " << client.y;
-    return canvas().ClientToScreen(client);
-  }
   // Where the curve is drawn at depth.
   gx::Point2 on_curve(double depth)
   {
@@ -61,6 +53,7 @@ class CurvesPointerTest : public CurvesTrackTest {
 
 TEST_F(CurvesPointerTest, ARealDragLandsOnTheSnapStepAndCtrlZPutsItBack)
 {
+  curve->options().pos = 12.3;
   const gx::Point2 from = on_curve(110);
   const gx::gui::Transform& t = canvas().transform;
   const double mm = t.zoom * t.ppm.x;
@@ -81,9 +74,15 @@ TEST_F(CurvesPointerTest, ARealDragLandsOnTheSnapStepAndCtrlZPutsItBack)
   EXPECT_DOUBLE_EQ(track().curves().back().position(), 16.5);
   EXPECT_DOUBLE_EQ(track().curves().back().options().pos, 16.5);
   EXPECT_EQ(action::undo_name(), L"moving");
+  // Undo and redo carry the preset of the curve's name with the position.
   sim.Char('Z', wxMOD_CONTROL);
   ASSERT_TRUE(gui_test::wait_until([&] { return steps() == 0; }));
   EXPECT_DOUBLE_EQ(track().curves().back().position(), 12.3);
+  EXPECT_DOUBLE_EQ(track().curves().back().options().pos, 12.3);
+  sim.Char('Y', wxMOD_CONTROL);
+  ASSERT_TRUE(gui_test::wait_until([&] { return steps() == 1; }));
+  EXPECT_DOUBLE_EQ(track().curves().back().position(), 16.5);
+  EXPECT_DOUBLE_EQ(track().curves().back().options().pos, 16.5);
 }
 
 TEST_F(CurvesPointerTest, HoverChangesOnlyTheCurvesTrackAndADragMovesTheOverlay)

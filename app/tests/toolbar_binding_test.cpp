@@ -351,4 +351,71 @@ TEST_F(ToolbarBindingTest, CurveMenuSetsKindRulerStepAndPrecision)
   EXPECT_EQ(action::undo_count(), steps);
 }
 
+TEST_F(ToolbarBindingTest, EachRebindingRepaintsEachBarOnce)
+{
+  // Wide enough for every bar of the row to be on screen, so that each one paints.
+  frame->SetSize(1400, 800);
+  struct Bar {
+    wxWindow* bar;
+    const char* name;
+    int paints = 0;
+  };
+  Bar bars[] = {{frame->pen_toolbar, "pen"},
+                {frame->font_toolbar, "font"},
+                {frame->brush_toolbar, "brush"},
+                {frame->curve_toolbar, "curve"}};
+  // A window painted after the bars: whatever a rebinding left to paint has been painted
+  // once a window invalidated after it is.
+  Bar later{&canvas(), "canvas"};
+  // A repaint of a bar draws its tools again. The curve bar's scale box also redraws itself
+  // through the bar's window when its text, list or state changes, within its own frame:
+  // those paints are the box's, so a bar's paint counts when it covers the bar's last tool.
+  const auto last_tool = [](wxWindow* window) {
+    auto* bar = static_cast<wxAuiToolBar*>(window);
+    return bar->GetToolRect(bar->FindToolByIndex(int(bar->GetToolCount()) - 1)->GetId());
+  };
+  for (Bar* b : {&bars[0], &bars[1], &bars[2], &bars[3]})
+    b->bar->Bind(wxEVT_PAINT, [b, last_tool](wxPaintEvent& event) {
+      if (b->bar->GetUpdateRegion().GetBox().Intersects(last_tool(b->bar))) ++b->paints;
+      event.Skip();
+    });
+  later.bar->Bind(wxEVT_PAINT, [&later](wxPaintEvent& event) {
+    ++later.paints;
+    event.Skip();
+  });
+  const auto all_painted = [&] {
+    for (const Bar& b : bars)
+      if (b.paints == 0) return false;
+    return true;
+  };
+  const auto settle = [&] {
+    later.paints = 0;
+    later.bar->Refresh(false);
+    ASSERT_TRUE(gui_test::wait_until([&] { return later.paints > 0; }));
+  };
+  const auto rebind = [&](const std::string& to) {
+    if (to == "none")
+      canvas().set_handler(nullptr);
+    else
+      canvas().set_handler(new toolbar_test::CurveHandler(track(), curve(to == "A" ? 0 : 1)));
+  };
+  // The first binding fills the curve bar's scale list, which may widen it and lay the
+  // row out once; that and the frame's first show are painted first.
+  rebind("A");
+  rebind("none");
+  for (Bar& b : bars) b.bar->Refresh(false);
+  ASSERT_TRUE(gui_test::wait_until(all_painted));
+  settle();
+
+  // As the main frame rebinds after every edit: handler A, handler B (A let go of first),
+  // none, A again.
+  for (const char* step : {"A", "B", "none", "A"}) {
+    for (Bar& b : bars) b.paints = 0;
+    rebind(step);
+    EXPECT_TRUE(gui_test::wait_until(all_painted)) << step;
+    settle();
+    for (const Bar& b : bars) EXPECT_EQ(b.paints, 1) << b.name << " after " << step;
+  }
+}
+
 }  // namespace

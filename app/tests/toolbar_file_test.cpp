@@ -10,6 +10,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
 
 #include <krb/block/body.h>
 #include <krb/block/body_colors.h>
@@ -40,6 +42,7 @@
 #include "tool/file/recent_files.h"
 #include "tool/pen_toolbar.h"
 #include "toolbar_fixture.h"
+#include "ui_service.h"
 
 namespace {
 
@@ -179,6 +182,69 @@ TEST_F(FileToolbarTest, RecentFilesListExistingFilesOnce)
   press(bar(), wxID_OPEN);
   ASSERT_EQ(ui.shown().size(), 2u);
   EXPECT_EQ(ui.shown()[1].kind, "files");
+}
+
+// The desktop service's real popup menu, answered by keys once the toolkit has shown it, with
+// the current document's name seen the moment the popup returns; every other request goes to
+// the script.
+class RealPopups : public UiService {
+ public:
+  RealPopups(UiService& script, UiService& desktop) : m_script(script), m_desktop(desktop) {}
+
+  void show_error(const wxString& message) override { m_script.show_error(message); }
+  int message_box(const wxString& message, const wxString& caption, long style,
+                  wxWindow* parent) override
+  {
+    return m_script.message_box(message, caption, style, parent);
+  }
+  int show_modal(wxDialog& dialog) override { return m_script.show_modal(dialog); }
+  int choose_files(wxFileDialog& dialog, std::vector<std::wstring>& paths) override
+  {
+    return m_script.choose_files(dialog, paths);
+  }
+  wxDragResult drag(wxDataObject& data, wxWindow* source, int flags) override
+  {
+    return m_script.drag(data, source, flags);
+  }
+  void popup_menu(wxMenu& menu, wxWindow& window, const wxPoint& pos) override
+  {
+    // The toolkit has grabbed the keyboard for the menu by the time it reports it open.
+    menu.Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+      ++opened;
+      wxUIActionSimulator keys;
+      keys.Char(WXK_DOWN);
+      keys.Char(WXK_RETURN);
+      event.Skip();
+    });
+    m_desktop.popup_menu(menu, window, pos);
+    const krb::Document* document = action::current_document();
+    at_return = document ? document->name() : L"(none)";
+  }
+
+  int opened = 0;
+  std::wstring at_return;
+
+ private:
+  UiService& m_script;
+  UiService& m_desktop;
+};
+
+TEST_F(FileToolbarTest, ARealPopupRunsTheChosenCommandBeforeItReturns)
+{
+  // The recent-files and target menus live only while they pop up: their command must have
+  // run by the time the toolkit's PopupMenu returns.
+  const std::wstring file = make_file("real/only.krx");
+  krb::options().recent_files.files = {file};
+  set_ui_service(nullptr);
+  RealPopups popups(ui, ui_service());
+  set_ui_service(&popups);
+  frame->Raise();
+  ASSERT_TRUE(gui_test::wait_until([&] { return bar().IsShownOnScreen(); }));
+  // The press as the tool bar reports it (a real button release would land on the menu).
+  press(bar(), wxID_OPEN, true);
+  EXPECT_EQ(popups.opened, 1);
+  EXPECT_EQ(popups.at_return, file);
+  set_ui_service(&ui);
 }
 
 // Records which block each table dialog was set up for.

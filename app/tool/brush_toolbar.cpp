@@ -71,10 +71,9 @@ void BrushToolbar::add_color_item(const int id, const gx::Color& color, const wx
 
 void BrushToolbar::handler_released(editor::Handler& released)
 {
-  if (is_part_of(handler, released)) {
-    handler = nullptr;
-    update();
-  }
+  if (!is_part_of(handler, released)) return;
+  handler = nullptr;
+  disable_tools(*this, {ID_BRUSH});
 }
 
 void BrushToolbar::on_dropdown(wxAuiToolBarEvent& event)

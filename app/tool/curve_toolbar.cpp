@@ -81,15 +81,18 @@ void CurveToolbar::set_handler(editor::CurveHandler* handler)
   m_updating = true;
   Freeze();
   guarded([&] {
-    const bool changed = handler != m_handler;
+    const bool changed = handler != m_handler || m_scales_stale;
     m_handler = handler;
+    m_scales_stale = false;
     if (changed) fill_scales();
     show_scale();
     const bool on = handler != nullptr;
     EnableTool(ID_RULLER, on);
     EnableTool(ID_FILL, on);
     m_scale_box->Enable(on);
-    Realize();
+    // The tools keep their sizes: a repaint, not a new layout (which would move the scale
+    // box and paint the bar again).
+    Refresh(false);
   });
   Thaw();
   m_updating = false;
@@ -97,7 +100,12 @@ void CurveToolbar::set_handler(editor::CurveHandler* handler)
 
 void CurveToolbar::handler_released(editor::Handler& released)
 {
-  if (is_part_of(m_handler, released)) set_handler(nullptr);
+  if (!is_part_of(m_handler, released)) return;
+  m_handler = nullptr;
+  // The scale list is the released curve's until the rebinding fills it again.
+  m_scales_stale = true;
+  disable_tools(*this, {ID_RULLER, ID_FILL});
+  m_scale_box->Enable(false);
 }
 
 krb::curve::Curve* CurveToolbar::curve() const
@@ -155,7 +163,7 @@ void CurveToolbar::set_logbase(const int base)
 {
   krb::curve::Curve* c = curve();
   if (!c || base == c->value_scaler().log_base()) return;
-  action::push_undo(_("changing scale").ToStdWstring());
+  action::push_undo_with_preset(_("changing scale").ToStdWstring(), *c);
   const action::ChangeGuard guard;
   c->value_scaler().set_log_base(base);
   c->options().logbase = base;
@@ -165,7 +173,7 @@ void CurveToolbar::set_precision(const int precision)
 {
   krb::curve::Ruller* r = ruller();
   if (!r) return;
-  action::push_undo(_("changing scale precision").ToStdWstring());
+  action::push_undo_with_preset(_("changing scale precision").ToStdWstring(), *curve());
   const action::ChangeGuard guard;
   if (precision <= 6) r->set_precision(precision);
   curve()->options().ruller.precision = precision;

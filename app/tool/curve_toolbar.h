@@ -77,6 +77,7 @@ class CurveToolbar : public wxAuiToolBar, private editor::HandlerWatcher {
   editor::CurveHandler* m_handler = nullptr;
   wxMenu m_menu;
   bool m_updating = false;
+  bool m_scales_stale = false;
 
   wxDECLARE_EVENT_TABLE();
 };

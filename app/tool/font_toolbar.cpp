@@ -97,7 +97,10 @@ void FontToolbar::update()
 
 void FontToolbar::handler_released(editor::Handler& released)
 {
-  if (is_part_of(m_handler, released)) set_handler(nullptr);
+  if (!is_part_of(m_handler, released)) return;
+  m_handler = nullptr;
+  m_has_font = false;
+  disable_tools(*this, {ID_DIALOG, ID_HALIGN, ID_VALIGN, ID_ROTATION});
 }
 
 void FontToolbar::on_dropdown(wxAuiToolBarEvent& event)

@@ -133,7 +133,9 @@ void PenToolbar::set_handler(editor::PenHandler* handler)
 
 void PenToolbar::handler_released(editor::Handler& released)
 {
-  if (is_part_of(m_handler, released)) set_handler(nullptr);
+  if (!is_part_of(m_handler, released)) return;
+  m_handler = nullptr;
+  disable_tools(*this, {ID_COLOR, ID_WIDTH, ID_STYLE});
 }
 
 void PenToolbar::set_pen(const gx::Pen& pen)

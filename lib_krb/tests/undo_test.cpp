@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -157,6 +158,48 @@ TEST(Undo, ModifiedIsSetByPushKeptByUndoAndRedoClearedBySave)
   page.undo();
   page.redo();
   EXPECT_TRUE(page.history.modified());
+}
+
+TEST(Undo, AnAttachedExchangePutsOutsideStateBackOnUndoAndForwardOnRedo)
+{
+  // A setting outside the document that some changes also write.
+  Page page(10);
+  int setting = 0;
+  const auto change = [&](int value, const wchar_t* name, int new_setting) {
+    page.change(value, name);
+    // The exchange holds the setting from before the change until it is undone.
+    page.history.attach([&setting, held = setting]() mutable { std::swap(setting, held); });
+    setting = new_setting;
+  };
+  change(1, L"d1", 10);
+  page.change(2, L"d2");  // leaves the setting alone
+  change(3, L"d3", 30);
+  struct Row {
+    const char* action;
+    int live, setting;
+  };
+  const Row rows[] = {
+      {"undo", 2, 10}, {"undo", 1, 10}, {"undo", 0, 0},  {"undo", 0, 0},
+      {"redo", 1, 10}, {"redo", 2, 10}, {"redo", 3, 30}, {"redo", 3, 30},
+      {"undo", 2, 10}, {"undo", 1, 10}, {"redo", 2, 10}, {"redo", 3, 30},
+  };
+  int row = 0;
+  for (const Row& r : rows) {
+    const std::string a = r.action;
+    if (a == "undo") page.undo();
+    if (a == "redo") page.redo();
+    EXPECT_EQ(page.live.value, r.live) << "row " << row;
+    EXPECT_EQ(setting, r.setting) << "row " << row;
+    ++row;
+  }
+  // Once undo has moved, the last step is no longer the change just made: attaching is
+  // refused rather than given to an older step.
+  page.undo();
+  page.history.attach([&setting] { setting = -1; });
+  page.undo();
+  page.redo();
+  page.redo();
+  EXPECT_EQ(setting, 30);
 }
 
 }  // namespace

@@ -12,9 +12,15 @@
 // Undo and redo do nothing (and return null) when their count is 0; a maximum of 0 acts as 1.
 // modified() is set by every push and by mark_modified(), and cleared only by clear() (after a
 // save); undo and redo leave it as it is.
+//
+// A step may also carry an exchange for state kept outside the document that its change
+// alters (settings such as curve presets): undo and redo of that step call it, and it swaps
+// what it holds with the live state, so that undo puts back the state from before the change
+// and redo the one from before the undo.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -28,6 +34,7 @@ class Undo {
   struct Step {
     std::unique_ptr<T> snapshot;
     std::wstring description;
+    std::function<void()> exchange;  // may be empty
   };
 
   explicit Undo(std::uint32_t max_count) : m_max_count(max_count == 0 ? 1 : max_count) {}
@@ -49,12 +56,22 @@ class Undo {
     m_index = static_cast<std::uint32_t>(m_steps.size());
   }
 
+  // Gives the step pushed last an exchange (see above); nothing when undo or redo has moved
+  // since, as the step is then no longer the change just made.
+  void attach(std::function<void()> exchange)
+  {
+    if (m_index == 0 || m_index != m_steps.size()) return;
+    m_steps[m_index - 1].exchange = std::move(exchange);
+  }
+
   // live: a copy of the live document, kept as the redo target when nothing was undone yet.
   // Returns the snapshot to install a copy of; null (live dropped) when nothing can be undone.
   const T* undo(std::unique_ptr<T> live)
   {
     if (undo_count() == 0) return nullptr;
     if (m_index == m_steps.size()) m_steps.push_back(Step{std::move(live), std::wstring()});
+    // The exchange first: when it throws, the index has not moved.
+    if (m_steps[m_index - 1].exchange) m_steps[m_index - 1].exchange();
     --m_index;
     return m_steps[m_index].snapshot.get();
   }
@@ -63,6 +80,7 @@ class Undo {
   const T* redo()
   {
     if (redo_count() == 0) return nullptr;
+    if (m_steps[m_index].exchange) m_steps[m_index].exchange();
     ++m_index;
     return m_steps[m_index].snapshot.get();
   }

@@ -95,7 +95,7 @@ bool CurveHandler::mouse(const Mouse& m)
       const bool moved = std::abs(dx) >= 0.001 && std::isfinite(position);
       dx = dy = 0;
       if (moved) {
-        action::push_undo(_("moving").ToStdWstring());
+        action::push_undo_with_preset(_("moving").ToStdWstring(), *m_curve);
         action::ChangeGuard guard;
         m_curve->set_position(position);
         m_curve->options().pos = position;
@@ -155,7 +155,7 @@ void CurveHandler::cancel()
 
 void CurveHandler::set_pen(const gx::Pen& pen)
 {
-  action::push_undo(_("changing pen style").ToStdWstring());
+  action::push_undo_with_preset(_("changing pen style").ToStdWstring(), *m_curve);
   action::ChangeGuard guard;
   m_curve->set_pen(pen);
   m_curve->options().pen = pen;

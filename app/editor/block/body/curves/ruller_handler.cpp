@@ -181,7 +181,7 @@ bool ClassicRullerMarkHandler::mouse(const Mouse& m)
     }
     case Mouse::LEFT_UP:
       if (first != r.marks().min || second != r.marks().max) {
-        action::push_undo(_("moving").ToStdWstring());
+        action::push_undo_with_preset(_("moving").ToStdWstring(), *m_curve);
         action::ChangeGuard guard;
         if (second > first) r.set_marks({first, second});
         m_curve->options().ruller.marks = {first, second};
