@@ -32,6 +32,13 @@ void post_refresh_frame() noexcept
   post(EVT_REFRESH_FRAME);
 }
 
+void refresh_frame_now()
+{
+  if (!main_form) return;
+  wxCommandEvent event(EVT_REFRESH_FRAME, 0);
+  main_form->GetEventHandler()->ProcessEvent(event);
+}
+
 }  // namespace action
 
 #include <memory>

@@ -24,6 +24,9 @@ namespace action {
 void post_document_changed() noexcept;
 // Queues one EVT_REFRESH_FRAME.
 void post_refresh_frame() noexcept;
+// Refreshes the frame at once. A closed page's document is gone when its page is: the panes
+// must let go of it before the next paint, which may come before a queued refresh.
+void refresh_frame_now();
 // Closes a change bracket.
 inline void notify_changed() noexcept
 {

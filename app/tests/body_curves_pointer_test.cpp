@@ -59,10 +59,14 @@ TEST_F(CurvesPointerTest, ARealDragLandsOnTheSnapStepAndCtrlZPutsItBack)
   const double mm = t.zoom * t.ppm.x;
   wxUIActionSimulator sim;
   sim.MouseMove(screen(from));
+  // The press must come after the hover has picked the curve, which takes longer under load.
+  const auto curve_active = [&] {
+    return dynamic_cast<curves::CurveHandler*>(canvas().active) != nullptr;
+  };
+  ASSERT_TRUE(gui_test::wait_until(curve_active));
   settle();
   sim.MouseDown();
-  ASSERT_TRUE(gui_test::wait_until(
-      [&] { return dynamic_cast<curves::CurveHandler*>(canvas().active) != nullptr; }));
+  ASSERT_TRUE(gui_test::wait_until(curve_active));
   sim.MouseMove(screen({from.x + 2, from.y}));
   sim.MouseMove(screen({from.x + 4, from.y}));
   ASSERT_TRUE(gui_test::wait_until([&] {

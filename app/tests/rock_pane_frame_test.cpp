@@ -17,6 +17,7 @@
 
 #include "dialog/iface/rock_import.h"
 #include "dialog/provider.h"
+#include "pane/doc_pane.h"
 #include "rock_list_fixture.h"
 
 namespace {
@@ -97,6 +98,20 @@ TEST_F(RockPaneTest, ThePaneShowsTheCurrentDocumentsCatalogueOnly)
   EXPECT_EQ(list().rock, &rock());
   menu(ID_ROCK_PANEL);  // hidden
   idle("hidden");
+}
+
+TEST_F(RockPaneTest, ClosingThePageLetsGoOfItsCatalogueBeforeTheNextPaint)
+{
+  show_document(sample_document());
+  ASSERT_GT(list().row_count(), 0u);
+  // The page and its document go at once; a paint may come before any queued event.
+  ASSERT_TRUE(frame->center->close_page(frame->center->GetSelection()));
+  EXPECT_EQ(list().rock, nullptr);
+  EXPECT_EQ(list().row_count(), 0u);
+  EXPECT_EQ(frame->doc_pane->document(), nullptr);
+  list().Refresh();
+  list().Update();
+  gui_test::process_events();
 }
 
 TEST_F(RockPaneTest, ImportStartsOnThePressOfARealClick)

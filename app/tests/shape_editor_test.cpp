@@ -599,8 +599,11 @@ TEST_F(ShapeEditorTest, RealPointerBandSelectsThenDragsTheSelection)
   settle();
   ASSERT_TRUE(gui_test::wait_until(
       [&] { return dynamic_cast<editor::shape::group::RectSelector*>(editor->active); }));
+  auto* band = dynamic_cast<editor::shape::group::RectSelector*>(editor->active);
   mouse.MouseMove(screen({4, 3}));
   mouse.MouseMove(screen({8, 5}));
+  // Under load the server may deliver the release before the last motion has been handled.
+  ASSERT_TRUE(gui_test::wait_until([&] { return band->band.w > 6.5 && band->band.h > 3.5; }));
   mouse.MouseUp();
   ASSERT_TRUE(gui_test::wait_until(
       [&] { return dynamic_cast<editor::shape::group::Selector*>(editor->active); }));

@@ -25,7 +25,7 @@ Pane::Pane(wxWindow* parent, const wxWindowID id, const wxPoint& pos, const wxSi
   });
   Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &Pane::on_page_close, this);
   Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSED, [](wxAuiNotebookEvent& event) {
-    action::post_refresh_frame();
+    action::refresh_frame_now();
     event.Skip();
   });
   Bind(wxEVT_DROP_FILES, &Pane::on_drop_files, this);
@@ -188,7 +188,7 @@ bool Pane::close_page(const size_t index)
   auto* page = dynamic_cast<DocumentPage*>(GetPage(index));
   if (page && !page->can_close()) return false;
   DeletePage(index);
-  action::post_refresh_frame();
+  action::refresh_frame_now();
   return true;
 }
 
