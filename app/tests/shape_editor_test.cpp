@@ -600,10 +600,18 @@ TEST_F(ShapeEditorTest, RealPointerBandSelectsThenDragsTheSelection)
   ASSERT_TRUE(gui_test::wait_until(
       [&] { return dynamic_cast<editor::shape::group::RectSelector*>(editor->active); }));
   auto* band = dynamic_cast<editor::shape::group::RectSelector*>(editor->active);
-  mouse.MouseMove(screen({4, 3}));
-  mouse.MouseMove(screen({8, 5}));
-  // Under load the server may deliver the release before the last motion has been handled.
-  ASSERT_TRUE(gui_test::wait_until([&] { return band->band.w > 6.5 && band->band.h > 3.5; }));
+  // GTK may hold back the last of quick motions: move again (a hair further) until the band
+  // has followed, so the release never ends a shorter band.
+  const auto band_to = [&](const gx::Point2& p, const double w, const double h) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      mouse.MouseMove(screen({p.x + 0.1 * attempt, p.y + 0.1 * attempt}));
+      if (gui_test::wait_until([&] { return band->band.w > w && band->band.h > h; }, 1000))
+        return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(band_to({4, 3}, 2.5, 1.5));
+  ASSERT_TRUE(band_to({8, 5}, 6.5, 3.5));
   mouse.MouseUp();
   ASSERT_TRUE(gui_test::wait_until(
       [&] { return dynamic_cast<editor::shape::group::Selector*>(editor->active); }));
