@@ -5,6 +5,8 @@
 #include <wx/display.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <krb/document/document.h>
 #include <krb/rock/rock.h>
@@ -16,6 +18,20 @@
 #include "entry_point.h"
 
 namespace dialog::rock {
+
+NameRow make_name_row(wxDialog& dialog)
+{
+  NameRow row{new wxBoxSizer(wxHORIZONTAL), nullptr, nullptr, nullptr, nullptr};
+  row.name_label = new wxStaticText(&dialog, wxID_ANY, _("Name"));
+  row.sizer->Add(row.name_label, 0, wxALL | wxALIGN_CENTER_VERTICAL, Border);
+  row.name = new wxTextCtrl(&dialog, wxID_ANY, wxEmptyString);
+  row.sizer->Add(row.name, 2, wxALL, Border);
+  row.code_label = new wxStaticText(&dialog, wxID_ANY, _("Code"));
+  row.sizer->Add(row.code_label, 0, wxALL | wxALIGN_CENTER_VERTICAL, Border);
+  row.code = new wxTextCtrl(&dialog, wxID_ANY, wxEmptyString);
+  row.sizer->Add(row.code, 1, wxALL, Border);
+  return row;
+}
 
 wxBoxSizer* make_button_row(wxDialog& dialog)
 {

@@ -9,6 +9,8 @@
 
 class wxBoxSizer;
 class wxDialog;
+class wxStaticText;
+class wxTextCtrl;
 
 namespace krb::rock {
 class Glyph;
@@ -22,6 +24,19 @@ constexpr int Border = 5;
 // Help at the left, a spacer taking the extra width, then OK (the default), Cancel and Apply;
 // each a child of dialog with its stock id. The caller adds the row to its sizer.
 wxBoxSizer* make_button_row(wxDialog& dialog);
+
+// The controls of a name row: "Name" and its text, then "Code" and its text.
+struct NameRow {
+  wxBoxSizer* sizer;
+  wxStaticText* name_label;
+  wxTextCtrl* name;
+  wxStaticText* code_label;
+  wxTextCtrl* code;
+};
+
+// One horizontal row of the name and code, the name text taking two parts of the extra width
+// and the code text one; each a child of dialog. The caller adds the row to its sizer.
+NameRow make_name_row(wxDialog& dialog);
 
 // The pressed button of a glyph editor, by id: Help opens help_page, OK applies and ends the
 // dialog with wxID_OK unless the apply failed, Cancel ends it with wxID_CANCEL, Apply applies

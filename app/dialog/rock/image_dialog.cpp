@@ -55,17 +55,12 @@ ImageDialogTemplate::ImageDialogTemplate(wxWindow* parent, const wxWindowID id,
 {
   auto* top = new wxBoxSizer(wxVERTICAL);
 
-  auto* names = new wxBoxSizer(wxHORIZONTAL);
-  m_name_label = new wxStaticText(this, wxID_ANY, _("Name"));
-  m_name_label->Wrap(-1);
-  names->Add(m_name_label, 0, wxALL | wxALIGN_CENTER_VERTICAL, Border);
-  m_name = new wxTextCtrl(this, wxID_ANY, wxEmptyString);
-  names->Add(m_name, 2, wxALL, Border);
-  m_code_label = new wxStaticText(this, wxID_ANY, _("Code"));
-  names->Add(m_code_label, 0, wxALL | wxALIGN_CENTER_VERTICAL, Border);
-  m_code = new wxTextCtrl(this, wxID_ANY, wxEmptyString);
-  names->Add(m_code, 1, wxALL, Border);
-  top->Add(names, 0, wxEXPAND, 0);
+  const NameRow names = make_name_row(*this);
+  m_name_label = names.name_label;
+  m_name = names.name;
+  m_code_label = names.code_label;
+  m_code = names.code;
+  top->Add(names.sizer, 0, wxEXPAND, 0);
 
   auto* work = new wxBoxSizer(wxHORIZONTAL);
   auto* left = new wxBoxSizer(wxVERTICAL);
