@@ -86,23 +86,31 @@ TEST_F(RullerHandlers, DeleteRemovesTheChessColumnAndLeavesNoHandler)
   EXPECT_EQ(active(), nullptr);
 }
 
-TEST_F(RullerHandlers, TheDataMenuOnlyConfiguresTheRulerAndTheFontIsAlwaysAStep)
+// A ruler dialog that counts its showings and is always cancelled.
+struct CancelledRuller : dialog::Ruller {
+  int show_modal(const krb::BodyRuller&) override
+  {
+    ++*shown;
+    return wxID_CANCEL;
+  }
+  void apply(krb::BodyRuller&) override {}
+  int* shown;
+};
+
+// Installs CancelledRuller for the scope, counting into shown.
+dialog::ScopedProvider<dialog::Ruller> cancelled_ruller(int& shown)
 {
-  struct Dialog : dialog::Ruller {
-    int show_modal(const krb::BodyRuller&) override
-    {
-      ++*shown;
-      return wxID_CANCEL;
-    }
-    void apply(krb::BodyRuller&) override {}
-    int* shown;
-  };
-  int shown = 0;
-  const dialog::ScopedProvider<dialog::Ruller> scripted([&shown](wxWindow*) {
-    auto d = std::make_unique<Dialog>();
+  return dialog::ScopedProvider<dialog::Ruller>([&shown](wxWindow*) {
+    auto d = std::make_unique<CancelledRuller>();
     d->shown = &shown;
     return d;
   });
+}
+
+TEST_F(RullerHandlers, TheDataMenuOnlyConfiguresTheRulerAndTheFontIsAlwaysAStep)
+{
+  int shown = 0;
+  const auto scripted = cancelled_ruller(shown);
   EXPECT_EQ(popup(new ruller::RullerHandler(&editor(), &ruler()), 5999), "Configure ruller");
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(steps(), 0u);
@@ -167,21 +175,8 @@ TEST_F(RullerHandlers, EachHandlerOffersItsItemsWithTheirIds)
   }
 
   // 7010 opens the ruler's dialog; nothing else of the structure menu runs.
-  struct Dialog : dialog::Ruller {
-    int show_modal(const krb::BodyRuller&) override
-    {
-      ++*shown;
-      return wxID_CANCEL;
-    }
-    void apply(krb::BodyRuller&) override {}
-    int* shown;
-  };
   int shown = 0;
-  const dialog::ScopedProvider<dialog::Ruller> scripted([&shown](wxWindow*) {
-    auto d = std::make_unique<Dialog>();
-    d->shown = &shown;
-    return d;
-  });
+  const auto scripted = cancelled_ruller(shown);
   const std::string before = command_test::krx_form(page->document());
   popup(new ruller::MoveHandler(&editor(), &ruler(), inside), 7010);
   EXPECT_EQ(shown, 1);
