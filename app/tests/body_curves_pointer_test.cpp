@@ -13,6 +13,7 @@
 
 #include "body_curves_fixture.h"
 #include "editor/block/body/curves/curve_handler.h"
+#include "editor/block/mode/mode.h"
 
 namespace {
 
@@ -54,19 +55,22 @@ class CurvesPointerTest : public CurvesTrackTest {
 TEST_F(CurvesPointerTest, ARealDragLandsOnTheSnapStepAndCtrlZPutsItBack)
 {
   curve->options().pos = 12.3;
-  const gx::Point2 from = on_curve(110);
+  // The middle of the values the curve takes within the pick tolerance of 110 m, so that a
+  // pixel's rounding stays on the curve.
+  const gx::Range near = curves::values_near(&editor(), track(), *curve, {left() + 1, y(110)});
+  const gx::Point2 from{curve->value_scaler().to_mm((near.min + near.max) / 2), y(110)};
   const gx::gui::Transform& t = canvas().transform;
   const double mm = t.zoom * t.ppm.x;
   wxUIActionSimulator sim;
   sim.MouseMove(screen(from));
-  // The press must come after the hover has picked the curve, which takes longer under load.
-  const auto curve_active = [&] {
-    return dynamic_cast<curves::CurveHandler*>(canvas().active) != nullptr;
-  };
-  ASSERT_TRUE(gui_test::wait_until(curve_active));
-  settle();
+  // The press acts on what the last motion offered: the motion must have arrived.
+  ASSERT_TRUE(gui_test::wait_until([&] {
+    auto* mode = dynamic_cast<editor::block::mode::Mode*>(canvas().mode);
+    return mode && dynamic_cast<curves::CurveHandler*>(mode->hover.get()) != nullptr;
+  }));
   sim.MouseDown();
-  ASSERT_TRUE(gui_test::wait_until(curve_active));
+  ASSERT_TRUE(gui_test::wait_until(
+      [&] { return dynamic_cast<curves::CurveHandler*>(canvas().active) != nullptr; }));
   sim.MouseMove(screen({from.x + 2, from.y}));
   sim.MouseMove(screen({from.x + 4, from.y}));
   ASSERT_TRUE(gui_test::wait_until([&] {
