@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
 
@@ -374,13 +376,21 @@ TEST_F(ToolbarBindingTest, EachRebindingRepaintsEachBarOnce)
     auto* bar = static_cast<wxAuiToolBar*>(window);
     return bar->GetToolRect(bar->FindToolByIndex(int(bar->GetToolCount()) - 1)->GetId());
   };
+  // The windows still paint after this test has returned (the fixture's teardown): the
+  // handlers count only while the counters live.
+  auto counting = std::make_shared<bool>(true);
+  struct StopCounting {
+    std::shared_ptr<bool> flag;
+    ~StopCounting() { *flag = false; }
+  } const stop{counting};
   for (Bar* b : {&bars[0], &bars[1], &bars[2], &bars[3]})
-    b->bar->Bind(wxEVT_PAINT, [b, last_tool](wxPaintEvent& event) {
-      if (b->bar->GetUpdateRegion().GetBox().Intersects(last_tool(b->bar))) ++b->paints;
+    b->bar->Bind(wxEVT_PAINT, [b, last_tool, counting](wxPaintEvent& event) {
+      if (*counting && b->bar->GetUpdateRegion().GetBox().Intersects(last_tool(b->bar)))
+        ++b->paints;
       event.Skip();
     });
-  later.bar->Bind(wxEVT_PAINT, [&later](wxPaintEvent& event) {
-    ++later.paints;
+  later.bar->Bind(wxEVT_PAINT, [&later, counting](wxPaintEvent& event) {
+    if (*counting) ++later.paints;
     event.Skip();
   });
   const auto all_painted = [&] {
