@@ -62,8 +62,9 @@ std::string read_bytes()
   return bytes;
 }
 
-// The file's bytes decoded and split in one pass, as the import dialog reads text files.
-void BM_KerrinTable(benchmark::State& state)
+// Times fill(table) on a new table per iteration, with the peak memory and the cell count.
+template <class Fill>
+void measure_table(benchmark::State& state, const Fill& fill)
 {
   make_file();
   double peak = 0;
@@ -71,10 +72,7 @@ void BM_KerrinTable(benchmark::State& state)
   for (auto _ : state) {
     testing_support::reset_peak();
     krb::Table table;
-    {
-      const std::string bytes = read_bytes();
-      table.from_bytes(bytes, L',', false);
-    }
+    fill(table);
     cells = std::size_t(table.row_count()) * table.col_count();
     benchmark::DoNotOptimize(table.rows.data());
     peak = testing_support::peak_mb();
@@ -84,26 +82,22 @@ void BM_KerrinTable(benchmark::State& state)
   state.SetBytesProcessed(std::int64_t(state.iterations() * std::filesystem::file_size(DataFile)));
 }
 
+// The file's bytes decoded and split in one pass, as the import dialog reads text files.
+void BM_KerrinTable(benchmark::State& state)
+{
+  measure_table(state, [](krb::Table& table) {
+    const std::string bytes = read_bytes();
+    table.from_bytes(bytes, L',', false);
+  });
+}
+
 // The whole text decoded first, then split (pasted text and callers holding a text).
 void BM_KerrinTableFromText(benchmark::State& state)
 {
-  make_file();
-  double peak = 0;
-  std::size_t cells = 0;
-  for (auto _ : state) {
-    testing_support::reset_peak();
-    krb::Table table;
-    {
-      std::wstring text = io::Encoding::utf8_to_wide(read_bytes());
-      table.from_str(text, L',', false);
-    }
-    cells = std::size_t(table.row_count()) * table.col_count();
-    benchmark::DoNotOptimize(table.rows.data());
-    peak = testing_support::peak_mb();
-  }
-  state.counters["peak_MB"] = peak;
-  state.counters["cells"] = double(cells);
-  state.SetBytesProcessed(std::int64_t(state.iterations() * std::filesystem::file_size(DataFile)));
+  measure_table(state, [](krb::Table& table) {
+    std::wstring text = io::Encoding::utf8_to_wide(read_bytes());
+    table.from_str(text, L',', false);
+  });
 }
 
 void BM_FromCharsPass(benchmark::State& state)

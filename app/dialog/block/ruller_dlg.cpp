@@ -66,13 +66,11 @@ RullerDlgTemplate::RullerDlgTemplate(wxWindow* parent, const wxWindowID id, cons
   chess->Add(m_chess, 0, wxALL, Border);
   top->Add(chess, 0, wxEXPAND, 0);
 
-  m_line = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-  top->Add(m_line, 0, wxEXPAND | wxALL, Border);
-  const OkCancel foot = make_ok_cancel(this);
+  const OkCancel foot = add_ok_cancel_foot(this, *top, Border);
+  m_line = foot.line;
   m_buttons = foot.sizer;
   m_ok = foot.ok;
   m_cancel = foot.cancel;
-  top->Add(m_buttons, 0, wxEXPAND | wxALL, Border);
   SetSizer(top);
 
   m_grid->Bind(wxEVT_GRID_CELL_CHANGED, &RullerDlgTemplate::on_cell_changed, this);

@@ -45,13 +45,11 @@ TextOptionsDlgTemplate::TextOptionsDlgTemplate(wxWindow* parent, const wxWindowI
   m_range = new wxCheckBox(area, wxID_ANY, _("Show range depth"));
   box->Add(m_range, 0, wxALL, Border);
   top->Add(box, 1, wxEXPAND | wxALL, Border);
-  m_line = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-  top->Add(m_line, 0, wxEXPAND | wxALL, Border);
-  const OkCancel foot = make_ok_cancel(this);
+  const OkCancel foot = add_ok_cancel_foot(this, *top, Border);
+  m_line = foot.line;
   m_buttons = foot.sizer;
   m_ok = foot.ok;
   m_cancel = foot.cancel;
-  top->Add(m_buttons, 0, wxEXPAND | wxALL, Border);
   SetSizer(top);
 }
 

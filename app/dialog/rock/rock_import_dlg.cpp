@@ -60,13 +60,11 @@ RockImportTemplate::RockImportTemplate(wxWindow* parent, const wxWindowID id, co
   middle->Add(side, 0, wxEXPAND, 0);
   top->Add(middle, 1, wxEXPAND, 0);
 
-  m_line = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-  top->Add(m_line, 0, wxEXPAND | wxALL, Border);
-  const OkCancel foot = make_ok_cancel(this);
+  const OkCancel foot = add_ok_cancel_foot(this, *top, Border);
+  m_line = foot.line;
   m_buttons = foot.sizer;
   m_ok = foot.ok;
   m_cancel = foot.cancel;
-  top->Add(m_buttons, 0, wxEXPAND | wxALL, Border);
   SetSizer(top);
 
   m_combine->Bind(wxEVT_CHECKBOX, &RockImportTemplate::on_combine, this);
