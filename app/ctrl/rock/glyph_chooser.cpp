@@ -234,13 +234,19 @@ void draw_glyph(wxDC& dc, const wxRect& row, const krb::rock::Glyph* glyph)
   dc.SetPen(wxPen(*wxWHITE, 1, wxPENSTYLE_SOLID));
   dc.SetBrush(wxBrush(*wxWHITE, wxBRUSHSTYLE_SOLID));
   dc.DrawRectangle(row.x, row.y, side, side);
+  if (!glyph || side <= 2) return;
+  stretch_glyph(dc, *glyph, wxRect(row.x + 1, row.y + 1, side - 2, side - 2));
+}
+
+void stretch_glyph(wxDC& dc, const krb::rock::Glyph& glyph, const wxRect& into)
+{
   auto* cr = static_cast<cairo_t*>(dc.GetHandle());
-  if (!glyph || !cr || side <= 2) return;
+  if (!cr) return;
   // One unit is one pixel; the DC's cairo context already carries the DC's origin on GTK.
-  gx::gui::Transform transform(gx::Point2{double(row.width), double(row.height)});
+  gx::gui::Transform transform(gx::Point2{double(into.GetRight() + 1), double(into.GetBottom() + 1)});
   gx::gui::GraphicsDC graphics(cr, transform, false);
-  glyph->render_stretch(
-      graphics, gx::Rect{double(row.x + 1), double(row.y + 1), double(side - 2), double(side - 2)});
+  glyph.render_stretch(graphics, gx::Rect{double(into.x), double(into.y), double(into.width),
+                                          double(into.height)});
 }
 
 }  // namespace ctrl::rock

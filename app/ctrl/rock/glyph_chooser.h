@@ -62,5 +62,8 @@ class ListBox2 : public VListBox2 {
 
 // The glyph fitted into the square at the row's left end (side: the row's height).
 void draw_glyph(wxDC& dc, const wxRect& row, const krb::rock::Glyph* glyph);
+// The glyph stretched over into (pixels) through the DC's cairo context; nothing on a DC
+// without one.
+void stretch_glyph(wxDC& dc, const krb::rock::Glyph& glyph, const wxRect& into);
 
 }  // namespace ctrl::rock

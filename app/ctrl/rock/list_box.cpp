@@ -9,8 +9,6 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 
-#include <gx/gui/graphics_dc.h>
-#include <gx/gui/render.h>
 #include <io/error.h>
 #include <krb/fmt/serialize.h>
 #include <krb/options/options.h>
@@ -18,6 +16,7 @@
 #include <krb/rock/rock.h>
 
 #include "action/catalog.h"
+#include "ctrl/rock/glyph_chooser.h"
 #include "action/glyph.h"
 #include "action/undo.h"
 #include "data/data_objects.h"
@@ -84,13 +83,7 @@ wxBitmap PreviewCache::render(const krb::rock::Glyph& glyph, const int side_px)
   wxMemoryDC dc(bitmap);
   dc.SetBackground(*wxWHITE_BRUSH);
   dc.Clear();
-  if (auto* cr = static_cast<cairo_t*>(dc.GetHandle())) {
-    // One unit is one pixel.
-    gx::gui::Transform transform(gx::Point2{double(side_px), double(side_px)});
-    gx::gui::GraphicsDC graphics(cr, transform, false);
-    gx::gui::Render::empty(graphics, gx::Color::WHITE);
-    glyph.render_stretch(graphics, gx::Rect{0, 0, double(side_px), double(side_px)});
-  }
+  stretch_glyph(dc, glyph, wxRect(0, 0, side_px, side_px));
   dc.SelectObject(wxNullBitmap);
   return bitmap;
 }
