@@ -20,21 +20,64 @@ struct Attribute {
 
 void append_decoded(std::string& out, std::string_view raw, bool attribute);
 
-// A pull reader of XML tags and texts. Only the names of the open elements are kept, as
-// views into the input, with the namespace prefixes they declare. Comments, processing
-// instructions and declarations are skipped.
+// The part as UTF-8: a UTF-8 mark is dropped, UTF-16 (with its mark) converted.
+std::string_view utf8_of(std::string_view xml, std::string& converted)
+{
+  if (xml.size() >= 3 && xml.compare(0, 3, "\xEF\xBB\xBF") == 0) return xml.substr(3);
+  bool little = xml.size() >= 2 && xml[0] == '\xFF' && xml[1] == '\xFE';
+  bool big = xml.size() >= 2 && xml[0] == '\xFE' && xml[1] == '\xFF';
+  if (!little && !big) return xml;
+  std::u16string units;
+  for (std::size_t i = 2; i + 1 < xml.size(); i += 2) {
+    auto lo = static_cast<unsigned char>(xml[i + (little ? 0 : 1)]);
+    auto hi = static_cast<unsigned char>(xml[i + (little ? 1 : 0)]);
+    units += static_cast<char16_t>(lo | hi << 8);
+  }
+  converted = io::Encoding::wide_to_utf8(io::Encoding::utf16_to_wide(units));
+  return converted;
+}
+
+// A pull reader of XML tags and texts, over a part held whole or arriving in pieces. Only
+// the names of the open elements are kept, with the namespace prefixes they declare.
+// Comments, processing instructions and declarations are skipped. In pieces, a token cut
+// at the end of the bytes held is read again once more bytes follow it, so every token
+// reads as it would in the whole part.
 class Tokens {
  public:
   enum Kind { Start, End, Text, Done };
 
-  Tokens(std::string_view xml, const std::wstring& source)
-      : m_begin(xml.data()), m_pos(xml.data()), m_end(xml.data() + xml.size()), m_source(source)
+  // The whole part.
+  Tokens(std::string_view xml, const std::wstring& source) : m_source(source)
   {
+    std::string_view utf8 = utf8_of(xml, m_held);
+    m_begin = m_pos = utf8.data();
+    m_end = utf8.data() + utf8.size();
+    m_at_end = true;
+  }
+
+  // The part as source gives it.
+  Tokens(const PieceSource& source, const std::wstring& name)
+      : m_source(name), m_pieces(&source), m_held(InitialHeld, '\0')
+  {
+    m_begin = m_pos = m_end = m_held.data();
+    while (m_end - m_begin < 3 && !m_at_end) more(m_begin);
+    std::string_view start(m_begin, std::size_t(m_end - m_begin));
+    if (start.substr(0, 2) == "\xFF\xFE" || start.substr(0, 2) == "\xFE\xFF") {
+      // UTF-16 is rare enough to be converted whole.
+      while (!m_at_end) more(m_begin);
+      std::string whole(m_begin, m_end);
+      std::string_view utf8 = utf8_of(whole, m_held);
+      m_pieces = nullptr;
+      m_begin = m_pos = utf8.data();
+      m_end = utf8.data() + utf8.size();
+    } else if (start.substr(0, 3) == "\xEF\xBB\xBF") {
+      m_begin = m_pos = m_begin + 3;
+    }
   }
 
   // After Start: the depth of the element (the root is 1); after Text: the depth of the
   // element holding it; after End: the depth of the element's parent.
-  std::size_t depth() const { return m_stack.size(); }
+  std::size_t depth() const { return m_depth; }
   // After Start: whether the element is the SpreadsheetML element local, whatever prefix
   // (or none) it is written with.
   bool is(std::string_view local) const
@@ -45,6 +88,7 @@ class Tokens {
       if (binding->prefix == prefix) return binding->main;
     return true;  // nothing declares the prefix: no namespace, as in parts that declare none
   }
+  // Views valid until the next call of next().
   const std::vector<Attribute>& attributes() const { return m_attributes; }
   std::string_view text() const { return m_text; }
   bool cdata() const { return m_cdata; }
@@ -53,52 +97,17 @@ class Tokens {
   {
     if (m_pending_end) {  // the end of <element/>
       m_pending_end = false;
-      m_name = m_stack.back();
-      m_stack.pop_back();
+      m_name = m_stack[--m_depth];
       drop_bindings();
       return End;
     }
     for (;;) {
-      if (m_pos >= m_end) {
-        if (!m_stack.empty()) fail("Unexpected end of data");
-        if (!m_root_seen) fail("No document element found");
-        return Done;
-      }
-      if (*m_pos != '<') {
-        const char* lt =
-            static_cast<const char*>(std::memchr(m_pos, '<', std::size_t(m_end - m_pos)));
-        if (!lt) lt = m_end;
-        m_text = std::string_view(m_pos, std::size_t(lt - m_pos));
-        m_cdata = false;
-        m_pos = lt;
-        if (m_stack.empty()) continue;  // blanks around the root
-        return Text;
-      }
-      if (starts("<?")) {
-        skip_past("?>", "Error parsing document declaration/processing instruction");
-      } else if (starts("<!--")) {
-        skip_past("-->", "Error parsing comment");
-      } else if (starts("<![CDATA[")) {
-        const char* start = m_pos + 9;
-        skip_past("]]>", "Error parsing CDATA section");
-        m_text = std::string_view(start, std::size_t(m_pos - 3 - start));
-        m_cdata = true;
-        if (!m_stack.empty()) return Text;
-      } else if (starts("<!")) {
-        skip_declaration();
-      } else if (starts("</")) {
-        m_pos += 2;
-        m_name = read_name();
-        skip_spaces();
-        if (m_pos >= m_end || *m_pos != '>') fail("Error parsing end element tag");
-        ++m_pos;
-        if (m_stack.empty() || m_stack.back() != m_name) fail("Start-end tags mismatch");
-        m_stack.pop_back();
-        drop_bindings();
-        return End;
-      } else {
-        read_start_tag();
-        return Start;
+      const char* token = m_pos;
+      try {
+        Kind kind;
+        if (read_token(kind)) return kind;
+      } catch (const NeedMore&) {
+        more(token);
       }
     }
   }
@@ -106,10 +115,105 @@ class Tokens {
   [[noreturn]] void fail(const char* what) const
   {
     throw io::Error(io::Str::format(io::Translator::tr("XML error in '%s': %s at offset %d"),
-                                    m_source, what, static_cast<long long>(m_pos - m_begin)));
+                                    m_source, what,
+                                    static_cast<long long>(m_dropped + (m_pos - m_begin))));
   }
 
  private:
+  // Thrown where a token runs past the bytes held while more may follow.
+  struct NeedMore {};
+
+  static constexpr std::size_t InitialHeld = 256 * 1024;
+
+  // Keeps the bytes from token on at the front of the bytes held and reads more after them,
+  // growing the room when the token fills half of it; m_pos goes back to the token's start.
+  void more(const char* token)
+  {
+    std::size_t keep = std::size_t(m_end - token);
+    m_dropped += std::size_t(token - m_begin);
+    if (keep > m_held.size() / 2) {
+      std::string larger(m_held.size() * 2, '\0');
+      std::memcpy(&larger[0], token, keep);
+      m_held.swap(larger);
+    } else if (keep) {
+      std::memmove(&m_held[0], token, keep);
+    }
+    std::size_t got = (*m_pieces)(&m_held[keep], m_held.size() - keep);
+    if (got == 0) m_at_end = true;
+    m_begin = m_pos = m_held.data();
+    m_end = m_begin + keep + got;
+  }
+
+  // Raises the error of a token cut short, unless more bytes may follow.
+  [[noreturn]] void cut_short(const char* what) const
+  {
+    if (!m_at_end) throw NeedMore();
+    fail(what);
+  }
+
+  // One token; false for what is skipped.
+  bool read_token(Kind& kind)
+  {
+    if (m_pos >= m_end) {
+      if (!m_at_end) throw NeedMore();
+      if (m_depth) fail("Unexpected end of data");
+      if (!m_root_seen) fail("No document element found");
+      kind = Done;
+      return true;
+    }
+    if (*m_pos != '<') {
+      const char* lt =
+          static_cast<const char*>(std::memchr(m_pos, '<', std::size_t(m_end - m_pos)));
+      if (!lt) {
+        if (!m_at_end) throw NeedMore();  // a text is taken whole
+        lt = m_end;
+      }
+      m_text = std::string_view(m_pos, std::size_t(lt - m_pos));
+      m_cdata = false;
+      m_pos = lt;
+      kind = Text;
+      return m_depth != 0;  // blanks around the root are skipped
+    }
+    // The longest opening told apart below is "<![CDATA[".
+    if (m_end - m_pos < 9 && !m_at_end) throw NeedMore();
+    if (starts("<?")) {
+      skip_past("?>", "Error parsing document declaration/processing instruction");
+      return false;
+    }
+    if (starts("<!--")) {
+      skip_past("-->", "Error parsing comment");
+      return false;
+    }
+    if (starts("<![CDATA[")) {
+      const char* start = m_pos + 9;
+      skip_past("]]>", "Error parsing CDATA section");
+      m_text = std::string_view(start, std::size_t(m_pos - 3 - start));
+      m_cdata = true;
+      kind = Text;
+      return m_depth != 0;
+    }
+    if (starts("<!")) {
+      skip_declaration();
+      return false;
+    }
+    if (starts("</")) {
+      m_pos += 2;
+      m_name = read_name();
+      skip_spaces();
+      if (m_pos >= m_end) cut_short("Error parsing end element tag");
+      if (*m_pos != '>') fail("Error parsing end element tag");
+      ++m_pos;
+      if (m_depth == 0 || m_stack[m_depth - 1] != m_name) fail("Start-end tags mismatch");
+      --m_depth;
+      drop_bindings();
+      kind = End;
+      return true;
+    }
+    read_start_tag();
+    kind = Start;
+    return true;
+  }
+
   bool starts(const char* prefix) const
   {
     std::size_t n = std::strlen(prefix);
@@ -120,7 +224,7 @@ class Tokens {
   {
     std::string_view rest(m_pos, std::size_t(m_end - m_pos));
     std::size_t at = rest.find(terminator, 2);
-    if (at == std::string_view::npos) fail(what);
+    if (at == std::string_view::npos) cut_short(what);
     m_pos += at + std::strlen(terminator);
   }
 
@@ -136,7 +240,7 @@ class Tokens {
         return;
       }
     }
-    fail("Error parsing document type declaration");
+    cut_short("Error parsing document type declaration");
   }
 
   void skip_spaces()
@@ -157,64 +261,77 @@ class Tokens {
   {
     ++m_pos;
     m_name = read_name();
+    if (m_pos >= m_end) cut_short("Error parsing start element tag");
     if (m_name.empty()) fail("Error parsing start element tag");
     m_attributes.clear();
     for (;;) {
       skip_spaces();
-      if (m_pos >= m_end) fail("Error parsing start element tag");
+      if (m_pos >= m_end) cut_short("Error parsing start element tag");
       if (*m_pos == '>') {
         ++m_pos;
         break;
       }
       if (*m_pos == '/') {
-        if (m_end - m_pos < 2 || m_pos[1] != '>') fail("Error parsing start element tag");
+        if (m_end - m_pos < 2) cut_short("Error parsing start element tag");
+        if (m_pos[1] != '>') fail("Error parsing start element tag");
         m_pos += 2;
         m_pending_end = true;
         break;
       }
       std::string_view name = read_name();
       skip_spaces();
-      if (name.empty() || m_pos >= m_end || *m_pos != '=') fail("Error parsing attribute");
+      if (m_pos >= m_end) cut_short("Error parsing attribute");
+      if (name.empty() || *m_pos != '=') fail("Error parsing attribute");
       ++m_pos;
       skip_spaces();
-      if (m_pos >= m_end || (*m_pos != '"' && *m_pos != '\'')) fail("Error parsing attribute");
+      if (m_pos >= m_end) cut_short("Error parsing attribute");
+      if (*m_pos != '"' && *m_pos != '\'') fail("Error parsing attribute");
       char quote = *m_pos++;
       const char* close =
           static_cast<const char*>(std::memchr(m_pos, quote, std::size_t(m_end - m_pos)));
-      if (!close) fail("Error parsing attribute");
+      if (!close) cut_short("Error parsing attribute");
       m_attributes.push_back({name, std::string_view(m_pos, std::size_t(close - m_pos))});
       m_pos = close + 1;
     }
-    m_stack.push_back(m_name);
+    // The names of open elements outlive the bytes held: kept in strings reused as the
+    // depth comes and goes.
+    if (m_depth == m_stack.size()) m_stack.emplace_back();
+    m_stack[m_depth++].assign(m_name);
+    m_name = m_stack[m_depth - 1];
     m_root_seen = true;
     for (const Attribute& attribute : m_attributes) {
       std::string_view name = attribute.name;
       if (name != "xmlns" && name.substr(0, 6) != "xmlns:") continue;
       std::string uri;
       append_decoded(uri, attribute.raw, true);
-      m_bindings.push_back({name.size() > 6 ? name.substr(6) : std::string_view(),
-                            in_space(uri, Space::Main), m_stack.size()});
+      m_bindings.push_back({std::string(name.size() > 6 ? name.substr(6) : std::string_view()),
+                            in_space(uri, Space::Main), m_depth});
     }
   }
 
   // Forgets the prefixes that the element just ended declared.
   void drop_bindings()
   {
-    while (!m_bindings.empty() && m_bindings.back().depth > m_stack.size()) m_bindings.pop_back();
+    while (!m_bindings.empty() && m_bindings.back().depth > m_depth) m_bindings.pop_back();
   }
 
   // A namespace prefix ("" for the default namespace) declared on an open element.
   struct Binding {
-    std::string_view prefix;
+    std::string prefix;
     bool main;          // it stands for SpreadsheetML
     std::size_t depth;  // of the element that declares it
   };
 
-  const char* m_begin;
-  const char* m_pos;
-  const char* m_end;
   const std::wstring& m_source;
-  std::vector<std::string_view> m_stack;
+  const PieceSource* m_pieces = nullptr;  // null when the part is held whole
+  std::string m_held;                     // the bytes held when they are not the caller's
+  const char* m_begin = nullptr;          // of the bytes held
+  const char* m_pos = nullptr;
+  const char* m_end = nullptr;
+  std::size_t m_dropped = 0;  // bytes of the part before m_begin
+  bool m_at_end = false;      // no bytes follow m_end
+  std::vector<std::string> m_stack;
+  std::size_t m_depth = 0;  // open elements: the first entries of m_stack
   std::vector<Binding> m_bindings;
   std::vector<Attribute> m_attributes;
   std::string_view m_name;
@@ -228,8 +345,15 @@ class Tokens {
 // ends made "\n" (in attribute values every line end and tab is a space).
 void append_decoded(std::string& out, std::string_view raw, bool attribute)
 {
+  // Plain characters are appended in runs: most texts hold nothing to resolve.
+  std::size_t run = 0;
+  auto plain = [attribute](char c) {
+    return c != '&' && c != '\r' && !(attribute && (c == '\n' || c == '\t'));
+  };
   for (std::size_t i = 0; i < raw.size(); ++i) {
     char c = raw[i];
+    if (plain(c)) continue;
+    out.append(raw.data() + run, i - run);
     if (c == '&') {
       // The longest reference read below is "#x" and eight digits: looking no further
       // keeps a text full of bare '&' linear.
@@ -246,6 +370,7 @@ void append_decoded(std::string& out, std::string_view raw, bool attribute)
       if (named) {
         out += named;
         i = semicolon;
+        run = i + 1;
         continue;
       }
       if (entity.size() >= 2 && entity[0] == '#') {
@@ -264,6 +389,7 @@ void append_decoded(std::string& out, std::string_view raw, bool attribute)
         if (valid && code > 0 && code <= 0x10FFFF) {
           out += io::Encoding::wide_to_utf8(std::wstring(1, static_cast<wchar_t>(code)));
           i = semicolon;
+          run = i + 1;
           continue;
         }
       }
@@ -271,12 +397,12 @@ void append_decoded(std::string& out, std::string_view raw, bool attribute)
     } else if (c == '\r') {
       out += attribute ? ' ' : '\n';
       if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
-    } else if (attribute && (c == '\n' || c == '\t')) {
-      out += ' ';
     } else {
-      out += c;
+      out += ' ';  // a line end or tab in an attribute
     }
+    run = i + 1;
   }
+  out.append(raw.data() + run, raw.size() - run);
 }
 
 bool only_space(std::string_view text)
@@ -394,37 +520,15 @@ class RichText {
   ElementText m_text;
 };
 
-// The part as UTF-8: a UTF-8 mark is dropped, UTF-16 (with its mark) converted.
-std::string_view utf8_of(std::string_view xml, std::string& converted)
-{
-  if (xml.size() >= 3 && xml.compare(0, 3, "\xEF\xBB\xBF") == 0) return xml.substr(3);
-  bool little = xml.size() >= 2 && xml[0] == '\xFF' && xml[1] == '\xFE';
-  bool big = xml.size() >= 2 && xml[0] == '\xFE' && xml[1] == '\xFF';
-  if (!little && !big) return xml;
-  std::u16string units;
-  for (std::size_t i = 2; i + 1 < xml.size(); i += 2) {
-    auto lo = static_cast<unsigned char>(xml[i + (little ? 0 : 1)]);
-    auto hi = static_cast<unsigned char>(xml[i + (little ? 1 : 0)]);
-    units += static_cast<char16_t>(lo | hi << 8);
-  }
-  converted = io::Encoding::wide_to_utf8(io::Encoding::utf16_to_wide(units));
-  return converted;
-}
-
 void assign_attribute(std::string& out, std::string_view raw)
 {
   out.clear();
   append_decoded(out, raw, true);
 }
 
-}  // namespace
-
-void read_worksheet(std::string_view xml, const std::wstring& source,
-                    const std::function<void(const RawRow&)>& on_row,
+void scan_worksheet(Tokens& tokens, const std::function<void(const RawRow&)>& on_row,
                     const std::function<void(const RawCell&)>& on_cell)
 {
-  std::string converted;
-  Tokens tokens(utf8_of(xml, converted), source);
   enum { before, inside, after } data = before;
   bool cell_open = false;
   bool have_value = false, have_formula = false;
@@ -517,10 +621,8 @@ void read_worksheet(std::string_view xml, const std::wstring& source,
   }
 }
 
-std::vector<std::string> read_shared_strings(std::string_view xml, const std::wstring& source)
+std::vector<std::string> scan_shared_strings(Tokens& tokens)
 {
-  std::string converted;
-  Tokens tokens(utf8_of(xml, converted), source);
   std::vector<std::string> strings;
   RichText item;
   bool first_root = true;
@@ -535,6 +637,30 @@ std::vector<std::string> read_shared_strings(std::string_view xml, const std::ws
     }
   }
   return strings;
+}
+
+}  // namespace
+
+void read_worksheet(std::string_view xml, const std::wstring& source,
+                    const std::function<void(const RawRow&)>& on_row,
+                    const std::function<void(const RawCell&)>& on_cell)
+{
+  Tokens tokens(xml, source);
+  scan_worksheet(tokens, on_row, on_cell);
+}
+
+void read_worksheet(const PieceSource& pieces, const std::wstring& source,
+                    const std::function<void(const RawRow&)>& on_row,
+                    const std::function<void(const RawCell&)>& on_cell)
+{
+  Tokens tokens(pieces, source);
+  scan_worksheet(tokens, on_row, on_cell);
+}
+
+std::vector<std::string> read_shared_strings(std::string_view xml, const std::wstring& source)
+{
+  Tokens tokens(xml, source);
+  return scan_shared_strings(tokens);
 }
 
 }  // namespace tbx::excel::detail

@@ -33,10 +33,19 @@ struct RawCell {
   std::string inline_text;  // its string: its "t", or the "t" of each rich-text run
 };
 
+// Gives the next bytes of a part read in pieces: up to size of them into buffer, and 0 only
+// once the part has ended.
+using PieceSource = std::function<std::size_t(char* buffer, std::size_t size)>;
+
 // Calls on_row for each row element (each child of the root's first "sheetData") and
 // on_cell for each cell element (each child of a row), in document order. source names the
 // part in error messages.
 void read_worksheet(std::string_view xml, const std::wstring& source,
+                    const std::function<void(const RawRow&)>& on_row,
+                    const std::function<void(const RawCell&)>& on_cell);
+// The same, the part read in pieces as pieces gives them: a worksheet is never held whole.
+// Errors and their offsets are those of the whole part.
+void read_worksheet(const PieceSource& pieces, const std::wstring& source,
                     const std::function<void(const RawRow&)>& on_row,
                     const std::function<void(const RawCell&)>& on_cell);
 

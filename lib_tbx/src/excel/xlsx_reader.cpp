@@ -22,17 +22,18 @@ namespace {
 
 const wchar_t* const workbook_part = L"xl/workbook.xml";
 
-std::string_view view_of(const io::Stream& stream)
+bool load(pugi::xml_document& doc, const io::ZipArchive& archive, const std::wstring& name)
 {
-  return std::string_view(reinterpret_cast<const char*>(stream.data()), stream.size());
+  std::vector<unsigned char> bytes;
+  if (!archive.read(name, bytes)) return false;
+  io::Xml::read(doc, bytes, name);
+  return true;
 }
 
-bool load(pugi::xml_document& doc, const io::Storage& storage, const std::wstring& name)
+// A part's bytes in pieces, for the part reader.
+detail::PieceSource pieces_of(io::ZipArchive::Entry& entry)
 {
-  const io::Stream* stream = storage.find_stream(name);
-  if (!stream) return false;
-  io::Xml::read(doc, *stream);
-  return true;
+  return [&entry](char* buffer, std::size_t size) { return entry.read(buffer, size); };
 }
 
 // What a number in a cell or attribute that is no number reads as.
@@ -161,24 +162,21 @@ class CellPlaces {
 
 }  // namespace
 
-XlsxReader::XlsxReader(const std::wstring& path)
-{
-  m_storage.load_zip(path);
-}
+XlsxReader::XlsxReader(const std::wstring& path) : m_archive(path) {}
 
 XlsxReader::~XlsxReader() = default;
 
 void XlsxReader::read_sheets(Workbook& workbook)
 {
   pugi::xml_document doc;
-  if (!load(doc, m_storage, workbook_part))
+  if (!load(doc, m_archive, workbook_part))
     throw io::Error(io::Translator::tr("Can't find stream %s"), workbook_part);
   pugi::xml_node root = doc.document_element();
   m_date1904 = bool_attr(detail::child(root, detail::Space::Main, "workbookPr"), "date1904");
 
   std::map<std::string, std::wstring> targets;
   pugi::xml_document rels;
-  if (load(rels, m_storage, L"xl/_rels/workbook.xml.rels")) {
+  if (load(rels, m_archive, L"xl/_rels/workbook.xml.rels")) {
     for (pugi::xml_node relation : rels.document_element().children()) {
       if (!detail::is_element(relation, detail::Space::Package, "Relationship")) continue;
       if (std::strcmp(relation.attribute("TargetMode").value(), "External") != 0)
@@ -197,22 +195,32 @@ void XlsxReader::read_sheets(Workbook& workbook)
   read_shared_strings();
   read_theme();  // before the styles: font colours refer to theme colours
   read_styles();
+
+  // The sheets' parts are checked as they are read; a package damaged elsewhere fails now,
+  // as it would have were it loaded whole.
+  std::vector<std::wstring> sheets;
+  for (std::size_t i = 0; i < m_sheet_parts.size(); ++i) sheets.push_back(sheet_name(i));
+  m_archive.check_unread(sheets);
 }
 
 void XlsxReader::read_shared_strings()
 {
   const wchar_t* name = L"xl/sharedStrings.xml";
-  const io::Stream* stream = m_storage.find_stream(name);
-  if (!stream) return;
+  std::vector<unsigned char> bytes;
+  if (!m_archive.read(name, bytes)) return;
   // The declared count is not trusted for reserving: a file may claim any number.
-  for (const std::string& text : detail::read_shared_strings(view_of(*stream), name))
+  std::vector<std::string> texts = detail::read_shared_strings(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name);
+  bytes = {};
+  m_shared_strings.reserve(texts.size());
+  for (const std::string& text : texts)
     m_shared_strings.push_back(io::Encoding::utf8_to_wide(text.c_str()));
 }
 
 void XlsxReader::read_theme()
 {
   pugi::xml_document doc;
-  if (!load(doc, m_storage, L"xl/theme/theme1.xml")) return;
+  if (!load(doc, m_archive, L"xl/theme/theme1.xml")) return;
   using detail::Space;
   pugi::xml_node scheme =
       detail::child(detail::child(doc.document_element(), Space::Drawing, "themeElements"),
@@ -242,7 +250,7 @@ Color XlsxReader::theme_colour(std::int32_t index, double tint) const
 void XlsxReader::read_styles()
 {
   pugi::xml_document doc;
-  if (!load(doc, m_storage, L"xl/styles.xml")) return;
+  if (!load(doc, m_archive, L"xl/styles.xml")) return;
   pugi::xml_node root = doc.document_element();
   using detail::Space;
 
@@ -272,27 +280,34 @@ void XlsxReader::read_styles()
   }
 }
 
-std::pair<std::wstring, const io::Stream*> XlsxReader::sheet_part(std::size_t index) const
+std::wstring XlsxReader::sheet_name(std::size_t index) const
 {
   std::wstring name = index < m_sheet_parts.size() ? m_sheet_parts[index] : std::wstring();
   if (name.empty())
     name = io::Str::format(L"xl/worksheets/sheet%d.xml", static_cast<long long>(index + 1));
-  const io::Stream* stream = m_storage.find_stream(name);
-  if (!stream)
+  return name;
+}
+
+std::pair<std::wstring, std::unique_ptr<io::ZipArchive::Entry>> XlsxReader::sheet_part(
+    std::size_t index) const
+{
+  std::wstring name = sheet_name(index);
+  std::unique_ptr<io::ZipArchive::Entry> entry = m_archive.open(name);
+  if (!entry)
     throw io::Error(io::Translator::tr("Cannot find sheet %d in XLSX"),
                     static_cast<long long>(index + 1));
-  return {name, stream};
+  return {name, std::move(entry)};
 }
 
 int XlsxReader::has_cells(std::size_t index)
 {
-  const auto [name, stream] = sheet_part(index);
+  const auto [name, entry] = sheet_part(index);
   // The parser has no way to stop; the first cell with a value ends the reading this way.
   struct Found {};
   CellPlaces places;
   try {
     detail::read_worksheet(
-        view_of(*stream), name, [&](const detail::RawRow& raw) { places.start_row(raw); },
+        pieces_of(*entry), name, [&](const detail::RawRow& raw) { places.start_row(raw); },
         [&](const detail::RawCell& raw) {
           places.place(raw);
           if (!raw.value.empty() || raw.has_inline) throw Found();
@@ -306,7 +321,7 @@ int XlsxReader::has_cells(std::size_t index)
 void XlsxReader::visit_cells(std::size_t index,
                              const std::function<Cell&(const Coord&)>& cell_at) const
 {
-  const auto [name, stream] = sheet_part(index);
+  const auto [name, entry] = sheet_part(index);
 
   // Each cell style resolved once: its format and its font colour.
   const Format general;
@@ -325,7 +340,7 @@ void XlsxReader::visit_cells(std::size_t index,
 
   CellPlaces places;
   auto on_row = [&](const detail::RawRow& raw) { places.start_row(raw); };
-  detail::read_worksheet(view_of(*stream), name, on_row, [&](const detail::RawCell& raw) {
+  detail::read_worksheet(pieces_of(*entry), name, on_row, [&](const detail::RawCell& raw) {
     Coord coord = places.place(raw);
     if (raw.value.empty() && !raw.has_inline) return;  // no value: no cell
 
@@ -348,9 +363,11 @@ void XlsxReader::visit_cells(std::size_t index,
     } else if (type == "s") {
       double number = io::Str::to_double(raw.value.c_str(), NoNumber);
       std::int32_t i = to_index(std::isnan(number) ? 0 : number, -1);
-      cell.text = i >= 0 && static_cast<std::size_t>(i) < m_shared_strings.size()
-                      ? m_shared_strings[i]
-                      : std::wstring();
+      // Copied straight into the cell's own text.
+      if (i >= 0 && static_cast<std::size_t>(i) < m_shared_strings.size())
+        cell.text.assign(m_shared_strings[i]);
+      else
+        cell.text.clear();
       cell.kind = Cell::Text;
     } else if (type == "str" || type == "inlineStr") {
       cell.text = io::Encoding::utf8_to_wide(raw.value.c_str());

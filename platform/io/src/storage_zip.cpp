@@ -1,13 +1,18 @@
-// The zip form of io::Storage, through libzip. Archives are read from and built in
-// memory; entry names are only ever stream names.
+// The zip form of io::Storage, and io::ZipArchive, through libzip. Storages are read from
+// and built in memory; entry names are only ever stream names.
 #include <io/encoding.h>
 #include <io/error.h>
 #include <io/file.h>
 #include <io/handle.h>
 #include <io/storage.h>
+#include <io/path.h>
 #include <io/translator.h>
+#include <io/zip_archive.h>
 
+#include <sys/stat.h>
 #include <zip.h>
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace io {
@@ -161,6 +166,162 @@ std::vector<unsigned char> Storage::save_zip_data() const
 void Storage::save_zip(const std::wstring& path) const
 {
   File::write(path, save_zip_data());
+}
+
+}  // namespace io
+
+namespace io {
+
+namespace {
+
+// A name as Storage resolves it: its non-empty components joined by single slashes.
+std::wstring entry_key(std::wstring_view name)
+{
+  std::wstring key;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find(L'/', start);
+    if (end == std::wstring_view::npos) end = name.size();
+    if (end > start) {
+      if (!key.empty()) key += L'/';
+      key.append(name.substr(start, end - start));
+    }
+    start = end + 1;
+  }
+  return key;
+}
+
+}  // namespace
+
+ZipArchive::ZipArchive(const std::wstring& path) : m_path(path), m_zip(nullptr, nullptr)
+{
+  std::FILE* file = std::fopen(Path::to_native(path).c_str(), "rb");
+  struct stat st {};
+  if (!file || ::fstat(::fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (file) std::fclose(file);
+    throw Error(Translator::tr("Can't open file '%s'"), path);
+  }
+  // Under 22 bytes there is no end record; libzip would take it as an empty archive.
+  if (st.st_size < 22) {
+    std::fclose(file);
+    damaged(path);
+  }
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* src = zip_source_filep_create(file, 0, -1, &error);
+  zip_error_fini(&error);
+  if (!src) {
+    std::fclose(file);
+    damaged(path);
+  }
+  ZipSourcePtr source(src);  // owns the file now
+  zip_error_init(&error);
+  ZipPtr zip(zip_open_from_source(source.get(), ZIP_RDONLY, &error));
+  zip_error_fini(&error);
+  if (!zip) damaged(path);
+  source.release();  // the archive owns its source now
+
+  zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+  std::size_t total = 0;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t entry;
+    zip_stat_init(&entry);
+    if (zip_stat_index(zip.get(), zip_uint64_t(i), 0, &entry) != 0 ||
+        !(entry.valid & ZIP_STAT_NAME) || !(entry.valid & ZIP_STAT_SIZE))
+      damaged(path);
+    const char* raw = zip_get_name(zip.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+    if (!raw) damaged(path);
+    std::wstring name = Encoding::utf8_to_wide(raw);
+    if (folder_depth(name) > Storage::MaxLoadDepth) damaged(path);
+    if (!name.empty() && name.back() == L'/') continue;  // a folder
+    if (entry.size > Storage::MaxLoadBytes - total)
+      throw Error(Translator::tr("Zip package '%s' is too large"), path);
+    total += std::size_t(entry.size);
+    std::wstring key = entry_key(name);
+    if (key.empty()) damaged(path);
+    m_entries[key] = std::uint64_t(i);
+  }
+  for (const auto& entry : m_entries) m_unread.insert(entry.second);
+  m_zip = decltype(m_zip)(zip.release(), zip_discard);
+}
+
+ZipArchive::~ZipArchive() = default;
+
+bool ZipArchive::contains(std::wstring_view name) const
+{
+  return m_entries.count(entry_key(name)) != 0;
+}
+
+std::unique_ptr<ZipArchive::Entry> ZipArchive::open_index(std::uint64_t index) const
+{
+  m_unread.erase(index);
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(m_zip.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+    damaged(m_path);
+  zip_file_t* file = zip_fopen_index(m_zip.get(), index, 0);
+  if (!file) damaged(m_path);
+  return std::unique_ptr<Entry>(new Entry(file, std::size_t(st.size), m_path));
+}
+
+std::unique_ptr<ZipArchive::Entry> ZipArchive::open(std::wstring_view name) const
+{
+  auto found = m_entries.find(entry_key(name));
+  return found == m_entries.end() ? nullptr : open_index(found->second);
+}
+
+bool ZipArchive::read(std::wstring_view name, std::vector<unsigned char>& bytes) const
+{
+  std::unique_ptr<Entry> entry = open(name);
+  if (!entry) return false;
+  bytes.resize(entry->size());
+  std::size_t filled = 0;
+  while (filled < bytes.size()) filled += entry->read(&bytes[filled], bytes.size() - filled);
+  unsigned char end;
+  entry->read(&end, 1);  // reaches the end, where the checksum is checked
+  return true;
+}
+
+void ZipArchive::check_unread(const std::vector<std::wstring>& except) const
+{
+  std::set<std::uint64_t> left = m_unread;
+  for (const std::wstring& name : except) {
+    auto found = m_entries.find(entry_key(name));
+    if (found != m_entries.end()) left.erase(found->second);
+  }
+  std::vector<char> buffer(1 << 16);
+  for (std::uint64_t index : left) {
+    std::unique_ptr<Entry> entry = open_index(index);
+    while (entry->read(buffer.data(), buffer.size()) != 0) {
+    }
+  }
+}
+
+ZipArchive::Entry::Entry(zip_file* file, std::size_t size, const std::wstring& source)
+    : m_file(file), m_size(size), m_source(source)
+{
+}
+
+ZipArchive::Entry::~Entry()
+{
+  zip_fclose(m_file);
+}
+
+std::size_t ZipArchive::Entry::read(void* buffer, std::size_t size)
+{
+  if (m_done) return 0;
+  std::size_t want = std::min(size, m_size - m_count);
+  if (want == 0) {
+    // One more read reaches the end, where libzip checks the CRC.
+    unsigned char extra;
+    if (zip_fread(m_file, &extra, 1) != 0) damaged(m_source);
+    m_done = true;
+    return 0;
+  }
+  zip_int64_t got = zip_fread(m_file, buffer, want);
+  if (got <= 0) damaged(m_source);  // shorter than its stored size, or no inflating it
+  m_count += std::size_t(got);
+  return std::size_t(got);
 }
 
 }  // namespace io

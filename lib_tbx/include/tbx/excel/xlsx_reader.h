@@ -5,11 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <io/storage.h>
+#include <io/zip_archive.h>
 
 #include "tbx/excel/workbook.h"
 
@@ -17,7 +18,9 @@ namespace tbx::excel {
 
 class XlsxReader : public Reader {
  public:
-  // Loads the zip package; its errors propagate.
+  // Opens the zip package and checks its directory; its errors propagate. Every part but
+  // the sheets' is checked whole by read_sheets; a sheet's part is inflated only as it is
+  // read, so its damage shows then.
   explicit XlsxReader(const std::wstring& path);
   ~XlsxReader() override;
 
@@ -43,14 +46,18 @@ class XlsxReader : public Reader {
   void read_workbook();
   // Fills the cell that cell_at gives for each cell with a value of the sheet at index.
   void visit_cells(std::size_t index, const std::function<Cell&(const Coord&)>& cell_at) const;
-  // The sheet's part; "Cannot find sheet %d in XLSX" when the package lacks it.
-  std::pair<std::wstring, const io::Stream*> sheet_part(std::size_t index) const;
+  // The name of the sheet's part.
+  std::wstring sheet_name(std::size_t index) const;
+  // The sheet's part opened for reading; "Cannot find sheet %d in XLSX" when the package
+  // lacks it.
+  std::pair<std::wstring, std::unique_ptr<io::ZipArchive::Entry>> sheet_part(
+      std::size_t index) const;
   void read_shared_strings();
   void read_theme();
   void read_styles();
   Color theme_colour(std::int32_t index, double tint) const;
 
-  io::Storage m_storage;
+  io::ZipArchive m_archive;
   std::vector<std::wstring> m_shared_strings;
   Formats m_formats;
   std::vector<Color> m_font_colours;

@@ -1,0 +1,78 @@
+#pragma once
+// A zip file read where it lies: an entry is inflated only when asked for, whole or in
+// pieces, so a large entry read once is never held whole (Storage::load_zip holds every
+// entry). The file stays open while the archive lives. Names resolve as Storage resolves
+// stream names: empty components are dropped, and of two entries of one name the later
+// counts.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct zip;
+struct zip_file;
+
+namespace io {
+
+class ZipArchive {
+ public:
+  // Opens the file and checks its directory as Storage::load_zip does: "Can't open file
+  // '%s'", "Damaged zip package '%s'", "Zip package '%s' is too large".
+  explicit ZipArchive(const std::wstring& path);
+  ZipArchive(const ZipArchive&) = delete;
+  ZipArchive& operator=(const ZipArchive&) = delete;
+  ~ZipArchive();
+
+  const std::wstring& path() const { return m_path; }
+  bool contains(std::wstring_view name) const;
+
+  // One entry read from its start. Raises "Damaged zip package '%s'" when its data does
+  // not inflate to its stored size and checksum; the pieces given before stay given.
+  class Entry {
+   public:
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+    ~Entry();
+
+    // The stored (inflated) size.
+    std::size_t size() const { return m_size; }
+    // Copies up to size bytes (size > 0) into buffer; 0 once the entry has ended and its
+    // checksum was found right.
+    std::size_t read(void* buffer, std::size_t size);
+
+   private:
+    friend class ZipArchive;
+    Entry(zip_file* file, std::size_t size, const std::wstring& source);
+
+    zip_file* m_file;
+    std::size_t m_size;
+    std::size_t m_count = 0;
+    bool m_done = false;
+    const std::wstring& m_source;
+  };
+
+  // The entry of that name opened for reading; null when there is none.
+  std::unique_ptr<Entry> open(std::wstring_view name) const;
+  // The whole entry; false when there is none.
+  bool read(std::wstring_view name, std::vector<unsigned char>& bytes) const;
+  // Inflates each entry that was never opened, except those of the names given, so that
+  // damage anywhere in the package shows now as it does when the package is loaded whole.
+  void check_unread(const std::vector<std::wstring>& except) const;
+
+ private:
+  std::unique_ptr<Entry> open_index(std::uint64_t index) const;
+
+  std::wstring m_path;
+  std::unique_ptr<zip, void (*)(zip*)> m_zip;
+  // Entries by name (see key), each the index of the last entry of that name.
+  std::map<std::wstring, std::uint64_t> m_entries;
+  // Indexes of the entries never opened.
+  mutable std::set<std::uint64_t> m_unread;
+};
+
+}  // namespace io
