@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
+#include <io/encoding.h>
 #include <io/error.h>
 
 #include "excel_test_support.h"
@@ -24,25 +26,55 @@ std::vector<RawCell> cells_of(const std::string& xml)
   return cells;
 }
 
+// Everything the reading of a worksheet gives, or its error, as one text; pieces > 0 reads
+// the part in pieces of at most that many bytes.
+std::string events_of(std::string_view xml, std::size_t pieces)
+{
+  std::string events;
+  auto on_row = [&](const RawRow& row) { events += "row " + row.reference + "\n"; };
+  auto on_cell = [&](const RawCell& c) {
+    events += "cell " + c.reference + "|" + c.type + "|" + c.style + "|" + c.value + "|" +
+              c.formula + "|" + c.inline_text + (c.has_inline ? "|is" : "") + "\n";
+  };
+  std::size_t at = 0;
+  PieceSource source = [&](char* buffer, std::size_t size) {
+    std::size_t n = std::min({size, pieces, xml.size() - at});
+    std::copy_n(xml.data() + at, n, buffer);
+    at += n;
+    return n;
+  };
+  try {
+    if (pieces)
+      read_worksheet(source, L"sheet.xml", on_row, on_cell);
+    else
+      read_worksheet(xml, L"sheet.xml", on_row, on_cell);
+  } catch (const io::Error& e) {
+    events += "error " + io::Encoding::wide_to_utf8(e.message());
+  }
+  return events;
+}
+
+const char* const Forms =
+    "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<!DOCTYPE x [<!ENTITY a \"b\">]>"
+    "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+    "xmlns:o=\"urn:other\"><sheetPr/><!-- before --><x:sheetData><x:row r='1'>"
+    "<x:c r='A1' t=\"str\" r=\"ignored\"><o:v>foreign</o:v><x:v>prefixed</x:v></x:c></x:row>"
+    "<row><?pi?><c r=\"B1\"><f>SUM(A1:A2)&amp;\"x\"</f><v>1<!--c-->2</v><v>3</v></c>"
+    "<c r=\"C1\" t=\"str\" xmlns:x=\"urn:other\"><x:v>foreign</x:v><v><![CDATA[<&>]]></v></c>"
+    "<c r=\"D1\" t=\"str\"><x:v>&lt;&#1046;&#x416;&bogus;&amp;&gt;&quot;&apos;</x:v></c>"
+    "<c r=\"E1\" t=\"str\"><v>a\r\nb\rc</v></c>"
+    "<c r=\"F1\" t=\"str\"><v> </v></c><c r=\"G1\" t=\"str\"><v> <b/> </v></c>"
+    "<c r=\"H1\"/><c r=\"I1\" s=\"3\" t=\"inlineStr\"><is><t>a</t><r><t>b</t><t>x</t></r>"
+    "<rPh><t>no</t></rPh><r><rPr/><t xml:space=\"preserve\"> c </t></r></is></c>"
+    "<c r=\"J1\" t=\"s\"><is><t>only for inline strings</t></is><v>0</v></c>"
+    "</row></x:sheetData><sheetData><row><c r=\"Z9\"><v>9</v></c></row></sheetData>"
+    "</x:worksheet>";
+
 }  // namespace
 
 TEST(ExcelPartReader, WorksheetForms)
 {
-  auto cells = cells_of(
-      "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<!DOCTYPE x [<!ENTITY a \"b\">]>"
-      "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-      "xmlns:o=\"urn:other\"><sheetPr/><!-- before --><x:sheetData><x:row r='1'>"
-      "<x:c r='A1' t=\"str\" r=\"ignored\"><o:v>foreign</o:v><x:v>prefixed</x:v></x:c></x:row>"
-      "<row><?pi?><c r=\"B1\"><f>SUM(A1:A2)&amp;\"x\"</f><v>1<!--c-->2</v><v>3</v></c>"
-      "<c r=\"C1\" t=\"str\" xmlns:x=\"urn:other\"><x:v>foreign</x:v><v><![CDATA[<&>]]></v></c>"
-      "<c r=\"D1\" t=\"str\"><x:v>&lt;&#1046;&#x416;&bogus;&amp;&gt;&quot;&apos;</x:v></c>"
-      "<c r=\"E1\" t=\"str\"><v>a\r\nb\rc</v></c>"
-      "<c r=\"F1\" t=\"str\"><v> </v></c><c r=\"G1\" t=\"str\"><v> <b/> </v></c>"
-      "<c r=\"H1\"/><c r=\"I1\" s=\"3\" t=\"inlineStr\"><is><t>a</t><r><t>b</t><t>x</t></r>"
-      "<rPh><t>no</t></rPh><r><rPr/><t xml:space=\"preserve\"> c </t></r></is></c>"
-      "<c r=\"J1\" t=\"s\"><is><t>only for inline strings</t></is><v>0</v></c>"
-      "</row></x:sheetData><sheetData><row><c r=\"Z9\"><v>9</v></c></row></sheetData>"
-      "</x:worksheet>");
+  auto cells = cells_of(Forms);
   struct Case {
     const char* reference;
     const char* value;
@@ -124,6 +156,40 @@ TEST(ExcelPartReader, MalformedXml)
   }
   EXPECT_EQ(excel_test::error_of([] { cells_of("<a><b></a>"); }),
             L"XML error in 'sheet.xml': Start-end tags mismatch at offset 10");
+}
+
+// A part read in pieces reads as the whole part, wherever the pieces cut its tokens:
+// the same rows and cells, or the same error at the same offset.
+TEST(ExcelPartReader, PiecesReadAsTheWholePart)
+{
+  std::string utf16 = "\xFF\xFE";
+  for (char c : std::string("<worksheet><sheetData><row><c><v>7</v></c></row></sheetData>"
+                            "</worksheet>")) {
+    utf16 += c;
+    utf16 += '\0';
+  }
+  // Longer than the bytes first held: the room grows for them.
+  const std::string long_value(700000, 'w');
+  std::vector<std::string> parts = {
+      Forms,
+      "\xEF\xBB\xBF<worksheet><sheetData><row r=\"2\"><c><v>1</v></c></row></sheetData>"
+      "</worksheet>",
+      utf16,
+      "<worksheet><sheetData><row><c r=\"A1\" t=\"str\"><v>" + long_value +
+          "&amp;</v></c><c r=\"B1\" s=\"" + long_value + "\"/></row></sheetData></worksheet>",
+  };
+  for (const char* bad : {"", "   ", "<a><b></a>", "<a>", "<a x=1/>", "<a x=\"1/>",
+                          "<a><!-- open </a>", "<a><![CDATA[ open </a>", "<a></b>", "</a>",
+                          "<a/></a>", "<?xml", "<a><", "<a/ >", "<a><!DOCTYPE [ </a>"})
+    parts.push_back(bad);
+  for (const std::string& xml : parts) {
+    std::string whole = events_of(xml, 0);
+    for (std::size_t pieces : {1, 2, 3, 7, 64, 4096}) {
+      if (xml.size() > 100000 && pieces < 64) continue;
+      EXPECT_EQ(events_of(xml, pieces), whole) << xml.substr(0, 60) << " in pieces of " << pieces;
+    }
+  }
+  EXPECT_NE(events_of(parts[3], 0).find(long_value + "&"), std::string::npos);
 }
 
 // A long text of bare '&' reads in linear time: a search for each one's ';' to the end

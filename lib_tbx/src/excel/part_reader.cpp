@@ -1,5 +1,6 @@
 #include "part_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <io/encoding.h>
@@ -138,8 +139,17 @@ class Tokens {
     } else if (keep) {
       std::memmove(&m_held[0], token, keep);
     }
-    std::size_t got = (*m_pieces)(&m_held[keep], m_held.size() - keep);
-    if (got == 0) m_at_end = true;
+    // At least as many new bytes as were kept, so that a token cut again and again is
+    // read again only a few times, however small the pieces.
+    std::size_t got = 0;
+    while (got < std::max<std::size_t>(keep, 1) && keep + got < m_held.size()) {
+      std::size_t piece = (*m_pieces)(&m_held[keep + got], m_held.size() - keep - got);
+      if (piece == 0) {
+        m_at_end = true;
+        break;
+      }
+      got += piece;
+    }
     m_begin = m_pos = m_held.data();
     m_end = m_begin + keep + got;
   }
