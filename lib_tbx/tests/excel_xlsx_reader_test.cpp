@@ -449,3 +449,51 @@ TEST(ExcelXlsxReader, DamagedCopies)
                                   "xlsx_damaged", 80,
                                   [](const std::wstring& path) { Workbook(path, true); });
 }
+
+// A sheet's part is inflated only as the sheet is read, so damage inside it shows then;
+// damage in any other part still fails the opening.
+TEST(ExcelXlsxReader, DamagedPartsFailWhenRead)
+{
+  std::string rows;
+  std::mt19937 random(39);
+  for (int r = 1; r <= 2000; ++r)
+    rows += "<row><c><v>" + std::to_string(random()) + "</v></c></row>";
+  auto parts = minimal_parts();
+  parts[L"xl/worksheets/sheet1.xml"] = worksheet(rows);
+  parts[L"xl/theme/theme1.xml"] = theme + std::string(5000, ' ');
+  // Flips bytes in the middle of the compressed data of the part named.
+  auto damaged = [&](const std::string& test, const std::string& part) {
+    std::wstring path = write_xlsx(test, parts);
+    std::ifstream in(std::filesystem::path(path), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::size_t header = 0;
+    for (; (header = bytes.find("PK\x03\x04", header)) != std::string::npos; ++header)
+      if (bytes.compare(header + 30, part.size(), part) == 0) break;
+    if (header == std::string::npos) {
+      ADD_FAILURE() << part;
+      return path;
+    }
+    auto u16 = [&](std::size_t at) {
+      return std::size_t(static_cast<unsigned char>(bytes[at])) |
+             std::size_t(static_cast<unsigned char>(bytes[at + 1])) << 8;
+    };
+    std::size_t data = header + 30 + u16(header + 26) + u16(header + 28);
+    std::size_t compressed = u16(header + 18) | u16(header + 20) << 16;
+    for (std::size_t i = data + compressed / 2; i < data + compressed / 2 + 8; ++i)
+      bytes[i] = char(bytes[i] ^ 0x5A);
+    std::ofstream(std::filesystem::path(path), std::ios::binary) << bytes;
+    return path;
+  };
+
+  std::wstring sheet = damaged("xlsx_damaged_sheet", "xl/worksheets/sheet1.xml");
+  std::wstring message = L"Damaged zip package '" + sheet + L"'";
+  EXPECT_EQ(error_of([&] { Workbook(sheet, true); }), message);
+  Workbook book(sheet, false);
+  EXPECT_EQ(book.names(), std::vector<std::wstring>{L"S"});
+  EXPECT_EQ(error_of([&] { book.sheet(0); }), message);
+
+  std::wstring theme_part = damaged("xlsx_damaged_theme", "xl/theme/theme1.xml");
+  EXPECT_EQ(error_of([&] { Workbook(theme_part, false); }),
+            L"Damaged zip package '" + theme_part + L"'");
+}

@@ -30,10 +30,23 @@ bool load(pugi::xml_document& doc, const io::ZipArchive& archive, const std::wst
   return true;
 }
 
-// A part's bytes in pieces, for the part reader.
-detail::PieceSource pieces_of(io::ZipArchive::Entry& entry)
+// Scans a sheet's part as it is inflated. Damaged compressed data may inflate to XML that
+// fails before the checksum at the part's end is reached: the rest is read then, so that
+// such a package fails as a damaged package.
+void scan_sheet(io::ZipArchive::Entry& entry, const std::wstring& name,
+                const std::function<void(const detail::RawRow&)>& on_row,
+                const std::function<void(const detail::RawCell&)>& on_cell)
 {
-  return [&entry](char* buffer, std::size_t size) { return entry.read(buffer, size); };
+  try {
+    detail::read_worksheet([&entry](char* buffer,
+                                    std::size_t size) { return entry.read(buffer, size); },
+                           name, on_row, on_cell);
+  } catch (const io::Error&) {
+    char rest[4096];
+    while (entry.read(rest, sizeof rest) != 0) {
+    }
+    throw;
+  }
 }
 
 // What a number in a cell or attribute that is no number reads as.
@@ -306,8 +319,8 @@ int XlsxReader::has_cells(std::size_t index)
   struct Found {};
   CellPlaces places;
   try {
-    detail::read_worksheet(
-        pieces_of(*entry), name, [&](const detail::RawRow& raw) { places.start_row(raw); },
+    scan_sheet(
+        *entry, name, [&](const detail::RawRow& raw) { places.start_row(raw); },
         [&](const detail::RawCell& raw) {
           places.place(raw);
           if (!raw.value.empty() || raw.has_inline) throw Found();
@@ -340,7 +353,7 @@ void XlsxReader::visit_cells(std::size_t index,
 
   CellPlaces places;
   auto on_row = [&](const detail::RawRow& raw) { places.start_row(raw); };
-  detail::read_worksheet(pieces_of(*entry), name, on_row, [&](const detail::RawCell& raw) {
+  scan_sheet(*entry, name, on_row, [&](const detail::RawCell& raw) {
     Coord coord = places.place(raw);
     if (raw.value.empty() && !raw.has_inline) return;  // no value: no cell
 
