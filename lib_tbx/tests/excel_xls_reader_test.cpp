@@ -10,6 +10,9 @@
 #include <io/error.h>
 #include <io/str.h>
 
+#include <xls/workbook.h>
+
+#include "../../platform/xls/tests/biff_builder.h"
 #include "excel_test_support.h"
 
 using namespace tbx::excel;
@@ -56,6 +59,53 @@ TEST(ExcelXlsReader, ConstantsReadLikeFormulaResults)
   EXPECT_TRUE(empty.cells.empty());
   EXPECT_EQ(empty.column_count, 0u);
   EXPECT_EQ(empty.row_count, 0u);
+}
+
+// Records go into the sheet as they are read, so a file that gives one cell twice, out of
+// order, or blanks it again must still leave what a grid filled in file order shows.
+TEST(ExcelXlsReader, LaterRecordsForACellWinWhole)
+{
+  using namespace xls_test;
+  auto number = [](std::uint16_t row, std::uint16_t col, double value) {
+    Bytes b = cell_head(row, col);
+    put_double(b, value);
+    return b;
+  };
+  Stream s;
+  s.bof(0x0005);
+  s.boundsheet("S");
+  s.eof();
+  s.sheet_starts_here(0);
+  s.bof(0x0010);
+  s.record(xls::LABEL, cat(cell_head(0, 1), str8("gone")));
+  s.record(xls::LABEL, cat(cell_head(1, 2), str8("text first")));
+  s.record(xls::NUMBER, number(0, 0, 1));
+  s.record(xls::NUMBER, number(0, 0, 2));       // the same cell again
+  s.record(xls::NUMBER, number(1, 2, 5));       // a text cell becomes a number
+  s.record(xls::BLANK, cell_head(0, 1));        // blanks B1 out of order
+  Bytes formula = cell_head(2, 3);
+  for (std::uint8_t byte : {0, 0, 0, 0, 0, 0, 0xFF, 0xFF}) formula.push_back(byte);
+  put16(formula, 0);
+  put32(formula, 0);
+  put16(formula, 0);
+  s.record(xls::FORMULA, formula);
+  s.record(xls::STRING, str8("result"));
+  s.record(xls::LABEL, cat(cell_head(0, 3), str8("late")));  // before D3, given after it
+  s.eof();
+
+  auto dir = testing_support::scratch_dir("xls_later_records");
+  auto path = dir / "later.xls";
+  Bytes file = compound_file(s.bytes);
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
+                                               std::streamsize(file.size()));
+  Workbook book(path.wstring(), true);
+  const Sheet& sheet = book.sheet(0);
+  std::vector<std::pair<std::wstring, std::wstring>> cells;
+  for (auto& [coord, cell] : sheet.cells) cells.emplace_back(coord.as_string(), cell.text);
+  EXPECT_EQ(cells, (std::vector<std::pair<std::wstring, std::wstring>>{
+                       {L"A1", L"2"}, {L"D1", L"late"}, {L"C2", L"5"}, {L"D3", L"result"}}));
+  EXPECT_EQ(sheet.cell(Coord(L"C2")).kind, Cell::Number);
+  EXPECT_EQ(sheet.cell(Coord(L"D3")).kind, Cell::Text);
 }
 
 TEST(ExcelXlsReader, FormulaResults)

@@ -16,10 +16,9 @@ namespace {
 }
 
 // Booleans show as 0 and 1 and errors as one translated text, whether a formula gave
-// them or the file stores them as constants.
-Cell to_cell(const xls::Cell& record)
+// them or the file stores them as constants. The cell is empty when given.
+void fill(Cell& cell, const xls::Cell& record)
 {
-  Cell cell;
   switch (record.value) {
     case xls::Value::none:
       break;
@@ -36,7 +35,6 @@ Cell to_cell(const xls::Cell& record)
       cell.text = io::Translator::tr("#ERROR");
       break;
   }
-  return cell;
 }
 
 }  // namespace
@@ -60,16 +58,26 @@ void XlsReader::read_sheets(Workbook& workbook)
 
 void XlsReader::read_sheet(Sheet& sheet, std::size_t index)
 {
-  xls::Sheet records;
+  // Records go straight into the sheet's cells as they are read: a large sheet is never
+  // held twice.
+  auto on_record = [&sheet](const xls::Cell& record) {
+    const Coord coord(record.column, record.row);
+    const bool in_order = sheet.cells.empty() || sheet.cells.rbegin()->first.less(coord);
+    // Formatted empty cells leave no cell, and blank out a cell an earlier record made.
+    if (record.id == xls::BLANK || record.id == xls::MULBLANK) {
+      if (!in_order) sheet.cells.erase(coord);
+      return;
+    }
+    Cell& cell = sheet.cell(coord);
+    if (!in_order) cell = Cell();  // the later record for a cell wins whole
+    fill(cell, record);
+  };
   try {
-    records = m_book->read_sheet(index);
+    m_book->read_sheet(index, on_record);
   } catch (const xls::Error&) {
+    sheet.cells.clear();
+    sheet.column_count = sheet.row_count = 0;
     cannot_open(m_path);
-  }
-  for (const xls::Cell& record : records.cells) {
-    // Formatted empty cells leave no cell.
-    if (record.id == xls::BLANK || record.id == xls::MULBLANK) continue;
-    sheet.cell(Coord(record.column, record.row)) = to_cell(record);
   }
 }
 

@@ -77,14 +77,19 @@ bool parse_double(std::wstring_view text, double& value, bool& empty)
 // ("100000", never "1e+05", which to_int and readers cannot take); exponents only where
 // plain decimals would run to dozens of zeros.
 template <class F>
+char* shortest_chars(char* first, char* last, F x)
+{
+  const F m = std::fabs(x);
+  const bool plain = m == 0 || (m >= F(1e-5) && m < F(1e17));
+  return std::to_chars(first, last, x, plain ? std::chars_format::fixed : std::chars_format::general)
+      .ptr;
+}
+
+template <typename F>
 std::string shortest_text(F x)
 {
   char buf[64];
-  const F m = std::fabs(x);
-  const bool plain = m == 0 || (m >= F(1e-5) && m < F(1e17));
-  auto r = std::to_chars(buf, buf + sizeof buf, x,
-                         plain ? std::chars_format::fixed : std::chars_format::general);
-  return std::string(buf, r.ptr);
+  return std::string(buf, shortest_chars(buf, buf + sizeof buf, x));
 }
 
 bool parse_int(std::wstring_view text, int& value)
@@ -151,19 +156,21 @@ std::string Str::number_text(float x)
 std::wstring Str::from_double(double x, int n, bool fixed)
 {
   if (std::isnan(x)) return {};
-  std::string s;
-  if (!std::isfinite(x)) {
-    s = std::signbit(x) ? "-inf" : "inf";
-  } else if (n < 0) {
-    s = shortest_text(x);
+  if (!std::isfinite(x)) return std::signbit(x) ? L"-inf" : L"inf";
+  // Readers make one of these per number cell: the digits go to the stack and the text is
+  // allocated once at its size. Fixed decimals need room for 309 integer digits.
+  char buf[1400];
+  char* last;
+  if (n < 0) {
+    last = shortest_chars(buf, buf + sizeof buf, x);
   } else {
-    s = chars_of(x, std::chars_format::fixed, n);
-    if (!fixed && s.find('.') != std::string::npos) {
-      while (!s.empty() && s.back() == '0') s.pop_back();
-      if (!s.empty() && s.back() == '.') s.pop_back();
+    last = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, std::min(n, 1000)).ptr;
+    if (!fixed && std::find(buf, last, '.') != last) {
+      while (last != buf && last[-1] == '0') --last;
+      if (last != buf && last[-1] == '.') --last;
     }
   }
-  return std::wstring(s.begin(), s.end());
+  return widen_ascii(buf, last);
 }
 
 int Str::get_precision(double x)

@@ -120,6 +120,13 @@ TEST(StrNumber, FromDouble)
       EXPECT_EQ(io::Encoding::utf8_to_wide(io::Str::number_text(c.x)), c.want) << c.x;
     }
   }
+  // The longest texts: every integer digit of the largest double and the most decimals
+  // (asking for more gives 1000).
+  const std::wstring widest = io::Str::from_double(-1.7976931348623157e308, 1000, true);
+  EXPECT_EQ(widest.size(), 1u + 309 + 1 + 1000);
+  EXPECT_EQ(widest.compare(0, 18, L"-17976931348623157"), 0);
+  EXPECT_EQ(io::Str::from_double(0.5, 5000, true).size(), 2u + 1000);
+  EXPECT_EQ(io::Str::from_double(1e300, 4, false).size(), 301u);
   // A single-precision value gets the fewest digits that read back as that float.
   EXPECT_EQ(io::Str::number_text(0.1f), "0.1");
   EXPECT_EQ(io::Str::number_text(3e20f), "3e+20");

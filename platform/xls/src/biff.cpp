@@ -213,8 +213,16 @@ struct Strings {
   // A string with its length in one (length_bytes 1) or two bytes.
   std::string read(Chain& chain, int length_bytes) const
   {
-    std::size_t length = length_bytes == 1 ? chain.u8() : chain.u16();
     std::string out;
+    read(chain, length_bytes, out);
+    return out;
+  }
+
+  // The same into out (cleared first), whose room is kept from string to string.
+  void read(Chain& chain, int length_bytes, std::string& out) const
+  {
+    out.clear();
+    std::size_t length = length_bytes == 1 ? chain.u8() : chain.u16();
     if (biff >= 8) {
       std::uint8_t flags = chain.u8();
       std::size_t runs = (flags & 0x08) ? chain.u16() : 0;
@@ -225,7 +233,6 @@ struct Strings {
     } else {
       codepage.append(out, chain.bytes(length), length);
     }
-    return out;
   }
 };
 
@@ -246,16 +253,18 @@ void for_each_item(const Record& record, std::size_t item_size, Visit visit)
 // SHRFMLA, ARRAY, TABLE and the other records may stand between and keep it.
 enum class Wait { keep, end };
 
-// The cells of one sheet, record by record, in file order.
+// The cells of one sheet, record by record, in file order, each given as it is read.
 class SheetReader {
  public:
+  using OnCell = std::function<void(const Cell&)>;
+
   SheetReader(Records& records, const std::vector<std::string>& sst, int biff,
-              std::uint16_t codepage)
-      : m_records(records), m_sst(sst), m_biff(biff), m_codepage(codepage)
+              std::uint16_t codepage, const OnCell& on_cell)
+      : m_records(records), m_sst(sst), m_biff(biff), m_codepage(codepage), m_on_cell(on_cell)
   {
   }
 
-  Sheet read()
+  Dimensions read()
   {
     int depth = 0;  // charts and other substreams inside the sheet have BOF..EOF of their own
     for (;;) {
@@ -267,15 +276,14 @@ class SheetReader {
         if (depth == 0) break;
         --depth;
       } else if (depth == 0 && cell_record(record) == Wait::end) {
-        m_pending_string = NoCell;
+        give_pending();
       }
     }
-    return std::move(m_sheet);
+    give_pending();
+    return m_dimensions;
   }
 
  private:
-  static constexpr std::size_t NoCell = std::numeric_limits<std::size_t>::max();
-
   Wait cell_record(const Record& record)
   {
     switch (record.id) {
@@ -313,7 +321,7 @@ class SheetReader {
     Cell& cell = cell_of(record, 14);
     cell.value = Value::number;
     cell.number = f64(record.data + 6);
-    return Wait::end;
+    return give(cell);
   }
 
   Wait rk_number(const Record& record)
@@ -321,31 +329,31 @@ class SheetReader {
     Cell& cell = cell_of(record, 10);
     cell.value = Value::number;
     cell.number = rk(u32(record.data + 6));
-    return Wait::end;
+    return give(cell);
   }
 
   // MULRK: items of six bytes, the format index and an RK number.
   Wait rk_numbers(const Record& record)
   {
     for_each_item(record, 6, [&](std::uint16_t column, const std::uint8_t* item) {
-      Cell& cell = add(record, column, u16(item));
+      Cell& cell = start(record, column, u16(item));
       cell.value = Value::number;
       cell.number = rk(u32(item + 2));
+      give(cell);
     });
     return Wait::end;
   }
 
   Wait blank(const Record& record)
   {
-    cell_of(record, 6);
-    return Wait::end;
+    return give(cell_of(record, 6));
   }
 
   // MULBLANK: items of two bytes, the format index.
   Wait blanks(const Record& record)
   {
     for_each_item(record, 2, [&](std::uint16_t column, const std::uint8_t* item) {
-      add(record, column, u16(item));
+      give(start(record, column, u16(item)));
     });
     return Wait::end;
   }
@@ -356,8 +364,8 @@ class SheetReader {
     cell.value = Value::text;
     const std::uint32_t index = u32(record.data + 6);
     // An index past the table gives an empty text.
-    if (index < m_sst.size()) cell.text = m_sst[index];
-    return Wait::end;
+    if (index < m_sst.size()) cell.text.assign(m_sst[index]);
+    return give(cell);
   }
 
   // LABEL and RSTRING: the text stands in the record (and its CONTINUE records).
@@ -367,11 +375,10 @@ class SheetReader {
     Chain chain(record);
     chain.extend(m_records);
     chain.skip(6);
-    std::string text = m_strings.read(chain, 2);
-    Cell& cell = add(record, u16(record.data + 2), u16(record.data + 4));
+    Cell& cell = start(record, u16(record.data + 2), u16(record.data + 4));
+    m_strings.read(chain, 2, cell.text);
     cell.value = Value::text;
-    cell.text = std::move(text);
-    return Wait::end;
+    return give(cell);
   }
 
   Wait boolean_or_error(const Record& record)
@@ -379,7 +386,7 @@ class SheetReader {
     Cell& cell = cell_of(record, 8);
     cell.value = record.data[7] ? Value::error : Value::boolean;
     cell.number = record.data[6];
-    return Wait::end;
+    return give(cell);
   }
 
   // A formula keeps its cached result; a string result comes in the STRING record after it.
@@ -390,11 +397,12 @@ class SheetReader {
     if (u16(result + 6) != 0xFFFF) {
       cell.value = Value::number;
       cell.number = f64(result);
-      return Wait::end;
+      return give(cell);
     }
     switch (result[0]) {
       case 0:
-        m_pending_string = m_sheet.cells.size() - 1;
+        std::swap(m_pending, m_cell);
+        m_has_pending = true;
         return Wait::keep;
       case 1:
         cell.value = Value::boolean;
@@ -410,18 +418,18 @@ class SheetReader {
       default:
         break;
     }
-    return Wait::end;
+    return give(cell);
   }
 
   // STRING: the string result of the formula before it; without one it is ignored.
   Wait formula_string(const Record& record)
   {
-    if (m_pending_string == NoCell) return Wait::keep;
+    if (!m_has_pending) return Wait::keep;
     Chain chain(record);
     chain.extend(m_records);
-    Cell& cell = m_sheet.cells[m_pending_string];
-    cell.text = m_strings.read(chain, 2);
-    cell.value = Value::text;
+    m_strings.read(chain, 2, m_pending.text);
+    m_pending.value = Value::text;
+    give_pending();
     return Wait::end;
   }
 
@@ -431,31 +439,48 @@ class SheetReader {
     if (m_dimensions_seen) return Wait::keep;
     const std::uint8_t* d = record.data;
     if (m_biff >= 8 && record.size >= 12) {
-      m_sheet.dimensions = {u32(d), u32(d + 4), u16(d + 8), u16(d + 10)};
+      m_dimensions = {u32(d), u32(d + 4), u16(d + 8), u16(d + 10)};
       m_dimensions_seen = true;
     } else if (m_biff < 8 && record.size >= 8) {
-      m_sheet.dimensions = {u16(d), u16(d + 2), u16(d + 4), u16(d + 6)};
+      m_dimensions = {u16(d), u16(d + 2), u16(d + 4), u16(d + 6)};
       m_dimensions_seen = true;
     }
     return Wait::keep;
   }
 
-  Cell& add(const Record& record, std::uint16_t column, std::uint16_t xf)
+  // The next cell, in the one cell that is reused; a formula still waiting for its string
+  // result goes first, without it, as a cell record ends the wait.
+  Cell& start(const Record& record, std::uint16_t column, std::uint16_t xf)
   {
-    Cell cell;
-    cell.id = record.id;
-    cell.row = u16(record.data);
-    cell.column = column;
-    cell.xf = xf;
-    m_sheet.cells.push_back(std::move(cell));
-    return m_sheet.cells.back();
+    give_pending();
+    m_cell.id = record.id;
+    m_cell.row = u16(record.data);
+    m_cell.column = column;
+    m_cell.xf = xf;
+    m_cell.value = Value::none;
+    m_cell.number = 0;
+    m_cell.text.clear();
+    return m_cell;
   }
 
   // The cell of a record that starts with its row, column and format index.
   Cell& cell_of(const Record& record, std::size_t size)
   {
     need(record, size);
-    return add(record, u16(record.data + 2), u16(record.data + 4));
+    return start(record, u16(record.data + 2), u16(record.data + 4));
+  }
+
+  Wait give(const Cell& cell)
+  {
+    m_on_cell(cell);
+    return Wait::end;
+  }
+
+  void give_pending()
+  {
+    if (!m_has_pending) return;
+    m_has_pending = false;
+    m_on_cell(m_pending);
   }
 
   static void need(const Record& record, std::size_t size)
@@ -468,10 +493,13 @@ class SheetReader {
   int m_biff;
   Codepage m_codepage;
   Strings m_strings{m_biff, m_codepage};
-  Sheet m_sheet;
+  const OnCell& m_on_cell;
+  Dimensions m_dimensions;
   bool m_dimensions_seen = false;
-  // Index of a formula cell whose string result comes in the next STRING record.
-  std::size_t m_pending_string = NoCell;
+  Cell m_cell;
+  // A formula whose string result comes in the next STRING record.
+  Cell m_pending;
+  bool m_has_pending = false;
 };
 
 // One cell per coordinate, ordered by row, then column: the later of two records for one
@@ -569,14 +597,22 @@ void Workbook::parse_globals()
   }
 }
 
-Sheet Workbook::read_sheet(std::size_t index) const
+Dimensions Workbook::read_sheet(std::size_t index,
+                                const std::function<void(const Cell&)>& on_cell) const
 {
   const SheetInfo& info = m_sheets.at(index);
   if (info.offset >= m_stream.size()) damaged("sheet offset past the stream");
   Records records(m_stream, info.offset);
   if (!records.next_is(BOF)) damaged("no BOF at the sheet's offset");
   records.next();
-  Sheet sheet = SheetReader(records, m_sst, m_biff, m_codepage).read();
+  return SheetReader(records, m_sst, m_biff, m_codepage, on_cell).read();
+}
+
+Sheet Workbook::read_sheet(std::size_t index) const
+{
+  Sheet sheet;
+  sheet.dimensions =
+      read_sheet(index, [&](const Cell& cell) { sheet.cells.push_back(cell); });
   keep_last_per_cell(sheet.cells);
   return sheet;
 }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -113,6 +114,12 @@ class Workbook {
 
   // Reads the cells of sheet `index` (throws std::out_of_range past the end).
   Sheet read_sheet(std::size_t index) const;
+  // Gives each cell record of sheet `index` to on_cell in file order, as read, without
+  // keeping it: two records for one cell come twice, and out of order when the file has
+  // them so. A formula waiting for its string result comes once the result is read. The
+  // cell given is reused for the next one. Returns the sheet's dimensions; raises as
+  // read_sheet, with the cells before the damage given.
+  Dimensions read_sheet(std::size_t index, const std::function<void(const Cell&)>& on_cell) const;
 
  private:
   Workbook() = default;
