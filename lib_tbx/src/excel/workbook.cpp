@@ -1,6 +1,8 @@
 #include "tbx/excel/workbook.h"
 
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 #include <io/error.h>
 #include <io/path.h>
@@ -41,8 +43,12 @@ Cell& Sheet::cell(const Coord& coord)
   if (coord.column >= column_count) column_count = coord.column + 1;
   if (coord.row >= row_count) row_count = coord.row + 1;
   // Readers add cells in order: a cell past the last one goes to the end at once.
+  // The cell is made in its node: no empty cell is made first and moved in.
   if (cells.empty() || cells.rbegin()->first.less(coord))
-    return cells.emplace_hint(cells.end(), coord, Cell())->second;
+    return cells
+        .emplace_hint(cells.end(), std::piecewise_construct, std::forward_as_tuple(coord),
+                      std::forward_as_tuple())
+        ->second;
   return cells[coord];
 }
 

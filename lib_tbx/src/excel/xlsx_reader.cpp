@@ -407,7 +407,13 @@ void XlsxReader::read_cells(std::size_t index, const CellSink& on_cell)
   bool pending = false;
   visit_cells(index, [&](const Coord& coord) -> Cell& {
     if (pending) on_cell(at, cell);
-    cell = Cell();
+    // Emptied field by field: texts the sink left keep their room for the next cell.
+    cell.kind = Cell::Empty;
+    cell.text.clear();
+    cell.formula.clear();
+    cell.number = Cell::Default.number;
+    cell.format.code.clear();
+    cell.colour = Color();
     at = coord;
     pending = true;
     return cell;
