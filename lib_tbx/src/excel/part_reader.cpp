@@ -21,6 +21,32 @@ struct Attribute {
 
 void append_decoded(std::string& out, std::string_view raw, bool attribute);
 
+// Classes of bytes the scanner asks about for every byte it passes, looked up at once.
+enum CharClass : unsigned char {
+  Space = 1,           // XML white space
+  NameEnd = 2,         // ends a name: white space, '/', '>', '='
+  TextSpecial = 4,     // to resolve in a text: '&', '\r'
+  AttributeSpecial = 8 // to resolve in an attribute value: '&', '\r', '\n', '\t'
+};
+
+struct CharClasses {
+  unsigned char of[256] = {};
+  constexpr CharClasses()
+  {
+    for (unsigned char c : {' ', '\t', '\r', '\n'}) of[c] |= Space | NameEnd;
+    for (unsigned char c : {'/', '>', '='}) of[c] |= NameEnd;
+    for (unsigned char c : {'&', '\r'}) of[c] |= TextSpecial | AttributeSpecial;
+    for (unsigned char c : {'\n', '\t'}) of[c] |= AttributeSpecial;
+  }
+};
+
+constexpr CharClasses Classes;
+
+inline bool in_class(char c, CharClass what)
+{
+  return Classes.of[static_cast<unsigned char>(c)] & what;
+}
+
 // The part as UTF-8: a UTF-8 mark is dropped, UTF-16 (with its mark) converted.
 std::string_view utf8_of(std::string_view xml, std::string& converted)
 {
@@ -186,27 +212,29 @@ class Tokens {
     }
     // The longest opening told apart below is "<![CDATA[".
     if (m_end - m_pos < 9 && !m_at_end) throw NeedMore();
-    if (starts("<?")) {
+    // Tags, the most of what there is, are told apart by the byte after '<' alone.
+    char second = m_end - m_pos > 1 ? m_pos[1] : '\0';
+    if (second == '?') {
       skip_past("?>", "Error parsing document declaration/processing instruction");
       return false;
     }
-    if (starts("<!--")) {
-      skip_past("-->", "Error parsing comment");
-      return false;
-    }
-    if (starts("<![CDATA[")) {
-      const char* start = m_pos + 9;
-      skip_past("]]>", "Error parsing CDATA section");
-      m_text = std::string_view(start, std::size_t(m_pos - 3 - start));
-      m_cdata = true;
-      kind = Text;
-      return m_depth != 0;
-    }
-    if (starts("<!")) {
+    if (second == '!') {
+      if (starts("<!--")) {
+        skip_past("-->", "Error parsing comment");
+        return false;
+      }
+      if (starts("<![CDATA[")) {
+        const char* start = m_pos + 9;
+        skip_past("]]>", "Error parsing CDATA section");
+        m_text = std::string_view(start, std::size_t(m_pos - 3 - start));
+        m_cdata = true;
+        kind = Text;
+        return m_depth != 0;
+      }
       skip_declaration();
       return false;
     }
-    if (starts("</")) {
+    if (second == '/') {
       m_pos += 2;
       m_name = read_name();
       skip_spaces();
@@ -255,15 +283,13 @@ class Tokens {
 
   void skip_spaces()
   {
-    while (m_pos < m_end && io::Str::is_space(*m_pos)) ++m_pos;
+    while (m_pos < m_end && in_class(*m_pos, Space)) ++m_pos;
   }
 
   std::string_view read_name()
   {
     const char* start = m_pos;
-    while (m_pos < m_end && !io::Str::is_space(*m_pos) && *m_pos != '/' && *m_pos != '>' &&
-           *m_pos != '=')
-      ++m_pos;
+    while (m_pos < m_end && !in_class(*m_pos, NameEnd)) ++m_pos;
     return std::string_view(start, std::size_t(m_pos - start));
   }
 
@@ -306,8 +332,9 @@ class Tokens {
     // The names of open elements outlive the bytes held: kept in strings reused as the
     // depth comes and goes.
     if (m_depth == m_stack.size()) m_stack.emplace_back();
-    m_stack[m_depth++].assign(m_name);
-    m_name = m_stack[m_depth - 1];
+    std::string& open = m_stack[m_depth++];
+    if (open != m_name) open.assign(m_name);  // mostly the name the last sibling had
+    m_name = open;
     m_root_seen = true;
     for (const Attribute& attribute : m_attributes) {
       std::string_view name = attribute.name;
@@ -357,12 +384,10 @@ void append_decoded(std::string& out, std::string_view raw, bool attribute)
 {
   // Plain characters are appended in runs: most texts hold nothing to resolve.
   std::size_t run = 0;
-  auto plain = [attribute](char c) {
-    return c != '&' && c != '\r' && !(attribute && (c == '\n' || c == '\t'));
-  };
+  const CharClass special = attribute ? AttributeSpecial : TextSpecial;
   for (std::size_t i = 0; i < raw.size(); ++i) {
     char c = raw[i];
-    if (plain(c)) continue;
+    if (!in_class(c, special)) continue;
     out.append(raw.data() + run, i - run);
     if (c == '&') {
       // The longest reference read below is "#x" and eight digits: looking no further
@@ -418,7 +443,7 @@ void append_decoded(std::string& out, std::string_view raw, bool attribute)
 bool only_space(std::string_view text)
 {
   for (char c : text)
-    if (!io::Str::is_space(c)) return false;
+    if (!in_class(c, Space)) return false;
   return true;
 }
 
