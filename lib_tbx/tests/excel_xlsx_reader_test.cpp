@@ -496,4 +496,9 @@ TEST(ExcelXlsxReader, DamagedPartsFailWhenRead)
   std::wstring theme_part = damaged("xlsx_damaged_theme", "xl/theme/theme1.xml");
   EXPECT_EQ(error_of([&] { Workbook(theme_part, false); }),
             L"Damaged zip package '" + theme_part + L"'");
+
+  // A part read whole that is no XML is named by its last step.
+  parts[L"xl/styles.xml"] = "<styleSheet>";
+  EXPECT_EQ(error_of([&] { Workbook(write_xlsx("xlsx_bad_styles", parts), false); }),
+            L"XML error in 'styles.xml': Start-end tags mismatch at offset 11");
 }

@@ -26,7 +26,8 @@ bool load(pugi::xml_document& doc, const io::ZipArchive& archive, const std::wst
 {
   std::vector<unsigned char> bytes;
   if (!archive.read(name, bytes)) return false;
-  io::Xml::read(doc, bytes, name);
+  // Errors name the part by its last step, as they name a stream of a storage.
+  io::Xml::read(doc, bytes, name.substr(name.rfind(L'/') + 1));
   return true;
 }
 
