@@ -656,22 +656,21 @@ void scan_worksheet(Tokens& tokens, const std::function<void(const RawRow&)>& on
   }
 }
 
-std::vector<std::string> scan_shared_strings(Tokens& tokens)
+void scan_shared_strings(Tokens& tokens, const std::function<void(const std::string&)>& on_string)
 {
-  std::vector<std::string> strings;
+  std::string text;  // of the item being read, its room reused
   RichText item;
   bool first_root = true;
   for (Tokens::Kind kind; (kind = tokens.next()) != Tokens::Done;) {
     if (item.active()) {
-      item.feed(tokens, kind);
+      if (item.feed(tokens, kind)) on_string(text);
     } else if (kind == Tokens::Start && tokens.depth() == 2 && first_root && tokens.is("si")) {
-      strings.emplace_back();
-      item.start(2, strings.back());
+      text.clear();
+      item.start(2, text);
     } else if (kind == Tokens::End && tokens.depth() == 0) {
       first_root = false;
     }
   }
-  return strings;
 }
 
 }  // namespace
@@ -692,10 +691,18 @@ void read_worksheet(const PieceSource& pieces, const std::wstring& source,
   scan_worksheet(tokens, on_row, on_cell);
 }
 
-std::vector<std::string> read_shared_strings(std::string_view xml, const std::wstring& source)
+void read_shared_strings(std::string_view xml, const std::wstring& source,
+                         const std::function<void(const std::string&)>& on_string)
 {
   Tokens tokens(xml, source);
-  return scan_shared_strings(tokens);
+  scan_shared_strings(tokens, on_string);
+}
+
+std::vector<std::string> read_shared_strings(std::string_view xml, const std::wstring& source)
+{
+  std::vector<std::string> strings;
+  read_shared_strings(xml, source, [&](const std::string& text) { strings.push_back(text); });
+  return strings;
 }
 
 }  // namespace tbx::excel::detail

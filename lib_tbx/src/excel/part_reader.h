@@ -49,7 +49,10 @@ void read_worksheet(const PieceSource& pieces, const std::wstring& source,
                     const std::function<void(const RawRow&)>& on_row,
                     const std::function<void(const RawCell&)>& on_cell);
 
-// The strings of the root's "si" children, in order.
+// Gives the string of each of the root's "si" children, in order, as each ends.
+void read_shared_strings(std::string_view xml, const std::wstring& source,
+                         const std::function<void(const std::string&)>& on_string);
+// The same strings gathered.
 std::vector<std::string> read_shared_strings(std::string_view xml, const std::wstring& source);
 
 }  // namespace tbx::excel::detail

@@ -222,13 +222,13 @@ void XlsxReader::read_shared_strings()
   const wchar_t* name = L"xl/sharedStrings.xml";
   std::vector<unsigned char> bytes;
   if (!m_archive.read(name, bytes)) return;
-  // The declared count is not trusted for reserving: a file may claim any number.
-  std::vector<std::string> texts = detail::read_shared_strings(
-      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name);
-  bytes = {};
-  m_shared_strings.reserve(texts.size());
-  for (const std::string& text : texts)
-    m_shared_strings.push_back(io::Encoding::utf8_to_wide(text.c_str()));
+  // Each string made wide once, as its item ends; cells copy it from here. The declared
+  // count is not trusted for reserving: a file may claim any number.
+  detail::read_shared_strings(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name,
+      [&](const std::string& text) {
+        m_shared_strings.push_back(io::Encoding::utf8_to_wide(text.c_str()));
+      });
 }
 
 void XlsxReader::read_theme()
