@@ -1,5 +1,5 @@
 // Reading a 100 MB CSV (8 numbers and 2 texts per row) into a document table, UTF-8
-// decoding included (from the bytes in one pass, and from the whole decoded text), beside Python's
+// decoding included (from the file in pieces, and from the whole decoded text), beside Python's
 // csv.reader keeping every row in a list and a bare std::from_chars pass over the same bytes. The
 // file is made on the first run under the build folder and never committed. Peak memory is the
 // resident high-water mark of the run (reset before it), or of the Python process.
@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -67,28 +68,34 @@ template <class Fill>
 void measure_table(benchmark::State& state, const Fill& fill)
 {
   make_file();
-  double peak = 0;
+  double peak = 0, free_ms = 0;
   std::size_t cells = 0;
   for (auto _ : state) {
     testing_support::reset_peak();
-    krb::Table table;
-    fill(table);
-    cells = std::size_t(table.row_count()) * table.col_count();
-    benchmark::DoNotOptimize(table.rows.data());
+    auto table = std::make_unique<krb::Table>();
+    fill(*table);
+    cells = std::size_t(table->row_count()) * table->col_count();
+    benchmark::DoNotOptimize(table->rows.data());
     peak = testing_support::peak_mb();
+    // Freeing the table is timed apart, as the Python reader's teardown is not timed.
+    state.PauseTiming();
+    const auto start = std::chrono::steady_clock::now();
+    table.reset();
+    free_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.ResumeTiming();
   }
   state.counters["peak_MB"] = peak;
   state.counters["cells"] = double(cells);
+  state.counters["free_ms"] = free_ms;
   state.SetBytesProcessed(std::int64_t(state.iterations() * std::filesystem::file_size(DataFile)));
 }
 
-// The file's bytes decoded and split in one pass, as the import dialog reads text files.
+// The file read in pieces, each decoded and split as it comes, as the import dialog reads
+// text files.
 void BM_KerrinTable(benchmark::State& state)
 {
-  measure_table(state, [](krb::Table& table) {
-    const std::string bytes = read_bytes();
-    table.from_bytes(bytes, L',', false);
-  });
+  measure_table(state, [](krb::Table& table) { table.from_file(DataFile.wstring(), L',', false); });
 }
 
 // The whole text decoded first, then split (pasted text and callers holding a text).

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include <io/encoding.h>
+#include <io/file.h>
 #include <io/str.h>
 #include <tbx/csv.h>
 
@@ -90,9 +91,95 @@ void Table::from_str(const std::wstring& text, wchar_t separator, bool merge)
   }
 }
 
+namespace {
+
+constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+
+// Splits the records of bytes into the table from row on. Unless bytes run to the end of the
+// text (last), a record is kept only once a byte follows its line end (a CR may have its LF
+// in the next piece): the rest is left, and where it starts is returned. cells is scratch.
+std::size_t split_records(Table& table, std::string_view bytes, bool last, bool utf8,
+                          char separator, bool merge, unsigned& row,
+                          std::vector<std::wstring>& cells)
+{
+  tbx::CsvByteReader reader(bytes, separator, merge);
+  std::string scratch;
+  std::size_t kept = 0;
+  cells.clear();
+  auto keep = [&] {
+    for (unsigned c = 0; c < cells.size(); ++c)
+      table.set_cell(c, row, ColorCell(std::move(cells[c]), gx::Color::BLACK, gx::Color::WHITE));
+    ++row;
+    cells.clear();
+  };
+  while (!reader.at_end()) {
+    cells.push_back(decode_cell(reader.read_cell(scratch), utf8));
+    if (reader.is_sep()) {
+      reader.skip_sep();
+    } else if (reader.is_crlf()) {
+      reader.skip_crlf();
+      if (!last && reader.at_end()) break;
+      keep();
+      kept = std::size_t(reader.position() - bytes.data());
+    }
+  }
+  if (!last) return kept;
+  if (!cells.empty()) keep();
+  return bytes.size();
+}
+
+// What the first pass over a file's pieces learns: whether it starts with the UTF-8 mark,
+// whether the rest is valid UTF-8, and its line ends.
+class TextSurvey {
+ public:
+  void add(std::string_view piece)
+  {
+    m_line_feeds += std::size_t(std::count(piece.begin(), piece.end(), '\n'));
+    m_returns += std::size_t(std::count(piece.begin(), piece.end(), '\r'));
+    if (m_head.size() < Utf8Mark.size())
+      m_head.append(piece.substr(0, Utf8Mark.size() - m_head.size()));
+    if (!m_utf8) return;
+    // A character cut by the piece's end is checked whole with the next piece.
+    m_tail.append(piece);
+    const std::size_t cut = complete_end(m_tail);
+    m_utf8 = io::Encoding::is_utf8(std::string_view(m_tail).substr(0, cut));
+    m_tail.erase(0, cut);
+  }
+
+  bool mark() const { return m_head == Utf8Mark; }
+  bool utf8() const { return mark() || (m_utf8 && io::Encoding::is_utf8(m_tail)); }
+  std::size_t lines() const { return (m_line_feeds ? m_line_feeds : m_returns) + 1; }
+
+ private:
+  // The end of bytes without a last character that a lead byte announces longer than the
+  // bytes left.
+  static std::size_t complete_end(std::string_view bytes)
+  {
+    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+      const auto b = static_cast<unsigned char>(bytes[bytes.size() - back]);
+      if (b < 0x80) break;
+      const std::size_t length = b >= 0xF0 && b <= 0xF4   ? 4
+                                 : b >= 0xE0 && b <= 0xEF ? 3
+                                 : b >= 0xC2 && b <= 0xDF ? 2
+                                                          : 0;
+      if (length == 0) continue;
+      return length > back ? bytes.size() - back : bytes.size();
+    }
+    return bytes.size();
+  }
+
+  std::string m_head;
+  std::string m_tail;
+  bool m_utf8 = true;
+  std::size_t m_line_feeds = 0;
+  std::size_t m_returns = 0;
+};
+
+}  // namespace
+
 void Table::from_bytes(std::string_view bytes, wchar_t separator, bool merge)
 {
-  const bool mark = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+  const bool mark = bytes.substr(0, 3) == Utf8Mark;
   if (mark) bytes.remove_prefix(3);
   const bool utf8 = mark || io::Encoding::is_utf8(bytes);
   if (separator < 1 || separator > 0x7F) {
@@ -104,22 +191,45 @@ void Table::from_bytes(std::string_view bytes, wchar_t separator, bool merge)
   }
   resize(0, 0);
   rows.reserve(line_count(bytes));
-  tbx::CsvByteReader reader(bytes, char(separator), merge);
-  std::string scratch;
-  unsigned r = 0, c = 0;
-  while (!reader.at_end()) {
-    set_cell(c, r,
-             ColorCell(decode_cell(reader.read_cell(scratch), utf8), gx::Color::BLACK,
-                       gx::Color::WHITE));
-    if (reader.is_sep()) {
-      reader.skip_sep();
-      ++c;
-    } else if (reader.is_crlf()) {
-      reader.skip_crlf();
-      ++r;
-      c = 0;
-    }
+  unsigned row = 0;
+  std::vector<std::wstring> cells;
+  split_records(*this, bytes, true, utf8, char(separator), merge, row, cells);
+}
+
+void Table::from_file(const std::wstring& path, wchar_t separator, bool merge, std::size_t piece)
+{
+  if (separator < 1 || separator > 0x7F) {
+    const std::vector<unsigned char> bytes = io::File::read(path);
+    from_bytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+               separator, merge);
+    return;
   }
+  // The code page is known only once every byte was seen: a first pass decides it.
+  TextSurvey survey;
+  io::File::read_pieces(path, piece, [&](std::string_view bytes) { survey.add(bytes); });
+  const bool utf8 = survey.utf8();
+  std::size_t mark = survey.mark() ? Utf8Mark.size() : 0;
+
+  Table table(default_cell());
+  table.rows.reserve(survey.lines());
+  unsigned row = 0;
+  std::vector<std::wstring> cells;
+  std::string text;
+  // A record left unfinished is split again only once the text has doubled, so that a
+  // quote never closed does not make every piece scan the whole rest again.
+  std::size_t wait_for = 0;
+  io::File::read_pieces(path, piece, [&](std::string_view bytes) {
+    const std::size_t skip = std::min(mark, bytes.size());
+    mark -= skip;
+    text.append(bytes.substr(skip));
+    if (text.size() < wait_for) return;
+    const std::size_t used =
+        split_records(table, text, false, utf8, char(separator), merge, row, cells);
+    text.erase(0, used);
+    wait_for = used == 0 ? text.size() * 2 : 0;
+  });
+  split_records(table, text, true, utf8, char(separator), merge, row, cells);
+  *this = std::move(table);
 }
 
 void Table::from_str(const std::wstring& text)

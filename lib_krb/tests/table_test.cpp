@@ -144,6 +144,11 @@ TEST(Table, ReadsBytesAsTheirDecodedText)
       {"a quote never closed", "a;\"b;c\nd", L';'},
       {"a separator that is no ASCII", "a\xc2\xa7b\n", L'\u00a7'},
       {"empty", "", L','},
+      {"line breaks of two bytes, and a last separator", "a\r\nb\n\r\r\nc,\n\rd,", L','},
+      {"quoted line breaks", "\"x\r\ny\",1\n\"\"\"\n\",2\r\n", L','},
+      {"characters of four bytes", "\xf0\x9f\x98\x80,\xf0\x90\x8d\x88\n", L','},
+      {"UTF-8 cut at the end", "a,\xd0\x9f\n\xd0", L','},
+      {"a lead byte before ASCII", "a,\xe0\x80z\n", L','},
   };
   for (const Case& c : cases) {
     // The text as io reads the file back: the rule of every text reader.
@@ -157,7 +162,17 @@ TEST(Table, ReadsBytesAsTheirDecodedText)
     read.from_bytes(c.bytes, c.separator, c.separator == L' ');
     EXPECT_EQ(show(texts(read)), show(texts(decoded))) << c.what;
     EXPECT_EQ(read.rows, decoded.rows) << c.what;
+    // Read in pieces, cut anywhere: inside a character, a mark, a quote or a CR LF.
+    for (std::size_t piece : {1, 2, 3, 5, 4096}) {
+      krb::Table pieces;
+      pieces.set_cell(3, 3, krb::ColorCell(L"old"));
+      pieces.from_file(io::Encoding::utf8_to_wide(path), c.separator, c.separator == L' ', piece);
+      EXPECT_EQ(show(texts(pieces)), show(texts(decoded))) << c.what << ", pieces of " << piece;
+      EXPECT_EQ(pieces.rows, decoded.rows) << c.what << ", pieces of " << piece;
+    }
   }
+  krb::Table missing;
+  EXPECT_THROW(missing.from_file(L"/nonexistent/table.txt", L',', false), io::Error);
 }
 
 TEST(Table, ParsesOneRowWithTheSimpleSplitter)

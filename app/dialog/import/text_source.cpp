@@ -8,7 +8,6 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include <io/file.h>
 
 #include "dialog/import/utils.h"
 
@@ -67,12 +66,11 @@ wchar_t ImportTextPanel::delimiter() const
 void ImportTextPanel::load()
 {
   // Decoded by the rule of every text reader (a byte-order mark, else UTF-8 when the bytes
-  // are valid UTF-8, else code page 1251) cell by cell, without a decoded copy of the file.
-  const std::vector<unsigned char> bytes = io::File::read(m_path);
+  // are valid UTF-8, else code page 1251) cell by cell, read in pieces: neither the file nor a
+  // decoded copy of it is held beside the table.
   const wchar_t separator = delimiter();
   krb::Table table = empty_source_table();
-  table.from_bytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                   separator, separator == L' ');
+  table.from_file(m_path, separator, separator == L' ');
   m_table = std::move(table);
 }
 

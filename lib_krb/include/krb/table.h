@@ -52,6 +52,11 @@ class Table : public tbx::Table<ColorCell> {
   // byte-order mark, else UTF-8 when the bytes are valid UTF-8, else code page 1251) one cell
   // at a time, so no decoded copy of the whole text is held beside the table. Same cells.
   void from_bytes(std::string_view bytes, wchar_t separator, bool merge);
+  // As from_bytes over the text file at path, read in pieces of piece bytes so that neither
+  // the file nor its decoded text is held beside the table; the same cells. Raises io::Error
+  // when the file cannot be read.
+  void from_file(const std::wstring& path, wchar_t separator, bool merge,
+                 std::size_t piece = std::size_t(1) << 20);
   // As above with the separator found in the first 1000 characters: tab, else ";", else
   // ",", else a space (runs of spaces then count as one separator).
   void from_str(const std::wstring& text);

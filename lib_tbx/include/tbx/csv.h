@@ -62,6 +62,8 @@ class CsvByteReader {
   // One cell's bytes: an unquoted cell in place, a quoted one (quotes removed, doubled
   // quotes single) in scratch; valid until the next read.
   std::string_view read_cell(std::string& scratch);
+  // Where the next read starts, inside the bytes given.
+  const char* position() const { return m_pos; }
 
  private:
   const char* m_pos;

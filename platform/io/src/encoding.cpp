@@ -116,13 +116,14 @@ const ReverseTable& reverse_of(const char16_t* table)
 
 std::wstring Encoding::utf8_to_wide(std::string_view text)
 {
-  std::wstring out;
-  out.reserve(text.size());
+  // Counted first, so that the text is allocated at its size: a table of many short
+  // non-ASCII cells would otherwise hold about twice the room it needs.
+  std::size_t count = 0;
+  char32_t c;
+  for (std::size_t i = 0; i < text.size(); ++count) decode_utf8(text, i, c);
+  std::wstring out(count, L'\0');
   std::size_t i = 0;
-  while (i < text.size()) {
-    char32_t c;
-    out += decode_utf8(text, i, c) ? wchar_t(c) : wchar_t(Replacement);
-  }
+  for (wchar_t& unit : out) unit = decode_utf8(text, i, c) ? wchar_t(c) : wchar_t(Replacement);
   return out;
 }
 

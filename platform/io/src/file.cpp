@@ -84,6 +84,19 @@ std::vector<unsigned char> File::read(const std::wstring& path)
   return bytes;
 }
 
+void File::read_pieces(const std::wstring& path, std::size_t piece,
+                       const std::function<void(std::string_view)>& on_piece)
+{
+  FilePtr f = open_file(path, "rb");
+  std::vector<char> buffer(std::max<std::size_t>(piece, 1));
+  while (true) {
+    const std::size_t filled = std::fread(buffer.data(), 1, buffer.size(), f.get());
+    if (filled > 0) on_piece(std::string_view(buffer.data(), filled));
+    if (filled < buffer.size()) break;
+  }
+  if (std::ferror(f.get())) throw Error(Translator::tr("Can't read file '%s'"), path);
+}
+
 void File::read(const std::wstring& path, void* buffer, std::size_t size)
 {
   FilePtr f = open_file(path, "rb");

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <io/encoding.h>
@@ -16,6 +18,10 @@ class File {
   static bool exists(const std::wstring& path);
   static std::uint64_t size(const std::wstring& path);
   static std::vector<unsigned char> read(const std::wstring& path);
+  // Reads the file from start to end in pieces of at most piece bytes, so that a large file
+  // is never held whole; on_piece gets each, in a buffer reused for the next.
+  static void read_pieces(const std::wstring& path, std::size_t piece,
+                          const std::function<void(std::string_view)>& on_piece);
   // Reads the first size bytes into buffer; throws when the file is shorter.
   static void read(const std::wstring& path, void* buffer, std::size_t size);
   // Replaces the file's contents.
