@@ -242,5 +242,9 @@ TEST(ExcelPartReader, DamagedParts)
       read_shared_strings(xml, L"sst.xml");
     } catch (const io::Error&) {
     }
+    // In pieces, wherever the damage falls, the reading is that of the whole part.
+    if (round % 10 == 0) {
+      EXPECT_EQ(events_of(xml, 5), events_of(xml, 0)) << copy;
+    }
   }
 }
