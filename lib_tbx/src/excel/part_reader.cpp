@@ -23,10 +23,10 @@ void append_decoded(std::string& out, std::string_view raw, bool attribute);
 
 // Classes of bytes the scanner asks about for every byte it passes, looked up at once.
 enum CharClass : unsigned char {
-  Space = 1,           // XML white space
-  NameEnd = 2,         // ends a name: white space, '/', '>', '='
-  TextSpecial = 4,     // to resolve in a text: '&', '\r'
-  AttributeSpecial = 8 // to resolve in an attribute value: '&', '\r', '\n', '\t'
+  Space = 1,            // XML white space
+  NameEnd = 2,          // ends a name: white space, '/', '>', '='
+  TextSpecial = 4,      // to resolve in a text: '&', '\r'
+  AttributeSpecial = 8  // to resolve in an attribute value: '&', '\r', '\n', '\t'
 };
 
 struct CharClasses {

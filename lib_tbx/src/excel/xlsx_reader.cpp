@@ -39,9 +39,9 @@ void scan_sheet(io::ZipArchive::Entry& entry, const std::wstring& name,
                 const std::function<void(const detail::RawCell&)>& on_cell)
 {
   try {
-    detail::read_worksheet([&entry](char* buffer,
-                                    std::size_t size) { return entry.read(buffer, size); },
-                           name, on_row, on_cell);
+    detail::read_worksheet(
+        [&entry](char* buffer, std::size_t size) { return entry.read(buffer, size); }, name, on_row,
+        on_cell);
   } catch (const io::Error&) {
     char rest[4096];
     while (entry.read(rest, sizeof rest) != 0) {

@@ -4,8 +4,8 @@
 #include <io/error.h>
 #include <io/file.h>
 #include <io/handle.h>
-#include <io/storage.h>
 #include <io/path.h>
+#include <io/storage.h>
 #include <io/translator.h>
 #include <io/zip_archive.h>
 
