@@ -158,6 +158,32 @@ TEST(ExcelPartReader, MalformedXml)
             L"XML error in 'sheet.xml': Start-end tags mismatch at offset 10");
 }
 
+// What is resolved in texts and attribute values is found at every place in them, also
+// past the first bytes that are passed in one step.
+TEST(ExcelPartReader, ReferencesAndLineEndsAtEveryPlace)
+{
+  struct Case {
+    const char* raw;
+    const char* text;       // read in a value
+    const char* attribute;  // read in the "t" attribute
+  };
+  const Case cases[] = {
+      {"&amp;", "&", "&"}, {"\r\n", "\n", " "}, {"\r", "\n", " "},
+      {"\n", "\n", " "},   {"\t", "\t", " "},   {"&#x416;", "\u0416", "\u0416"},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t at = 0; at <= 20; ++at) {
+      std::string raw = std::string(at, 'x') + c.raw + std::string(20 - at, 'y');
+      std::string cells = events_of("<worksheet><sheetData><row><c t=\"" + raw + "\"><v>" + raw +
+                                        "</v></c></row></sheetData></worksheet>",
+                                    0);
+      std::string text = std::string(at, 'x') + c.text + std::string(20 - at, 'y');
+      std::string attribute = std::string(at, 'x') + c.attribute + std::string(20 - at, 'y');
+      EXPECT_EQ(cells, "row \ncell |" + attribute + "||" + text + "||\n") << c.raw << " at " << at;
+    }
+  }
+}
+
 // A part read in pieces reads as the whole part, wherever the pieces cut its tokens:
 // the same rows and cells, or the same error at the same offset.
 TEST(ExcelPartReader, PiecesReadAsTheWholePart)

@@ -1,6 +1,7 @@
 #include "part_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include <io/encoding.h>
@@ -380,12 +381,41 @@ class Tokens {
 
 // Appends raw XML text with its entity and character references resolved and its line
 // ends made "\n" (in attribute values every line end and tab is a space).
+// Whether any byte of the eight in word is byte.
+inline bool has_byte(std::uint64_t word, unsigned char byte)
+{
+  const std::uint64_t x = word ^ (0x0101010101010101ULL * byte);
+  return ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL) != 0;
+}
+
+// The length of the start of raw that holds nothing to resolve, passed eight bytes at once:
+// most texts and values hold nothing to resolve at all.
+std::size_t plain_length(std::string_view raw, bool attribute)
+{
+  std::size_t i = 0;
+  for (; i + 8 <= raw.size(); i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, raw.data() + i, 8);
+    if (has_byte(word, '&') || has_byte(word, '\r') ||
+        (attribute && (has_byte(word, '\n') || has_byte(word, '\t'))))
+      break;
+  }
+  const CharClass special = attribute ? AttributeSpecial : TextSpecial;
+  while (i < raw.size() && !in_class(raw[i], special)) ++i;
+  return i;
+}
+
 void append_decoded(std::string& out, std::string_view raw, bool attribute)
 {
-  // Plain characters are appended in runs: most texts hold nothing to resolve.
+  std::size_t start = plain_length(raw, attribute);
+  if (start == raw.size()) {
+    out.append(raw);
+    return;
+  }
+  // Plain characters are appended in runs.
   std::size_t run = 0;
   const CharClass special = attribute ? AttributeSpecial : TextSpecial;
-  for (std::size_t i = 0; i < raw.size(); ++i) {
+  for (std::size_t i = start; i < raw.size(); ++i) {
     char c = raw[i];
     if (!in_class(c, special)) continue;
     out.append(raw.data() + run, i - run);
