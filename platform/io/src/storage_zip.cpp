@@ -45,22 +45,20 @@ int folder_depth(std::wstring_view name)
   return depth;
 }
 
-void read_zip(Storage& into, const std::vector<unsigned char>& bytes, std::wstring_view source)
+// Opens the archive over src, which it takes, and checks its directory as every reader
+// must: each entry named and sized, no deeper than a storage loads, all of them together not
+// too large. visit(index, name, size) gets each entry in order, folders (names ending in '/')
+// included; it may read them through the archive given.
+template <class Visit>
+ZipPtr open_checked(ZipSourcePtr src, std::wstring_view source, Visit visit)
 {
-  // Under 22 bytes there is no end record; libzip would take it as an empty archive.
-  if (bytes.size() < 22) damaged(source);
   zip_error_t error;
-  zip_error_init(&error);
-  ZipSourcePtr src(zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error));
-  zip_error_fini(&error);
-  if (!src) damaged(source);
   zip_error_init(&error);
   ZipPtr zip(zip_open_from_source(src.get(), ZIP_RDONLY, &error));
   zip_error_fini(&error);
   if (!zip) damaged(source);
   src.release();  // the archive owns its source now
 
-  Storage result(into.name());
   zip_int64_t count = zip_get_num_entries(zip.get(), 0);
   std::size_t total = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
@@ -73,23 +71,46 @@ void read_zip(Storage& into, const std::vector<unsigned char>& bytes, std::wstri
     if (!raw) damaged(source);
     std::wstring name = Encoding::utf8_to_wide(raw);
     if (folder_depth(name) > Storage::MaxLoadDepth) damaged(source);
-    if (!name.empty() && name.back() == L'/') {
-      if (name.find_first_not_of(L'/') != std::wstring::npos) result.add_storage(name);
-      continue;
+    const bool folder = !name.empty() && name.back() == L'/';
+    if (!folder) {
+      if (st.size > Storage::MaxLoadBytes - total)
+        throw Error(Translator::tr("Zip package '%s' is too large"), source);
+      total += std::size_t(st.size);
     }
-    if (st.size > Storage::MaxLoadBytes - total)
-      throw Error(Translator::tr("Zip package '%s' is too large"), source);
-    total += std::size_t(st.size);
-    ZipFilePtr file(zip_fopen_index(zip.get(), zip_uint64_t(i), 0));
-    if (!file) damaged(source);
-    std::vector<unsigned char> data(static_cast<std::size_t>(st.size));
-    zip_int64_t got = data.empty() ? 0 : zip_fread(file.get(), data.data(), data.size());
-    // One more read reaches the end, where libzip checks the CRC.
-    unsigned char extra;
-    if (got != zip_int64_t(data.size()) || zip_fread(file.get(), &extra, 1) != 0) damaged(source);
-    if (name.find_first_not_of(L'/') == std::wstring::npos) damaged(source);
-    result.add_stream(name, std::move(data));
+    visit(zip.get(), zip_uint64_t(i), name, std::size_t(st.size));
   }
+  return zip;
+}
+
+void read_zip(Storage& into, const std::vector<unsigned char>& bytes, std::wstring_view source)
+{
+  // Under 22 bytes there is no end record; libzip would take it as an empty archive.
+  if (bytes.size() < 22) damaged(source);
+  zip_error_t error;
+  zip_error_init(&error);
+  ZipSourcePtr src(zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error));
+  zip_error_fini(&error);
+  if (!src) damaged(source);
+
+  Storage result(into.name());
+  open_checked(std::move(src), source,
+               [&](zip_t* zip, zip_uint64_t index, const std::wstring& name, std::size_t size) {
+                 if (!name.empty() && name.back() == L'/') {
+                   if (name.find_first_not_of(L'/') != std::wstring::npos)
+                     result.add_storage(name);
+                   return;
+                 }
+                 ZipFilePtr file(zip_fopen_index(zip, index, 0));
+                 if (!file) damaged(source);
+                 std::vector<unsigned char> data(size);
+                 zip_int64_t got = data.empty() ? 0 : zip_fread(file.get(), data.data(), size);
+                 // One more read reaches the end, where libzip checks the CRC.
+                 unsigned char extra;
+                 if (got != zip_int64_t(size) || zip_fread(file.get(), &extra, 1) != 0)
+                   damaged(source);
+                 if (name.find_first_not_of(L'/') == std::wstring::npos) damaged(source);
+                 result.add_stream(name, std::move(data));
+               });
   into = std::move(result);
 }
 
@@ -214,33 +235,14 @@ ZipArchive::ZipArchive(const std::wstring& path) : m_path(path), m_zip(nullptr, 
     std::fclose(file);
     damaged(path);
   }
-  ZipSourcePtr source(src);  // owns the file now
-  zip_error_init(&error);
-  ZipPtr zip(zip_open_from_source(source.get(), ZIP_RDONLY, &error));
-  zip_error_fini(&error);
-  if (!zip) damaged(path);
-  source.release();  // the archive owns its source now
-
-  zip_int64_t count = zip_get_num_entries(zip.get(), 0);
-  std::size_t total = 0;
-  for (zip_int64_t i = 0; i < count; ++i) {
-    zip_stat_t entry;
-    zip_stat_init(&entry);
-    if (zip_stat_index(zip.get(), zip_uint64_t(i), 0, &entry) != 0 ||
-        !(entry.valid & ZIP_STAT_NAME) || !(entry.valid & ZIP_STAT_SIZE))
-      damaged(path);
-    const char* raw = zip_get_name(zip.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
-    if (!raw) damaged(path);
-    std::wstring name = Encoding::utf8_to_wide(raw);
-    if (folder_depth(name) > Storage::MaxLoadDepth) damaged(path);
-    if (!name.empty() && name.back() == L'/') continue;  // a folder
-    if (entry.size > Storage::MaxLoadBytes - total)
-      throw Error(Translator::tr("Zip package '%s' is too large"), path);
-    total += std::size_t(entry.size);
-    std::wstring key = entry_key(name);
-    if (key.empty()) damaged(path);
-    m_entries[key] = std::uint64_t(i);
-  }
+  // The source owns the file now.
+  ZipPtr zip = open_checked(ZipSourcePtr(src), path,
+                            [&](zip_t*, zip_uint64_t index, const std::wstring& name, std::size_t) {
+                              if (!name.empty() && name.back() == L'/') return;
+                              std::wstring key = entry_key(name);
+                              if (key.empty()) damaged(path);
+                              m_entries[key] = std::uint64_t(index);
+                            });
   for (const auto& entry : m_entries) m_unread.insert(entry.second);
   m_zip = decltype(m_zip)(zip.release(), zip_discard);
 }
