@@ -139,11 +139,20 @@ class TextSurvey {
     if (m_head.size() < Utf8Mark.size())
       m_head.append(piece.substr(0, Utf8Mark.size() - m_head.size()));
     if (!m_utf8) return;
-    // A character cut by the piece's end is checked whole with the next piece.
-    m_tail.append(piece);
-    const std::size_t cut = complete_end(m_tail);
-    m_utf8 = io::Encoding::is_utf8(std::string_view(m_tail).substr(0, cut));
-    m_tail.erase(0, cut);
+    // A character the last piece cut is finished from this one; the rest is checked in place.
+    if (!m_tail.empty()) {
+      const std::size_t length = lead_length(static_cast<unsigned char>(m_tail[0]));
+      const std::size_t take = std::min(length - m_tail.size(), piece.size());
+      m_tail.append(piece.substr(0, take));
+      piece.remove_prefix(take);
+      if (m_tail.size() < length) return;
+      m_utf8 = io::Encoding::is_utf8(m_tail);
+      m_tail.clear();
+      if (!m_utf8) return;
+    }
+    const std::size_t cut = complete_end(piece);
+    m_utf8 = io::Encoding::is_utf8(piece.substr(0, cut));
+    m_tail.assign(piece.substr(cut));
   }
 
   bool mark() const { return m_head == Utf8Mark; }
@@ -151,6 +160,12 @@ class TextSurvey {
   std::size_t lines() const { return (m_line_feeds ? m_line_feeds : m_returns) + 1; }
 
  private:
+  // The bytes of a character its first byte announces; 0 for a byte no character starts.
+  static std::size_t lead_length(unsigned char b)
+  {
+    return b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xC2 && b <= 0xDF ? 2 : 0;
+  }
+
   // The end of bytes without a last character that a lead byte announces longer than the
   // bytes left.
   static std::size_t complete_end(std::string_view bytes)
@@ -158,10 +173,7 @@ class TextSurvey {
     for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
       const auto b = static_cast<unsigned char>(bytes[bytes.size() - back]);
       if (b < 0x80) break;
-      const std::size_t length = b >= 0xF0 && b <= 0xF4   ? 4
-                                 : b >= 0xE0 && b <= 0xEF ? 3
-                                 : b >= 0xC2 && b <= 0xDF ? 2
-                                                          : 0;
+      const std::size_t length = lead_length(b);
       if (length == 0) continue;
       return length > back ? bytes.size() - back : bytes.size();
     }
