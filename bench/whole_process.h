@@ -150,7 +150,8 @@ inline void versus(benchmark::State& state, const std::vector<std::string>& kerr
 }
 
 // In job mode (argv: program --job NAME ARGS...), runs the job of that name, prints its time
-// and ends the process; otherwise returns. A job returns its own figures besides its time.
+// and ends the process; otherwise returns. A job returns its own figures besides its time, and
+// its time itself (job_ms) when only part of it counts.
 using Job = std::function<std::map<std::string, double>(const std::vector<std::string>& args)>;
 
 inline void run_job_mode(int argc, char** argv, const std::map<std::string, Job>& jobs)
@@ -163,10 +164,11 @@ inline void run_job_mode(int argc, char** argv, const std::map<std::string, Job>
   }
   const std::vector<std::string> args(argv + 3, argv + argc);
   const auto start = std::chrono::steady_clock::now();
-  const std::map<std::string, double> values = found->second(args);
-  const double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  std::printf("job_ms=%.3f\n", ms);
+  std::map<std::string, double> values = found->second(args);
+  // A job that prepares its data first times its work itself.
+  if (!values.count("job_ms"))
+    values["job_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   for (const auto& [key, value] : values) std::printf("%s=%.6g\n", key.c_str(), value);
   std::fflush(stdout);
   std::_Exit(0);  // the job's memory is the system's to take back, as a program's at its end
