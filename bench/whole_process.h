@@ -171,7 +171,7 @@ inline void run_job_mode(int argc, char** argv, const std::map<std::string, Job>
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   for (const auto& [key, value] : values) std::printf("%s=%.6g\n", key.c_str(), value);
   std::fflush(stdout);
-  std::_Exit(0);  // the job's memory is the system's to take back, as a program's at its end
+  std::exit(0);
 }
 
 }  // namespace whole_process
