@@ -497,7 +497,8 @@ TEST(KrxReader, OversizedCountsTakeTheirFallbacks)
   }
 }
 
-// A damaged file fails naming the file or the stream; the file stays as it was.
+// A damaged file fails naming the file and the stream; the file stays as it was. Errors met
+// inside the file ("XML error in 'document.xml': ...") used to leave the file unnamed.
 TEST(KrxReader, RefusesBadFilesNamingWhatIsWrong)
 {
   samples::FreshVersionMax fresh;
@@ -582,6 +583,8 @@ TEST(KrxReader, RefusesBadFilesNamingWhatIsWrong)
       krb::Document doc(path, true);
       ADD_FAILURE() << "opened " << io::Encoding::wide_to_utf8(c.name);
     } catch (const io::Error& e) {
+      // Every message names the file, and what in it is wrong.
+      EXPECT_NE(e.message().find(L"'" + path + L"'"), std::wstring::npos) << e.what();
       EXPECT_NE(e.message().find(c.names), std::wstring::npos) << e.what();
     }
     EXPECT_EQ(io::File::read(path), before);
