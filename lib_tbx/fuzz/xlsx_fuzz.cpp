@@ -1,8 +1,6 @@
 // A whole xlsx package, whatever its bytes: opening it, listing the sheets with cells and
 // reading every sheet ends in cells or a documented error, never in a crash, a hang or
 // unbounded memory.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,23 +11,11 @@
 #include <io/file.h>
 #include <tbx/excel/workbook.h>
 
-namespace {
-
-// The reader opens files by path: one scratch file per fuzzing process, in memory where the
-// system offers it.
-const std::wstring& scratch_path()
-{
-  static const std::wstring path = io::Encoding::utf8_to_wide(
-      std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/xlsx_fuzz_" +
-      std::to_string(::getpid()) + ".xlsx");
-  return path;
-}
-
-}  // namespace
+#include <testing/fuzz_scratch.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-  const std::wstring& path = scratch_path();
+  static const std::wstring path = testing_support::fuzz_scratch_path("xlsx_fuzz", ".xlsx");
   io::File::write(path, data, size);
   try {
     tbx::excel::Workbook book(path, false);
