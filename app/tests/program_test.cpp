@@ -337,4 +337,23 @@ TEST_F(ProgramTest, AStoppedCopyDoesNotHoldTheNextStartBack)
   EXPECT_EQ(shown().size(), 1u);
 }
 
+// A folder where options.xml should be: the start says which settings start from their
+// defaults, and the end saves the other files and names the one it cannot write, once.
+TEST_F(ProgramTest, AFolderInPlaceOfAnOptionsFileIsNamedAtStartAndAtEnd)
+{
+  const fs::path options = fs::path(std::getenv("XDG_DATA_HOME")) / "kerrin2";
+  fs::create_directories(options / "options.xml");
+  EXPECT_EQ(run_to_idle(""), 0);
+  const std::vector<std::string> lines = shown();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0],
+            "error\tError\tSome settings could not be read and start from their "
+            "defaults:\\nrecent files, panes, editor and print settings: '" +
+                (options / "options.xml").string() + "' is a folder");
+  EXPECT_EQ(lines[1], "error\tError\tSome settings could not be saved:\\nCan't write file '" +
+                          (options / "options.xml").string() + "': Is a directory");
+  for (const char* name : {"catalog.xml", "curves.xml", "values.xml", "table.xml"})
+    EXPECT_TRUE(fs::is_regular_file(options / name)) << name;
+}
+
 }  // namespace

@@ -2,8 +2,11 @@
 #include <io/file.h>
 #include <io/handle.h>
 #include <io/path.h>
+#include <io/str.h>
 #include <io/translator.h>
 
+#include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
@@ -39,6 +42,34 @@ std::wstring decode_text(const std::vector<unsigned char>& bytes, const Encoding
 }
 
 }  // namespace
+
+std::wstring File::reason(int error)
+{
+  // English, as every library text, so that the program's catalogue can translate it.
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+  const char* text = c_locale ? strerror_l(error, c_locale) : std::strerror(error);
+  return Translator::tr(text);
+}
+
+std::wstring File::keep_aside(const std::wstring& path, std::wstring_view suffix)
+{
+  const std::string native = Path::to_native(path);
+  for (int n = 1; n <= 1000; ++n) {
+    const std::wstring aside =
+        path + std::wstring(suffix) + (n > 1 ? L"-" + std::to_wstring(n) : std::wstring());
+    const std::string target = Path::to_native(aside);
+    // Never over another file: an older copy kept aside stays too.
+    int result = ::renameat2(AT_FDCWD, native.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+      struct stat st;
+      if (::lstat(target.c_str(), &st) == 0) continue;
+      result = std::rename(native.c_str(), target.c_str());
+    }
+    if (result == 0) return aside;
+    if (errno != EEXIST) break;
+  }
+  throw Error(Str::format(Translator::tr("Can't rename file '%s': %s"), path, reason(errno)));
+}
 
 bool File::exists(const std::wstring& path)
 {

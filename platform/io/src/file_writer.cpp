@@ -7,7 +7,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <locale.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -41,15 +40,6 @@ std::atomic<bool> g_unnamed{true};
 void observe(FileWriter::Step step)
 {
   if (auto* observer = g_observer.load()) observer(step);
-}
-
-// The system's reason in English, as every library text, so the program's catalogue can
-// translate it.
-std::wstring reason_of(int error)
-{
-  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-  const char* text = c_locale ? strerror_l(error, c_locale) : std::strerror(error);
-  return Translator::tr(text);
 }
 
 mode_t current_umask()
@@ -139,7 +129,7 @@ void FileWriter::use_unnamed_files(bool use)
 
 void FileWriter::fail(int error) const
 {
-  fail(reason_of(error));
+  fail(File::reason(error));
 }
 
 void FileWriter::fail(const std::wstring& reason) const

@@ -29,6 +29,13 @@ class File {
   static void write(const std::wstring& path, const void* data, std::size_t size);
   static void write(const std::wstring& path, const std::vector<unsigned char>& data);
 
+  // Renames the file to path + suffix, or with "-2", "-3" ... after it where that name is
+  // taken, never over another file; the new path. io::Error with the reason when it cannot.
+  static std::wstring keep_aside(const std::wstring& path, std::wstring_view suffix);
+  // The system's reason for an errno value, as the messages of this layer give it
+  // ("No space left on device"), translated.
+  static std::wstring reason(int error);
+
   // Tests only (the program never calls it): the next write fails as a full disk would
   // (ENOSPC) after bytes bytes reached the new file, or with FaultAtRename just before the
   // new file would take the target's place. It applies once; NoFault clears it.
