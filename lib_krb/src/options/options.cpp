@@ -388,7 +388,7 @@ std::wstring message_of(const std::exception& e)
 
 }  // namespace
 
-void Options::load(const std::wstring& dir)
+void Options::load(const std::wstring& dir, const std::wstring& defaults)
 {
   folder = io::Path::append_sep(dir);
   m_unreadable.clear();
@@ -401,18 +401,26 @@ void Options::load(const std::wstring& dir)
     // Each file loads on its own: one damaged file must not leave the others unread, or the
     // save at exit would overwrite them with defaults.
     for (const OptionFile& file : Files) {
-      const std::wstring path = folder + file.name;
+      const std::wstring own_path = folder + file.name;
       const std::wstring settings = io::Translator::tr(file.settings);
-      if (io::Dir::exists(path)) {
+      if (io::Dir::exists(own_path)) {
         lines.push_back(
-            io::Str::format(io::Translator::tr("%s: '%s' is a folder"), settings, path));
+            io::Str::format(io::Translator::tr("%s: '%s' is a folder"), settings, own_path));
         continue;
       }
+      const bool own = io::File::exists(own_path);
+      const std::wstring path =
+          own || defaults.empty() ? own_path : io::Path::append_sep(defaults) + file.name;
       try {
         (this->*file.load)(path);
       } catch (const std::exception& e) {
         std::wstring reason = message_of(e);
         if (reason.find(path) == std::wstring::npos) reason = path + L": " + reason;
+        if (!own) {
+          // A damaged default is reported, but the user's folder has nothing to keep aside.
+          lines.push_back(io::Str::format(io::Translator::tr("%s: %s"), settings, reason));
+          continue;
+        }
         // What the user had is kept beside the file that the next save writes.
         try {
           const std::wstring kept = io::File::keep_aside(path, UnreadableSuffix);

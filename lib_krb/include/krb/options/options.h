@@ -124,11 +124,13 @@ struct Options {
   std::vector<ColorTemplate> color_templates;
 
   // Reads the five files of folder (options, catalog, curves, values, table). A missing file
-  // keeps its part's defaults. Every file is tried; then one io::Error says which settings
-  // start from their defaults and why: a file that could not be read is renamed to
+  // keeps its part's defaults, or, with a defaults folder, is read from the file of that name
+  // there when it exists (the settings a new user starts with; save() writes them into
+  // folder). Every file is tried; then one io::Error says which settings start from their
+  // defaults and why: a file of folder that could not be read is renamed to
   // "<name>.unreadable" (or "<name>.unreadable-2" ... beside an older one) and named; a folder
   // in place of a file, or a file in place of the folder, is named.
-  void load(const std::wstring& folder);
+  void load(const std::wstring& folder, const std::wstring& defaults = std::wstring());
   // Writes every one of the five files that can be written into folder; then one io::Error
   // names each file that could not be, with its reason. A file that load() could not read nor
   // rename is renamed first, and not replaced while that fails.
