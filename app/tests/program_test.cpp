@@ -24,6 +24,8 @@
 
 #include <testing/heap_pages.h>
 
+#include <testing/peak_memory.h>
+
 #include "dde/client.h"
 #include "dde/link.h"
 #include "harness/gui_test.h"
@@ -90,14 +92,6 @@ class ProgramTest : public gui_test::GuiTest {
     std::ifstream file(record);
     for (std::string line; std::getline(file, line);) lines.push_back(line);
     return lines;
-  }
-  // The process's peak resident memory in kB.
-  static long peak_memory_kb(const std::string& pid)
-  {
-    std::ifstream status("/proc/" + pid + "/status");
-    for (std::string line; std::getline(status, line);)
-      if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
   }
   // The recent files that the program saved in its options at its end, newest first.
   static std::vector<std::string> recent_files()
@@ -279,7 +273,7 @@ TEST_F(ProgramTest, JunkOnTheLinkLeavesTheRunningCopyAnswering)
   const std::string pid = start("");
   const std::string window = wait_for_frame(pid);
   ASSERT_FALSE(window.empty());
-  const long before_kb = peak_memory_kb(pid);
+  const double before_mb = testing_support::peak_mb(pid);
   const auto send_raw = [](const std::string& bytes) {
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
@@ -306,7 +300,7 @@ TEST_F(ProgramTest, JunkOnTheLinkLeavesTheRunningCopyAnswering)
   EXPECT_EQ(std::stoi(later.out), 0) << "the running copy did not take the file: " << later.err;
   for (int fd : open_fds)
     if (fd >= 0) ::close(fd);
-  EXPECT_LT(peak_memory_kb(pid) - before_kb, 64 * 1024) << "kB more at the peak";
+  EXPECT_LT(testing_support::peak_mb(pid) - before_mb, 64) << "MB more at the peak";
   ASSERT_TRUE(close(pid, window));
   const std::vector<std::string> recent = recent_files();
   ASSERT_FALSE(recent.empty());

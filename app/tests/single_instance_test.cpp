@@ -23,6 +23,8 @@
 #include <wx/dialog.h>
 #include <wx/filename.h>
 
+#include <testing/peak_memory.h>
+
 #include "dde/client.h"
 #include "dde/link.h"
 #include "dde/server.h"
@@ -142,13 +144,14 @@ std::string request(const std::string& item)
   return dde::encode_request(item);
 }
 
-// The process's peak resident memory, in kB.
-long peak_memory_kb()
+// A sample sheet saved as folder/well.krx in a folder of the temporary folder; its path.
+std::wstring sheet_file(const std::string& folder)
 {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
+  const std::string dir = wxFileName::GetTempDir().utf8_string() + "/" + folder;
+  wxFileName::Mkdir(dir, 0700, wxPATH_MKDIR_FULL);
+  const std::wstring path = wxString::FromUTF8(dir + "/well.krx").ToStdWstring();
+  gui_test::sample_sheet()->save_krx(path);
+  return path;
 }
 
 TEST_F(SingleInstanceTest, ALaterCopyHandsItsPathOverAbsoluteAndEnds)
@@ -230,7 +233,8 @@ TEST_F(SingleInstanceTest, AnItemThatIsNotUtf8IsRefusedWithOneError)
 // goes through afterwards.
 TEST_F(SingleInstanceTest, OversizedAndMalformedRequestsAreDroppedAndTheLinkAnswers)
 {
-  const long before_kb = peak_memory_kb();
+  testing_support::reset_peak();
+  const double before_mb = testing_support::peak_mb();
   std::string over(4, '\xff');  // a length of 4 GiB, then a few bytes
   over += "open:/a.krx";
   std::string beyond = request(std::string(dde::MaxRequest, 'a'));
@@ -267,13 +271,10 @@ TEST_F(SingleInstanceTest, OversizedAndMalformedRequestsAreDroppedAndTheLinkAnsw
   idle.clear();
   ASSERT_TRUE(gui_test::wait_until([&] { return frame->link()->open_connections() == 0; }));
 
-  EXPECT_LT(peak_memory_kb() - before_kb, 64 * 1024) << "kB more at the peak";
+  EXPECT_LT(testing_support::peak_mb() - before_mb, 64) << "MB more at the peak";
   for (const auto& shown : ui.shown()) ADD_FAILURE() << shown.kind << ": " << shown.message;
 
-  const std::string folder = wxFileName::GetTempDir().utf8_string() + "/kerrin2-after-junk";
-  wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
-  const std::wstring path = wxString::FromUTF8(folder + "/well.krx").ToStdWstring();
-  gui_test::sample_sheet()->save_krx(path);
+  const std::wstring path = sheet_file("kerrin2-after-junk");
   EXPECT_EQ(hand_over(path), dde::Answer::Accepted);
   ASSERT_TRUE(gui_test::wait_until([&] { return frame->current_page() != nullptr; }));
 }
@@ -304,10 +305,7 @@ TEST_F(SingleInstanceTest, ARequestWhoseSenderLeftIsNotRun)
 
 TEST_F(SingleInstanceTest, TheSamePathTwiceSelectsItsTabAndReadsNothing)
 {
-  const std::string folder = wxFileName::GetTempDir().utf8_string() + "/kerrin2-twice";
-  wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
-  const std::wstring path = wxString::FromUTF8(folder + "/well.krx").ToStdWstring();
-  gui_test::sample_sheet()->save_krx(path);
+  const std::wstring path = sheet_file("kerrin2-twice");
   EXPECT_EQ(hand_over(path), dde::Answer::Accepted);
   ASSERT_TRUE(gui_test::wait_until([&] { return frame->current_page() != nullptr; }));
   pane::center::DocumentPage* page = frame->current_page();
@@ -340,10 +338,7 @@ class LinkQueueTest : public gui_test::FrameTest {
 
 TEST_F(LinkQueueTest, ARequestDuringAModalDialogWaitsUntilItCloses)
 {
-  const std::string folder = wxFileName::GetTempDir().utf8_string() + "/kerrin2-modal";
-  wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
-  const std::wstring path = wxString::FromUTF8(folder + "/well.krx").ToStdWstring();
-  gui_test::sample_sheet()->save_krx(path);
+  const std::wstring path = sheet_file("kerrin2-modal");
 
   wxDialog dialog(frame, wxID_ANY, wxS("Busy"));
   bool opened_while_modal = true;
