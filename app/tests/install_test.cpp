@@ -75,8 +75,9 @@ TEST(InstalledProgram, FindsItsHelpPicturesAndExamplesAndRegistersWithTheDesktop
   ASSERT_EQ(report["program_dir"].size(), 1u);
   EXPECT_EQ(fs::path(report["program_dir"][0]), program);
   ASSERT_EQ(report["help_pages"].size(), 1u);
-  EXPECT_GE(std::stoi(report["help_pages"][0]), 20) << "the help book with its pages";
+  EXPECT_GE(std::stoi(report["help_pages"][0]), 23) << "the help book with its pages";
   ASSERT_EQ(report["help_pictures"].size(), 2u);
+  EXPECT_GT(std::stoi(report["help_pictures"][1]), 15) << "the guide shows its screenshots";
   EXPECT_EQ(report["help_pictures"][0], report["help_pictures"][1]) << "every picture opens";
   EXPECT_EQ(report["manual"], std::vector<std::string>{"1"});
   EXPECT_EQ(report["examples"], (std::vector<std::string>{"Empty sheet.krx", "Sample well.krx"}));
