@@ -211,14 +211,18 @@ void Storage::load_zip_data(const std::vector<unsigned char>& bytes)
   read_zip(*this, bytes, m_name);
 }
 
-std::vector<unsigned char> Storage::save_zip_data() const
+namespace {
+
+// The storage as a zip, handed to piece() in parts as it is read out of libzip's buffer.
+template <class Piece>
+void write_zip(const Storage& storage, Piece piece)
 {
   // libzip writes nothing at all for an archive without entries; an empty package
   // is the bare end record.
-  if (empty()) {
-    std::vector<unsigned char> bytes(22, 0);
-    bytes[0] = 'P', bytes[1] = 'K', bytes[2] = 5, bytes[3] = 6;
-    return bytes;
+  if (storage.empty()) {
+    unsigned char end[22] = {'P', 'K', 5, 6};
+    piece(end, sizeof end);
+    return;
   }
   zip_error_t error;
   zip_error_init(&error);
@@ -230,28 +234,48 @@ std::vector<unsigned char> Storage::save_zip_data() const
   zip_error_fini(&error);
   if (!zip) throw Error(Translator::tr("Can't create zip package"));
   zip_source_keep(out.get());  // keep the bytes after zip_close
-  detail::Deflater deflater;
-  std::vector<std::unique_ptr<detail::Deflated>> made;
-  add_entries(zip.get(), *this, {}, deflater, made);
-  if (zip_close(zip.get()) != 0) throw Error(Translator::tr("Can't create zip package"));
-  zip.release();
-
-  std::vector<unsigned char> bytes;
+  {
+    detail::Deflater deflater;
+    std::vector<std::unique_ptr<detail::Deflated>> made;
+    add_entries(zip.get(), storage, {}, deflater, made);
+    if (zip_close(zip.get()) != 0) throw Error(Translator::tr("Can't create zip package"));
+    zip.release();
+  }
   zip_stat_t st;
   zip_stat_init(&st);
   if (zip_source_stat(out.get(), &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
       zip_source_open(out.get()) != 0)
     throw Error(Translator::tr("Can't create zip package"));
-  bytes.resize(std::size_t(st.size));
-  zip_int64_t got = bytes.empty() ? 0 : zip_source_read(out.get(), bytes.data(), bytes.size());
+  std::vector<unsigned char> buffer(std::size_t(1) << 20);
+  zip_uint64_t done = 0;
+  while (done < st.size) {
+    const zip_int64_t got = zip_source_read(out.get(), buffer.data(), buffer.size());
+    if (got <= 0) break;
+    piece(buffer.data(), std::size_t(got));
+    done += zip_uint64_t(got);
+  }
   zip_source_close(out.get());
-  if (got != zip_int64_t(bytes.size())) throw Error(Translator::tr("Can't create zip package"));
+  if (done != st.size) throw Error(Translator::tr("Can't create zip package"));
+}
+
+}  // namespace
+
+std::vector<unsigned char> Storage::save_zip_data() const
+{
+  std::vector<unsigned char> bytes;
+  write_zip(*this, [&bytes](const unsigned char* data, std::size_t size) {
+    bytes.insert(bytes.end(), data, data + size);
+  });
   return bytes;
 }
 
 void Storage::save_zip(const std::wstring& path) const
 {
-  File::write(path, save_zip_data());
+  // The archive passes to the file in pieces: a long log's is never held twice.
+  FileWriter file(path);
+  write_zip(*this,
+            [&file](const unsigned char* data, std::size_t size) { file.write(data, size); });
+  file.commit();
 }
 
 }  // namespace io
