@@ -380,12 +380,14 @@ TEST_F(GuideScreens, DialogsOfTheSampleSheet)
       "table_color", [](dialog::block::ColumnColorDlg&) { return wxID_CANCEL; });
   action::edit_column_colors(formations, 2);
 
-  // The glyph editors, one of each kind; the metafile glyph comes from a picture file.
+  // The glyph editors, one of each kind; the metafile glyph comes from a picture file
+  // (app/tests/fixtures/gypsum.emf, made by make_gypsum_emf.cpp beside it).
   krb::rock::Rock& rock = doc.rock();
   const auto bytes = testing_support::read_file<std::vector<unsigned char>>(
-      testing_support::source_dir() / "lib_gx/tests/fixtures/picture.emf");
+      testing_support::source_dir() / "app/tests/fixtures/gypsum.emf");
   auto emf = std::make_unique<krb::rock::EmfGlyph>(L"Gypsum", bytes.data(), bytes.size());
   emf->set_style(krb::rock::ImageGlyph::Style::chess2);
+  emf->set_code(L"GYP");
   action::add_glyph(std::move(emf), rock.find_group(L"Other"), nullptr);
   const auto edit = [](krb::rock::Glyph& glyph) {
     return dialog::Provider<dialog::GlyphEditor>::make(nullptr, _("Glyph"))->edit(glyph);
