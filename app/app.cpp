@@ -49,6 +49,16 @@ std::optional<dde::Answer> hand_over(const std::wstring& path)
 
 }  // namespace
 
+void install_dialogs()
+{
+  dialog::table::install_table_import();
+  dialog::table::install_export_dialogs();
+  dialog::block::install_block_dialogs();
+  dialog::document::install_document_dialogs();
+  dialog::rock::install_rock_import();
+  dialog::rock::install_glyph_editors();
+}
+
 App::App() = default;
 App::~App() = default;
 
@@ -116,13 +126,7 @@ bool App::start()
   static const wxTranslator translator;
   io::Translator::set(&translator);
 
-  // The dialogs that commands reach through their interfaces.
-  dialog::table::install_table_import();
-  dialog::table::install_export_dialogs();
-  dialog::block::install_block_dialogs();
-  dialog::document::install_document_dialogs();
-  dialog::rock::install_rock_import();
-  dialog::rock::install_glyph_editors();
+  install_dialogs();
   editor::block::body::set_handlers(editor::block::body::make_track_handlers());
 
   auto* frame = new MainForm;
