@@ -55,7 +55,8 @@ ViewBuilder::ViewBuilder(const Curve& curve, const gx::Rect& track, Curve::ViewC
       m_line(m_line_pool.take()),
       m_lo(m_lo_pool.take()),
       m_hi(m_hi_pool.take()),
-      m_fill_budget(FillPointsPerSample * samples + FillPointsBase)
+      m_fill_budget(FillPointsPerSample * samples + FillPointsBase),
+      m_samples(samples)
 {
   m_cache.lines.reserve(spare.lines.size());
   m_cache.lo_fills.reserve(spare.lo_fills.size());
