@@ -18,11 +18,11 @@
 #include "dialog/block/install.h"
 #include "dialog/document/install.h"
 #include "dialog/export/install.h"
+#include "dialog/import/import_dlg.h"
 #include "dialog/rock/install.h"
 #include "dialog/rock/rock_import_dlg.h"
-#include "editor/block/body/track_handlers.h"
-#include "dialog/import/import_dlg.h"
 #include "dialog/splash_screen.h"
+#include "editor/block/body/track_handlers.h"
 #include "entry_point.h"
 #include "icons.h"
 #include "main_form.h"
@@ -118,6 +118,10 @@ bool App::start()
   auto* frame = new MainForm;
   main_form = frame;
   frame->start_link();
+  // Shown at once rather than after the window manager reports its frame sizes, which a
+  // maximised frame does not need: wxGTK's deferred first show lays the frame out at a
+  // two-pixel placeholder width, and GTK reports the menu bar's negative room as a critical.
+  frame->SetClientSize(frame->GetClientSize());
   frame->Maximize();
   frame->Show();
 
