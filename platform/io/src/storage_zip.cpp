@@ -254,6 +254,14 @@ bool ZipArchive::contains(std::wstring_view name) const
   return m_entries.count(entry_key(name)) != 0;
 }
 
+std::vector<std::wstring> ZipArchive::names() const
+{
+  std::vector<std::wstring> names;
+  names.reserve(m_entries.size());
+  for (const auto& entry : m_entries) names.push_back(entry.first);
+  return names;
+}
+
 std::unique_ptr<ZipArchive::Entry> ZipArchive::open_index(std::uint64_t index) const
 {
   m_unread.erase(index);

@@ -30,6 +30,8 @@ class ZipArchive {
 
   const std::wstring& path() const { return m_path; }
   bool contains(std::wstring_view name) const;
+  // The names of the entries (folders left out), each as contains() finds it.
+  std::vector<std::wstring> names() const;
 
   // One entry read from its start. Raises "Damaged zip package '%s'" when its data does
   // not inflate to its stored size and checksum; the pieces given before stay given.
