@@ -15,6 +15,8 @@
 #include <io/str.h>
 #include <io/xml.h>
 
+#include <krb/block/body.h>
+#include <krb/block/body_curves.h>
 #include <krb/curve/kinds.h>
 #include <krb/fmt/krx/krx.h>
 #include <krb/fmt/xml.h>
@@ -260,7 +262,7 @@ TEST(KrxReader, RocksFilesAndDocumentsShareTheCatalogue)
     krb::Document doc(as_document, true);
     ADD_FAILURE() << "a rocks file opened as a document";
   } catch (const io::Error& e) {
-    EXPECT_EQ(e.message(), L"Data not found");
+    EXPECT_EQ(e.message(), L"Can't read document '" + as_document + L"': Data not found");
   }
 
   krb::Document doc;
@@ -333,10 +335,10 @@ TEST(KrxReader, KeepsTheBlocksItCanRead)
   };
   const Case cases[] = {
       {R"(<b data="blocks/a.xml"/><b data="blocks/f.xml"/>)", {L"A", L"F"}},
-      // A kind this program does not know drops its subtree; a missing stream, a node
-      // without data and text are passed over.
-      {R"(<b data="blocks/h.xml"><b data="blocks/a.xml"/></b><b data="blocks/none.xml"/>)"
-       R"(<b/>text<b data="blocks/f.xml"/>)",
+      // A kind this program does not know drops its subtree; text and comments between the
+      // blocks are passed over.
+      {R"(<b data="blocks/h.xml"><b data="blocks/a.xml"/></b>text<!-- note -->)"
+       R"(<b data="blocks/f.xml"/>)",
        {L"F"}},
       // A stream named twice makes one block.
       {R"(<b data="blocks/a.xml"/><b data="blocks/a.xml"/><b data="blocks/body_1.xml"/>)", {L"A"}},
@@ -353,6 +355,63 @@ TEST(KrxReader, KeepsTheBlocksItCanRead)
   const auto& track = dynamic_cast<const krb::EmptyBlock&>(*doc.begin()->begin());
   EXPECT_EQ(track.size(), 9);
   EXPECT_TRUE(track.border());
+}
+
+// A block whose stream is missing, or whose stream name is damaged, used to be dropped with its
+// subtree without a word, and the next save made the loss permanent. The file is refused now,
+// naming it and the stream.
+TEST(KrxReader, RefusesBlocksWhoseStreamIsMissing)
+{
+  samples::FreshVersionMax fresh;
+  const std::wstring path = samples::scratch_file("krx", L"missing.krx");
+  struct Case {
+    std::string tracks;
+    std::wstring error;  // after "Can't read document '<path>': "
+  };
+  const Case cases[] = {
+      {R"(<b data="blocks/a.xml"/><b data="blocks/none.xml"/>)",
+       L"Can't find stream blocks/none.xml"},
+      // one byte of the name damaged
+      {R"(<b data="blocks/a.xml"/><b data="blocks/f.xmk"/>)", L"Can't find stream blocks/f.xmk"},
+      {R"(<b data="blocks/a.xml"><b data="blocks/gone.xml"/></b>)",
+       L"Can't find stream blocks/gone.xml"},
+      // the attribute's name damaged
+      {R"(<b data="blocks/a.xml"/><b dbta="blocks/f.xml"/>)",
+       L"A block in 'document.xml' names no stream"},
+      {R"(<b data=""/>)", L"A block in 'document.xml' names no stream"},
+  };
+  for (const Case& c : cases) {
+    samples::make_container(path, body_file(c.tracks));
+    try {
+      krb::Document doc(path, true);
+      ADD_FAILURE() << "opened " << c.tracks;
+    } catch (const io::Error& e) {
+      EXPECT_EQ(e.message(), L"Can't read document '" + path + L"': " + c.error) << c.tracks;
+    }
+  }
+
+  // A document of two curves tracks without the stream of the second.
+  krb::Document doc;
+  auto& body = add<krb::Body>(doc);
+  add<krb::BodyCurves>(body).set_name(L"first");
+  add<krb::BodyCurves>(body).set_name(L"second");
+  const std::wstring whole = samples::scratch_file("krx", L"curves.krx");
+  doc.save_krx(whole);
+  const io::Storage saved = samples::load_container(whole);
+  std::vector<std::pair<std::wstring, const io::Stream*>> streams;
+  samples::list_streams(saved, L"", streams);
+  io::Storage cut;
+  for (const auto& [name, stream] : streams)
+    if (name != L"blocks/body_curves_2.xml") cut.add_stream(name, stream->bytes());
+  cut.save_zip(path);
+  try {
+    krb::Document back(path, true);
+    ADD_FAILURE() << "opened without a track's stream";
+  } catch (const io::Error& e) {
+    EXPECT_EQ(e.message(),
+              L"Can't read document '" + path + L"': Can't find stream blocks/body_curves_2.xml");
+  }
+  EXPECT_EQ(krb::Document(whole, true).begin()->count(), 2u);
 }
 
 // Counts far beyond the data present are cut down rather than allocated.

@@ -444,15 +444,15 @@ TEST_F(KrxRoundTrip, OtherToolsReadTheContainer)
                 "blocks/body_curves_1.xml", "blocks/body_curves_2.xml", "blocks/head_text_1.xml",
                 "blocks/head_text_2.xml", "blocks/head_text_3.xml", "rock/Rocks/Sand.xml",
                 "rock/Rocks/Clay.xml", "version.xml", "preview.png"}));
-  const krb::fmt::krx::Reader reader(path);
-  pugi::xml_document tree = samples::parse_stream(reader.storage(), L"document.xml");
+  const io::Storage saved = samples::load_container(path);
+  pugi::xml_document tree = samples::parse_stream(saved, L"document.xml");
   const pugi::xml_node tracks = tree.child("b").child("b").next_sibling("b");
   EXPECT_EQ(io::Xml::read_attr(tracks.first_child(), "data", L""), L"blocks/body_curves_1.xml");
-  pugi::xml_document first = samples::parse_stream(reader.storage(), L"blocks/body_curves_1.xml");
+  pugi::xml_document first = samples::parse_stream(saved, L"blocks/body_curves_1.xml");
   EXPECT_EQ(io::Xml::read_attr(first.child("b"), "name", L""), L"first");
   // The preview is the document at a tenth of its size.
   gx::Bitmap preview;
-  gx::fmt::Png::read(reader.storage().find_stream(L"preview.png")->bytes(), preview);
+  gx::fmt::Png::read(saved.find_stream(L"preview.png")->bytes(), preview);
   EXPECT_EQ(preview.width, doc.to_image(0.1).width);
 
   // Every XML stream of the full document, through xmllint.
