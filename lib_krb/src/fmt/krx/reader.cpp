@@ -57,12 +57,26 @@ const std::wstring& existing(const std::wstring& path)
   return path;
 }
 
+// What a character of text takes once read and laid out: its wide form, its runs and its
+// glyph positions (a header text of 200 MB took 6.4 GB).
+constexpr std::uint64_t BytesPerCharacter = 32;
+
 // Characters of UTF-8 text: the bytes that start one.
 std::size_t characters(std::string_view utf8)
 {
   std::size_t count = 0;
   for (char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   return count;
+}
+
+// Whether a value is a number as the writer writes one (or the empty text of an unset
+// number): numbers are read into numbers, not kept as texts.
+bool is_number(std::string_view value)
+{
+  for (char c : value)
+    if (!((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'))
+      return false;
+  return true;
 }
 
 // The pixels a PNG held in Base64 text declares in its header; 0 when that is no PNG header.
@@ -99,8 +113,10 @@ class Reader::Budget {
  public:
   explicit Budget(const std::wstring& path) : m_path(path) {}
 
-  // Charges every text of the stream's XML at its wide size, a header picture's png at its
-  // pixels and an emf glyph's data at its bytes; curve samples are numbers, not texts.
+  // Charges every text of the stream's XML (attribute values and element texts that are no
+  // numbers) at BytesPerCharacter, a header picture's png at its pixels and an emf glyph's data
+  // at its bytes; curve samples are numbers, not texts. A text longer than MaxTextLength is
+  // refused whatever the budget.
   void charge(const pugi::xml_document& xml, const std::wstring& stream)
   {
     const pugi::xml_node root = xml.document_element();
@@ -134,16 +150,14 @@ class Reader::Budget {
  private:
   void text(std::string_view utf8, const std::wstring& stream)
   {
-    if (utf8.size() <= MaxTextLength) {
-      add(utf8.size() * sizeof(wchar_t));  // no more characters than bytes
-      return;
-    }
-    const std::size_t count = characters(utf8);
+    if (is_number(utf8)) return;
+    // No more characters than bytes: most texts are counted without a second look.
+    const std::size_t count = utf8.size() <= MaxTextLength ? utf8.size() : characters(utf8);
     if (count > MaxTextLength)
       throw io::Error(
           io::Str::format(io::Translator::tr("A text in '%s' is longer than %d characters"), stream,
                           static_cast<long long>(MaxTextLength)));
-    add(count * sizeof(wchar_t));
+    add(count * BytesPerCharacter);
   }
 
   void add(std::uint64_t bytes)

@@ -72,7 +72,8 @@ class Reader {
   // Trees of "document.xml" deeper than this are refused.
   static constexpr int MaxDepth = 256;
   // What the pictures and texts of one document may take once decoded: pictures at four
-  // bytes a pixel, glyph metafiles at their bytes, texts at their wide size.
+  // bytes a pixel, glyph metafiles at their bytes, texts at what they take laid out (32 bytes
+  // a character; numbers are no texts).
   static constexpr std::uint64_t MaxDecodedBytes = std::uint64_t(1) << 30;
   // The longest text a document may hold, in characters: about what a text field takes
   // before editing it grows slow.
