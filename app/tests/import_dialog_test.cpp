@@ -633,3 +633,63 @@ TEST_F(CurvesPanelTest, ColumnsModeAndAddingToExistingCurves)
 }
 
 }  // namespace
+
+namespace {
+
+// The cells of the preview that show the invalid mark (white on red).
+std::vector<std::string> marked_cells(ctrl::Grid& grid)
+{
+  std::vector<std::string> marked;
+  for (int r = 0; r < grid.GetNumberRows(); ++r)
+    for (int c = 0; c < grid.GetNumberCols(); ++c)
+      if (grid.GetCellBackgroundColour(r, c) == *wxRED)
+        marked.push_back(std::to_string(r) + "," + std::to_string(c) + " '" +
+                         grid.GetCellValue(r, c).utf8_string() + "'");
+  return marked;
+}
+
+ctrl::Grid* preview_grid(ImportDlg& dlg)
+{
+  wxWindow* panel = dlg.block_window();
+  if (auto* p = dynamic_cast<dialog::table::BodyTablePanel*>(panel)) return p->grid();
+  if (auto* p = dynamic_cast<dialog::table::BodyCurvesPanel*>(panel)) return p->grid();
+  return nullptr;
+}
+
+}  // namespace
+
+// Read with Tab, a semicolon file is one column of invalid cells; chosen Semicolon, it is a
+// valid table, and no cell keeps the mark of the first reading.
+TEST_F(ImportDialogTest, ANewDelimiterLeavesNoMarkOfTheLastReading)
+{
+  auto table = std::make_unique<krb::BodyTable>();
+  table->cols().sizes = {10, 10, 10};
+  auto doc = document_with(std::move(table));
+  krb::collect_blocks<krb::Body>(*doc).at(0)->append(std::make_unique<krb::BodyCurves>());
+  open(std::move(doc));
+  const fs::path folder = dir();
+  const fs::path path =
+      write_file(folder / "semicolons.csv", "DEPTH;GR;SP\n0;10;1\n0.5;0;2\n1;20;0\n1.5;0;3\n");
+  const fs::path ranges =
+      write_file(folder / "ranges.csv", "From;To;Rock\n0;10;Sand\n10;20;0\n20;35;Marl\n");
+  struct Case {
+    krb::Block* block;
+    fs::path file;
+  };
+  const Case cases[] = {{&first_track<krb::BodyTable>(document()), ranges},
+                        {&first_track<krb::BodyCurves>(document()), path}};
+  for (const Case& c : cases) {
+    run_import(*c.block, c.file, [&](ImportDlg& dlg) {
+      dlg.Show();
+      ctrl::Grid* grid = preview_grid(dlg);
+      EXPECT_FALSE(dlg.import_button()->IsEnabled());
+      EXPECT_FALSE(marked_cells(*grid).empty());
+      gui_test::process_events();
+      choose(find_child<wxChoice>(dlg.file_window()), _("Semicolon"));
+      EXPECT_TRUE(dlg.import_button()->IsEnabled());
+      EXPECT_EQ(marked_cells(*grid), std::vector<std::string>()) << c.file;
+      gui_test::screenshot(dlg, "import_after_delimiter_" + c.file.stem().string());
+      return int(wxID_CANCEL);
+    });
+  }
+}
