@@ -688,6 +688,9 @@ TEST_F(ImportDialogTest, ANewDelimiterLeavesNoMarkOfTheLastReading)
       choose(find_child<wxChoice>(dlg.file_window()), _("Semicolon"));
       EXPECT_TRUE(dlg.import_button()->IsEnabled());
       EXPECT_EQ(marked_cells(*grid), std::vector<std::string>()) << c.file;
+      dlg.Refresh();
+      dlg.Update();
+      gui_test::process_events();
       gui_test::screenshot(dlg, "import_after_delimiter_" + c.file.stem().string());
       return int(wxID_CANCEL);
     });
