@@ -20,9 +20,11 @@
 #include <krb/curve/kinds.h>
 #include <krb/fmt/krx/krx.h>
 #include <krb/fmt/xml.h>
+#include <krb/options/options.h>
 #include <krb/rock/glyph.h>
 
 #include "block_samples.h"
+#include "curve_samples.h"
 #include "krx_samples.h"
 
 namespace {
@@ -414,6 +416,54 @@ TEST(KrxReader, RefusesBlocksWhoseStreamIsMissing)
   EXPECT_EQ(krb::Document(whole, true).begin()->count(), 2u);
 }
 
+// A curves track whose curves' step was 0 opened with every curve emptied. A number that the
+// values need, and that has no default, refuses the file naming the stream and the element;
+// a number with a default (the scale) keeps the default.
+TEST(KrxReader, CurveNumbersWithoutADefaultRefuseTheFile)
+{
+  samples::FreshVersionMax fresh;
+  krb::options().curves.clear();
+  krb::Document doc;
+  auto& track = add<krb::BodyCurves>(add<krb::Body>(doc));
+  samples::add_values(track, {1, 2, 3, 4}, 0, L"GR").value_scaler().set_scale(250);
+  samples::add_values(track, {5, 6, 7, 8}, 0, L"SP").value_scaler().set_scale(250);
+  const std::wstring path = samples::scratch_file("krx", L"curves.krx");
+  doc.save_krx(path);
+  const io::Storage saved = samples::load_container(path);
+  const io::Stream& stream = *saved.find_stream(L"blocks/body_curves_1.xml");
+  const std::string xml(stream.bytes().begin(), stream.bytes().end());
+  // The nth place of what with.
+  auto edited = [&](const std::string& what, const std::string& with, int nth) {
+    std::string text = xml;
+    std::size_t at = text.find(what);
+    while (--nth > 0) at = text.find(what, at + 1);
+    return text.replace(at, what.size(), with);
+  };
+
+  const std::wstring damaged = samples::scratch_file("krx_damaged", L"damaged.krx");
+  std::filesystem::copy_file(path, damaged, std::filesystem::copy_options::overwrite_existing);
+  samples::put_stream(damaged, L"blocks/body_curves_1.xml",
+                      edited(R"(step="1")", R"(step="0")", 2));
+  try {
+    krb::Document back(damaged, true);
+    ADD_FAILURE() << "opened";
+  } catch (const io::Error& e) {
+    EXPECT_EQ(e.message(), L"Can't read document '" + damaged +
+                               L"': Can't read 'blocks/body_curves_1.xml': Wrong 'step' in "
+                               L"'b/data/curve[2]/data': '0'");
+  }
+
+  samples::put_stream(damaged, L"blocks/body_curves_1.xml",
+                      edited(R"(scale="250")", R"(scale="abc")", 1));
+  krb::Document back(damaged, true);
+  const auto& curves = dynamic_cast<const krb::BodyCurves&>(*back.begin()->begin()).curves();
+  ASSERT_EQ(curves.size(), 2u);
+  EXPECT_EQ(curves[0].value_scaler().scale(),
+            krb::curve::SDiagramm(L"GR", 1).value_scaler().scale());
+  EXPECT_EQ(curves[1].value_scaler().scale(), 250);
+  EXPECT_EQ(dynamic_cast<const krb::curve::SDiagramm&>(curves[0]).data().size(), 4u);
+}
+
 // Counts far beyond the data present are cut down rather than allocated.
 TEST(KrxReader, OversizedCountsTakeTheirFallbacks)
 {
@@ -447,7 +497,8 @@ TEST(KrxReader, OversizedCountsTakeTheirFallbacks)
   }
 }
 
-// A damaged file fails naming the file or the stream; the file stays as it was.
+// A damaged file fails naming the file and the stream; the file stays as it was. Errors met
+// inside the file ("XML error in 'document.xml': ...") used to leave the file unnamed.
 TEST(KrxReader, RefusesBadFilesNamingWhatIsWrong)
 {
   samples::FreshVersionMax fresh;
@@ -532,10 +583,27 @@ TEST(KrxReader, RefusesBadFilesNamingWhatIsWrong)
       krb::Document doc(path, true);
       ADD_FAILURE() << "opened " << io::Encoding::wide_to_utf8(c.name);
     } catch (const io::Error& e) {
+      // Every message names the file, and what in it is wrong.
+      EXPECT_NE(e.message().find(L"'" + path + L"'"), std::wstring::npos) << e.what();
       EXPECT_NE(e.message().find(c.names), std::wstring::npos) << e.what();
     }
     EXPECT_EQ(io::File::read(path), before);
   }
+}
+
+// A save that fails names the file, as its errors of writing do.
+TEST(KrxWriter, AFailedSaveNamesTheFile)
+{
+  krb::Document doc;
+  add<krb::HeaderBitmap>(add<krb::Header>(doc)).set_bitmap(gx::Bitmap());  // no PNG holds it
+  const std::wstring path = samples::scratch_file("krx", L"picture.krx");
+  try {
+    doc.save_krx(path);
+    ADD_FAILURE() << "saved";
+  } catch (const io::Error& e) {
+    EXPECT_EQ(e.message().rfind(L"Can't save document '" + path + L"': ", 0), 0u) << e.what();
+  }
+  EXPECT_FALSE(io::File::exists(path));
 }
 
 // A save that fails leaves the previous file whole and nothing beside it.

@@ -46,6 +46,17 @@ Streams header_file(const Streams& blocks)
   return file;
 }
 
+// A picture block holding a black square of side pixels.
+std::string picture_block(std::uint32_t side)
+{
+  gx::Bitmap bitmap;
+  bitmap.set_size(side, side, gx::Bitmap::Pixel());
+  std::vector<unsigned char> png;
+  gx::fmt::Png::write(png, bitmap);
+  return R"(<b type="head_bitmap"><png>)" + io::Encoding::wide_to_utf8(io::Str::to_base64(png)) +
+         "</png></b>";
+}
+
 // The message of opening path as a document; "(opened)" when it opens.
 std::wstring open_error(const std::wstring& path)
 {
@@ -120,15 +131,8 @@ TEST(KrxMemory, PicturesAndTextsBeyondTheBudgetAreRefused)
   const std::wstring folder = testing_support::scratch_dir("krx_budget").wstring() + L"/";
   const std::string too_large = "' is too large: its pictures and texts take more than 1024 MB";
 
-  // One picture of the largest size a picture may have, in Base64.
-  std::string picture;
-  {
-    gx::Bitmap bitmap;
-    bitmap.set_size(10000, 10000, gx::Bitmap::Pixel());
-    std::vector<unsigned char> png;
-    gx::fmt::Png::write(png, bitmap);
-    picture = io::Encoding::wide_to_utf8(io::Str::to_base64(png));
-  }
+  // A picture of the largest size a picture may have.
+  const std::string picture = picture_block(10000);
   std::string long_text(krb::fmt::krx::Reader::MaxTextLength, 'w');
   std::string cells;
   for (int i = 0; i < 33; ++i) cells += R"(<c t=")" + long_text + R"("/>)";
@@ -142,9 +146,7 @@ TEST(KrxMemory, PicturesAndTextsBeyondTheBudgetAreRefused)
   const Case cases[] = {
       // two pictures take 800 MB, the third would take 400 more
       {L"pictures.krx",
-       {{L"blocks/p1.xml", R"(<b type="head_bitmap"><png>)" + picture + "</png></b>"},
-        {L"blocks/p2.xml", R"(<b type="head_bitmap"><png>)" + picture + "</png></b>"},
-        {L"blocks/p3.xml", R"(<b type="head_bitmap"><png>)" + picture + "</png></b>"}},
+       {{L"blocks/p1.xml", picture}, {L"blocks/p2.xml", picture}, {L"blocks/p3.xml", picture}},
        too_large,
        1024},
       // 33 texts of the longest length, at 32 MB each laid out
@@ -170,10 +172,9 @@ TEST(KrxMemory, PicturesAndTextsBeyondTheBudgetAreRefused)
   }
   // Within the budget the same pictures and texts open.
   const std::wstring path = folder + L"within.krx";
-  samples::make_container(
-      path, header_file(
-                {{L"blocks/p1.xml", R"(<b type="head_bitmap"><png>)" + picture + "</png></b>"},
-                 {L"blocks/t.xml", R"(<b type="head_text"><text>)" + long_text + "</text></b>"}}));
+  samples::make_container(path, header_file({{L"blocks/p1.xml", picture},
+                                             {L"blocks/t.xml", R"(<b type="head_text"><text>)" +
+                                                                   long_text + "</text></b>"}}));
   EXPECT_EQ(open_error(path), L"(opened)");
 }
 
@@ -222,17 +223,8 @@ TEST(KrxMemoryDeathTest, RunningOutOfMemoryIsTheDocumentsError)
   if (Sanitized) GTEST_SKIP() << "the sanitizer reserves address space of its own";
   samples::FreshVersionMax fresh;
   const std::wstring path = samples::scratch_file("krx_memory", L"memory.krx");
-  std::string picture;
-  {
-    gx::Bitmap bitmap;
-    bitmap.set_size(5000, 5000, gx::Bitmap::Pixel());
-    std::vector<unsigned char> png;
-    gx::fmt::Png::write(png, bitmap);
-    picture = io::Encoding::wide_to_utf8(io::Str::to_base64(png));
-  }
-  samples::make_container(
-      path,
-      header_file({{L"blocks/p.xml", R"(<b type="head_bitmap"><png>)" + picture + "</png></b>"}}));
+  const std::string picture = picture_block(5000);
+  samples::make_container(path, header_file({{L"blocks/p.xml", picture}}));
   testing::FLAGS_gtest_death_test_style = "threadsafe";
   EXPECT_EXIT(open_with_little_room(path), testing::ExitedWithCode(0),
               "^Document '.*memory.krx' is too large to open\n$");

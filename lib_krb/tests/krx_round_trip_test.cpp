@@ -482,6 +482,23 @@ TEST_F(KrxRoundTrip, OtherToolsReadTheContainer)
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::copy_file(full, file_seeds / "full.krx",
                                std::filesystem::copy_options::overwrite_existing);
+    // Damaged forms: a block's stream missing, and a stream's name damaged in the tree.
+    const io::Storage small = samples::load_container(path);
+    std::vector<std::pair<std::wstring, const io::Stream*>> streams;
+    samples::list_streams(small, L"", streams);
+    io::Storage missing, renamed;
+    for (const auto& [name, stream] : streams) {
+      if (name != L"blocks/body_curves_2.xml") missing.add_stream(name, stream->bytes());
+      std::vector<unsigned char> bytes = stream->bytes();
+      if (name == L"document.xml") {
+        std::string text(bytes.begin(), bytes.end());
+        text.replace(text.find("head_text_2.xml"), 15, "head_text_2.xmk");
+        bytes.assign(text.begin(), text.end());
+      }
+      renamed.add_stream(name, std::move(bytes));
+    }
+    io::File::write((file_seeds / "missing_stream.krx").wstring(), missing.save_zip_data());
+    io::File::write((file_seeds / "damaged_stream_name.krx").wstring(), renamed.save_zip_data());
     for (const auto& entry : std::filesystem::recursive_directory_iterator(unpacked)) {
       if (entry.path().extension() != ".xml") continue;
       const std::string name = std::filesystem::relative(entry.path(), unpacked).string();

@@ -571,13 +571,16 @@ TEST(ExcelXlsxReader, RefusesPartsOfUnknownRoots)
       {L"xl/styles.xml", "xlsx_root_styles"},
   };
   auto plain = text_and_date_parts();
-  EXPECT_EQ(read_all(write_xlsx("xlsx_root_plain", plain)), L"S: A1=depth B1=15.03.2023 C1=2.5");
+  const std::wstring plain_path = write_xlsx("xlsx_root_plain", plain);
+  excel_test::keep_as_seed(plain_path, "xlsx_root_plain");
+  EXPECT_EQ(read_all(plain_path), L"S: A1=depth B1=15.03.2023 C1=2.5");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.test);
     auto parts = plain;
     std::string& text = parts[c.part];
     text.replace(text.find(Main), std::strlen(Main), damaged_main);
     const std::wstring path = write_xlsx(c.test, parts);
+    excel_test::keep_as_seed(path, c.test);
     EXPECT_EQ(read_all(path), L"Damaged part '" + std::wstring(c.part) + L"' in '" + path + L"'");
   }
   // Another part altogether where a sheet belongs.
@@ -658,7 +661,9 @@ TEST(ExcelXlsxReader, FindsPartsThroughRelationships)
       parts[name] = text;
     }
     for (const auto& [name, text] : c.added) parts[name] = text;
-    EXPECT_EQ(read_all(write_xlsx(c.test, parts)), expected);
+    const std::wstring path = write_xlsx(c.test, parts);
+    excel_test::keep_as_seed(path, c.test);
+    EXPECT_EQ(read_all(path), expected);
   }
 }
 
@@ -701,7 +706,10 @@ TEST(ExcelXlsxReader, IsoDateCells)
     if (c.date1904)
       parts[L"xl/workbook.xml"].replace(parts[L"xl/workbook.xml"].find("<sheets>"), 8,
                                         R"(<workbookPr date1904="1"/><sheets>)");
-    Workbook book(write_xlsx("xlsx_iso_date_" + std::to_string(index++), parts), false);
+    const std::string test = "xlsx_iso_date_" + std::to_string(index++);
+    const std::wstring path = write_xlsx(test, parts);
+    excel_test::keep_as_seed(path, test);
+    Workbook book(path, false);
     const Cell& cell = book.sheet(0).cell(Coord(L"A1"));
     EXPECT_EQ(cell.kind, c.kind);
     if (std::isnan(c.number))
@@ -780,6 +788,7 @@ TEST(ExcelXlsxReader, RefusesSheetsThatShareWhatIsTheirsAlone)
     parts[L"xl/_rels/workbook.xml.rels"] = c.rels;
     parts[L"xl/worksheets/sheet2.xml"] = worksheet(R"(<row><c r="A1"><v>2</v></c></row>)");
     const std::wstring path = write_xlsx(c.test, parts);
+    excel_test::keep_as_seed(path, c.test);
     EXPECT_EQ(read_all(path),
               c.damaged ? L"Damaged part '" + std::wstring(c.damaged) + L"' in '" + path + L"'"
                         : L"A: A1=depth B1=15.03.2023 C1=2.5; B: A1=2");
