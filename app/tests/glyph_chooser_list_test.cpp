@@ -90,6 +90,16 @@ class GlyphChooser : public gui_test::GuiTest {
     gui_test::process_events();
     GuiTest::TearDown();
   }
+  // The list three rows high as the screen shows it, saved under name.
+  wxImage three_rows_shot(const std::string& name)
+  {
+    frame->SetClientSize(300, 3 * list->row_height + 20);
+    gui_test::process_events();
+    list->Refresh();
+    list->Update();
+    gui_test::process_events();
+    return gui_test::screenshot(*list, name);
+  }
   // The window point at x in the middle of row n.
   wxPoint row_point(const int n, const int x) const
   {
@@ -213,12 +223,7 @@ TEST_F(GlyphChooser, RowsShowTheGlyphAtTheirLeftAndTheTickAtTheirRight)
   Sheet sheet;
   list->add_checkable(sheet.document.rock());
   list->set_checked(0, true);
-  frame->SetClientSize(300, 3 * list->row_height + 20);
-  gui_test::process_events();
-  list->Refresh();
-  list->Update();
-  gui_test::process_events();
-  const wxImage shot = gui_test::screenshot(*list, "glyph_chooser_rows");
+  const wxImage shot = three_rows_shot("glyph_chooser_rows");
   ASSERT_TRUE(shot.IsOk());
   ASSERT_GE(list->GetClientSize().y, 3 * list->row_height);
   ASSERT_GE(shot.GetHeight(), list->GetClientSize().y);
@@ -282,12 +287,7 @@ TEST_F(GlyphChooser, NameAndCodeLieWholeInsideTheirRow)
 {
   Sheet sheet;
   list->add_catalog(sheet.document.rock());
-  frame->SetClientSize(300, 3 * list->row_height + 20);
-  gui_test::process_events();
-  list->Refresh();
-  list->Update();
-  gui_test::process_events();
-  const wxImage shot = gui_test::screenshot(*list, "glyph_chooser_name_and_code");
+  const wxImage shot = three_rows_shot("glyph_chooser_name_and_code");
   ASSERT_TRUE(shot.IsOk());
   const wxPoint origin = list->ClientToScreen(wxPoint(0, 0)) - list->GetScreenRect().GetTopLeft();
   const int h = list->row_height;
