@@ -160,10 +160,15 @@ ShownCursor shown_cursor(wxWindow& window, const wxCursor& cursor);
 // could not be taken.
 wxImage screenshot(wxWindow& window, const std::string& name);
 
-// Lets the toolkit handle what is pending (without waiting for anything new).
+// Lets the toolkit handle what is pending (without waiting for anything new). A round trip to
+// the X server first makes what earlier requests caused (input simulated by
+// wxUIActionSimulator, a mapped window's expose) pending too, however slowly the server runs.
 void process_events();
 // Handles events as they come until done() holds or timeout_ms has passed (it never sleeps:
-// it waits for the next event); whether done() held.
-bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000);
+// it waits for the next event); whether done() held. The time limit only ends a wait for
+// something that does not come: on a machine loaded by a parallel build the server and the
+// window manager may take seconds to answer, so it is far longer than any answer takes.
+constexpr int WaitLimitMs = 30000;
+bool wait_until(const std::function<bool()>& done, int timeout_ms = WaitLimitMs);
 
 }  // namespace gui_test
