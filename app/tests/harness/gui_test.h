@@ -170,5 +170,9 @@ void process_events();
 // window manager may take seconds to answer, so it is far longer than any answer takes.
 constexpr int WaitLimitMs = 30000;
 bool wait_until(const std::function<bool()>& done, int timeout_ms = WaitLimitMs);
+// Waits until the X server shows the top-level window of window (its map notification has
+// come): a window manager places a new window before that, so only then do its screen
+// coordinates hold for simulated clicks. Whether it came.
+bool wait_until_mapped(wxWindow& window);
 
 }  // namespace gui_test
