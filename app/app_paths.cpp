@@ -3,6 +3,7 @@
 #include <krb/options/options.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -46,17 +47,19 @@ wxString strip_separator(wxString dir)
 
 }  // namespace
 
-wxString AppPaths::choose_program_dir(const wxString& exe_dir, const wxString& installed_dir)
+wxString AppPaths::choose_program_dir(const wxString& exe_dir)
 {
-  return wxDirExists(exe_dir + wxS("/help")) ? exe_dir : installed_dir;
+  if (wxDirExists(exe_dir + wxS("/help"))) return exe_dir;
+  wxFileName installed = wxFileName::DirName(exe_dir + wxS("/../share/") + AppName);
+  installed.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+  return installed.GetPath();
 }
 
 AppPaths::AppPaths()
 {
   wxStandardPaths& standard = wxStandardPaths::Get();
   const wxString exe_dir = wxFileName(standard.GetExecutablePath()).GetPath();
-  program_dir = strip_separator(
-      choose_program_dir(exe_dir, standard.GetInstallPrefix() + wxS("/share/") + AppName));
+  program_dir = strip_separator(choose_program_dir(exe_dir));
   user_dir = strip_separator(user_data_home()) + wxS("/") + AppName;
   examples_dir = strip_separator(standard.GetDocumentsDir()) + wxS("/") + examples_name();
   help_dir = program_dir + wxS("/help");
@@ -65,6 +68,29 @@ AppPaths::AppPaths()
     wxLogNull quiet;  // the options report a folder they cannot use
     wxFileName::Mkdir(user_dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
   }
+}
+
+bool install_examples(const AppPaths& folders)
+{
+  const wxString& target = folders.examples_dir;
+  const wxString source = folders.program_dir + wxS("/examples");
+  if (wxFileName::Exists(target) || !wxDirExists(source)) return false;
+  const wxLogNull quiet;
+  wxArrayString files;
+  wxDir::GetAllFiles(source, &files, wxEmptyString, wxDIR_FILES);
+  if (files.empty()) return false;
+  // A name of its own beside the folder: two programs starting at once each fill their own,
+  // and only one takes the folder's name.
+  const wxString part = target + wxString::Format(wxS(".part-%lu"), wxGetProcessId());
+  if (!wxFileName::Mkdir(part, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) return false;
+  bool copied = true;
+  for (const wxString& file : files)
+    copied = copied && wxCopyFile(file, part + wxS("/") + wxFileName(file).GetFullName(), false);
+  // A folder of that name made meanwhile keeps what it holds: renaming onto a folder with
+  // files fails.
+  if (copied && std::rename(part.fn_str(), target.fn_str()) == 0) return true;
+  wxFileName::Rmdir(part, wxPATH_RMDIR_RECURSIVE);
+  return false;
 }
 
 const AppPaths& paths()

@@ -7,8 +7,9 @@
 #include <wx/string.h>
 
 struct AppPaths {
-  // Where the program's shared files are installed (<prefix>/share/kerrin2), or the
-  // executable's folder when it holds them (a build tree: it has a "help" folder).
+  // Where the program's shared files are: <prefix>/share/kerrin2 for an executable in
+  // <prefix>/bin, or the executable's folder when it holds them (a build tree: it has a
+  // "help" folder). Help, examples and default options lie below it.
   wxString program_dir;
   // $XDG_DATA_HOME/kerrin2 (~/.local/share/kerrin2 by default): options, recent files,
   // catalogues, templates.
@@ -24,9 +25,18 @@ struct AppPaths {
   AppPaths();
 
   // The program folder for an executable in exe_dir: exe_dir when it holds a "help"
-  // folder, otherwise installed_dir.
-  static wxString choose_program_dir(const wxString& exe_dir, const wxString& installed_dir);
+  // folder (a build tree), otherwise the installed layout's <prefix>/share/kerrin2 for
+  // <prefix>/bin (exe_dir/../share/kerrin2, without the "..").
+  static wxString choose_program_dir(const wxString& exe_dir);
 };
+
+// Fills the examples folder with the program's examples (program_dir + "/examples") when the
+// folder does not exist, once: a folder the user emptied stays empty. The files are copied
+// into a new folder beside it that then takes its name, so an interrupted copy leaves no
+// half-filled folder behind. False when nothing was copied (the folder exists, the program
+// has no examples, or the copy failed; failures are not reported: the start page then lists
+// no examples).
+bool install_examples(const AppPaths& folders);
 
 // The process's folders, read on the first call and fixed from then on.
 const AppPaths& paths();

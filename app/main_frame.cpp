@@ -49,7 +49,12 @@ wxEND_EVENT_TABLE()
       help(wxHF_DEFAULT_STYLE, this)
 {
   SetIcons(frame_icons());
-  guarded([] { krb::options().load(paths().user_dir.ToStdWstring()); });
+  // A new user starts with the program's default options and its examples.
+  guarded([] {
+    krb::options().load(paths().user_dir.ToStdWstring(),
+                        (paths().program_dir + wxS("/options")).ToStdWstring());
+  });
+  install_examples(paths());
   // The help book is a zip archive (.htb) read through the toolkit's file system.
   static const bool archives_readable = [] {
     wxFileSystem::AddHandler(new wxArchiveFSHandler);

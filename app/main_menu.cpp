@@ -84,6 +84,8 @@ MainMenu::MainMenu(const long style) : wxMenuBar(style)
   append_plain(file_menu, wxID_SAVEAS, _("Save as..."), wxITEM_NORMAL);
   file_menu->AppendSeparator();
   file_menu->append(ID_EXPORT_PDF, _("Export Pdf"), ICON_FILE_PDF);
+  append_plain(file_menu, ID_EXPORT_PNG, _("Export Png..."), wxITEM_NORMAL);
+  append_plain(file_menu, ID_SPLIT_DOCUMENT, _("Split to pages..."), wxITEM_NORMAL);
   file_menu->append(wxID_PRINT, _("Print") + wxS("\tCTRL+P"), ICON_FILE_PRINT, wxITEM_CHECK);
   file_menu->AppendSeparator();
   append_plain(file_menu, wxID_EXIT, _("Exit"), wxITEM_NORMAL);
@@ -112,6 +114,8 @@ MainMenu::MainMenu(const long style) : wxMenuBar(style)
                     wxITEM_CHECK);
   view_menu->append(ID_STATS_PANEL, _("Stats panel") + wxS("\tCTRL+E"), ICON_FILE_PANE_STATS,
                     wxITEM_CHECK);
+  view_menu->AppendSeparator();
+  append_plain(view_menu, ID_SHOW_STRUCTURE, _("Document structure..."), wxITEM_NORMAL);
 
   help_menu = new Menu;
   help_menu->append(wxID_HELP, _("Contents") + wxS("\tF1"), ICON_FILE_HELP);

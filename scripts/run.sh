@@ -10,8 +10,4 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)"
 # A document path is taken relative to the folder the script was started from.
 cd "$here"
-# Large tables and workbooks fill hundreds of megabytes in small blocks; where the system
-# offers huge pages on request, backing the heap with them makes touching that fresh memory
-# several times cheaper.
-export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1"
 exec "$root/build/app/kerrin2" "$@"

@@ -1,5 +1,7 @@
 #include "action/document.h"
 
+#include <algorithm>
+
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
@@ -44,11 +46,36 @@ std::unique_ptr<krb::Document> import_kvx(const std::wstring& path)
   return page->create_document();
 }
 
+namespace {
+
+// A template leaves out the bodies' depth ranges with their data. A body that holds no data
+// is only laid out, and its depth range is part of that layout: without it the new sheet's
+// tracks would have no height to click until a depth is set. Such bodies of the template get
+// the range that the file gives them.
+void keep_depths_of_bodies_without_data(krb::Document& created, const std::wstring& path)
+{
+  const krb::Document full(path, true);
+  const std::size_t count = std::min(created.count(), full.count());
+  bool changed = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto* source = dynamic_cast<const krb::Body*>(&full[i]);
+    auto* body = dynamic_cast<krb::Body*>(&created[i]);
+    if (!source || !body || source->data_range().valid()) continue;
+    body->set_depth(source->depth());
+    changed = true;
+  }
+  if (changed) created.update();
+}
+
+}  // namespace
+
 std::unique_ptr<krb::Document> load_document(const std::wstring& path, const bool keep)
 {
+  const bool layout = !dialog::kvx.matches(path);
   std::unique_ptr<krb::Document> document =
-      dialog::kvx.matches(path) ? import_kvx(path) : std::make_unique<krb::Document>(path, keep);
+      layout ? std::make_unique<krb::Document>(path, keep) : import_kvx(path);
   if (!document) return nullptr;
+  if (layout && !keep) keep_depths_of_bodies_without_data(*document, path);
   krb::options().recent_files.append(path);
   warn_newer_file(document->version());
   if (!keep) document->set_name(io::Path::get_name(path, false));

@@ -18,7 +18,8 @@ void open_document(const std::wstring& path);
 // The document at path, the caller's: a kvx layout through import_kvx, a krx or krd file read
 // with its values when keep is true; the path goes first in the recent files and a file of a
 // newer version is warned about. Without keep the document takes the bare file name, so it is
-// a new document with no file of its own. Null when the kvx page choice was cancelled.
+// a new document with no file of its own; a body of the file that holds no data keeps its
+// depth range then (it is layout, not data). Null when the kvx page choice was cancelled.
 std::unique_ptr<krb::Document> load_document(const std::wstring& path, bool keep);
 // The document of one page of a kvx layout, chosen by the user when there are several; null
 // when cancelled. io::Error for a layout without pages.

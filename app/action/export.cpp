@@ -83,7 +83,10 @@ void export_png(const krb::Document& document)
   require_size(document);
   const std::wstring path = ask_save_path(document, dialog::png);
   if (path.empty()) return;
-  gx::fmt::Png::write(path, document.to_image(0.1));
+  // At the screen's pixels per millimetre, as the sheet shows at zoom 1: a tenth of that (an
+  // A4 sheet in some 80 x 110 pixels) is too small to read. A sheet too long for cairo's
+  // surfaces comes out at the largest smaller scale.
+  gx::fmt::Png::write(path, document.to_image(1));
 }
 
 }  // namespace action

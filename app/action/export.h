@@ -18,8 +18,9 @@ bool has_emf_glyphs(const krb::Document& document);
 // anything is asked.
 void export_pdf(const krb::Document& document);
 
-// Asks for a png path and writes the document drawn at a tenth of the screen's pixels per
-// millimetre; errors as export_pdf (the io::Error family from the writer).
+// Asks for a png path and writes the document drawn at the screen's pixels per millimetre
+// (zoom 1), or smaller where cairo's 32,767-pixel side limit or Png::MaxPixels would be
+// passed; errors as export_pdf (the io::Error family from the writer).
 void export_png(const krb::Document& document);
 
 }  // namespace action

@@ -20,7 +20,7 @@ class FontDlg : public wxDialog {
  public:
   // The sizes the size field offers, in points.
   static constexpr int SmallestSize = 1;
-  static constexpr int LargestSize = 999;
+  static constexpr int LargestSize = static_cast<int>(gx::Font::LargestSize);
   // Where a size that is no usable number opens.
   static constexpr int FallbackSize = 12;
 

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -84,14 +85,45 @@ TEST_F(AppPathsTest, HelpFilesLieInTheProgramsHelpFolder)
   EXPECT_EQ(help.tips_file, (paths.help_dir + wxS("/tips.txt")).ToStdWstring());
 }
 
-TEST_F(AppPathsTest, ProgramFolderIsTheExecutablesWhenItHoldsTheHelp)
+TEST_F(AppPathsTest, ProgramFolderIsTheExecutablesWhenItHoldsTheHelpElseTheInstalledShare)
 {
   fs::create_directories(m_root / "build/help");
-  fs::create_directories(m_root / "installed");
-  EXPECT_EQ(AppPaths::choose_program_dir(wx(m_root / "build"), wxS("/usr/share/kerrin2")),
-            wx(m_root / "build"));
-  EXPECT_EQ(AppPaths::choose_program_dir(wx(m_root / "installed"), wxS("/usr/share/kerrin2")),
-            wxS("/usr/share/kerrin2"));
+  fs::create_directories(m_root / "prefix/bin");
+  EXPECT_EQ(AppPaths::choose_program_dir(wx(m_root / "build")), wx(m_root / "build"));
+  EXPECT_EQ(AppPaths::choose_program_dir(wx(m_root / "prefix/bin")),
+            wx(m_root / "prefix/share/kerrin2"));
+  EXPECT_EQ(AppPaths::choose_program_dir(wxS("/usr/bin")), wxS("/usr/share/kerrin2"));
+}
+
+// The first start fills the examples folder from the program's; a folder that exists, even
+// empty, is left as it is, and a program without examples makes no folder.
+TEST_F(AppPathsTest, ExamplesAreCopiedOnceIntoAFolderThatDoesNotExist)
+{
+  AppPaths folders;
+  folders.program_dir = wx(m_root / "program");
+  fs::create_directories(m_root / "program/examples/sub");
+  std::ofstream(m_root / "program/examples/Empty sheet.krx") << "sheet";
+  std::ofstream(m_root / "program/examples/Sample.las") << "log";
+  const fs::path examples = m_home / "Docs/kerrin2 examples";
+  ASSERT_EQ(folders.examples_dir, wx(examples));
+
+  EXPECT_TRUE(install_examples(folders));
+  EXPECT_EQ(testing_support::read_file<std::string>(examples / "Empty sheet.krx"), "sheet");
+  EXPECT_TRUE(fs::exists(examples / "Sample.las"));
+  EXPECT_FALSE(fs::exists(examples / "sub"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_home / "Docs"), fs::directory_iterator()), 1)
+      << "nothing but the folder is left beside it";
+
+  // The user empties the folder: it stays empty.
+  fs::remove(examples / "Empty sheet.krx");
+  fs::remove(examples / "Sample.las");
+  EXPECT_FALSE(install_examples(folders));
+  EXPECT_TRUE(fs::is_empty(examples));
+
+  fs::remove(examples);
+  folders.program_dir = wx(m_root / "no-examples");
+  EXPECT_FALSE(install_examples(folders));
+  EXPECT_FALSE(fs::exists(examples));
 }
 
 TEST_F(AppPathsTest, ExamplesAreThePlainKrxFilesSortedByName)

@@ -254,7 +254,16 @@ TEST_F(CurvesTrackTest, HighlightDoublesThePenWidthAndDrawsOriginAndLine)
         << width;
     EXPECT_NE(log.find("draw_line(" + gx::gui::RecordingGraphics::str(left() + 12.3)),
               std::string::npos);
-    EXPECT_NE(log.find("draw_polyline("), std::string::npos);
+    // The line inside the track's clip; the origin and the ruler outside it.
+    const std::size_t clip =
+        log.find("clip(" + gx::gui::RecordingGraphics::str(gx::Points2(track().bounds())) + ")");
+    const std::size_t line = log.find("draw_polyline(");
+    const std::size_t unclip = log.find("clip([])");
+    ASSERT_NE(line, std::string::npos);
+    EXPECT_LT(clip, line);
+    EXPECT_LT(line, unclip);
+    EXPECT_NE(unclip, std::string::npos);
+    EXPECT_GT(log.find("draw_line(" + gx::gui::RecordingGraphics::str(left() + 12.3)), unclip);
   }
 }
 

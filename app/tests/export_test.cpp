@@ -18,6 +18,7 @@
 #include <krb/block/body.h>
 #include <krb/block/body_curves.h>
 #include <krb/block/body_rock.h>
+#include <krb/block/body_ruller.h>
 #include <krb/block/body_text.h>
 #include <krb/block/header.h>
 #include <krb/block/header_group.h>
@@ -241,10 +242,32 @@ TEST_F(ExportTest, PngFollowsTheScreenResolution)
   ASSERT_TRUE(errors().empty()) << errors()[0];
   gx::Bitmap picture;
   gx::fmt::Png::read(path.wstring(), picture);
-  EXPECT_NEAR(picture.width, size.w * 10 * 0.1, 1);
-  EXPECT_NEAR(picture.height, size.h * 5 * 0.1, 1);
+  // The sheet as it shows at zoom 1: every millimetre as many pixels as on the screen.
+  EXPECT_NEAR(picture.width, size.w * 10, 1);
+  EXPECT_NEAR(picture.height, size.h * 5, 1);
   const auto check = run("pngcheck '" + path.string() + "' 2>&1");
   EXPECT_EQ(check.status, 0) << check.out;
+}
+
+// A sheet whose picture at zoom 1 would pass cairo's side limit comes out whole at the
+// largest scale that fits.
+TEST_F(ExportTest, PngOfALongSheetFitsCairosLimitWhole)
+{
+  auto doc = std::make_unique<krb::Document>();
+  auto& body = add<krb::Body>(*doc);
+  body.set_depth({0, 4000});  // 20 m of paper at 1:200
+  add<krb::BodyRuller>(body).set_size(30);
+  doc->update();
+  const gx::Rect size = doc->bounds();
+  add_page(std::move(doc));
+  const fs::path path = testing_support::scratch_dir("long-png") / "long.png";
+  ui.answer_paths({path.wstring()});
+  menu(ID_EXPORT_PNG);
+  ASSERT_TRUE(errors().empty()) << errors()[0];
+  gx::Bitmap picture;
+  gx::fmt::Png::read(path.wstring(), picture);
+  EXPECT_EQ(picture.height, 32767u);
+  EXPECT_NEAR(double(picture.width) / picture.height, size.w / size.h, 0.002);
 }
 
 TEST_F(ExportTest, EmptyDocumentReportsOneErrorAndWritesNothing)

@@ -1,6 +1,7 @@
 // The main window: its panes at start, showing and hiding them, the menu's update-UI and
 // dispatch, the change bracket and the undo history of a page, the options written at the end.
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -9,13 +10,17 @@
 #include <gtest/gtest.h>
 #include <wx/aui/framemanager.h>
 
+#include <krb/block/header.h>
 #include <krb/document/document.h>
 #include <krb/options/options.h>
+#include <testing/testdata.h>
 
 #include "action/current.h"
 #include "action/document.h"
 #include "action/undo.h"
 #include "app_paths.h"
+#include "dialog/document/split_dlg.h"
+#include "dialog/document/structure_dlg.h"
 #include "frame_fixture.h"
 #include "harness/gui_test.h"
 #include "main_frame.h"
@@ -122,6 +127,64 @@ TEST_F(MainFrameTest, MenuStatesWithoutAndWithAPage)
   action::undo();
   EXPECT_EQ(update(wxID_REDO).GetText(), "Redo changing values\tCTRL+Y");
   EXPECT_EQ(update(wxID_UNDO).GetText(), "Undo \tCTRL+Z");
+}
+
+// Export Png, Split to pages and Document structure: items of the File and View menus, enabled
+// by the menu's own update only with a page, each running its command as a click does.
+TEST_F(MainFrameTest, PngSplitAndStructureItemsNeedAPageAndRunTheirCommands)
+{
+  MainForm& f = open_frame();
+  struct Item {
+    wxMenu* menu;
+    int id;
+    const char* label;
+    int after;  // the id of the item just above it
+  };
+  const Item items[] = {
+      {f.menu_bar->file_menu, ID_EXPORT_PNG, "Export Png...", ID_EXPORT_PDF},
+      {f.menu_bar->file_menu, ID_SPLIT_DOCUMENT, "Split to pages...", ID_EXPORT_PNG},
+      {f.menu_bar->view_menu, ID_SHOW_STRUCTURE, "Document structure...", wxID_SEPARATOR},
+  };
+  const auto position = [](wxMenu* menu, const int id) {
+    size_t pos = 0;
+    return menu->FindChildItem(id, &pos) ? int(pos) : -1;
+  };
+  const auto enabled = [](wxMenu* menu, const int id) {
+    menu->UpdateUI();
+    return menu->IsEnabled(id);
+  };
+  for (const Item& item : items) {
+    const int pos = position(item.menu, item.id);
+    ASSERT_GE(pos, 1) << item.label;
+    EXPECT_EQ(item.menu->GetLabelText(item.id), item.label);
+    EXPECT_EQ(item.menu->FindItemByPosition(pos - 1)->GetId(), item.after) << item.label;
+    EXPECT_FALSE(enabled(item.menu, item.id)) << item.label << " without a page";
+  }
+
+  auto document = std::make_unique<krb::Document>();
+  document->append(std::make_unique<krb::Header>());
+  document->update();
+  add_page(L"well.krx", std::move(document));
+  for (const Item& item : items) EXPECT_TRUE(enabled(item.menu, item.id)) << item.label;
+
+  const std::filesystem::path png = testing_support::scratch_dir("menu-png") / "well.png";
+  ui.answer_paths({png.wstring()});
+  f.menu_bar->file_menu->SendEvent(ID_EXPORT_PNG);
+  EXPECT_TRUE(std::filesystem::is_regular_file(png));
+  bool split_shown = false, structure_shown = false;
+  ui.answer([&](wxDialog& shown) {
+    split_shown = dynamic_cast<dialog::document::SplitDlg*>(&shown) != nullptr;
+    return wxID_CANCEL;
+  });
+  f.menu_bar->file_menu->SendEvent(ID_SPLIT_DOCUMENT);
+  ui.answer([&](wxDialog& shown) {
+    structure_shown = dynamic_cast<dialog::document::StructureDlg*>(&shown) != nullptr;
+    return wxID_CANCEL;
+  });
+  f.menu_bar->view_menu->SendEvent(ID_SHOW_STRUCTURE);
+  EXPECT_TRUE(split_shown);
+  EXPECT_TRUE(structure_shown);
+  EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(MainFrameTest, CtrlPTogglesThePrintPane)

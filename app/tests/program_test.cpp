@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
+#include <testing/heap_pages.h>
+
 #include "dde/client.h"
 #include "harness/gui_test.h"
 #include "sheet_sample.h"
@@ -38,11 +40,11 @@ class ProgramTest : public gui_test::GuiTest {
   // The environment of the program's runs.
   std::string env() const { return "KERRIN2_RECORD_UI='" + record + "' "; }
   // Starts the program in the background from the test's folder; its process id.
-  std::string start(const std::string& args)
+  std::string start(const std::string& args, const std::string& launcher = {})
   {
     const gui_test::Run run =
-        gui_test::run("cd '" + folder.string() + "' && " + env() + "setsid '" KERRIN2_EXE "' " +
-                      args + " >>program.log 2>&1 & echo $!");
+        gui_test::run("cd '" + folder.string() + "' && " + env() + launcher +
+                      "setsid '" KERRIN2_EXE "' " + args + " >>program.log 2>&1 & echo $!");
     return trimmed(run.out);
   }
   // Runs the program from the test's folder to its end (it ends itself at its first idle
@@ -122,6 +124,21 @@ TEST_F(ProgramTest, StartsMaximisedWithTheDocumentOfItsWorkingFolder)
   EXPECT_EQ(xml.str().substr(path + 6, xml.str().find("</path>", path) - path - 6),
             (folder / "well.krx").string());
   for (const std::string& line : shown()) ADD_FAILURE() << line;
+}
+
+// However it is started (here without any tunable in its environment), the program's heap is
+// advised for huge pages: touching the memory of long logs and large tables costs a fraction.
+TEST_F(ProgramTest, TheHeapIsAdvisedForHugePagesWithoutAnyEnvironment)
+{
+  if (const std::string why = testing_support::huge_heap_unsupported(); !why.empty())
+    GTEST_SKIP() << why;
+  gui_test::sample_sheet()->save_krx((folder / "well.krx").wstring());
+  const std::string pid = start("well.krx", "env -u GLIBC_TUNABLES ");
+  const std::string window = wait_for_frame(pid);
+  ASSERT_FALSE(window.empty()) << "no frame";
+  const testing_support::HeapPages pages = testing_support::heap_pages(pid);
+  EXPECT_TRUE(pages.advised) << "heap " << pages.heap_kb << " kB without the huge-page advice";
+  gui_test::run("kill " + pid + "; timeout 30 tail --pid=" + pid + " -f /dev/null");
 }
 
 TEST_F(ProgramTest, AMissingDocumentIsReportedOnceAndTheProgramRunsOn)

@@ -184,6 +184,26 @@ TEST_F(XmlForm, Fonts)
   EXPECT_EQ(Xml::read_font(missing, def).charset, 0);
 }
 
+// A size of 65,536 points made a small document take seconds and most of a gigabyte to lay
+// out: sizes go no further than the largest the font dialog offers, either way.
+TEST_F(XmlForm, FontSizesStayWithinWhatTheDialogOffers)
+{
+  struct Case {
+    const char* size;
+    double read;
+  };
+  const Case cases[] = {{"65536", 999},   {"1e300", 999}, {"inf", 999}, {"999", 999},
+                        {"12.5", 12.5},   {"0.5", 0.5},   {"0", 0},     {"-3", -3},
+                        {"-70000", -999}, {"-inf", -999}};
+  for (const Case& c : cases) {
+    node.remove_attributes();
+    node.append_attribute("size") = c.size;
+    EXPECT_EQ(Xml::read_font(node, gx::Font()).size, c.read) << c.size;
+  }
+  node.attribute("size") = "";  // the form of an unset number
+  EXPECT_TRUE(std::isnan(Xml::read_font(node, gx::Font()).size));
+}
+
 TEST_F(XmlForm, FontWholeNumbersFromBadFiles)
 {
   const pugi::xml_node f =

@@ -1,8 +1,6 @@
 // A whole krx container, whatever its bytes: opening it as a document (laid out at the end)
 // and as a rocks file ends in a document or a documented error, never in a crash, a hang or
 // unbounded memory.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,23 +14,11 @@
 #include <krb/rock/rock.h>
 #include <krb/version/version.h>
 
-namespace {
-
-// The reader opens files by path: one scratch file per fuzzing process, in memory where the
-// system offers it, as every write is synced.
-const std::wstring& scratch_path()
-{
-  static const std::wstring path = io::Encoding::utf8_to_wide(
-      std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/krx_file_fuzz_" +
-      std::to_string(::getpid()) + ".krx");
-  return path;
-}
-
-}  // namespace
+#include <testing/fuzz_scratch.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-  const std::wstring& path = scratch_path();
+  static const std::wstring path = testing_support::fuzz_scratch_path("krx_file_fuzz", ".krx");
   io::File::write(path, data, size);
   for (bool with_data : {true, false}) {
     try {

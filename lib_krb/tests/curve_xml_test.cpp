@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <io/error.h>
 #include <io/xml.h>
 
 #include "curve_samples.h"
@@ -169,10 +170,8 @@ TEST_F(CurveXml, ConstantStepSizing)
       {L"<data type='dgm' min='0' max='1' step='1'><array>1:2:3:4</array></data>", 0, {1, 2}},
       {L"<data type='dgm' min='0' max='1e12' step='1'><array>5:6</array></data>", 0, {5, 6}},
       {L"<data type='dgm' min='0' max='3' step='1'/>", 0, {NAN}},
-      {L"<data type='dgm' min='0' step='1'><array>1</array></data>", NAN, {}},
-      {L"<data type='dgm' min='5' max='4' step='1'><array>1</array></data>", NAN, {}},
       {L"<data type='dgm' step='0.5'><array></array></data>", NAN, {}},
-      {L"<data type='dgm' min='inf' max='inf' step='1'><array>1</array></data>", NAN, {}},
+      {L"<data type='dgm' min='' max='' step='0.5'><array/></data>", NAN, {}},
   };
   for (const Case& c : cases) {
     const std::unique_ptr<Curve> curve =
@@ -212,21 +211,60 @@ TEST_F(CurveXml, EmptyConstantStepCurveReadsBack)
   EXPECT_EQ(look(*s), look(empty));
 }
 
-TEST_F(CurveXml, UnusableStepGivesAnEmptyDepthValueCurve)
+// What a curve's values need and has no default: reading on would lose the values without a
+// word (a step of 0 gave an empty depth/value curve, an unknown kind no curve at all).
+TEST_F(CurveXml, ValuesWithoutWhatTheyNeedAreRefused)
 {
-  for (const wchar_t* step : {L"", L"step='0'", L"step='-1'", L"step='abc'", L"step='inf'"}) {
-    const std::unique_ptr<Curve> curve = read(
-        L"<curve name='GR' dim='API' pos='4'><pen color='00FF00' w='0.7'/><data type='dgm' "
-        L"min='0' max='2' " +
-        std::wstring(step) + L"><array>1:2:3</array></data></curve>");
-    const auto* d = dynamic_cast<const DDiagramm*>(curve.get());
-    ASSERT_NE(d, nullptr) << step;
-    EXPECT_TRUE(d->data().empty());
-    EXPECT_EQ(d->name(), L"GR");
-    EXPECT_EQ(d->unit(), L"API");
-    EXPECT_EQ(d->position(), 4);
-    EXPECT_EQ(d->pen().color, gx::Color(0, 255, 0));
+  struct Case {
+    const wchar_t* curve;
+    const wchar_t* error;
+  };
+  const Case cases[] = {
+      {L"<data type='dgm' min='0' max='2'>", L"Missing 'step' in 'curve/data'"},
+      {L"<data type='dgm' min='0' max='2' step='0'>", L"Wrong 'step' in 'curve/data': '0'"},
+      {L"<data type='dgm' min='0' max='2' step='-1'>", L"Wrong 'step' in 'curve/data': '-1'"},
+      {L"<data type='dgm' min='0' max='2' step='abc'>", L"Wrong 'step' in 'curve/data': 'abc'"},
+      {L"<data type='dgm' min='0' max='2' step='inf'>", L"Wrong 'step' in 'curve/data': 'inf'"},
+      {L"<data type='dgm' min='0' max='2' step=''>", L"Wrong 'step' in 'curve/data': ''"},
+      {L"<data type='dgm' max='2' step='1'>", L"Missing 'min' in 'curve/data'"},
+      {L"<data type='dgm' min='x' max='2' step='1'>", L"Wrong 'min' in 'curve/data': 'x'"},
+      {L"<data type='dgm' min='inf' max='inf' step='1'>", L"Wrong 'min' in 'curve/data': 'inf'"},
+      {L"<data type='dgm' min='1e308' max='1.7e308' step='1e308'>",
+       L"Wrong 'step' in 'curve/data': '1e308'"},
+      {L"<data type='dgm' min='0' step='1'>", L"Missing 'max' in 'curve/data'"},
+      {L"<data type='dgm' min='5' max='4' step='1'>", L"Wrong 'max' in 'curve/data': '4'"},
+      {L"<data type='DGM' step='1'>", L"Wrong 'type' in 'curve/data': 'DGM'"},
+      {L"<data step='1'>", L"Missing 'type' in 'curve/data'"},
+  };
+  for (const Case& c : cases) {
+    std::wstring error = L"(read)";
+    try {
+      read(L"<curve name='GR'>" + std::wstring(c.curve) + L"<array>1:2:3</array></data></curve>");
+    } catch (const io::Error& e) {
+      error = e.message();
+    }
+    EXPECT_EQ(error, c.error) << c.curve;
   }
+  // Without a data element.
+  EXPECT_THROW(read(L"<curve name='A'/>"), io::Error);
+}
+
+// An offset or a scale that places no value keeps the constructed curve's, as a missing one
+// does.
+TEST_F(CurveXml, UnusableOffsetAndScaleKeepTheDefaults)
+{
+  const DDiagramm made(L"GR");
+  for (const wchar_t* values : {L"pos='abc' scale='abc'", L"pos='' scale=''",
+                                L"pos='inf' scale='0'", L"pos='-inf' scale='-inf'"}) {
+    const std::unique_ptr<Curve> curve =
+        read(L"<curve name='GR' " + std::wstring(values) + L"><data type='ddgm'/></curve>");
+    EXPECT_EQ(curve->position(), made.position()) << values;
+    EXPECT_EQ(curve->value_scaler().scale(), made.value_scaler().scale()) << values;
+  }
+  const std::unique_ptr<Curve> curve =
+      read(L"<curve name='GR' pos='-3' scale='-250'><data type='ddgm'/></curve>");
+  EXPECT_EQ(curve->position(), -3);
+  EXPECT_EQ(curve->value_scaler().scale(), -250);
 }
 
 TEST_F(CurveXml, PointsAndIntervalsThatAreNotKept)
@@ -247,10 +285,6 @@ TEST_F(CurveXml, PointsAndIntervalsThatAreNotKept)
   ASSERT_EQ(data.size(), 2u);
   EXPECT_EQ(data.begin()->range, gx::Range(0, 2));
   EXPECT_EQ(std::next(data.begin())->value, 4);
-
-  for (const wchar_t* text : {L"<curve name='A'/>", L"<curve><data type='DGM' step='1'/></curve>",
-                              L"<curve><data/></curve>"})
-    EXPECT_EQ(read(text), nullptr) << text;
 }
 
 TEST_F(CurveXml, RulersAndDefaults)

@@ -15,12 +15,16 @@
 #include <io/str.h>
 #include <io/xml.h>
 
+#include <krb/block/body.h>
+#include <krb/block/body_curves.h>
 #include <krb/curve/kinds.h>
 #include <krb/fmt/krx/krx.h>
 #include <krb/fmt/xml.h>
+#include <krb/options/options.h>
 #include <krb/rock/glyph.h>
 
 #include "block_samples.h"
+#include "curve_samples.h"
 #include "krx_samples.h"
 
 namespace {
@@ -260,7 +264,7 @@ TEST(KrxReader, RocksFilesAndDocumentsShareTheCatalogue)
     krb::Document doc(as_document, true);
     ADD_FAILURE() << "a rocks file opened as a document";
   } catch (const io::Error& e) {
-    EXPECT_EQ(e.message(), L"Data not found");
+    EXPECT_EQ(e.message(), L"Can't read document '" + as_document + L"': Data not found");
   }
 
   krb::Document doc;
@@ -333,10 +337,10 @@ TEST(KrxReader, KeepsTheBlocksItCanRead)
   };
   const Case cases[] = {
       {R"(<b data="blocks/a.xml"/><b data="blocks/f.xml"/>)", {L"A", L"F"}},
-      // A kind this program does not know drops its subtree; a missing stream, a node
-      // without data and text are passed over.
-      {R"(<b data="blocks/h.xml"><b data="blocks/a.xml"/></b><b data="blocks/none.xml"/>)"
-       R"(<b/>text<b data="blocks/f.xml"/>)",
+      // A kind this program does not know drops its subtree; text and comments between the
+      // blocks are passed over.
+      {R"(<b data="blocks/h.xml"><b data="blocks/a.xml"/></b>text<!-- note -->)"
+       R"(<b data="blocks/f.xml"/>)",
        {L"F"}},
       // A stream named twice makes one block.
       {R"(<b data="blocks/a.xml"/><b data="blocks/a.xml"/><b data="blocks/body_1.xml"/>)", {L"A"}},
@@ -353,6 +357,111 @@ TEST(KrxReader, KeepsTheBlocksItCanRead)
   const auto& track = dynamic_cast<const krb::EmptyBlock&>(*doc.begin()->begin());
   EXPECT_EQ(track.size(), 9);
   EXPECT_TRUE(track.border());
+}
+
+// A block whose stream is missing, or whose stream name is damaged, used to be dropped with its
+// subtree without a word, and the next save made the loss permanent. The file is refused now,
+// naming it and the stream.
+TEST(KrxReader, RefusesBlocksWhoseStreamIsMissing)
+{
+  samples::FreshVersionMax fresh;
+  const std::wstring path = samples::scratch_file("krx", L"missing.krx");
+  struct Case {
+    std::string tracks;
+    std::wstring error;  // after "Can't read document '<path>': "
+  };
+  const Case cases[] = {
+      {R"(<b data="blocks/a.xml"/><b data="blocks/none.xml"/>)",
+       L"Can't find stream blocks/none.xml"},
+      // one byte of the name damaged
+      {R"(<b data="blocks/a.xml"/><b data="blocks/f.xmk"/>)", L"Can't find stream blocks/f.xmk"},
+      {R"(<b data="blocks/a.xml"><b data="blocks/gone.xml"/></b>)",
+       L"Can't find stream blocks/gone.xml"},
+      // the attribute's name damaged
+      {R"(<b data="blocks/a.xml"/><b dbta="blocks/f.xml"/>)",
+       L"A block in 'document.xml' names no stream"},
+      {R"(<b data=""/>)", L"A block in 'document.xml' names no stream"},
+  };
+  for (const Case& c : cases) {
+    samples::make_container(path, body_file(c.tracks));
+    try {
+      krb::Document doc(path, true);
+      ADD_FAILURE() << "opened " << c.tracks;
+    } catch (const io::Error& e) {
+      EXPECT_EQ(e.message(), L"Can't read document '" + path + L"': " + c.error) << c.tracks;
+    }
+  }
+
+  // A document of two curves tracks without the stream of the second.
+  krb::Document doc;
+  auto& body = add<krb::Body>(doc);
+  add<krb::BodyCurves>(body).set_name(L"first");
+  add<krb::BodyCurves>(body).set_name(L"second");
+  const std::wstring whole = samples::scratch_file("krx", L"curves.krx");
+  doc.save_krx(whole);
+  const io::Storage saved = samples::load_container(whole);
+  std::vector<std::pair<std::wstring, const io::Stream*>> streams;
+  samples::list_streams(saved, L"", streams);
+  io::Storage cut;
+  for (const auto& [name, stream] : streams)
+    if (name != L"blocks/body_curves_2.xml") cut.add_stream(name, stream->bytes());
+  cut.save_zip(path);
+  try {
+    krb::Document back(path, true);
+    ADD_FAILURE() << "opened without a track's stream";
+  } catch (const io::Error& e) {
+    EXPECT_EQ(e.message(),
+              L"Can't read document '" + path + L"': Can't find stream blocks/body_curves_2.xml");
+  }
+  EXPECT_EQ(krb::Document(whole, true).begin()->count(), 2u);
+}
+
+// A curves track whose curves' step was 0 opened with every curve emptied. A number that the
+// values need, and that has no default, refuses the file naming the stream and the element;
+// a number with a default (the scale) keeps the default.
+TEST(KrxReader, CurveNumbersWithoutADefaultRefuseTheFile)
+{
+  samples::FreshVersionMax fresh;
+  krb::options().curves.clear();
+  krb::Document doc;
+  auto& track = add<krb::BodyCurves>(add<krb::Body>(doc));
+  samples::add_values(track, {1, 2, 3, 4}, 0, L"GR").value_scaler().set_scale(250);
+  samples::add_values(track, {5, 6, 7, 8}, 0, L"SP").value_scaler().set_scale(250);
+  const std::wstring path = samples::scratch_file("krx", L"curves.krx");
+  doc.save_krx(path);
+  const io::Storage saved = samples::load_container(path);
+  const io::Stream& stream = *saved.find_stream(L"blocks/body_curves_1.xml");
+  const std::string xml(stream.bytes().begin(), stream.bytes().end());
+  // The nth place of what with.
+  auto edited = [&](const std::string& what, const std::string& with, int nth) {
+    std::string text = xml;
+    std::size_t at = text.find(what);
+    while (--nth > 0) at = text.find(what, at + 1);
+    return text.replace(at, what.size(), with);
+  };
+
+  const std::wstring damaged = samples::scratch_file("krx_damaged", L"damaged.krx");
+  std::filesystem::copy_file(path, damaged, std::filesystem::copy_options::overwrite_existing);
+  samples::put_stream(damaged, L"blocks/body_curves_1.xml",
+                      edited(R"(step="1")", R"(step="0")", 2));
+  try {
+    krb::Document back(damaged, true);
+    ADD_FAILURE() << "opened";
+  } catch (const io::Error& e) {
+    EXPECT_EQ(e.message(), L"Can't read document '" + damaged +
+                               L"': Can't read 'blocks/body_curves_1.xml': Wrong 'step' in "
+                               L"'b/data/curve[2]/data': '0'");
+  }
+
+  samples::put_stream(damaged, L"blocks/body_curves_1.xml",
+                      edited(R"(scale="250")", R"(scale="abc")", 1));
+  krb::Document back(damaged, true);
+  const auto& curves = dynamic_cast<const krb::BodyCurves&>(*back.begin()->begin()).curves();
+  ASSERT_EQ(curves.size(), 2u);
+  EXPECT_EQ(curves[0].value_scaler().scale(),
+            krb::curve::SDiagramm(L"GR", 1).value_scaler().scale());
+  EXPECT_EQ(curves[1].value_scaler().scale(), 250);
+  EXPECT_EQ(dynamic_cast<const krb::curve::SDiagramm&>(curves[0]).data().size(), 4u);
 }
 
 // Counts far beyond the data present are cut down rather than allocated.
@@ -388,7 +497,8 @@ TEST(KrxReader, OversizedCountsTakeTheirFallbacks)
   }
 }
 
-// A damaged file fails naming the file or the stream; the file stays as it was.
+// A damaged file fails naming the file and the stream; the file stays as it was. Errors met
+// inside the file ("XML error in 'document.xml': ...") used to leave the file unnamed.
 TEST(KrxReader, RefusesBadFilesNamingWhatIsWrong)
 {
   samples::FreshVersionMax fresh;
@@ -473,6 +583,8 @@ TEST(KrxReader, RefusesBadFilesNamingWhatIsWrong)
       krb::Document doc(path, true);
       ADD_FAILURE() << "opened " << io::Encoding::wide_to_utf8(c.name);
     } catch (const io::Error& e) {
+      // Every message names the file, and what in it is wrong.
+      EXPECT_NE(e.message().find(L"'" + path + L"'"), std::wstring::npos) << e.what();
       EXPECT_NE(e.message().find(c.names), std::wstring::npos) << e.what();
     }
     EXPECT_EQ(io::File::read(path), before);

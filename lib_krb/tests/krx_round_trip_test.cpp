@@ -444,15 +444,15 @@ TEST_F(KrxRoundTrip, OtherToolsReadTheContainer)
                 "blocks/body_curves_1.xml", "blocks/body_curves_2.xml", "blocks/head_text_1.xml",
                 "blocks/head_text_2.xml", "blocks/head_text_3.xml", "rock/Rocks/Sand.xml",
                 "rock/Rocks/Clay.xml", "version.xml", "preview.png"}));
-  const krb::fmt::krx::Reader reader(path);
-  pugi::xml_document tree = samples::parse_stream(reader.storage(), L"document.xml");
+  const io::Storage saved = samples::load_container(path);
+  pugi::xml_document tree = samples::parse_stream(saved, L"document.xml");
   const pugi::xml_node tracks = tree.child("b").child("b").next_sibling("b");
   EXPECT_EQ(io::Xml::read_attr(tracks.first_child(), "data", L""), L"blocks/body_curves_1.xml");
-  pugi::xml_document first = samples::parse_stream(reader.storage(), L"blocks/body_curves_1.xml");
+  pugi::xml_document first = samples::parse_stream(saved, L"blocks/body_curves_1.xml");
   EXPECT_EQ(io::Xml::read_attr(first.child("b"), "name", L""), L"first");
   // The preview is the document at a tenth of its size.
   gx::Bitmap preview;
-  gx::fmt::Png::read(reader.storage().find_stream(L"preview.png")->bytes(), preview);
+  gx::fmt::Png::read(saved.find_stream(L"preview.png")->bytes(), preview);
   EXPECT_EQ(preview.width, doc.to_image(0.1).width);
 
   // Every XML stream of the full document, through xmllint.
@@ -482,6 +482,23 @@ TEST_F(KrxRoundTrip, OtherToolsReadTheContainer)
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::copy_file(full, file_seeds / "full.krx",
                                std::filesystem::copy_options::overwrite_existing);
+    // Damaged forms: a block's stream missing, and a stream's name damaged in the tree.
+    const io::Storage small = samples::load_container(path);
+    std::vector<std::pair<std::wstring, const io::Stream*>> streams;
+    samples::list_streams(small, L"", streams);
+    io::Storage missing, renamed;
+    for (const auto& [name, stream] : streams) {
+      if (name != L"blocks/body_curves_2.xml") missing.add_stream(name, stream->bytes());
+      std::vector<unsigned char> bytes = stream->bytes();
+      if (name == L"document.xml") {
+        std::string text(bytes.begin(), bytes.end());
+        text.replace(text.find("head_text_2.xml"), 15, "head_text_2.xmk");
+        bytes.assign(text.begin(), text.end());
+      }
+      renamed.add_stream(name, std::move(bytes));
+    }
+    io::File::write((file_seeds / "missing_stream.krx").wstring(), missing.save_zip_data());
+    io::File::write((file_seeds / "damaged_stream_name.krx").wstring(), renamed.save_zip_data());
     for (const auto& entry : std::filesystem::recursive_directory_iterator(unpacked)) {
       if (entry.path().extension() != ".xml") continue;
       const std::string name = std::filesystem::relative(entry.path(), unpacked).string();

@@ -178,6 +178,44 @@ TEST(Options, CurvesFileKeysIgnoreCase)
   EXPECT_EQ(options.curves.begin()->second.dim, L"API");
 }
 
+// A file missing from the user's folder comes from the defaults folder; a file of the user's
+// own is read instead of the default, even when it holds less. What was read reaches the
+// user's folder at the next save, and a damaged default is reported without a copy kept.
+TEST(Options, MissingFilesComeFromTheDefaults)
+{
+  const auto defaults = testing_support::scratch_dir("defaults");
+  write(defaults / "curves.xml", "<curves><curve name='GR' pos='7' dim='API'/></curves>");
+  write(defaults / "catalog.xml", "<catalog><group name='Shipped'/></catalog>");
+
+  const auto fresh = testing_support::scratch_dir("new-user");
+  krb::Options first;
+  first.load(wide(fresh), wide(defaults));
+  ASSERT_EQ(first.curves.count(L"gr"), 1u);
+  EXPECT_EQ(first.curves.at(L"GR").pos, 7);
+  ASSERT_EQ(first.catalog.size(), 1u);
+  EXPECT_EQ(first.folder, wide(fresh) + L"/");
+  first.save();
+  EXPECT_NE(read(fresh / "curves.xml").find("name=\"GR\""), std::string::npos);
+  EXPECT_NE(read(defaults / "curves.xml").find("pos='7'"), std::string::npos)
+      << "the defaults are never written";
+
+  const auto own = testing_support::scratch_dir("own-user");
+  write(own / "curves.xml", "<curves><curve name='SP'/></curves>");
+  krb::Options second;
+  second.load(wide(own), wide(defaults));
+  EXPECT_EQ(second.curves.count(L"GR"), 0u);
+  EXPECT_EQ(second.curves.count(L"SP"), 1u);
+  EXPECT_EQ(second.catalog.size(), 1u);  // the user had none: the shipped one
+
+  write(defaults / "curves.xml", "<curves><curve");
+  krb::Options third;
+  EXPECT_THROW(third.load(wide(testing_support::scratch_dir("unlucky")), wide(defaults)),
+               io::Error);
+  third.save();
+  EXPECT_FALSE(fs::exists(third.folder + L"curves.xml.unreadable"));
+  EXPECT_FALSE(fs::exists(defaults / "curves.xml.unreadable"));
+}
+
 TEST(Options, ValueTemplatesAndColourItems)
 {
   const auto dir = testing_support::scratch_dir("lists");

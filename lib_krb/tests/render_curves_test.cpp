@@ -333,7 +333,7 @@ TEST_F(RenderCurves, StatisticsIntervalFilledNinetyPercentTowardsWhite)
   EXPECT_EQ(texts(g, "\"Mean\", (12, 43)"), 1u);
 }
 
-TEST_F(RenderCurves, TrackDrawsFillsThenLinesLabelsRullersThenMarks)
+TEST_F(RenderCurves, TrackDrawsClippedFillsThenClippedLinesLabelsRullersThenMarks)
 {
   krb::BodyCurves track;
   auto& a = samples::add_values(track, {10, 30, 20}, 0, L"GR");
@@ -362,12 +362,16 @@ TEST_F(RenderCurves, TrackDrawsFillsThenLinesLabelsRullersThenMarks)
     if (in(a.view().fill_lines, "draw_polyline", c)) what = "GR fill line";
     if (in(a.view().lines, "draw_polyline", c)) what = "GR line";
     if (in(b.view().lines, "draw_polyline", c)) what = "SP line";
+    if (c == "clip(" + RecordingGraphics::str(gx::Points2(track.bounds())) + ")") what = "clip";
+    if (c == "clip([])") what = "unclip";
     for (const char* text : {"GR", "SP", "Mark"})
       if (c.rfind("draw_text(\"" + std::string(text), 0) == 0) what = std::string(text) + " text";
     if (!what.empty() && (order.empty() || order.back() != what)) order.push_back(what);
   }
-  EXPECT_EQ(order, (Calls{"GR lo fill", "GR hi fill", "GR fill line", "GR line", "GR text",
-                          "SP line", "SP text", "Mark text"}));
+  // Lines and fills stay inside the track; labels, rulers and marks keep their places.
+  EXPECT_EQ(order,
+            (Calls{"clip", "GR lo fill", "GR hi fill", "GR fill line", "unclip", "clip", "GR line",
+                   "unclip", "GR text", "clip", "SP line", "unclip", "SP text", "Mark text"}));
 }
 
 TEST_F(RenderCurves, TrackVisitDrawsGridCurvesAndBorder)

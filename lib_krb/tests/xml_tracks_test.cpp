@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <gx/core/xml.h>
+#include <io/error.h>
 #include <io/xml.h>
 
 #include <krb/fmt/xml.h>
@@ -183,17 +184,28 @@ TEST(TrackXml, CurvesRullerStepIsAWholeNumberOrTwenty)
   }
 }
 
-// One curve that yields nothing costs the track nothing else.
-TEST(TrackXml, CurvesSkipAnElementThatIsNoCurve)
+// A curve whose values cannot be read fails the track, naming the element: skipping it would
+// lose it at the next save. Other elements among the curves are passed over.
+TEST(TrackXml, CurvesThatCannotBeReadFailTheTrack)
 {
-  auto track = samples::read_xml_as<krb::BodyCurves>(
+  const std::string curves =
       R"(<b type="body_curves"><data><curve name="A"><data type="ddgm"><p d="1" v="2"/></data></curve>)"
-      R"(<curve name="B"><data type="future"/></curve><other/>)"
-      R"(<curve name="C"><data type="hst"><r min="1" max="2" v="3"/></data></curve></data></b>)");
+      R"(<other/><curve name="C"><data type="hst"><r min="1" max="2" v="3"/></data></curve>%s)"
+      "</data></b>";
+  auto with = [&](const std::string& curve) {
+    std::string text = curves;
+    return text.replace(text.find("%s"), 2, curve);
+  };
+  auto track = samples::read_xml_as<krb::BodyCurves>(with(""));
   ASSERT_TRUE(track);
   ASSERT_EQ(track->curves().size(), 2u);
-  EXPECT_EQ(track->curves()[0].name(), L"A");
   EXPECT_EQ(track->curves()[1].name(), L"C");
+  try {
+    samples::read_xml_as<krb::BodyCurves>(with(R"(<curve name="B"><data type="future"/></curve>)"));
+    ADD_FAILURE() << "read";
+  } catch (const io::Error& e) {
+    EXPECT_EQ(e.message(), L"Wrong 'type' in 'b/data/curve[3]/data': 'future'");
+  }
 }
 
 }  // namespace

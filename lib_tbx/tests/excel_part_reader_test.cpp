@@ -274,3 +274,44 @@ TEST(ExcelPartReader, DamagedParts)
     }
   }
 }
+
+// A part whose root is no sheet (or no shared-strings list) gives nothing and raises
+// WrongRoot once read to its end, so that malformed XML still shows as such.
+TEST(ExcelPartReader, RootsOfOtherKinds)
+{
+  const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+  struct Case {
+    std::string xml;
+    const char* sheet;    // events of the sheet reading
+    const char* strings;  // the shared strings, or the error
+  };
+  const Case cases[] = {
+      {"<worksheet><sheetData><row><c><v>1</v></c></row></sheetData></worksheet>",
+       "row \ncell |||1||\n", "error Damaged part 'sst.xml'"},
+      {"<x:chartsheet xmlns:x='" + main + "'/>", "", "error Damaged part 'sst.xml'"},
+      {"<sst><si><t>a</t></si></sst>", "error Damaged part 'sheet.xml'", "a"},
+      // one byte of the namespace damaged
+      {"<worksheet xmlns='http://schemas.openxmlformats.org/spreadsheetml/2006/maim'><sheetData>"
+       "<row><c><v>1</v></c></row></sheetData></worksheet>",
+       "error Damaged part 'sheet.xml'", "error Damaged part 'sst.xml'"},
+      {"<sst xmlns:s='urn:s' xmlns='" + main + "'><si><t>a</t></si></sst>",
+       "error Damaged part 'sheet.xml'", "a"},
+      {"<s:sst xmlns:s='urn:s'><s:si><s:t>a</s:t></s:si></s:sst>", "error Damaged part 'sheet.xml'",
+       "error Damaged part 'sst.xml'"},
+      {"<other><sheetData></other>",
+       "error XML error in 'sheet.xml': Start-end tags mismatch at offset 26",
+       "error XML error in 'sst.xml': Start-end tags mismatch at offset 26"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    EXPECT_EQ(events_of(c.xml, 0), c.sheet);
+    EXPECT_EQ(events_of(c.xml, 3), c.sheet);
+    std::string strings;
+    try {
+      for (const std::string& text : read_shared_strings(c.xml, L"sst.xml")) strings += text;
+    } catch (const io::Error& e) {
+      strings = "error " + io::Encoding::wide_to_utf8(e.message());
+    }
+    EXPECT_EQ(strings, c.strings);
+  }
+}

@@ -2,6 +2,7 @@
 // Helpers of the Excel tests: where the fixtures lie, and small xlsx packages built from
 // the texts of their parts.
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -56,6 +57,18 @@ inline std::wstring write_xlsx(const std::string& test,
   auto path = (testing_support::scratch_dir(test) / "book.xlsx").wstring();
   storage.save_zip(path);
   return path;
+}
+
+// Keeps a package a test made as a seed of the xlsx fuzz target, when KERRIN_FUZZ_SEEDS names
+// the folder of the seeds (lib_tbx/fuzz/seeds).
+inline void keep_as_seed(const std::wstring& path, const std::string& name)
+{
+  const char* seeds = std::getenv("KERRIN_FUZZ_SEEDS");
+  if (!seeds) return;
+  const std::filesystem::path folder = std::filesystem::path(seeds) / "xlsx";
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(path, folder / (name + ".xlsx"),
+                             std::filesystem::copy_options::overwrite_existing);
 }
 
 // The message of the io::Error that f raises.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -176,7 +177,7 @@ TEST(ExcelXlsxReader, StylesFormatsAndBadIndexes)
   const Case cases[] = {
       {L"B1", L"45000.8", Color(0, 255, 0)},          // id 2 redefined as 0.0
       {L"C1", L"45000.750", Color(0, 0, 255)},        // id 164, xsd:boolean "true"
-      {L"D1", L"45000.75", Color()},                  // applyNumberFormat absent
+      {L"D1", L"15.03.2023", Color()},                // applyNumberFormat absent: applied
       {L"E1", L"15.03.2023", Color()},                // id 14; a colour of five digits
       {L"F1", L"45000.75", Color()},                  // theme index beyond the scheme
       {L"G1", L"45000.75", Color()},                  // negative theme index
@@ -501,4 +502,295 @@ TEST(ExcelXlsxReader, DamagedPartsFailWhenRead)
   parts[L"xl/styles.xml"] = "<styleSheet>";
   EXPECT_EQ(error_of([&] { Workbook(write_xlsx("xlsx_bad_styles", parts), false); }),
             L"XML error in 'styles.xml': Start-end tags mismatch at offset 11");
+}
+
+namespace {
+
+const char* const Main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+const char* const RelationshipTypes =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+
+std::string relationships(const std::vector<std::pair<std::string, std::string>>& targets)
+{
+  std::string rels =
+      R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+  int id = 1;
+  for (const auto& [type, target] : targets)
+    rels += R"(<Relationship Id="rId)" + std::to_string(id++) + R"(" Type=")" + RelationshipTypes +
+            type + R"(" Target=")" + target + R"("/>)";
+  return rels + "</Relationships>";
+}
+
+// A package of one sheet with a text, a date and a number: its parts at the usual names.
+std::map<std::wstring, std::string> text_and_date_parts()
+{
+  auto parts = minimal_parts();
+  parts[L"xl/sharedStrings.xml"] =
+      std::string(R"(<sst xmlns=")") + Main + R"("><si><t>depth</t></si></sst>)";
+  parts[L"xl/styles.xml"] = std::string(R"(<styleSheet xmlns=")") + Main +
+                            R"("><cellXfs><xf/><xf numFmtId="14" applyNumberFormat="1"/>)"
+                            R"(</cellXfs></styleSheet>)";
+  parts[L"xl/worksheets/sheet1.xml"] =
+      worksheet(R"(<row><c r="A1" t="s"><v>0</v></c><c r="B1" s="1"><v>45000</v></c>)"
+                R"(<c r="C1"><v>2.5</v></c></row>)");
+  return parts;
+}
+
+// The sheets of a workbook, each as its name and its cells' texts, or the error raised.
+std::wstring read_all(const std::wstring& path)
+{
+  return error_of([&] {
+    Workbook book(path, false);
+    std::wstring out;
+    for (std::size_t i = 0; i < book.names().size(); ++i) {
+      out += (i ? L"; " : L"") + book.names()[i] + L":";
+      if (!book.has_cells(i)) continue;
+      for (const auto& [coord, cell] : book.sheet(i).cells)
+        out += L" " + coord.as_string() + L"=" + cell.text;
+    }
+    throw io::Error(out);
+  });
+}
+
+}  // namespace
+
+// A part whose root element is in a namespace the reader does not know (one byte of it
+// damaged) read as empty: no sheets, no cells, every shared text "". It is refused now,
+// naming the part and the package. So is a relationships part that is none.
+TEST(ExcelXlsxReader, RefusesPartsOfUnknownRoots)
+{
+  const std::string damaged_main = "http://schemas.openxmlformats.org/spreadsheetmk/2006/main";
+  struct Case {
+    const wchar_t* part;
+    const char* test;
+  };
+  const Case cases[] = {
+      {L"xl/workbook.xml", "xlsx_root_workbook"},
+      {L"xl/worksheets/sheet1.xml", "xlsx_root_sheet"},
+      {L"xl/sharedStrings.xml", "xlsx_root_strings"},
+      {L"xl/styles.xml", "xlsx_root_styles"},
+  };
+  auto plain = text_and_date_parts();
+  const std::wstring plain_path = write_xlsx("xlsx_root_plain", plain);
+  excel_test::keep_as_seed(plain_path, "xlsx_root_plain");
+  EXPECT_EQ(read_all(plain_path), L"S: A1=depth B1=15.03.2023 C1=2.5");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.test);
+    auto parts = plain;
+    std::string& text = parts[c.part];
+    text.replace(text.find(Main), std::strlen(Main), damaged_main);
+    const std::wstring path = write_xlsx(c.test, parts);
+    excel_test::keep_as_seed(path, c.test);
+    EXPECT_EQ(read_all(path), L"Damaged part '" + std::wstring(c.part) + L"' in '" + path + L"'");
+  }
+  // Another part altogether where a sheet belongs.
+  auto parts = plain;
+  parts[L"xl/worksheets/sheet1.xml"] = parts[L"xl/styles.xml"];
+  std::wstring path = write_xlsx("xlsx_root_other", parts);
+  EXPECT_EQ(read_all(path), L"Damaged part 'xl/worksheets/sheet1.xml' in '" + path + L"'");
+  // Relationships whose namespace is damaged would send each sheet to another's part.
+  parts = plain;
+  parts[L"xl/_rels/workbook.xml.rels"] = relationships({{"worksheet", "worksheets/sheet1.xml"}});
+  parts[L"xl/_rels/workbook.xml.rels"].replace(parts[L"xl/_rels/workbook.xml.rels"].find("package"),
+                                               7, "packagf");
+  path = write_xlsx("xlsx_root_rels", parts);
+  EXPECT_EQ(read_all(path), L"Damaged part 'xl/_rels/workbook.xml.rels' in '" + path + L"'");
+  // Sheets of other kinds are sheets: a chart sheet and a macro sheet hold no cells to read.
+  parts = plain;
+  parts[L"xl/workbook.xml"] =
+      std::string(R"(<workbook xmlns=")") + Main +
+      R"("><sheets><sheet name="S"/><sheet name="Chart"/><sheet name="Macro"/></sheets></workbook>)";
+  parts[L"xl/worksheets/sheet2.xml"] = std::string(R"(<chartsheet xmlns=")") + Main + R"("/>)";
+  parts[L"xl/worksheets/sheet3.xml"] =
+      R"(<xm:macrosheet xmlns:xm="http://schemas.microsoft.com/office/excel/2006/main" )"
+      R"(xmlns=")" +
+      std::string(Main) +
+      R"("><sheetData><row><c r="A1"><v>7</v></c></row>)"
+      R"(</sheetData></xm:macrosheet>)";
+  EXPECT_EQ(read_all(write_xlsx("xlsx_root_kinds", parts)),
+            L"S: A1=depth B1=15.03.2023 C1=2.5; Chart:; Macro: A1=7");
+}
+
+// The parts are found through the relationships, as the packaging rules say, and their names
+// compared without regard to case; the usual names stay the fallback. Shared strings and
+// styles under other names used to be passed over: every text empty, every date a number.
+TEST(ExcelXlsxReader, FindsPartsThroughRelationships)
+{
+  const std::wstring expected = L"S: A1=depth B1=15.03.2023 C1=2.5";
+  struct Case {
+    const char* test;
+    std::map<std::wstring, std::wstring> renamed;  // usual name to the name in the package
+    std::map<std::wstring, std::string> added;
+  };
+  const Case cases[] = {
+      {"xlsx_rel_strings_styles",
+       {{L"xl/sharedStrings.xml", L"xl/strings/texts.xml"}, {L"xl/styles.xml", L"xl/look.xml"}},
+       {{L"xl/_rels/workbook.xml.rels", relationships({{"worksheet", "worksheets/sheet1.xml"},
+                                                       {"sharedStrings", "strings/texts.xml"},
+                                                       {"styles", "/xl/look.xml"}})}}},
+      {"xlsx_rel_workbook",
+       {{L"xl/workbook.xml", L"book/main.xml"}, {L"xl/worksheets/sheet1.xml", L"book/s.xml"}},
+       {{L"_rels/.rels", relationships({{"officeDocument", "book/main.xml"}})},
+        {L"book/_rels/main.xml.rels", relationships({{"worksheet", "s.xml"},
+                                                     {"sharedStrings", "../xl/sharedStrings.xml"},
+                                                     {"styles", "../xl/styles.xml"}})}}},
+      // targets and entries that differ in case
+      {"xlsx_rel_case",
+       {{L"xl/worksheets/sheet1.xml", L"xl/worksheets/sheet1.xml"}},
+       {{L"xl/_rels/workbook.xml.rels", relationships({{"worksheet", "Worksheets/Sheet1.xml"},
+                                                       {"sharedStrings", "SHAREDSTRINGS.XML"},
+                                                       {"styles", "Styles.xml"}})}}},
+      {"xlsx_rel_case_entries",
+       {{L"xl/workbook.xml", L"XL/Workbook.xml"}, {L"xl/worksheets/sheet1.xml", L"XL/Data.XML"}},
+       {{L"_RELS/.rels", relationships({{"officeDocument", "xl/workbook.xml"}})},
+        {L"xl/_rels/workbook.xml.rels", relationships({{"worksheet", "data.xml"}})}}},
+      // relationships that name parts the package lacks fall back on the usual names
+      {"xlsx_rel_missing",
+       {},
+       {{L"_rels/.rels", relationships({{"officeDocument", "nothing.xml"}})},
+        {L"xl/_rels/workbook.xml.rels", relationships({{"worksheet", "worksheets/sheet1.xml"},
+                                                       {"sharedStrings", "none.xml"},
+                                                       {"styles", "none.xml"}})}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.test);
+    auto parts = text_and_date_parts();
+    for (const auto& [usual, name] : c.renamed) {
+      std::string text = parts[usual];
+      parts.erase(usual);
+      parts[name] = text;
+    }
+    for (const auto& [name, text] : c.added) parts[name] = text;
+    const std::wstring path = write_xlsx(c.test, parts);
+    excel_test::keep_as_seed(path, c.test);
+    EXPECT_EQ(read_all(path), expected);
+  }
+}
+
+// Cells of type "d" hold an ISO 8601 date-time; they read as the serial date of that moment,
+// shown as dates are. They used to be NaN numbers without a text.
+TEST(ExcelXlsxReader, IsoDateCells)
+{
+  struct Case {
+    const char* cell;  // attributes and value
+    bool date1904;
+    Cell::Kind kind;
+    double number;  // NaN: no number
+    const wchar_t* text;
+  };
+  const double none = std::nan("");
+  const Case cases[] = {
+      {R"(t="d"><v>2023-03-15</v>)", false, Cell::Number, 45000, L"15.03.2023"},
+      {R"(t="d"><v>2023-03-15T18:00:00</v>)", false, Cell::Number, 45000.75, L"15.03.23 18:00"},
+      {R"(t="d"><v>2023-03-15T18:00:00.000Z</v>)", false, Cell::Number, 45000.75,
+       L"15.03.23 18:00"},
+      {R"(t="d"><v>2023-03-15T11:30</v>)", false, Cell::Number, 45000 + 11.5 / 24,
+       L"15.03.23 11:30"},
+      // the style's date format holds
+      {R"(t="d" s="1"><v>2023-03-15T18:00:00</v>)", false, Cell::Number, 45000.75, L"15.03.2023"},
+      {R"(t="d"><v>2023-03-15</v>)", true, Cell::Number, 45000 - 1462, L"15.03.2023"},
+      {R"(t="d"><v>1900-03-01</v>)", false, Cell::Number, 61, L"01.03.1900"},
+      // texts that are no date-time stay as they are
+      {R"(t="d"><v>2023-02-29</v>)", false, Cell::Text, none, L"2023-02-29"},
+      {R"(t="d"><v>15.03.2023</v>)", false, Cell::Text, none, L"15.03.2023"},
+      {R"(t="d"><v>2023-03-15T25:00</v>)", false, Cell::Text, none, L"2023-03-15T25:00"},
+      {R"(t="d"><v>2023-03-15T18:00:00+03:00</v>)", false, Cell::Text, none,
+       L"2023-03-15T18:00:00+03:00"},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cell);
+    auto parts = text_and_date_parts();
+    parts[L"xl/worksheets/sheet1.xml"] =
+        worksheet(std::string(R"(<row><c r="A1" )") + c.cell + "</c></row>");
+    if (c.date1904)
+      parts[L"xl/workbook.xml"].replace(parts[L"xl/workbook.xml"].find("<sheets>"), 8,
+                                        R"(<workbookPr date1904="1"/><sheets>)");
+    const std::string test = "xlsx_iso_date_" + std::to_string(index++);
+    const std::wstring path = write_xlsx(test, parts);
+    excel_test::keep_as_seed(path, test);
+    Workbook book(path, false);
+    const Cell& cell = book.sheet(0).cell(Coord(L"A1"));
+    EXPECT_EQ(cell.kind, c.kind);
+    if (std::isnan(c.number))
+      EXPECT_TRUE(std::isnan(cell.number));
+    else
+      EXPECT_NEAR(cell.number, c.number, 1e-9);
+    EXPECT_EQ(cell.text, c.text);
+  }
+}
+
+// Writers such as openpyxl give date styles a date numFmtId without applyNumberFormat="1";
+// spreadsheet programs apply the style's format whatever the flag says, and so does the
+// reader now. Such dates used to show as serial numbers.
+TEST(ExcelXlsxReader, StylesApplyTheirFormatWithoutTheFlag)
+{
+  auto parts = text_and_date_parts();
+  parts[L"xl/styles.xml"] =
+      std::string(R"(<styleSheet xmlns=")") + Main +
+      R"("><numFmts><numFmt numFmtId="164" formatCode="0.000"/></numFmts><cellXfs><xf/>)"
+      R"(<xf numFmtId="14"/><xf numFmtId="164" applyNumberFormat="0"/><xf numFmtId="0"/>)"
+      R"(<xf applyNumberFormat="1"/></cellXfs></styleSheet>)";
+  parts[L"xl/worksheets/sheet1.xml"] =
+      worksheet(R"(<row><c r="A1" s="1"><v>39083</v></c><c r="B1" s="2"><v>2.5</v></c>)"
+                R"(<c r="C1" s="3"><v>2.5</v></c><c r="D1" s="4"><v>2.5</v></c></row>)");
+  EXPECT_EQ(read_all(write_xlsx("xlsx_no_apply", parts)),
+            L"S: A1=01.01.2007 B1=2.500 C1=2.5 D1=2.5");
+}
+
+// Two sheet elements run together by damage (their attributes repeated in one element), or
+// sheets sharing an id, a relationship or a part, gave one sheet another sheet's cells.
+TEST(ExcelXlsxReader, RefusesSheetsThatShareWhatIsTheirsAlone)
+{
+  const std::string head = std::string(R"(<workbook xmlns=")") + Main +
+                           R"(" xmlns:r="http://schemas.openxmlformats.org/officeDocument/)"
+                           R"(2006/relationships"><sheets>)";
+  struct Case {
+    const char* test;
+    const char* sheets;
+    std::string rels;
+    const wchar_t* damaged;  // the part named, or null when the workbook reads
+  };
+  const std::string two = relationships(
+      {{"worksheet", "worksheets/sheet1.xml"}, {"worksheet", "worksheets/sheet2.xml"}});
+  std::string same_id = two;
+  same_id.replace(same_id.find("rId2"), 4, "rId1");
+  const Case cases[] = {
+      {"xlsx_dup_plain",
+       R"(<sheet name="A" sheetId="1" r:id="rId1"/><sheet name="B" sheetId="2" r:id="rId2"/>)", two,
+       nullptr},
+      {"xlsx_dup_merged",
+       R"(<sheet name="A" sheetId="1" r:id="rId1" name="B" sheetId="2" r:id="rId2"/>)", two,
+       L"xl/workbook.xml"},
+      {"xlsx_dup_sheet_id",
+       R"(<sheet name="A" sheetId="1" r:id="rId1"/><sheet name="B" sheetId="1" r:id="rId2"/>)", two,
+       L"xl/workbook.xml"},
+      {"xlsx_dup_relationship",
+       R"(<sheet name="A" sheetId="1" r:id="rId1"/><sheet name="B" sheetId="2" r:id="rId1"/>)", two,
+       L"xl/workbook.xml"},
+      {"xlsx_dup_part",
+       R"(<sheet name="A" sheetId="1" r:id="rId1"/><sheet name="B" sheetId="2" r:id="rId2"/>)",
+       relationships(
+           {{"worksheet", "worksheets/sheet1.xml"}, {"worksheet", "Worksheets/Sheet1.xml"}}),
+       L"xl/workbook.xml"},
+      // a sheet without a relationship found by its position, where another sheet's part is
+      {"xlsx_dup_position",
+       R"(<sheet name="A" sheetId="1" r:id="rId2"/><sheet name="B" sheetId="2"/>)", two,
+       L"xl/workbook.xml"},
+      {"xlsx_dup_relationship_ids",
+       R"(<sheet name="A" sheetId="1" r:id="rId1"/><sheet name="B" sheetId="2" r:id="rId2"/>)",
+       same_id, L"xl/_rels/workbook.xml.rels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.test);
+    auto parts = text_and_date_parts();
+    parts[L"xl/workbook.xml"] = head + c.sheets + "</sheets></workbook>";
+    parts[L"xl/_rels/workbook.xml.rels"] = c.rels;
+    parts[L"xl/worksheets/sheet2.xml"] = worksheet(R"(<row><c r="A1"><v>2</v></c></row>)");
+    const std::wstring path = write_xlsx(c.test, parts);
+    excel_test::keep_as_seed(path, c.test);
+    EXPECT_EQ(read_all(path),
+              c.damaged ? L"Damaged part '" + std::wstring(c.damaged) + L"' in '" + path + L"'"
+                        : L"A: A1=depth B1=15.03.2023 C1=2.5; B: A1=2");
+  }
 }

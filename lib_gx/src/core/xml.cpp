@@ -1,5 +1,6 @@
 #include <gx/core/xml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -185,7 +186,9 @@ Font Xml::read_font(const pugi::xml_node& node, const Font& def)
 {
   if (!node) return def;
   Font font;
-  font.size = read_real(node, "size", 12);
+  // A size far beyond any the user can set takes gigabytes and seconds to measure and draw
+  // text in (a negative size measures as its magnitude): it takes the largest one.
+  font.size = std::clamp(read_real(node, "size", 12), -Font::LargestSize, Font::LargestSize);
   font.name = io::Xml::read_attr(node, "name", std::wstring());
   font.color = read_color(node, Color::BLACK, "color");
   font.bold = read_real(node, "b", 0) != 0;

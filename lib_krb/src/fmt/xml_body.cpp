@@ -263,11 +263,8 @@ std::unique_ptr<BodyCurves> Xml::read_body_curves(const pugi::xml_node& node, bo
   style.step = std::int32_t(read_unsigned(node.child("ruller"), "step", 20, MaxStep));
   track->grid() = gx::Xml::read_grid(node.child("grid"));
   if (!with_data) return track;
-  for (const pugi::xml_node& element : node.child("data").children("curve")) {
-    // One curve that yields nothing does not cost the track its other curves.
-    if (std::unique_ptr<curve::Curve> curve = read_curve(element))
-      track->curves().push_back(curve.release());
-  }
+  for (const pugi::xml_node& element : node.child("data").children("curve"))
+    track->curves().push_back(read_curve(element).release());
   for (const pugi::xml_node& element : node.child("marks").children("mark"))
     track->marks().push_back(read_depth_mark(element));
   return track;

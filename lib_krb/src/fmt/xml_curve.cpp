@@ -8,8 +8,10 @@
 
 #include <gx/core/xml.h>
 #include <gx/data/diagramm_data.h>
+#include <io/encoding.h>
 #include <io/error.h>
 #include <io/str.h>
+#include <io/translator.h>
 #include <io/xml.h>
 
 #include <krb/curve/curve.h>
@@ -76,28 +78,70 @@ void write_data(pugi::xml_node data, const curve::Curve& curve)
 
 // ---- Reading ---------------------------------------------------------------------------
 
-// The values of a constant-step series: the pieces of "array" between ':' read by
-// io::Str::to_double(piece, NaN). Its size follows the depth range, but never goes beyond the
-// pieces present (nor the series' own cap), so a damaged range allocates nothing the element
-// does not hold; pieces beyond the size are ignored.
-void read_samples(const pugi::xml_node& data, const gx::Range& depths, gx::SDiagrammData& series)
+// The element's place in its stream: the names from the root down, each with its position
+// among the siblings of its name where there are several ("b/data/curve[2]/data").
+std::wstring place_of(const pugi::xml_node& node)
 {
-  if (!std::isfinite(depths.min)) return;
+  std::wstring place;
+  for (pugi::xml_node n = node; n.type() == pugi::node_element; n = n.parent()) {
+    std::wstring step = io::Encoding::utf8_to_wide(n.name());
+    int position = 0, count = 0;
+    for (pugi::xml_node sibling = n.parent().child(n.name()); sibling;
+         sibling = sibling.next_sibling(n.name())) {
+      ++count;
+      if (sibling == n) position = count;
+    }
+    if (count > 1) step += L"[" + std::to_wstring(position) + L"]";
+    place = place.empty() ? step : step + L"/" + place;
+  }
+  return place;
+}
+
+// A number that the curve needs and no default stands for is missing or unusable: reading
+// on would lose the curve's values without a word.
+[[noreturn]] void wrong_value(const pugi::xml_node& node, const char* name)
+{
+  const pugi::xml_attribute attribute = node.attribute(name);
+  if (!attribute)
+    throw io::Error(
+        io::Str::format(io::Translator::tr("Missing '%s' in '%s'"), name, place_of(node)));
+  throw io::Error(io::Str::format(io::Translator::tr("Wrong '%s' in '%s': '%s'"), name,
+                                  place_of(node), attribute.value()));
+}
+
+// Whether the attribute is absent or holds the empty text of an unset number.
+bool unset(const pugi::xml_node& node, const char* name)
+{
+  return io::Str::trim(io::Encoding::utf8_to_wide(node.attribute(name).value())).empty();
+}
+
+// The values of a constant-step series: the pieces of "array" between ':' read by
+// io::Str::to_double(piece, NaN), from the depth "min" on. A series without values has no
+// depths; one with values needs both ends, "max" not below "min". Its size follows the depth
+// range, but never goes beyond the pieces present (nor the series' own cap), so a damaged range
+// allocates nothing the element does not hold; pieces beyond the size are ignored.
+void read_samples(const pugi::xml_node& data, gx::SDiagrammData& series)
+{
   const std::string_view text = data.child("array").text().get();
+  if (unset(data, "min")) {
+    if (!text.empty()) wrong_value(data, "min");
+    return;
+  }
+  const gx::Range depths = gx::Xml::read_range(data, gx::Range::EMPTY);
+  if (!std::isfinite(depths.min)) wrong_value(data, "min");
+  if (!(std::isfinite(depths.max) && depths.max >= depths.min)) wrong_value(data, "max");
   const std::size_t pieces =
       static_cast<std::size_t>(std::count(text.begin(), text.end(), ':')) + 1;
-  // NaN, a missing or a lower max give no values.
   const double wanted = std::round((depths.max - depths.min) / series.step()) + 1;
-  if (!(wanted >= 1)) return;
   const double limit =
       static_cast<double>(std::min<std::size_t>(pieces, gx::SDiagrammData::MaxSize));
   const std::size_t count = static_cast<std::size_t>(std::min(wanted, limit));
   const double last = depths.min + static_cast<double>(count - 1) * series.step();
-  if (!std::isfinite(last)) return;
+  if (!std::isfinite(last)) wrong_value(data, "step");  // places values beyond every depth
   try {
     series.resize(gx::Range(depths.min, last));
   } catch (const io::Error&) {
-    return;  // depths too far out for the series to place: no values
+    wrong_value(data, "min");  // depths too far out for the series to place
   }
   std::size_t begin = 0;
   for (std::size_t i = 0; i < count && i < series.size() && begin <= text.size(); ++i) {
@@ -110,11 +154,10 @@ void read_samples(const pugi::xml_node& data, const gx::Range& depths, gx::SDiag
 std::unique_ptr<curve::Curve> read_sdiagramm(const pugi::xml_node& data, const std::wstring& name)
 {
   const double step = io::Xml::read_attr(data, "step", gx::NaN);
-  // A constant-step series cannot hold such a step: the curve keeps its name and look as an
-  // empty depth/value curve.
-  if (!(std::isfinite(step) && step > 0)) return std::make_unique<curve::DDiagramm>(name);
+  // The step places every value: without it the values cannot be read.
+  if (!(std::isfinite(step) && step > 0)) wrong_value(data, "step");
   auto curve = std::make_unique<curve::SDiagramm>(name, step);
-  read_samples(data, gx::Xml::read_range(data, gx::Range::EMPTY), curve->edit_data());
+  read_samples(data, curve->edit_data());
   return curve;
 }
 
@@ -206,13 +249,16 @@ std::unique_ptr<curve::Curve> Xml::read_curve(const pugi::xml_node& node)
   else if (kind == L"hst")
     curve = read_histogramm(data, name);
   else
-    return nullptr;
+    wrong_value(data, "type");  // its values could not be read
 
   curve->set_ruller(read_ruller(node.child("ruller")));
   curve->set_unit(io::Xml::read_attr(node, "dim", L""));
-  curve->set_position(io::Xml::read_attr(node, "pos", curve->position()));
+  // An offset or a scale that places no value keeps the constructed curve's.
+  const double position = io::Xml::read_attr(node, "pos", curve->position());
+  if (std::isfinite(position)) curve->set_position(position);
   ValueScaler& scaler = curve->value_scaler();
-  scaler.set_scale(ValueScaler::to_scale(io::Xml::read_attr(node, "scale", scaler.scale())));
+  const float scale = ValueScaler::to_scale(io::Xml::read_attr(node, "scale", scaler.scale()));
+  if (std::isfinite(scale) && scale != 0) scaler.set_scale(scale);
   // A preset's log base does not count here: a curve stored without one is linear.
   scaler.set_log_base(read_int(node, "logbase", 0));
   curve->set_pen(gx::Xml::read_pen(node.child("pen"), curve->pen()));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 #include <gx/core/xml.h>
@@ -112,7 +113,9 @@ std::unique_ptr<rock::Glyph> read_emf(const pugi::xml_node& node, const std::wst
 {
   auto glyph = std::make_unique<rock::EmfGlyph>(name, nullptr, 0);
   read_layout(node, *glyph);
-  const std::vector<unsigned char> bytes = io::Str::from_base64(io::Xml::read_text(node, "data"));
+  // Decoded from the XML's own text: a wide copy would take four times the Base64.
+  const std::vector<unsigned char> bytes =
+      io::Str::from_base64(std::string_view(node.child("data").text().get()));
   glyph->set_metafile(bytes.data(), bytes.size());
   return glyph;
 }

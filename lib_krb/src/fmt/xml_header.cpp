@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include <gx/core/xml.h>
@@ -152,7 +153,9 @@ std::unique_ptr<HeaderBitmap> Xml::read_head_bitmap(const pugi::xml_node& node)
   auto block = new_block<HeaderBitmap>(node);
   if (node.child("png")) {
     gx::Bitmap bitmap;
-    gx::fmt::Png::read(io::Str::from_base64(io::Xml::read_text(node, "png")), bitmap);
+    // Decoded from the XML's own text: a wide copy would take four times the Base64.
+    gx::fmt::Png::read(io::Str::from_base64(std::string_view(node.child("png").text().get())),
+                       bitmap);
     block->set_bitmap(std::move(bitmap));
   }
   return block;

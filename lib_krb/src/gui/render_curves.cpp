@@ -39,15 +39,21 @@ bool placed(const gx::Point2& p)
 
 void Render::curves(const BodyCurves& track)
 {
+  // Lines and fills stay inside the track's frame: values off the scale would otherwise run
+  // across the neighbouring tracks and off the page. Labels and rulers keep their places.
   const gx::Pen no_pen(gx::Color(0), 0, gx::Pen::Transparent);
+  begin_clip(track);
   for (const curve::Curve& c : track.curves()) {
     if (std::isnan(c.fill_value())) continue;
     curve_fill(c.view().lo_fills, c.lo_brush(), no_pen);
     curve_fill(c.view().hi_fills, c.hi_brush(), no_pen);
     curve_line(c.view().fill_lines, c.fill_pen());
   }
+  end_clip();
   for (const curve::Curve& c : track.curves()) {
+    begin_clip(track);
     curve_line(c.view().lines, c.pen());
+    end_clip();
     curve_label(c.label());
     curve_ruller(c, track.bounds());
   }

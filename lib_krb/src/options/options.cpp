@@ -378,7 +378,7 @@ const OptionFile Files[] = {
 
 }  // namespace
 
-void Options::load(const std::wstring& dir)
+void Options::load(const std::wstring& dir, const std::wstring& defaults)
 {
   folder = io::Path::append_sep(dir);
   m_unreadable.clear();
@@ -386,11 +386,14 @@ void Options::load(const std::wstring& dir)
   // save at exit would overwrite them with defaults.
   std::wstring message;
   for (const OptionFile& file : Files) {
-    const std::wstring path = folder + file.name;
+    std::wstring path = folder + file.name;
+    const bool own = io::File::exists(path);
+    if (!own && !defaults.empty()) path = io::Path::append_sep(defaults) + file.name;
     try {
       (this->*file.load)(path);
     } catch (const std::exception& e) {
-      m_unreadable.push_back(path);
+      // A damaged default is reported, but the user's folder has nothing to keep aside.
+      if (own) m_unreadable.push_back(path);
       const auto* error = dynamic_cast<const io::Error*>(&e);
       std::wstring reason = error ? error->message() : io::Encoding::utf8_to_wide(e.what());
       if (reason.find(path) == std::wstring::npos) reason = path + L": " + reason;

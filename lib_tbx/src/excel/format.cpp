@@ -134,6 +134,11 @@ std::wstring Format::apply(double value, bool date1904) const
   return io::Str::from_double(value, -1, false);
 }
 
+bool Format::is_date() const
+{
+  return date_pattern(code) != nullptr;
+}
+
 Formats::Formats()
 {
   emplace(1, Format(L"0"));

@@ -20,6 +20,7 @@ const Spelling Spellings[] = {
     {Space::Relationships, "http://purl.oclc.org/ooxml/officeDocument/relationships"},
     // The packaging namespaces are the same in both schemas.
     {Space::Package, "http://schemas.openxmlformats.org/package/2006/relationships"},
+    {Space::Excel, "http://schemas.microsoft.com/office/excel/2006/main"},
 };
 
 // The namespace that prefix stands for at node; empty when nothing declares it.

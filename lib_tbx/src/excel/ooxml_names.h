@@ -16,6 +16,7 @@ enum class Space {
   Drawing,        // DrawingML: the theme
   Relationships,  // the r:id attributes that name relationships
   Package,        // the relationship parts themselves
+  Excel,          // Excel's own elements: the root of a macro sheet
 };
 
 // Whether uri is the namespace of space, in its transitional or its Strict spelling. The

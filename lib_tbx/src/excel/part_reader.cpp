@@ -111,10 +111,16 @@ class Tokens {
   bool is(std::string_view local) const
   {
     if (local_name(m_name) != local) return false;
-    std::string_view prefix = prefix_of(m_name);
-    for (auto binding = m_bindings.rbegin(); binding != m_bindings.rend(); ++binding)
-      if (binding->prefix == prefix) return binding->main;
-    return true;  // nothing declares the prefix: no namespace, as in parts that declare none
+    const Binding* binding = binding_of(prefix_of(m_name));
+    // Nothing declares the prefix: no namespace, as in parts that declare none.
+    return !binding || binding->main;
+  }
+  // The same for an element of another namespace.
+  bool is(std::string_view local, detail::Space space) const
+  {
+    if (local_name(m_name) != local) return false;
+    const Binding* binding = binding_of(prefix_of(m_name));
+    return !binding || in_space(binding->uri, space);
   }
   // Views valid until the next call of next().
   const std::vector<Attribute>& attributes() const { return m_attributes; }
@@ -342,8 +348,9 @@ class Tokens {
       if (name != "xmlns" && name.substr(0, 6) != "xmlns:") continue;
       std::string uri;
       append_decoded(uri, attribute.raw, true);
+      const bool main = in_space(uri, Space::Main);
       m_bindings.push_back({std::string(name.size() > 6 ? name.substr(6) : std::string_view()),
-                            in_space(uri, Space::Main), m_depth});
+                            std::move(uri), main, m_depth});
     }
   }
 
@@ -356,9 +363,18 @@ class Tokens {
   // A namespace prefix ("" for the default namespace) declared on an open element.
   struct Binding {
     std::string prefix;
+    std::string uri;
     bool main;          // it stands for SpreadsheetML
     std::size_t depth;  // of the element that declares it
   };
+
+  // The innermost declaration of prefix; null when nothing declares it.
+  const Binding* binding_of(std::string_view prefix) const
+  {
+    for (auto binding = m_bindings.rbegin(); binding != m_bindings.rend(); ++binding)
+      if (binding->prefix == prefix) return &*binding;
+    return nullptr;
+  }
 
   const std::wstring& m_source;
   const PieceSource* m_pieces = nullptr;  // null when the part is held whole
@@ -591,7 +607,16 @@ void assign_attribute(std::string& out, std::string_view raw)
   append_decoded(out, raw, true);
 }
 
-void scan_worksheet(Tokens& tokens, const std::function<void(const RawRow&)>& on_row,
+// Whether the element just started is one of the local names (of the spreadsheet namespace).
+bool is_one_of(const Tokens& tokens, std::initializer_list<const char*> local)
+{
+  for (const char* name : local)
+    if (tokens.is(name)) return true;
+  return false;
+}
+
+void scan_worksheet(Tokens& tokens, const std::wstring& source,
+                    const std::function<void(const RawRow&)>& on_row,
                     const std::function<void(const RawCell&)>& on_cell)
 {
   enum { before, inside, after } data = before;
@@ -603,8 +628,18 @@ void scan_worksheet(Tokens& tokens, const std::function<void(const RawRow&)>& on
   std::string* text_target = nullptr;
   RichText inline_text;
 
+  // A part of another root gives nothing; malformed XML in it still shows first.
+  bool wrong_root = false;
   for (Tokens::Kind kind; (kind = tokens.next()) != Tokens::Done;) {
     std::size_t depth = tokens.depth();
+    // Sheets of every kind may be listed among the workbook's sheets; a macro sheet's root
+    // is Excel's own element.
+    if (kind == Tokens::Start && depth == 1 && data == before &&
+        !tokens.is("macrosheet", Space::Excel) &&
+        !is_one_of(tokens, {"worksheet", "chartsheet", "dialogsheet"})) {
+      wrong_root = true;
+      data = after;
+    }
     if (data != inside) {
       // The first "sheetData" of the first root element holds the rows.
       if (data == before && kind == Tokens::Start && depth == 2 && tokens.is("sheetData"))
@@ -684,16 +719,22 @@ void scan_worksheet(Tokens& tokens, const std::function<void(const RawRow&)>& on
       on_cell(cell);
     }
   }
+  if (wrong_root) throw WrongRoot(source);
 }
 
-void scan_shared_strings(Tokens& tokens, const std::function<void(const std::string&)>& on_string)
+void scan_shared_strings(Tokens& tokens, const std::wstring& source,
+                         const std::function<void(const std::string&)>& on_string)
 {
   std::string text;  // of the item being read, its room reused
   RichText item;
   bool first_root = true;
+  bool wrong_root = false;  // as in scan_worksheet
   for (Tokens::Kind kind; (kind = tokens.next()) != Tokens::Done;) {
     if (item.active()) {
       if (item.feed(tokens, kind)) on_string(text);
+    } else if (kind == Tokens::Start && tokens.depth() == 1 && first_root && !tokens.is("sst")) {
+      wrong_root = true;
+      first_root = false;
     } else if (kind == Tokens::Start && tokens.depth() == 2 && first_root && tokens.is("si")) {
       text.clear();
       item.start(2, text);
@@ -701,16 +742,22 @@ void scan_shared_strings(Tokens& tokens, const std::function<void(const std::str
       first_root = false;
     }
   }
+  if (wrong_root) throw WrongRoot(source);
 }
 
 }  // namespace
+
+WrongRoot::WrongRoot(const std::wstring& part)
+    : io::Error(io::Translator::tr("Damaged part '%s'"), part), m_part(part)
+{
+}
 
 void read_worksheet(std::string_view xml, const std::wstring& source,
                     const std::function<void(const RawRow&)>& on_row,
                     const std::function<void(const RawCell&)>& on_cell)
 {
   Tokens tokens(xml, source);
-  scan_worksheet(tokens, on_row, on_cell);
+  scan_worksheet(tokens, source, on_row, on_cell);
 }
 
 void read_worksheet(const PieceSource& pieces, const std::wstring& source,
@@ -718,14 +765,14 @@ void read_worksheet(const PieceSource& pieces, const std::wstring& source,
                     const std::function<void(const RawCell&)>& on_cell)
 {
   Tokens tokens(pieces, source);
-  scan_worksheet(tokens, on_row, on_cell);
+  scan_worksheet(tokens, source, on_row, on_cell);
 }
 
 void read_shared_strings(std::string_view xml, const std::wstring& source,
                          const std::function<void(const std::string&)>& on_string)
 {
   Tokens tokens(xml, source);
-  scan_shared_strings(tokens, on_string);
+  scan_shared_strings(tokens, source, on_string);
 }
 
 std::vector<std::string> read_shared_strings(std::string_view xml, const std::wstring& source)

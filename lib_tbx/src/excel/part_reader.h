@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include <io/error.h>
+
 namespace tbx::excel::detail {
 
 // One row element of a worksheet's sheetData.
@@ -33,13 +35,25 @@ struct RawCell {
   std::string inline_text;  // its string: its "t", or the "t" of each rich-text run
 };
 
+// Raised for a part whose root element is not the one its kind has: its namespace damaged,
+// or a part of another kind. The message names the part; the xlsx reader adds the package.
+class WrongRoot : public io::Error {
+ public:
+  explicit WrongRoot(const std::wstring& part);
+  const std::wstring& part() const { return m_part; }
+
+ private:
+  std::wstring m_part;
+};
+
 // Gives the next bytes of a part read in pieces: up to size of them into buffer, and 0 only
 // once the part has ended.
 using PieceSource = std::function<std::size_t(char* buffer, std::size_t size)>;
 
 // Calls on_row for each row element (each child of the root's first "sheetData") and
 // on_cell for each cell element (each child of a row), in document order. source names the
-// part in error messages.
+// part in error messages. A root other than a worksheet, chart sheet, dialog sheet or macro
+// sheet raises WrongRoot.
 void read_worksheet(std::string_view xml, const std::wstring& source,
                     const std::function<void(const RawRow&)>& on_row,
                     const std::function<void(const RawCell&)>& on_cell);
@@ -49,7 +63,8 @@ void read_worksheet(const PieceSource& pieces, const std::wstring& source,
                     const std::function<void(const RawRow&)>& on_row,
                     const std::function<void(const RawCell&)>& on_cell);
 
-// Gives the string of each of the root's "si" children, in order, as each ends.
+// Gives the string of each of the root's "si" children, in order, as each ends. A root
+// other than "sst" raises WrongRoot.
 void read_shared_strings(std::string_view xml, const std::wstring& source,
                          const std::function<void(const std::string&)>& on_string);
 // The same strings gathered.

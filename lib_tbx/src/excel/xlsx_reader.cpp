@@ -6,7 +6,10 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
+#include <string_view>
 
+#include <io/calendar.h>
 #include <io/encoding.h>
 #include <io/error.h>
 #include <io/str.h>
@@ -20,7 +23,18 @@ namespace tbx::excel {
 
 namespace {
 
-const wchar_t* const workbook_part = L"xl/workbook.xml";
+// Where writers put the parts; where the relationships name none, the parts are found here.
+const wchar_t* const UsualWorkbook = L"xl/workbook.xml";
+const wchar_t* const UsualSharedStrings = L"xl/sharedStrings.xml";
+const wchar_t* const UsualStyles = L"xl/styles.xml";
+const wchar_t* const UsualTheme = L"xl/theme/theme1.xml";
+
+// A part that is no part of its kind: its root element unknown, or its content contradicting
+// itself.
+[[noreturn]] void damaged_part(const std::wstring& part, const std::wstring& package)
+{
+  throw io::Error(io::Str::format(io::Translator::tr("Damaged part '%s' in '%s'"), part, package));
+}
 
 bool load(pugi::xml_document& doc, const io::ZipArchive& archive, const std::wstring& name)
 {
@@ -34,18 +48,24 @@ bool load(pugi::xml_document& doc, const io::ZipArchive& archive, const std::wst
 // Scans a sheet's part as it is inflated. Damaged compressed data may inflate to XML that
 // fails before the checksum at the part's end is reached: the rest is read then, so that
 // such a package fails as a damaged package.
-void scan_sheet(io::ZipArchive::Entry& entry, const std::wstring& name,
+void scan_sheet(io::ZipArchive::Entry& entry, const std::wstring& name, const std::wstring& package,
                 const std::function<void(const detail::RawRow&)>& on_row,
                 const std::function<void(const detail::RawCell&)>& on_cell)
 {
+  auto read_rest = [&entry] {
+    char rest[4096];
+    while (entry.read(rest, sizeof rest) != 0) {
+    }
+  };
   try {
     detail::read_worksheet(
         [&entry](char* buffer, std::size_t size) { return entry.read(buffer, size); }, name, on_row,
         on_cell);
+  } catch (const detail::WrongRoot&) {
+    read_rest();
+    damaged_part(name, package);
   } catch (const io::Error&) {
-    char rest[4096];
-    while (entry.read(rest, sizeof rest) != 0) {
-    }
+    read_rest();
     throw;
   }
 }
@@ -104,11 +124,24 @@ Coord cell_address(const char* text)
   return Coord(column - 1, row - 1);
 }
 
-// A relationship target to the name of its part: relative to the folder of the workbook
-// part, or absolute from the package root; "." and ".." steps resolved.
-std::wstring part_name(const std::wstring& target)
+// The folder of a part, with its closing slash; empty for the package root.
+std::wstring folder_of(const std::wstring& part)
 {
-  std::wstring path = target.rfind(L'/', 0) == 0 ? target.substr(1) : L"xl/" + target;
+  std::size_t slash = part.rfind(L'/');
+  return slash == std::wstring::npos ? std::wstring() : part.substr(0, slash + 1);
+}
+
+// The relationships part of a part ("_rels/.rels" for the package itself, source empty).
+std::wstring relationships_of(const std::wstring& source)
+{
+  return folder_of(source) + L"_rels/" + source.substr(folder_of(source).size()) + L".rels";
+}
+
+// A relationship target to the name of its part: relative to the folder of the part that
+// holds the relationship, or absolute from the package root; "." and ".." steps resolved.
+std::wstring part_name(const std::wstring& folder, const std::wstring& target)
+{
+  std::wstring path = target.rfind(L'/', 0) == 0 ? target.substr(1) : folder + target;
   std::vector<std::wstring> steps;
   for (const std::wstring& step : io::Str::split(path, L'/', true)) {
     if (step == L".") continue;
@@ -119,6 +152,159 @@ std::wstring part_name(const std::wstring& target)
     steps.push_back(step);
   }
   return io::Str::join(steps, L"/");
+}
+
+// Whole digits of text from at: count of them, read into value; false when they are not.
+bool digits(std::string_view text, std::size_t at, std::size_t count, int& value)
+{
+  if (at + count > text.size()) return false;
+  value = 0;
+  for (std::size_t i = at; i < at + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    value = value * 10 + (text[i] - '0');
+  }
+  return true;
+}
+
+// An ISO 8601 date-time as a date cell holds it ("2023-03-15", "2023-03-15T18:00:00.5",
+// "18:00:00"), as a serial date of the workbook's date system; has_time tells whether it
+// holds a time of day. False for any other text.
+bool iso_moment(std::string_view text, bool date1904, double& serial, bool& has_time)
+{
+  if (!text.empty() && text.back() == 'Z') text.remove_suffix(1);
+  std::size_t at = 0;
+  int year = 0, month = 0, day = 0;
+  const bool has_date = text.size() >= 10 && text[4] == '-' && text[7] == '-';
+  if (has_date) {
+    if (!digits(text, 0, 4, year) || !digits(text, 5, 2, month) || !digits(text, 8, 2, day))
+      return false;
+    static const int month_days[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (month < 1 || month > 12 || day < 1 || day > month_days[month - 1] ||
+        (month == 2 && day == 29 && !leap))
+      return false;
+    at = 10;
+    if (at < text.size() && text[at] != 'T' && text[at] != ' ') return false;
+    if (at < text.size()) ++at;
+  }
+  int hour = 0, minute = 0, second = 0;
+  double fraction = 0;
+  has_time = at < text.size();
+  if (has_time) {
+    if (!digits(text, at, 2, hour) || at + 2 >= text.size() || text[at + 2] != ':' ||
+        !digits(text, at + 3, 2, minute))
+      return false;
+    at += 5;
+    if (at < text.size()) {
+      if (text[at] != ':' || !digits(text, at + 1, 2, second)) return false;
+      at += 3;
+      if (at < text.size()) {
+        if (text[at] != '.' || at + 1 == text.size()) return false;
+        double scale = 0.1;
+        for (++at; at < text.size(); ++at, scale /= 10) {
+          if (text[at] < '0' || text[at] > '9') return false;
+          fraction += (text[at] - '0') * scale;
+        }
+      }
+    }
+    if (hour > 23 || minute > 59 || second > 59) return false;
+  } else if (!has_date) {
+    return false;
+  }
+  const double time = (hour * 3600 + minute * 60 + second + fraction) / 86400;
+  if (!has_date) {
+    serial = time;  // a time of day alone is the fraction in both date systems
+    return true;
+  }
+  // 25569: 1970-01-01; 1462 days from 1900-01-01 to 1904-01-01 in the serial count.
+  serial = double(io::Calendar::to_days({year, month, day}) + 25569) + time;
+  if (date1904) serial -= 1462;
+  return true;
+}
+
+// Part names are compared without regard to case, as the packaging rules compare them.
+class PartNames {
+ public:
+  explicit PartNames(const io::ZipArchive& archive) : m_archive(archive)
+  {
+    for (const std::wstring& name : archive.names())
+      m_folded.emplace(io::Str::to_lower(name), name);
+  }
+
+  // The package's entry of a part name; empty when the package has none.
+  std::wstring find(const std::wstring& name) const
+  {
+    if (m_archive.contains(name)) return name;
+    auto found = m_folded.find(io::Str::to_lower(name));
+    return found == m_folded.end() ? std::wstring() : found->second;
+  }
+
+ private:
+  const io::ZipArchive& m_archive;
+  std::map<std::wstring, std::wstring> m_folded;
+};
+
+struct Relationship {
+  std::string id;
+  std::string type;
+  std::wstring part;  // the target's part name
+};
+
+// Whether a relationship's type is the one of kind ("officeDocument", "sharedStrings"...).
+bool is_type(const Relationship& relationship, std::string_view kind)
+{
+  std::string_view type = relationship.type;
+  std::size_t slash = type.rfind('/');
+  return slash != std::string_view::npos && slash > 0 && type.substr(slash + 1) == kind &&
+         detail::in_space(type.substr(0, slash), detail::Space::Relationships);
+}
+
+// The relationships of the part source (of the package itself when source is empty); none
+// when it has no relationships part. Raises damaged_part for a relationships part that is
+// none, or that gives one id twice.
+std::vector<Relationship> read_relationships(const io::ZipArchive& archive, const PartNames& parts,
+                                             const std::wstring& source)
+{
+  std::vector<Relationship> relationships;
+  const std::wstring name = parts.find(relationships_of(source));
+  pugi::xml_document doc;
+  if (name.empty() || !load(doc, archive, name)) return relationships;
+  const pugi::xml_node root = doc.document_element();
+  if (!detail::is_element(root, detail::Space::Package, "Relationships"))
+    damaged_part(name, archive.path());
+  const std::wstring folder = folder_of(source);
+  std::set<std::string> ids;
+  for (pugi::xml_node relation : root.children()) {
+    if (!detail::is_element(relation, detail::Space::Package, "Relationship")) continue;
+    if (!ids.insert(relation.attribute("Id").value()).second) damaged_part(name, archive.path());
+    if (std::strcmp(relation.attribute("TargetMode").value(), "External") == 0) continue;
+    relationships.push_back(
+        {relation.attribute("Id").value(), relation.attribute("Type").value(),
+         part_name(folder, io::Encoding::utf8_to_wide(relation.attribute("Target").value()))});
+  }
+  return relationships;
+}
+
+// The entry of the part of that kind that the relationships name, else of the usual part;
+// empty when the package holds neither.
+std::wstring related_part(const PartNames& parts, const std::vector<Relationship>& relationships,
+                          std::string_view kind, const std::wstring& usual)
+{
+  for (const Relationship& relationship : relationships) {
+    if (!is_type(relationship, kind)) continue;
+    std::wstring found = parts.find(relationship.part);
+    if (!found.empty()) return found;
+  }
+  return parts.find(usual);
+}
+
+// Whether an element holds one attribute twice: pugixml takes that damage as it stands.
+bool repeats_attribute(const pugi::xml_node& node)
+{
+  std::set<std::string_view> names;
+  for (pugi::xml_attribute attribute : node.attributes())
+    if (!names.insert(attribute.name()).second) return true;
+  return false;
 }
 
 // A row number of a row element: 1 to the largest sheet's rows; 0 when it is none.
@@ -182,59 +368,80 @@ XlsxReader::~XlsxReader() = default;
 
 void XlsxReader::read_sheets(Workbook& workbook)
 {
+  const PartNames parts(m_archive);
+  const std::wstring& package = m_archive.path();
+  const std::wstring workbook_part = related_part(parts, read_relationships(m_archive, parts, L""),
+                                                  "officeDocument", UsualWorkbook);
   pugi::xml_document doc;
-  if (!load(doc, m_archive, workbook_part))
-    throw io::Error(io::Translator::tr("Can't find stream %s"), workbook_part);
+  if (workbook_part.empty() || !load(doc, m_archive, workbook_part))
+    throw io::Error(io::Translator::tr("Can't find stream %s"), UsualWorkbook);
   pugi::xml_node root = doc.document_element();
+  if (!detail::is_element(root, detail::Space::Main, "workbook"))
+    damaged_part(workbook_part, package);
   m_date1904 = bool_attr(detail::child(root, detail::Space::Main, "workbookPr"), "date1904");
 
+  const std::vector<Relationship> relationships =
+      read_relationships(m_archive, parts, workbook_part);
   std::map<std::string, std::wstring> targets;
-  pugi::xml_document rels;
-  if (load(rels, m_archive, L"xl/_rels/workbook.xml.rels")) {
-    for (pugi::xml_node relation : rels.document_element().children()) {
-      if (!detail::is_element(relation, detail::Space::Package, "Relationship")) continue;
-      if (std::strcmp(relation.attribute("TargetMode").value(), "External") != 0)
-        targets[relation.attribute("Id").value()] =
-            io::Encoding::utf8_to_wide(relation.attribute("Target").value());
-    }
-  }
+  for (const Relationship& relationship : relationships)
+    targets[relationship.id] = relationship.part;
+  // Damage that the XML still takes (two sheet elements run together, say) would give one
+  // sheet another's cells: ids and parts must each belong to one sheet.
+  std::set<std::string> sheet_ids, relationship_ids;
+  std::set<std::wstring> sheet_parts;
   for (pugi::xml_node sheet : detail::child(root, detail::Space::Main, "sheets").children()) {
     if (sheet.type() != pugi::node_element) continue;
+    if (repeats_attribute(sheet)) damaged_part(workbook_part, package);
+    pugi::xml_attribute sheet_id = sheet.attribute("sheetId");
+    if (sheet_id && !sheet_ids.insert(sheet_id.value()).second)
+      damaged_part(workbook_part, package);
+    const std::string id = detail::prefixed_attribute(sheet, detail::Space::Relationships, "id");
+    if (!id.empty() && !relationship_ids.insert(id).second) damaged_part(workbook_part, package);
     workbook.append(io::Xml::read_attr(sheet, "name", L""));
-    auto target =
-        targets.find(detail::prefixed_attribute(sheet, detail::Space::Relationships, "id"));
-    m_sheet_parts.push_back(target == targets.end() ? std::wstring() : part_name(target->second));
+
+    auto target = targets.find(id);
+    std::wstring part = target == targets.end() ? std::wstring() : target->second;
+    // Without a relationship a sheet's part is found by its position.
+    if (part.empty())
+      part = io::Str::format(L"xl/worksheets/sheet%d.xml",
+                             static_cast<long long>(m_sheet_parts.size() + 1));
+    std::wstring found = parts.find(part);
+    if (!found.empty()) part = found;
+    if (!sheet_parts.insert(io::Str::to_lower(part)).second) damaged_part(workbook_part, package);
+    m_sheet_parts.push_back(part);
   }
 
-  read_shared_strings();
-  read_theme();  // before the styles: font colours refer to theme colours
-  read_styles();
+  read_shared_strings(related_part(parts, relationships, "sharedStrings", UsualSharedStrings));
+  // before the styles: font colours refer to theme colours
+  read_theme(related_part(parts, relationships, "theme", UsualTheme));
+  read_styles(related_part(parts, relationships, "styles", UsualStyles));
 
   // The sheets' parts are checked as they are read; a package damaged elsewhere fails now,
   // as it would have were it loaded whole.
-  std::vector<std::wstring> sheets;
-  for (std::size_t i = 0; i < m_sheet_parts.size(); ++i) sheets.push_back(sheet_name(i));
-  m_archive.check_unread(sheets);
+  m_archive.check_unread(m_sheet_parts);
 }
 
-void XlsxReader::read_shared_strings()
+void XlsxReader::read_shared_strings(const std::wstring& name)
 {
-  const wchar_t* name = L"xl/sharedStrings.xml";
   std::vector<unsigned char> bytes;
-  if (!m_archive.read(name, bytes)) return;
+  if (name.empty() || !m_archive.read(name, bytes)) return;
   // Each string made wide once, as its item ends; cells copy it from here. The declared
   // count is not trusted for reserving: a file may claim any number.
-  detail::read_shared_strings(
-      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name,
-      [&](const std::string& text) {
-        m_shared_strings.push_back(io::Encoding::utf8_to_wide(text.c_str()));
-      });
+  try {
+    detail::read_shared_strings(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), name,
+        [&](const std::string& text) {
+          m_shared_strings.push_back(io::Encoding::utf8_to_wide(text.c_str()));
+        });
+  } catch (const detail::WrongRoot&) {
+    damaged_part(name, m_archive.path());
+  }
 }
 
-void XlsxReader::read_theme()
+void XlsxReader::read_theme(const std::wstring& name)
 {
   pugi::xml_document doc;
-  if (!load(doc, m_archive, L"xl/theme/theme1.xml")) return;
+  if (name.empty() || !load(doc, m_archive, name)) return;
   using detail::Space;
   pugi::xml_node scheme =
       detail::child(detail::child(doc.document_element(), Space::Drawing, "themeElements"),
@@ -261,12 +468,13 @@ Color XlsxReader::theme_colour(std::int32_t index, double tint) const
   return Color(mix(base.red()), mix(base.green()), mix(base.blue()));
 }
 
-void XlsxReader::read_styles()
+void XlsxReader::read_styles(const std::wstring& name)
 {
   pugi::xml_document doc;
-  if (!load(doc, m_archive, L"xl/styles.xml")) return;
+  if (name.empty() || !load(doc, m_archive, name)) return;
   pugi::xml_node root = doc.document_element();
   using detail::Space;
+  if (!detail::is_element(root, Space::Main, "styleSheet")) damaged_part(name, m_archive.path());
 
   for (pugi::xml_node format : detail::child(root, Space::Main, "numFmts").children()) {
     if (format.type() != pugi::node_element) continue;
@@ -288,24 +496,18 @@ void XlsxReader::read_styles()
   for (pugi::xml_node xf : detail::child(root, Space::Main, "cellXfs").children()) {
     if (xf.type() != pugi::node_element) continue;
     Style style;
-    if (bool_attr(xf, "applyNumberFormat")) style.format_id = int_attr(xf, "numFmtId", 0);
+    // A cell's number format is its style's, whatever applyNumberFormat says: spreadsheet
+    // programs read it so, and writers leave the flag out for dates.
+    style.format_id = int_attr(xf, "numFmtId", 0);
     if (bool_attr(xf, "applyFont")) style.font = int_attr(xf, "fontId", 0);
     m_cell_styles.push_back(style);
   }
 }
 
-std::wstring XlsxReader::sheet_name(std::size_t index) const
-{
-  std::wstring name = index < m_sheet_parts.size() ? m_sheet_parts[index] : std::wstring();
-  if (name.empty())
-    name = io::Str::format(L"xl/worksheets/sheet%d.xml", static_cast<long long>(index + 1));
-  return name;
-}
-
 std::pair<std::wstring, std::unique_ptr<io::ZipArchive::Entry>> XlsxReader::sheet_part(
     std::size_t index) const
 {
-  std::wstring name = sheet_name(index);
+  std::wstring name = m_sheet_parts.at(index);
   std::unique_ptr<io::ZipArchive::Entry> entry = m_archive.open(name);
   if (!entry)
     throw io::Error(io::Translator::tr("Cannot find sheet %d in XLSX"),
@@ -321,7 +523,7 @@ int XlsxReader::has_cells(std::size_t index)
   CellPlaces places;
   try {
     scan_sheet(
-        *entry, name, [&](const detail::RawRow& raw) { places.start_row(raw); },
+        *entry, name, m_archive.path(), [&](const detail::RawRow& raw) { places.start_row(raw); },
         [&](const detail::RawCell& raw) {
           places.place(raw);
           if (!raw.value.empty() || raw.has_inline) throw Found();
@@ -354,7 +556,7 @@ void XlsxReader::visit_cells(std::size_t index,
 
   CellPlaces places;
   auto on_row = [&](const detail::RawRow& raw) { places.start_row(raw); };
-  scan_sheet(*entry, name, on_row, [&](const detail::RawCell& raw) {
+  scan_sheet(*entry, name, m_archive.path(), on_row, [&](const detail::RawCell& raw) {
     Coord coord = places.place(raw);
     if (raw.value.empty() && !raw.has_inline) return;  // no value: no cell
 
@@ -389,6 +591,19 @@ void XlsxReader::visit_cells(std::size_t index,
     } else if (type == "e") {
       cell.text = io::Encoding::utf8_to_wide(raw.value.c_str());
       cell.kind = Cell::Error;
+    } else if (type == "d") {
+      double serial = NoNumber;
+      bool has_time = false;
+      if (iso_moment(raw.value, m_date1904, serial, has_time)) {
+        // Shown as a date even where its style gives no date format.
+        static const Format date(LR"(d/m/yyyy;@)"), date_time(LR"(dd/mm/yy\ h:mm;@)");
+        if (!cell.format.is_date()) cell.format = has_time ? date_time : date;
+        cell.set_number(serial, m_date1904);
+      } else {
+        // A text that is no date-time is kept as it stands.
+        cell.text = io::Encoding::utf8_to_wide(raw.value.c_str());
+        cell.kind = Cell::Text;
+      }
     } else {
       cell.set_number(io::Str::to_double(raw.value.c_str(), NoNumber), m_date1904);
     }

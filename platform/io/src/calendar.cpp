@@ -19,4 +19,15 @@ CivilDate Calendar::from_days(long long days)
   return date;
 }
 
+long long Calendar::to_days(const CivilDate& date)
+{
+  const long long y = static_cast<long long>(date.year) - (date.month <= 2);
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const long long yoe = y - era * 400;
+  const long long mp = date.month > 2 ? date.month - 3 : date.month + 9;
+  const long long doy = (153 * mp + 2) / 5 + date.day - 1;
+  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
 }  // namespace io

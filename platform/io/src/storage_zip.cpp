@@ -241,6 +241,7 @@ ZipArchive::ZipArchive(const std::wstring& path) : m_path(path), m_zip(nullptr, 
                               if (!name.empty() && name.back() == L'/') return;
                               std::wstring key = entry_key(name);
                               if (key.empty()) damaged(path);
+                              if (m_entries.count(key) == 0) m_order.push_back(key);
                               m_entries[key] = std::uint64_t(index);
                             });
   for (const auto& entry : m_entries) m_unread.insert(entry.second);
@@ -252,6 +253,11 @@ ZipArchive::~ZipArchive() = default;
 bool ZipArchive::contains(std::wstring_view name) const
 {
   return m_entries.count(entry_key(name)) != 0;
+}
+
+const std::vector<std::wstring>& ZipArchive::names() const
+{
+  return m_order;
 }
 
 std::unique_ptr<ZipArchive::Entry> ZipArchive::open_index(std::uint64_t index) const

@@ -81,7 +81,8 @@ char* shortest_chars(char* first, char* last, F x)
 {
   const F m = std::fabs(x);
   const bool plain = m == 0 || (m >= F(1e-5) && m < F(1e17));
-  return std::to_chars(first, last, x, plain ? std::chars_format::fixed : std::chars_format::general)
+  return std::to_chars(first, last, x,
+                       plain ? std::chars_format::fixed : std::chars_format::general)
       .ptr;
 }
 
@@ -426,29 +427,44 @@ std::wstring Str::to_base64(const std::vector<unsigned char>& data)
   return to_base64(data.data(), data.size());
 }
 
-std::vector<unsigned char> Str::from_base64(std::wstring_view text)
+namespace {
+
+// Base64 of wide or of UTF-8 text; blanks (Str's, no-break space included) are passed over.
+template <class Char>
+std::vector<unsigned char> decode_base64(std::basic_string_view<Char> text)
 {
   std::vector<unsigned char> out;
   out.reserve(text.size() / 4 * 3);
   unsigned acc = 0;
   int bits = 0;
   bool padding = false;
-  for (wchar_t c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const Char c = text[i];
     int v;
-    if (c >= L'A' && c <= L'Z')
-      v = c - L'A';
-    else if (c >= L'a' && c <= L'z')
-      v = c - L'a' + 26;
-    else if (c >= L'0' && c <= L'9')
-      v = c - L'0' + 52;
-    else if (c == L'+')
+    if (c >= 'A' && c <= 'Z')
+      v = c - 'A';
+    else if (c >= 'a' && c <= 'z')
+      v = c - 'a' + 26;
+    else if (c >= '0' && c <= '9')
+      v = c - '0' + 52;
+    else if (c == '+')
       v = 62;
-    else if (c == L'/')
+    else if (c == '/')
       v = 63;
-    else if (c == L'=') {
+    else if (c == '=') {
       padding = true;
       continue;
-    } else if (Blanks.find(c) != std::wstring_view::npos)
+    } else if (c >= 0 && c < 0x80 && Blanks.find(wchar_t(c)) != std::wstring_view::npos)
+      continue;
+    else if constexpr (sizeof(Char) == 1) {
+      // U+00A0 in UTF-8
+      if (static_cast<unsigned char>(c) == 0xC2 && i + 1 < text.size() &&
+          static_cast<unsigned char>(text[i + 1]) == 0xA0) {
+        ++i;
+        continue;
+      }
+      throw Error(Translator::tr("Invalid Base64 text"));
+    } else if (c == L'\u00A0')
       continue;
     else
       throw Error(Translator::tr("Invalid Base64 text"));
@@ -461,6 +477,18 @@ std::vector<unsigned char> Str::from_base64(std::wstring_view text)
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<unsigned char> Str::from_base64(std::wstring_view text)
+{
+  return decode_base64(text);
+}
+
+std::vector<unsigned char> Str::from_base64(std::string_view text)
+{
+  return decode_base64(text);
 }
 
 std::wstring Str::unique_name(std::wstring_view name)

@@ -5,6 +5,9 @@
 #include <io/str.h>
 #include <io/translator.h>
 #include <io/xml.h>
+#include <io/zip_archive.h>
+
+#include <memory>
 
 #include <limits>
 
@@ -62,6 +65,25 @@ void Xml::read(pugi::xml_document& doc, const std::vector<unsigned char>& bytes,
                std::wstring_view source)
 {
   check(doc.load_buffer(bytes.data(), bytes.size(), ParseOptions, pugi::encoding_auto), source);
+}
+
+bool Xml::read(pugi::xml_document& doc, const ZipArchive& archive, std::wstring_view name)
+{
+  std::unique_ptr<ZipArchive::Entry> entry = archive.open(name);
+  if (!entry) return false;
+  // Held by pugixml's own allocation, so that the document can take the bytes over.
+  const std::size_t size = entry->size();
+  auto free_bytes = [](void* p) { pugi::get_memory_deallocation_function()(p); };
+  std::unique_ptr<void, decltype(free_bytes)> bytes(
+      pugi::get_memory_allocation_function()(size ? size : 1), free_bytes);
+  if (!bytes) throw std::bad_alloc();
+  auto* at = static_cast<char*>(bytes.get());
+  for (std::size_t filled = 0; filled < size;) filled += entry->read(at + filled, size - filled);
+  char end;
+  entry->read(&end, 1);  // reaches the end, where the checksum is checked
+  check(doc.load_buffer_inplace_own(bytes.release(), size, ParseOptions, pugi::encoding_auto),
+        name);
+  return true;
 }
 
 void Xml::read(pugi::xml_document& doc, const Stream& stream)

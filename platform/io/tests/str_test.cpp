@@ -316,6 +316,13 @@ TEST(StrText, Base64)
             (std::vector<unsigned char>{'f', 'o', 'o', 'b', 'a', 'r'}));
   EXPECT_THROW(io::Str::from_base64(L"Zm9v!"), io::Error);
   EXPECT_THROW(io::Str::from_base64(L"Zg==Zg"), io::Error);
+  // UTF-8 text, as XML holds it, reads alike, blanks and no-break spaces passed over.
+  const std::vector<unsigned char> foobar{'f', 'o', 'o', 'b', 'a', 'r'};
+  EXPECT_EQ(io::Str::from_base64(L"Zm9v\u00A0Ym Fy"), foobar);
+  EXPECT_EQ(io::Str::from_base64("Zm9v\xC2\xA0Ym Fy\r\n"), foobar);
+  EXPECT_EQ(io::Str::from_base64(std::string_view("Zg==")), std::vector<unsigned char>{'f'});
+  for (const char* bad : {"Zm9v!", "Zg==Zg", "Zm9v\xC2", "Zm9v\xD0\x96"})
+    EXPECT_THROW(io::Str::from_base64(std::string_view(bad)), io::Error) << bad;
 }
 
 TEST(StrText, UniqueNameHexTime)

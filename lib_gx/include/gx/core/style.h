@@ -161,6 +161,9 @@ constexpr bool operator!=(const Brush& a, const Brush& b)
 struct FontInfo;  // with the font metrics, <gx/gui/font_metrics.h>
 
 struct Font {
+  // The largest size the font dialog offers, in points; sizes read from files go no further.
+  static constexpr double LargestSize = 999;
+
   std::wstring name = L"Arial";
   double size = 12;  // points
   bool bold = false;

@@ -179,13 +179,15 @@ class Xml {
   // ---- Curves --------------------------------------------------------------------------
   // Fills a "curve" element that the caller appended to its track's "data".
   static void write_curve(pugi::xml_node node, const curve::Curve& curve);
-  // The curve of an element, or null when it describes none (no known data kind). A
-  // constant-step curve whose step is missing, not a number or not positive reads as an
-  // empty depth/value curve with the element's name and look. Sized values beyond the pieces
-  // of "array" stay missing, pieces beyond the size are ignored, and no more values are made
-  // than the array holds pieces. Depth/value points and histogram intervals that are not
-  // valid, or intervals that cross one read before, are passed over. Never throws for the
-  // element's content.
+  // The curve of an element. What its values need and has no default raises io::Error
+  // naming the attribute and the element ("Missing '%s' in '%s'", "Wrong '%s' in '%s': '%s'"):
+  // a data kind that is none of "dgm", "ddgm" and "hst"; a constant-step curve's step that is
+  // missing, not a number or not positive; its "min" missing while "array" holds values, or
+  // not a number; its "max" not a number or below "min". Sized values beyond the pieces of
+  // "array" stay missing, pieces beyond the size are ignored, and no more values are made than
+  // the array holds pieces. Depth/value points and histogram intervals that are not valid, or
+  // intervals that cross one read before, are passed over. An offset or a scale that is no
+  // finite number (or a scale of 0) keeps the constructed curve's.
   static std::unique_ptr<curve::Curve> read_curve(const pugi::xml_node& node);
 
   // ---- Table cells ---------------------------------------------------------------------

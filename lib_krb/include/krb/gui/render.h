@@ -88,7 +88,8 @@ class Render {
 
   // What a curves track shows of its curves after its ranges, grid and edges: the fills and
   // fill lines of the curves with a fill value, then each curve's line, label and ruler, then
-  // the depth marks.
+  // the depth marks. Fills and lines are clipped to the track's bounds; labels, rulers and
+  // marks are not.
   void curves(const BodyCurves& track);
   // Fill polygons in the pen and brush; polygons wholly above or below the visible area (by
   // their first and last points) are skipped.

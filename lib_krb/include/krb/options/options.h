@@ -124,9 +124,11 @@ struct Options {
   std::vector<ColorTemplate> color_templates;
 
   // Reads the five files of folder (options, catalog, curves, values, table). A missing file
-  // keeps its part's defaults. Every file is tried; then one io::Error names each file that
-  // could not be read, and save() keeps a copy of such a file before replacing it.
-  void load(const std::wstring& folder);
+  // keeps its part's defaults, or, with a defaults folder, is read from the file of that name
+  // there when it exists (the settings a new user starts with; save() writes them into
+  // folder). Every file is tried; then one io::Error names each file that could not be read,
+  // and save() keeps a copy of such a file of folder before replacing it.
+  void load(const std::wstring& folder, const std::wstring& defaults = std::wstring());
   // Writes the five files into folder; a file that load() could not read is first renamed
   // to "<name>.unreadable". io::Error for the first file that cannot be written; the files
   // before it are written.

@@ -74,6 +74,8 @@ struct Format {
   // any other code gives the general form, as does a date code on a number that is no
   // date. date1904: the workbook counts days from 1904-01-01.
   std::wstring apply(double value, bool date1904 = false) const;
+  // Whether the code is one of the date codes the system knows.
+  bool is_date() const;
   bool operator==(const Format& other) const { return code == other.code; }
 };
 

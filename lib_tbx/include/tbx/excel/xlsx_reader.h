@@ -25,7 +25,11 @@ class XlsxReader : public Reader {
   ~XlsxReader() override;
 
   // Reads the workbook part (required: "Can't find stream %s"), then the shared
-  // strings, the theme and the styles when present.
+  // strings, the theme and the styles when present. Parts are found through the package's
+  // and the workbook's relationships, else at their usual names, their names compared
+  // without regard to case. "Damaged part '%s' in '%s'" for a workbook, worksheet, shared
+  // strings, styles or relationships part whose root element is not of its kind, and for
+  // sheets that share an id, a relationship or a part.
   void read_sheets(Workbook& workbook) override;
   // A cell without an address takes the column after the previous cell of its row, a row
   // without one the row after the previous row. Raises "Cannot find sheet %d in XLSX" when
@@ -43,18 +47,16 @@ class XlsxReader : public Reader {
     std::int32_t font = -1;       // -1: none
   };
 
-  void read_workbook();
   // Fills the cell that cell_at gives for each cell with a value of the sheet at index.
   void visit_cells(std::size_t index, const std::function<Cell&(const Coord&)>& cell_at) const;
-  // The name of the sheet's part.
-  std::wstring sheet_name(std::size_t index) const;
   // The sheet's part opened for reading; "Cannot find sheet %d in XLSX" when the package
   // lacks it.
   std::pair<std::wstring, std::unique_ptr<io::ZipArchive::Entry>> sheet_part(
       std::size_t index) const;
-  void read_shared_strings();
-  void read_theme();
-  void read_styles();
+  // Each reads the part of that name; nothing when the name is empty.
+  void read_shared_strings(const std::wstring& name);
+  void read_theme(const std::wstring& name);
+  void read_styles(const std::wstring& name);
   Color theme_colour(std::int32_t index, double tint) const;
 
   io::ZipArchive m_archive;
@@ -65,8 +67,8 @@ class XlsxReader : public Reader {
   std::vector<Style> m_cell_styles;
   // Dates count from 1904-01-01 (workbookPr date1904).
   bool m_date1904 = false;
-  // The part of each sheet as the workbook's relationships name it; empty where they
-  // do not, and the sheet's part is then found by its position.
+  // The part of each sheet as the workbook's relationships name it, or by its position
+  // ("xl/worksheets/sheet<n>.xml") where they do not.
   std::vector<std::wstring> m_sheet_parts;
 };
 

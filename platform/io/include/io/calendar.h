@@ -14,6 +14,8 @@ class Calendar {
  public:
   // The date days after 1970-01-01 (before it when negative).
   static CivilDate from_days(long long days);
+  // The inverse: the days from 1970-01-01 to date (negative before it).
+  static long long to_days(const CivilDate& date);
 };
 
 }  // namespace io

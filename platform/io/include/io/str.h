@@ -140,6 +140,8 @@ class Str {
   static std::wstring to_base64(const void* data, std::size_t size);
   static std::wstring to_base64(const std::vector<unsigned char>& data);
   static std::vector<unsigned char> from_base64(std::wstring_view text);
+  // The same from narrow text, as XML holds it.
+  static std::vector<unsigned char> from_base64(std::string_view text);
 
   // The next candidate in the sequence "name", "name1", "name2", ...: a trailing number
   // is incremented, otherwise "1" is appended.

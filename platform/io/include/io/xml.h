@@ -10,6 +10,7 @@
 namespace io {
 
 class Stream;
+class ZipArchive;
 
 // XML documents over pugixml (UTF-8 inside; wide text at this edge). Malformed XML
 // throws io::Error naming the file or the source given.
@@ -23,6 +24,9 @@ class Xml {
                    std::wstring_view source = {});
   static void read(pugi::xml_document& doc, const Stream& stream);
   static void read(pugi::xml_document& doc, std::wstring_view text, std::wstring_view source = {});
+  // The entry of that name, inflated into memory that the document then owns and parsed
+  // there, without a second copy; errors name the entry. False when there is no entry.
+  static bool read(pugi::xml_document& doc, const ZipArchive& archive, std::wstring_view name);
   // Replaces bytes / the stream's bytes with the document as UTF-8.
   static void write(const pugi::xml_document& doc, std::vector<unsigned char>& bytes);
   static void write(const pugi::xml_document& doc, Stream& stream);

@@ -30,6 +30,9 @@ class ZipArchive {
 
   const std::wstring& path() const { return m_path; }
   bool contains(std::wstring_view name) const;
+  // The names of the entries (folders left out), each as contains() finds it, in the order
+  // in which the archive first gives each name, as a loaded storage orders its streams.
+  const std::vector<std::wstring>& names() const;
 
   // One entry read from its start. Raises "Damaged zip package '%s'" when its data does
   // not inflate to its stored size and checksum; the pieces given before stay given.
@@ -71,6 +74,8 @@ class ZipArchive {
   std::unique_ptr<zip, void (*)(zip*)> m_zip;
   // Entries by name (see key), each the index of the last entry of that name.
   std::map<std::wstring, std::uint64_t> m_entries;
+  // Their names in order of first appearance.
+  std::vector<std::wstring> m_order;
   // Indexes of the entries never opened.
   mutable std::set<std::uint64_t> m_unread;
 };

@@ -66,13 +66,18 @@ CurveHandler::CurveHandler(DocumentEditor* editor, krb::BodyCurves* track, krb::
 
 void CurveHandler::draw(gx::gui::Graphics& g) const
 {
-  g.translate({dx, 0});
-  if (auto* screen = dynamic_cast<gx::gui::ScreenGraphics*>(&g))
-    krb::gui::RenderOverlay(*screen).vert_line(m_curve->value_scaler().offset());
   krb::gui::Render render(g);
   gx::Pen wide = m_curve->pen();
   wide.width *= 2;
+  // The highlight stays inside the track, as the curve does, while the drag moves it.
+  render.begin_clip(*track);
+  g.translate({dx, 0});
   render.curve_line(m_curve->view().lines, wide);
+  g.translate({-dx, 0});
+  render.end_clip();
+  g.translate({dx, 0});
+  if (auto* screen = dynamic_cast<gx::gui::ScreenGraphics*>(&g))
+    krb::gui::RenderOverlay(*screen).vert_line(m_curve->value_scaler().offset());
   render.curve_ruller(*m_curve, track->bounds());
   g.translate({-dx, 0});
 }

@@ -68,9 +68,11 @@ FillHandler::FillHandler(DocumentEditor* editor, krb::BodyCurves* track, krb::cu
 void FillHandler::draw(gx::gui::Graphics& g) const
 {
   const auto& view = m_curve->view();
-  krb::gui::Render(g).curve_fill(m_hi ? view.hi_fills : view.lo_fills,
-                                 gx::Brush(gx::Color::BLACK, 1),
-                                 gx::Pen(gx::Color::WHITE, -2, gx::Pen::Dot));
+  krb::gui::Render render(g);
+  render.begin_clip(*track);
+  render.curve_fill(m_hi ? view.hi_fills : view.lo_fills, gx::Brush(gx::Color::BLACK, 1),
+                    gx::Pen(gx::Color::WHITE, -2, gx::Pen::Dot));
+  render.end_clip();
 }
 
 bool FillHandler::mouse(const Mouse& m)

@@ -8,6 +8,8 @@
 // The writer builds the whole container in memory; only save() touches the disk, through
 // io::File::write, so a failing save leaves the previous file whole. Failures are io::Error.
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -15,6 +17,7 @@
 #include <pugixml.hpp>
 
 #include <io/storage.h>
+#include <io/zip_archive.h>
 
 #include <krb/version/version.h>
 
@@ -68,34 +71,54 @@ class Reader {
  public:
   // Trees of "document.xml" deeper than this are refused.
   static constexpr int MaxDepth = 256;
+  // What the pictures and texts of one document may take once decoded: pictures at four
+  // bytes a pixel, glyph metafiles at their bytes, texts at what they take laid out (32 bytes
+  // a character; numbers are no texts).
+  static constexpr std::uint64_t MaxDecodedBytes = std::uint64_t(1) << 30;
+  // The longest text a document may hold, in characters: about what a text field takes
+  // before editing it grows slow.
+  static constexpr std::size_t MaxTextLength = std::size_t(1) << 20;
 
-  // Opens the container: "Can't open document '%s'" when there is no file, the zip errors of
-  // io::Storage, "File '%s' is not valid kerrin document" without "version.xml".
+  // Opens the container, which stays open while the reader lives; each stream is inflated
+  // only when it is read. "Can't open document '%s'" when there is no file, the errors of
+  // io::ZipArchive, "File '%s' is not valid kerrin document" without "version.xml".
   explicit Reader(const std::wstring& path);
+  ~Reader();
 
   // Fills a new document: its settings (values and guides only with with_data), its blocks,
-  // the catalogue, the version and the name (the path); then lays it out. "Data not found"
-  // when "document.xml" or the document's own stream is missing. An error met while a block
-  // is read names its stream. On failure doc holds what was read so far.
+  // the catalogue, the version and the name (the path); then lays it out. Every failure is an
+  // io::Error naming the file: "Can't read document '%s': ..." with what went wrong ("Data
+  // not found" when "document.xml" or the document's own stream is missing, "Can't find
+  // stream %s" for a block whose stream is missing, the stream for an error met while a block
+  // is read); "Document '%s' is too large: ..." when the pictures and texts go beyond
+  // MaxDecodedBytes, and "Document '%s' is too large to open" when memory runs out. On
+  // failure doc holds what was read so far.
   void document(krb::Document& doc, bool with_data) const;
-  // The block of node's stream with its subtree, owned by the caller; null when node names
-  // no stream or the stream no known kind (the subtree is dropped then). A stream named
-  // again in the tree makes no second block.
+  // The block of node's stream with its subtree, owned by the caller; null when node is no
+  // element, names a stream named before in the tree, or its stream a kind this program does
+  // not know (the subtree is dropped then). Errors as document's.
   krb::Block* tree(const pugi::xml_node& node, bool with_data) const;
   // Adds the groups and glyphs of the rock folder; a glyph whose name the catalogue holds is
-  // renamed "<name> (<n>)".
+  // renamed "<name> (<n>)". Errors as document's.
   void rocks(krb::rock::Rock& catalogue) const;
   // The version that wrote the file; raises Version::max to the file's newest.
   krb::Version version() const;
 
-  const io::Storage& storage() const { return m_root; }
-
  private:
+  class Budget;
+
+  // Parses the stream of that name, charging budget for what it holds; false when there is
+  // no such stream.
+  bool parse(const std::wstring& name, pugi::xml_document& xml, Budget& budget) const;
   // read: the streams read so far; each makes at most one block.
   krb::Block* tree(const pugi::xml_node& node, bool with_data, int depth,
-                   std::set<std::wstring>& read) const;
+                   std::set<std::wstring>& read, Budget& budget) const;
+  void read_rocks(krb::rock::Rock& catalogue, Budget& budget) const;
+  krb::Version read_version(Budget& budget) const;
+  // Rethrows the exception being handled as the error of this document.
+  [[noreturn]] void failed() const;
 
-  io::Storage m_root;
+  io::ZipArchive m_archive;
 };
 
 }  // namespace krb::fmt::krx
