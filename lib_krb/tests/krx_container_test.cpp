@@ -591,6 +591,21 @@ TEST(KrxReader, RefusesBadFilesNamingWhatIsWrong)
   }
 }
 
+// A save that fails names the file, as its errors of writing do.
+TEST(KrxWriter, AFailedSaveNamesTheFile)
+{
+  krb::Document doc;
+  add<krb::HeaderBitmap>(add<krb::Header>(doc)).set_bitmap(gx::Bitmap());  // no PNG holds it
+  const std::wstring path = samples::scratch_file("krx", L"picture.krx");
+  try {
+    doc.save_krx(path);
+    ADD_FAILURE() << "saved";
+  } catch (const io::Error& e) {
+    EXPECT_EQ(e.message().rfind(L"Can't save document '" + path + L"': ", 0), 0u) << e.what();
+  }
+  EXPECT_FALSE(io::File::exists(path));
+}
+
 // A save that fails leaves the previous file whole and nothing beside it.
 TEST(KrxWriter, AFailedSaveKeepsThePreviousFile)
 {

@@ -4,6 +4,8 @@
 
 #include <io/error.h>
 #include <io/path.h>
+#include <io/str.h>
+#include <io/translator.h>
 
 #include <krb/fmt/krd/reader.h>
 #include <krb/fmt/krx/krx.h>
@@ -58,9 +60,16 @@ void Document::load(const std::wstring& path, bool keep)
 
 void Document::save_krx(const std::wstring& path) const
 {
-  fmt::krx::Writer writer;
-  writer.document(*this);
-  writer.save(path);
+  try {
+    fmt::krx::Writer writer;
+    writer.document(*this);
+    writer.save(path);
+  } catch (const io::Error& e) {
+    // Errors of the file itself name it already; the others are given its name.
+    if (e.message().find(path) != std::wstring::npos) throw;
+    throw io::Error(
+        io::Str::format(io::Translator::tr("Can't save document '%s': %s"), path, e.message()));
+  }
 }
 
 }  // namespace krb
