@@ -44,18 +44,16 @@
 #include "action/structure.h"
 #include "action/table.h"
 #include "action/values.h"
+#include "app.h"
 #include "app_paths.h"
 #include "dialog/block/column_color_dlg.h"
-#include "dialog/block/install.h"
 #include "dialog/block/las_import_dlg.h"
 #include "dialog/block/table_struct_dlg.h"
 #include "dialog/document/add_block_dlg.h"
-#include "dialog/document/install.h"
 #include "dialog/document/split_dlg.h"
 #include "dialog/document/structure_dlg.h"
 #include "dialog/document/values_dlg.h"
 #include "dialog/export/export_dlg.h"
-#include "dialog/export/install.h"
 #include "dialog/iface/glyph_editor.h"
 #include "dialog/import/import_dlg.h"
 #include "dialog/import/rock_panel.h"
@@ -65,11 +63,10 @@
 #include "dialog/rock/fill_dialog.h"
 #include "dialog/rock/hatch_dialog.h"
 #include "dialog/rock/image_dialog.h"
-#include "dialog/rock/install.h"
-#include "dialog/rock/rock_import_dlg.h"
 #include "editor/block/document_editor.h"
 #include "editor/canvas.h"
 #include "frame_fixture.h"
+#include "import_steps.h"
 #include "pane/center/welcome_page.h"
 #include "pane/doc_pane.h"
 #include "pane/print_pane.h"
@@ -87,12 +84,7 @@ class GuideScreens : public gui_test::FrameTest {
   {
     FrameTest::SetUp();
     take_a_users_home();
-    dialog::table::install_table_import();
-    dialog::table::install_export_dialogs();
-    dialog::block::install_block_dialogs();
-    dialog::document::install_document_dialogs();
-    dialog::rock::install_rock_import();
-    dialog::rock::install_glyph_editors();
+    install_dialogs();
     // The file printer stands for the desktop's printers, which a test screen has none of.
     gx::print::set_output_folder(testing_support::scratch_dir("printer").wstring());
     open_frame();
@@ -288,17 +280,6 @@ TEST_F(GuideScreens, LasImportWithTheDefaultPresets)
   EXPECT_TRUE(errors().empty());
 }
 
-// The text source panel of the shown import dialog reads its file again split at ";".
-void choose_semicolon(dialog::table::ImportDlg& dlg)
-{
-  for (wxWindow* child : dlg.file_window()->GetChildren())
-    if (auto* choice = dynamic_cast<wxChoice*>(child)) {
-      choice->SetSelection(1);
-      panel_test::send(*choice, wxEVT_CHOICE, 1);
-    }
-  gui_test::process_events();
-}
-
 TEST_F(GuideScreens, TableImportsIntoTheEmptySheet)
 {
   action::create_document_from(example("Empty sheet.krx"));
@@ -313,7 +294,7 @@ TEST_F(GuideScreens, TableImportsIntoTheEmptySheet)
   // Each import: the file's rows split at ";", the picture, then Import.
   const auto import = [&](const std::string& shot, const std::function<void(ImportDlg&)>& act) {
     shoot_dialog<ImportDlg>(shot, [act](ImportDlg& dlg) {
-      choose_semicolon(dlg);
+      import_test::choose_semicolon(dlg);
       act(dlg);
       gui_test::process_events();
       EXPECT_TRUE(dlg.import_button()->IsEnabled());
@@ -399,12 +380,14 @@ TEST_F(GuideScreens, DialogsOfTheSampleSheet)
       "table_color", [](dialog::block::ColumnColorDlg&) { return wxID_CANCEL; });
   action::edit_column_colors(formations, 2);
 
-  // The glyph editors, one of each kind; the metafile glyph comes from a picture file.
+  // The glyph editors, one of each kind; the metafile glyph comes from a picture file
+  // (app/tests/fixtures/gypsum.emf, made by make_gypsum_emf.cpp beside it).
   krb::rock::Rock& rock = doc.rock();
   const auto bytes = testing_support::read_file<std::vector<unsigned char>>(
-      testing_support::source_dir() / "lib_gx/tests/fixtures/picture.emf");
+      testing_support::source_dir() / "app/tests/fixtures/gypsum.emf");
   auto emf = std::make_unique<krb::rock::EmfGlyph>(L"Gypsum", bytes.data(), bytes.size());
   emf->set_style(krb::rock::ImageGlyph::Style::chess2);
+  emf->set_code(L"GYP");
   action::add_glyph(std::move(emf), rock.find_group(L"Other"), nullptr);
   const auto edit = [](krb::rock::Glyph& glyph) {
     return dialog::Provider<dialog::GlyphEditor>::make(nullptr, _("Glyph"))->edit(glyph);
