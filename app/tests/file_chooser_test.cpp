@@ -261,7 +261,7 @@ class KeyInFileDialog : public UiService {
   void tick()
   {
     if (!m_dialog) return;
-    if (++m_ticks > 300) {
+    if (++m_ticks > gui_test::WaitLimitMs / 50) {
       m_gave_up = true;
       m_dialog->EndModal(wxID_CANCEL);
       return;
