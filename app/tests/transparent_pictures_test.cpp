@@ -22,6 +22,7 @@
 #include <testing/testdata.h>
 
 #include "action/header.h"
+#include "command_steps.h"
 #include "document_frame.h"
 #include "editor/block/document_editor.h"
 #include "editor/canvas.h"
@@ -29,13 +30,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using command_test::add;
 using testing_support::run;
-
-template <class T, class... Args>
-T& add(krb::Block& parent, Args&&... args)
-{
-  return static_cast<T&>(parent.append(std::make_unique<T>(std::forward<Args>(args)...)));
-}
 
 // A 40 x 20 PNG: transparent red on the left half, opaque blue on the right.
 fs::path transparent_png(const fs::path& dir)
