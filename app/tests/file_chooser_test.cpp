@@ -42,7 +42,7 @@ TEST(FileTypeTest, TheTableHoldsTheTwentyOneTypesInOrder)
       {"Text tables", "txt"},
       {"CSV files", "csv"},
       {"LAS files", "las"},
-      {"Enchanced metafile", "emf"},
+      {"Enhanced metafile", "emf"},
       {"Portable document format", "pdf"},
       {"Tavlen2 document", "kvx"},
       {"Windows bitmap", "bmp"},
