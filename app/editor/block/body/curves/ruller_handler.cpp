@@ -128,9 +128,9 @@ bool ClassicRullerHandler::menu(Menu& m)
 {
   if (DataHandler::menu(m)) return true;
   m.separator();
-  if (m.item(6007, _("No zero ruller"), false))
+  if (m.item(6007, _("No zero ruler"), false))
     return replace_ruller(std::make_unique<krb::curve::NoZeroRuller>());
-  if (m.item(6005, _("Delete ruller"), false)) return replace_ruller(nullptr);
+  if (m.item(6005, _("Delete ruler"), false)) return replace_ruller(nullptr);
   return false;
 }
 
@@ -207,9 +207,9 @@ bool NoZeroRullerHandler::menu(Menu& m)
 {
   if (CurveHandler::menu(m)) return true;
   m.separator();
-  if (m.item(6006, _("Classic ruller"), false))
+  if (m.item(6006, _("Classic ruler"), false))
     return replace_ruller(std::make_unique<krb::curve::ClassicRuller>());
-  if (m.item(6005, _("Delete ruller"), false)) return replace_ruller(nullptr);
+  if (m.item(6005, _("Delete ruler"), false)) return replace_ruller(nullptr);
   return false;
 }
 

@@ -34,7 +34,7 @@ RullerHandler::RullerHandler(DocumentEditor* editor, krb::BodyRuller* block)
 
 bool RullerHandler::menu(Menu& m)
 {
-  if (m.item(5999, _("Configure ruller"), false)) action::edit_ruller(*ruller);
+  if (m.item(5999, _("Configure ruler"), false)) action::edit_ruller(*ruller);
   return true;
 }
 
@@ -105,7 +105,7 @@ MoveHandler::MoveHandler(DocumentEditor* editor, krb::BodyRuller* block, const g
 
 bool MoveHandler::menu(Menu& m)
 {
-  if (m.item(7010, _("Configure ruller"), false)) action::edit_ruller(*ruller);
+  if (m.item(7010, _("Configure ruler"), false)) action::edit_ruller(*ruller);
   return MoveBlockHandler::menu(m);
 }
 
