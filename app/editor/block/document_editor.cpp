@@ -22,7 +22,8 @@
 namespace editor::block {
 namespace {
 
-constexpr int BorderCommand = 6000;
+enum Id { IdBorder = 6000 };
+
 constexpr double PageMarginMm = 100;
 constexpr double PaperMarginMm = 5;
 constexpr double PageLabelSize = 48;
@@ -151,7 +152,7 @@ StructHandler::StructHandler(DocumentEditor* editor, krb::Document* document_)
 
 bool StructHandler::menu(Menu& m)
 {
-  if (!m.item(BorderCommand, _("Border"), document->border())) return false;
+  if (!m.item(IdBorder, _("Border"), document->border())) return false;
   return action::toggle_border(*document);
 }
 

@@ -16,8 +16,8 @@
 namespace editor::block::guide {
 namespace {
 
-constexpr int PositionId = 6000;
-constexpr int RemoveId = 6001;
+enum Id { IdPosition = 6000, IdRemove = 6001 };
+
 // Positions closer than this are the same.
 constexpr double SameMm = 0.001;
 
@@ -110,15 +110,15 @@ bool GuideHandler::commit()
 
 bool GuideHandler::menu(Menu& m)
 {
-  if (m.item(PositionId, _("Position"), false)) return edit_position();
+  if (m.item(IdPosition, _("Position"), false)) return edit_position();
   m.separator();
-  if (m.item(RemoveId, _("Remove"), false)) return remove();
+  if (m.item(IdRemove, _("Remove"), false)) return remove();
   return false;
 }
 
 bool CenterGuide::menu(Menu& m)
 {
-  if (m.item(RemoveId, _("Remove"), false)) return remove();
+  if (m.item(IdRemove, _("Remove"), false)) return remove();
   return false;
 }
 

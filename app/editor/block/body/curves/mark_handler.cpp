@@ -19,6 +19,8 @@
 namespace editor::block::body::curves {
 namespace {
 
+enum Id { IdShowDepth = 6012 };
+
 bool within(const double a, const double b, const double t)
 {
   return (std::isnan(a) && std::isnan(b)) || std::abs(a - b) < t;
@@ -129,7 +131,7 @@ bool MarkHandler::menu(Menu& m)
 {
   if (krb::DepthMark* live = mark()) {
     const bool shown = live->show_depth();
-    if (m.item(6012, shown ? _("Hide depth") : _("Show depth"), false)) {
+    if (m.item(IdShowDepth, shown ? _("Hide depth") : _("Show depth"), false)) {
       action::push_undo(_("changing mark").ToStdWstring());
       action::ChangeGuard guard;
       live->set_show_depth(!shown);

@@ -19,6 +19,12 @@
 namespace editor::block::body::curves {
 namespace {
 
+enum Id {
+  IdDelete = 6005,
+  IdClassic = 6006,
+  IdNoZero = 6007,
+};
+
 double tick_x(const krb::curve::Curve& curve, const krb::curve::ClassicRuller& ruller,
               const int index)
 {
@@ -128,9 +134,9 @@ bool ClassicRullerHandler::menu(Menu& m)
 {
   if (DataHandler::menu(m)) return true;
   m.separator();
-  if (m.item(6007, _("No zero ruller"), false))
+  if (m.item(IdNoZero, _("No zero ruller"), false))
     return replace_ruller(std::make_unique<krb::curve::NoZeroRuller>());
-  if (m.item(6005, _("Delete ruller"), false)) return replace_ruller(nullptr);
+  if (m.item(IdDelete, _("Delete ruller"), false)) return replace_ruller(nullptr);
   return false;
 }
 
@@ -207,9 +213,9 @@ bool NoZeroRullerHandler::menu(Menu& m)
 {
   if (CurveHandler::menu(m)) return true;
   m.separator();
-  if (m.item(6006, _("Classic ruller"), false))
+  if (m.item(IdClassic, _("Classic ruller"), false))
     return replace_ruller(std::make_unique<krb::curve::ClassicRuller>());
-  if (m.item(6005, _("Delete ruller"), false)) return replace_ruller(nullptr);
+  if (m.item(IdDelete, _("Delete ruller"), false)) return replace_ruller(nullptr);
   return false;
 }
 

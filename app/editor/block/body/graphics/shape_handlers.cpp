@@ -23,7 +23,7 @@ namespace editor::block::body::graphics {
 
 namespace {
 
-enum : int {
+enum Id {
   IdRemove = 6006,
   IdSelectDepth = 5999,
   IdFirstDepth = 10999,
