@@ -35,7 +35,7 @@ constexpr gx::Color PageFrameColor(128, 128, 128);
 
 ctrl::StatusBar* status_bar()
 {
-  auto* frame = dynamic_cast<MainForm*>(main_form);
+  MainForm* frame = main_frame();
   return frame ? frame->status_bar : nullptr;
 }
 
