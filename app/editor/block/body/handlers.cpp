@@ -59,10 +59,8 @@ Edge* find_edge_by_depth(const DocumentEditor& editor, krb::BodyRanges& block,
   double step = krb::options().gui.depth_tolerance;
   if (!std::isfinite(step) || step <= 0) step = krb::GuiOptions().depth_tolerance;
   const double depth = block.scaler().from_mm(point.y);
-  return walk_edges(editor, block, point, false, [&](const Edge& e, double) {
-    const double v = e.value();
-    return (std::isnan(v) && std::isnan(depth)) || std::abs(v - depth) < step / 2;
-  });
+  return walk_edges(editor, block, point, false,
+                    [&](const Edge& e, double) { return gx::same(e.value(), depth, step / 2); });
 }
 
 Range* range_border_at(krb::BodyRanges& block, const gx::Point2& point)

@@ -47,10 +47,8 @@ std::wstring value_text(double value)
   return io::Str::from_double(value, -1, false);
 }
 
-bool same_depth(double a, double b)
-{
-  return (std::isnan(a) && std::isnan(b)) || std::fabs(a - b) < 0.001;
-}
+// Depths closer than this are one depth.
+constexpr double SameDepth = 0.001;
 
 // Depths in increasing order, none closer than 0.001 to another; of two near-equal depths
 // the one added first stays.
@@ -59,8 +57,8 @@ class DepthSet {
   void insert(double depth)
   {
     const auto next = m_depths.lower_bound(depth);
-    if (next != m_depths.end() && same_depth(*next, depth)) return;
-    if (next != m_depths.begin() && same_depth(*std::prev(next), depth)) return;
+    if (next != m_depths.end() && gx::same(*next, depth, SameDepth)) return;
+    if (next != m_depths.begin() && gx::same(*std::prev(next), depth, SameDepth)) return;
     m_depths.insert(next, depth);
   }
   const std::set<double>& depths() const { return m_depths; }

@@ -58,8 +58,7 @@ bool hit_ruller_mark(const DocumentEditor* editor, const krb::curve::Curve& curv
 {
   if (!ruller.bounds().contains(point)) return false;
   const double x = tick_x(curve, ruller, index);
-  return (std::isnan(x) && std::isnan(point.x)) ||
-         std::abs(point.x - x) < editor->canvas->pick_tolerance();
+  return gx::same(x, point.x, editor->canvas->pick_tolerance());
 }
 
 bool hit_ruller_first_mark(const DocumentEditor* editor, const krb::curve::Curve& curve,

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <wx/dataobj.h>
 #include <wx/intl.h>
 

@@ -84,7 +84,7 @@ bool ChessHandler::mouse(const Mouse& m)
       return true;
     }
     case Mouse::LEFT_UP: {
-      if ((std::isnan(x) && std::isnan(chess.x)) || std::abs(x - chess.x) < 0.001) return true;
+      if (gx::same(x, chess.x, 0.001)) return true;
       action::push_undo(_("moving").ToStdWstring());
       action::ChangeGuard guard;
       krb::BodyRuller::Chess moved = chess;
