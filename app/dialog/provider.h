@@ -1,8 +1,8 @@
 #pragma once
 // Commands reach the dialogs of other parts of the program through one small interface per
 // dialog, so that the command and its undo step do not depend on the dialog's widgets. The
-// program installs the real dialogs' makers at its start; a test installs a scripted one in
-// place of a real one. A command whose dialog has no maker fails with Error.
+// program installs the real dialogs' makers at its start (dialog/install.h); a test installs
+// a scripted one in place of a real one. A command whose dialog has no maker fails with Error.
 
 #include <functional>
 #include <memory>

@@ -43,6 +43,7 @@
 #include "dialog/import/import_dlg.h"
 #include "dialog/import/table_panel.h"
 #include "dialog/import/text_source.h"
+#include "dialog/install.h"
 #include "dialog/provider.h"
 #include "entry_point.h"
 
@@ -121,7 +122,7 @@ class ImportDialogTest : public command_test::CommandTest {
   void SetUp() override
   {
     CommandTest::SetUp();
-    dialog::table::install_table_import();
+    dialog::install_table_import();
   }
   void TearDown() override
   {
