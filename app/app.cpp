@@ -1,7 +1,9 @@
 #include "app.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 #include <wx/cmdline.h>
 #include <wx/filesys.h>
@@ -23,6 +25,7 @@
 #include "main_form.h"
 #include "main_frame.h"
 #include "test_hooks.h"
+#include "ui_service.h"
 #include "wx_translator.h"
 
 namespace {
@@ -31,16 +34,12 @@ namespace {
 constexpr int WaitForFirstMs = 5000;
 constexpr int WaitStepMs = 50;
 
-// Hands the request to a running copy; false when none answers.
-bool hand_over(const std::wstring& path)
+// Hands the request to a running copy; nullopt when none listens.
+std::optional<dde::Answer> hand_over(const std::wstring& path)
 {
   dde::Client client;
-  if (!client.connect()) return false;
-  if (path.empty())
-    client.activate();
-  else
-    client.open(path);
-  return true;
+  if (!client.connect()) return std::nullopt;
+  return path.empty() ? client.activate() : client.open(path);
 }
 
 }  // namespace
@@ -51,15 +50,19 @@ App::~App() = default;
 bool App::notify_running_instance()
 {
   try {
-    if (hand_over(m_path)) return true;
-    m_lock = std::make_unique<dde::InstanceLock>();
-    if (!m_lock->another_running()) return false;
-    // The other copy is starting: its service comes once its frame exists.
-    for (int waited = 0; waited < WaitForFirstMs; waited += WaitStepMs) {
-      wxMilliSleep(WaitStepMs);
-      if (hand_over(m_path)) return true;
+    std::optional<dde::Answer> answer = hand_over(m_path);
+    if (!answer) {
+      m_lock = std::make_unique<dde::InstanceLock>();
+      if (!m_lock->another_running()) return false;
+      // The other copy is starting: its link comes once its frame exists.
+      for (int waited = 0; !answer && waited < WaitForFirstMs; waited += WaitStepMs) {
+        wxMilliSleep(WaitStepMs);
+        answer = hand_over(m_path);
+      }
     }
-    return false;
+    m_handing = answer.value_or(dde::Answer::NoAnswer);
+    // A copy that does not answer (stopped, or busy) must not leave the user without a window.
+    return m_handing != dde::Answer::NoAnswer;
   } catch (...) {
     return false;
   }
@@ -78,7 +81,14 @@ bool App::OnInit()
 bool App::start()
 {
   if (!wxApp::OnInit()) return false;
-  if (notify_running_instance()) return false;
+  if (notify_running_instance()) {
+    // The running copy has the request: this copy ends without a window, with success when the
+    // request was taken over.
+    m_exit_code = m_handing == dde::Answer::Accepted ? 0 : 1;
+    if (m_handing == dde::Answer::Refused)
+      std::fputs("kerrin2: the running copy refused the request\n", stderr);
+    return true;
+  }
 
   wxInitAllImageHandlers();
   wxRichTextBuffer::AddHandler(
@@ -111,8 +121,20 @@ bool App::start()
   frame->Show();
 
   if (!m_path.empty()) action::open_document(m_path);
+  if (m_handing == dde::Answer::NoAnswer)
+    ui_service().message_box(
+        _("Another copy of the program is running but did not answer, so this copy opened a "
+          "window of its own."),
+        _("Kerrin 2"), wxOK | wxICON_INFORMATION, frame);
   action::check_newer_version();
   return true;
+}
+
+int App::OnRun()
+{
+  // A copy that handed its request over has no window and no loop to run.
+  if (m_exit_code) return *m_exit_code;
+  return wxApp::OnRun();
 }
 
 int App::OnExit()

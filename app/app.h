@@ -2,10 +2,13 @@
 // The program's application object: the command line and the start-up sequence.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <wx/app.h>
 #include <wx/intl.h>
+
+#include "dde/client.h"
 
 namespace dde {
 class InstanceLock;
@@ -17,6 +20,7 @@ class App : public wxApp {
   ~App() override;
 
   bool OnInit() override;
+  int OnRun() override;
   int OnExit() override;
   void OnInitCmdLine(wxCmdLineParser& parser) override;
   bool OnCmdLineParsed(wxCmdLineParser& parser) override;
@@ -27,12 +31,17 @@ class App : public wxApp {
  private:
   // Steps after the command line; may throw, OnInit reports.
   bool start();
-  // True when a running copy took the request over (this process then ends).
+  // True when a running copy read the request (this process then ends); m_handing says how
+  // it answered.
   bool notify_running_instance();
 
   wxLocale m_locale;
   std::wstring m_path;
   std::unique_ptr<dde::InstanceLock> m_lock;
+  // What the running copy answered; Accepted while none was asked.
+  dde::Answer m_handing = dde::Answer::Accepted;
+  // Set when this copy ends without running its loop.
+  std::optional<int> m_exit_code;
 };
 
 wxDECLARE_APP(App);

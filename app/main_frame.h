@@ -35,6 +35,8 @@ class MainForm : public MainFormTemplate {
   // Starts answering later program starts; called once main_form is set, so that no request
   // reaches a frame under construction.
   void start_link();
+  // The link once started (null before, or when it could not start).
+  const dde::Server* link() const { return m_link.get(); }
 
   pane::center::DocumentPage* current_page() const;
   krb::Document* current_document() const;

@@ -11,6 +11,12 @@
 //   the time to a usable program can be measured from outside.
 // - KERRIN2_MENU_TITLES=<file>: at the first idle event the main frame's menu titles are
 //   written to the file, one line each, as the user reads them (translated, without mnemonics).
+// - KERRIN2_REPORT_FOLDERS=<file>: at the first idle event the program writes where it found
+//   its own files, one "<what>\t<values...>" line each: "program_dir" and its path;
+//   "help_pages" and the number of pages the help book lists (0: no book); "help_pictures",
+//   the pictures those pages show that the help viewer can open, and all they name;
+//   "manual" and 1 when the quick-start manual is there; "examples" and the names of the
+//   example documents the start page lists.
 
 class wxApp;
 

@@ -6,6 +6,7 @@
 
 #include <gx/shape2/shape.h>
 #include <io/encoding.h>
+#include <io/str.h>
 #include <krb/block/body.h>
 #include <krb/block/body_curves.h>
 #include <krb/block/body_rock.h>
@@ -101,6 +102,12 @@ void fill_catalogue(krb::rock::Rock& rock)
   rock.find_glyph(L"Coal")->set_code(L"C");
 }
 
+// A depth as the table's cells show it: no more decimals than it has.
+std::wstring depth_text(double depth)
+{
+  return io::Str::from_double(depth, -1, false);
+}
+
 // The layers a bed of rock is drawn with.
 std::vector<std::wstring> layers_of(const std::wstring& rock)
 {
@@ -148,6 +155,8 @@ krb::BodyCurves& add_curves(krb::Body& body, const wchar_t* name)
   auto& track = add<krb::BodyCurves>(body);
   track.set_name(name);
   track.set_size(50);
+  // Names and rulers in small print, so that three curves' rows fit above the log.
+  track.ruller_style().font.size = 8;
   track.grid().push_back(gx::Gridline(gx::Gridline::VERTICAL, 10,
                                       gx::Pen(gx::Color(200, 200, 200), 0.1, gx::Pen::Solid)));
   return track;
@@ -179,12 +188,10 @@ krb::BodyText& add_text_track(krb::Body& body, double width)
 krb::BodyTable& add_table_track(krb::Body& body, std::vector<double> columns)
 {
   auto& table = add<krb::BodyTable>(body);
-  const int count = static_cast<int>(columns.size());
   double width = 0;
   for (const double w : columns) width += w;
   table.set_size(width);
   table.cols() = krb::Sizes(std::move(columns), 15);
-  table.set_column_range({0, count - 1});
   table.set_font(font(9, false, 1));
   return table;
 }
@@ -212,15 +219,17 @@ std::unique_ptr<krb::Document> empty_sheet()
       {&add_curves(body, L"Curves"), L"Curves"},
       {&add_rock_track(body), L"Rock"},
       {&add_text_track(body, 45), L"Description"},
-      {&add_table_track(body, {15, 15}), L"Table"},
+      // From, to, and what lies between: samples, tests, remarks.
+      {&add_table_track(body, {10, 10, 22}), L"Table"},
   };
   auto& title = add<krb::HeaderText>(header, L"Title");
   title.set_text(L"<b>Well %WELL%</b>");
   title.set_font(font(16, false));
   title.set_bounds({0, 0, 100, 10});
-  add_legend(header, {0, 12, 150, 20});
-  add_captions(header, tracks, 34);
-  header.set_min_size({150, 42});
+  // Room for three rows of rocks in the legend above the captions.
+  add_legend(header, {0, 12, 160, 36});
+  add_captions(header, tracks, 50);
+  header.set_min_size({160, 58});
   doc->values().set_value(L"WELL", L"");
   doc->update();
   return doc;
@@ -241,7 +250,8 @@ std::unique_ptr<krb::Document> sample_sheet(const std::wstring& las_path)
   auto& header = add<krb::Header>(*doc);
   // Five metres above the log's top leave room for the curves' names and rulers.
   auto& body = add_body(*doc, {LogTop - HeadingDepth, LogBase});
-  auto& formations = add_table_track(body, {24});
+  // From, to and name of each formation.
+  auto& formations = add_table_track(body, {9, 9, 26});
   auto& gamma = add_curves(body, L"Gamma and SP");
   auto& depth = add_ruller(body);
   auto& rock = add_rock_track(body);
@@ -272,8 +282,10 @@ std::unique_ptr<krb::Document> sample_sheet(const std::wstring& las_path)
   double formation_top = 0;
   const auto close_formation = [&](double base) {
     if (formation.empty()) return;
-    formations.ranges().insert({formation_top, base}, gx::Range::EMPTY,
-                               new krb::TableRowRange({krb::ColorCell(formation)}));
+    formations.ranges().insert(
+        {formation_top, base}, gx::Range::EMPTY,
+        new krb::TableRowRange({krb::ColorCell(depth_text(formation_top)),
+                                krb::ColorCell(depth_text(base)), krb::ColorCell(formation)}));
   };
   for (const Bed& bed : beds()) {
     add_rock(rock, {bed.top, bed.base}, bed.rock);
@@ -345,7 +357,6 @@ std::unique_ptr<krb::Document> sample_sheet(const std::wstring& las_path)
   // The presets, now that the tracks are laid out, give every curve its look and scale; then
   // each curve gets a row of the tracks' heading for its name and its ruler.
   for (krb::BodyCurves* track : {&gamma, &resistivity, &porosity}) {
-    track->ruller_style().font.size = 8;
     track->arrange();
     double row = 0;
     for (krb::curve::Curve& curve : track->curves()) {

@@ -31,6 +31,8 @@ PACKAGES=(
   xvfb xauth openbox xclip xdotool xxd imagemagick gettext
   # tools the tests call to check what the libraries write
   unzip zip libxml2-utils poppler-utils qpdf mupdf-tools mdbtools libemf-dev pngcheck
+  # the installed program's desktop entry and krx file type, checked by the install test
+  desktop-file-utils shared-mime-info xdg-utils
   # fixture makers and benchmark comparisons (hyperfine: the program's start-up time)
   hyperfine python3 python3-openpyxl python3-xlwt python3-xlrd python3-numpy python3-pandas python3-matplotlib
 )

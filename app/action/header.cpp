@@ -4,9 +4,12 @@
 #include <vector>
 
 #include <io/error.h>
+#include <io/file.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 #include <krb/block/header.h>
 #include <krb/block/header_group.h>
@@ -226,7 +229,15 @@ void save_bitmap_file(const krb::HeaderBitmap& block, const std::wstring& path)
   // The buffer stays ours (static data) and outlives the image.
   image.Create(int(bitmap.width), int(bitmap.height), rgb.data(), true);
   const wxLogNull quiet;
-  if (!image.SaveFile(path)) throw Error(_("Can't write the picture \"%s\""), path);
+  // Encoded in memory, then written as every file is, so a failure keeps the older file.
+  wxImageHandler* handler =
+      wxImage::FindHandler(wxFileName(path).GetExt().Lower(), wxBITMAP_TYPE_ANY);
+  wxMemoryOutputStream encoded;
+  if (!handler || !image.SaveFile(encoded, handler->GetType()))
+    throw Error(_("Can't write the picture \"%s\""), path);
+  std::vector<unsigned char> bytes(encoded.GetSize());
+  encoded.CopyTo(bytes.data(), bytes.size());
+  io::File::write(path, bytes);
 }
 
 void save_header_block_to(const krb::Block& block, const std::wstring& path)

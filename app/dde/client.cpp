@@ -1,5 +1,7 @@
 #include "dde/client.h"
 
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -7,16 +9,32 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <wx/filename.h>
 #include <wx/intl.h>
-#include <wx/log.h>
 
+#include "dde/link.h"
 #include "error.h"
 
 namespace dde {
 
-const wchar_t* const Topic = L"kerrin2";
+namespace {
+
+// Waits until fd is ready for events or the deadline passes; false on the deadline.
+bool wait_for(int fd, short events, long long deadline_ms)
+{
+  while (true) {
+    const long long left = deadline_ms - now_ms();
+    if (left <= 0) return false;
+    pollfd p{fd, events, 0};
+    const int n = ::poll(&p, 1, int(left));
+    if (n > 0) return true;
+    if (n < 0 && errno != EINTR) return false;
+  }
+}
+
+}  // namespace
 
 wxString runtime_folder()
 {
@@ -41,31 +59,42 @@ wxString service_path()
 {
   const wxString folder = runtime_folder();
   const wxString path = folder + wxS("/kerrin2.sock");
-  // A path that does not fit a socket address would be cut by the toolkit into an empty,
-  // abstract name that every user and every copy shares.
+  // A path that does not fit a socket address would have to be cut into another name.
   if (std::strlen(path.utf8_str()) >= sizeof(sockaddr_un{}.sun_path))
     throw Error(_("The folder %s is too deep for the program's socket"), folder);
   return path;
 }
 
+Client::Client(int timeout_ms) : m_timeout_ms(timeout_ms) {}
+
 Client::~Client()
 {
-  if (m_connection) {
-    m_connection->Disconnect();
-    delete m_connection;
-  }
+  if (m_fd >= 0) ::close(m_fd);
 }
 
 bool Client::connect()
 {
-  const wxLogNull quiet;
-  m_connection = MakeConnection(wxS("localhost"), service_path(), Topic);
-  return m_connection != nullptr;
+  m_deadline_ms = now_ms() + m_timeout_ms;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = service_path().utf8_string();
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (m_fd < 0) return false;
+  // A listener whose queue is full (a stopped copy) refuses at once; it counts as one that
+  // does not answer.
+  if (::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
+      errno != EAGAIN) {
+    ::close(m_fd);
+    m_fd = -1;
+    return false;
+  }
+  return true;
 }
 
-void Client::activate()
+Answer Client::activate()
 {
-  poke(wxS("activate"));
+  return poke(wxS("activate"));
 }
 
 wxString absolute_path(const wxString& path)
@@ -76,14 +105,40 @@ wxString absolute_path(const wxString& path)
   return name.GetFullPath();
 }
 
-void Client::open(const wxString& path)
+Answer Client::open(const wxString& path)
 {
-  poke(wxS("open:") + absolute_path(path));
+  return poke(wxS("open:") + absolute_path(path));
 }
 
-void Client::poke(const wxString& item)
+Answer Client::poke(const wxString& item)
 {
-  if (m_connection) m_connection->Poke(item, "", 1, wxIPC_TEXT);
+  const std::string request = encode_request(item.utf8_string());
+  if (request.empty()) return Answer::Refused;  // longer than any request the link takes
+  if (m_fd < 0) return Answer::NoAnswer;
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  if (::getsockopt(m_fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid != ::getuid())
+    return Answer::NoAnswer;
+  for (std::size_t sent = 0; sent < request.size();) {
+    const ssize_t n =
+        ::send(m_fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n > 0) {
+      sent += std::size_t(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (!(n < 0 && errno == EAGAIN) || !wait_for(m_fd, POLLOUT, m_deadline_ms)) {
+      return Answer::NoAnswer;
+    }
+  }
+  while (wait_for(m_fd, POLLIN, m_deadline_ms)) {
+    char answer = 0;
+    const ssize_t n = ::recv(m_fd, &answer, 1, MSG_DONTWAIT);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n == 1 && answer == Accepted) return Answer::Accepted;
+    if (n == 1 && answer == Refused) return Answer::Refused;
+    break;
+  }
+  return Answer::NoAnswer;
 }
 
 }  // namespace dde

@@ -1,10 +1,17 @@
 #include "dde/server.h"
 
+#include <glib-unix.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include <wx/dialog.h>
 #include <wx/frame.h>
-#include <wx/log.h>
 
 #include <io/error.h>
 #include <io/translator.h>
@@ -17,6 +24,8 @@ namespace dde {
 namespace {
 
 constexpr int RetryMs = 100;
+constexpr int ExpiryTickMs = 500;
+constexpr int Backlog = 16;
 
 // A modal loop runs: a request waits until it has ended.
 bool modal_running()
@@ -26,6 +35,25 @@ bool modal_running()
     if (dialog && dialog->IsModal()) return true;
   }
   return false;
+}
+
+gboolean listener_ready(gint, GIOCondition, gpointer server)
+{
+  static_cast<Server*>(server)->on_listener_ready();
+  return G_SOURCE_CONTINUE;
+}
+
+gboolean connection_input(gint, GIOCondition, gpointer data)
+{
+  auto* connection = static_cast<ServerConnection*>(data);
+  return connection->on_input() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+}
+
+bool same_user(int fd)
+{
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
 }
 
 }  // namespace
@@ -45,18 +73,68 @@ bool known_command(const wxString& command)
 Server::Server(wxFrame* owner) : m_owner(owner)
 {
   m_retry.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { run_pending(); });
-  const wxString path = service_path();
-  // The lock is ours: a socket file left here belongs to a copy that was killed.
-  unlink(path.utf8_str());
-  const wxLogNull quiet;
-  Create(path);
+  m_expiry.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { sweep_connections(); });
+  m_socket = service_path().utf8_string();
+  // A copy that reaches this point either holds the lock or found the holder not answering:
+  // a socket file left here belongs to a copy that was killed or does not answer.
+  ::unlink(m_socket.c_str());
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, m_socket.c_str(), m_socket.size() + 1);
+  m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  struct stat st {};
+  if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(m_fd, Backlog) != 0 || ::stat(m_socket.c_str(), &st) != 0) {
+    // Later copies then start on their own.
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    return;
+  }
+  m_inode = static_cast<unsigned long>(st.st_ino);
+  m_watch = g_unix_fd_add(m_fd, G_IO_IN, listener_ready, this);
 }
 
-Server::~Server() = default;
-
-wxConnectionBase* Server::OnAcceptConnection(const wxString& topic)
+Server::~Server()
 {
-  return topic == Topic ? new ServerConnection(*this) : nullptr;
+  m_connections.clear();
+  if (m_watch) g_source_remove(m_watch);
+  if (m_fd < 0) return;
+  ::close(m_fd);
+  // Only our own: a later copy may have put its socket here while this one did not answer.
+  struct stat st {};
+  if (::stat(m_socket.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) &&
+      static_cast<unsigned long>(st.st_ino) == m_inode)
+    ::unlink(m_socket.c_str());
+}
+
+void Server::on_listener_ready()
+{
+  while (true) {
+    const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) {
+      if (errno == EINTR || errno == ECONNABORTED) continue;
+      return;
+    }
+    if (!same_user(fd)) {
+      ::close(fd);
+      continue;
+    }
+    // The oldest gives way: connections held open without a request cannot lock the link.
+    if (m_connections.size() >= MaxConnections) m_connections.erase(m_connections.begin());
+    m_connections.push_back(std::make_unique<ServerConnection>(*this, fd));
+    if (!m_expiry.IsRunning()) m_expiry.Start(ExpiryTickMs);
+  }
+}
+
+void Server::sweep_connections()
+{
+  const long long now = now_ms();
+  m_connections.erase(
+      std::remove_if(
+          m_connections.begin(), m_connections.end(),
+          [&](const auto& c) { return c->done() || now - c->started_ms() >= RequestTimeoutMs; }),
+      m_connections.end());
+  if (m_connections.empty()) m_expiry.Stop();
 }
 
 bool Server::run_command(const wxString& command, const wxString& argument)
@@ -65,7 +143,7 @@ bool Server::run_command(const wxString& command, const wxString& argument)
   m_pending.emplace_back(command, argument);
   if (!m_scheduled) {
     m_scheduled = true;
-    m_owner->CallAfter([this] { run_pending(); });
+    CallAfter([this] { run_pending(); });
   }
   return true;
 }
@@ -85,22 +163,55 @@ void Server::run_pending()
   }
 }
 
-bool ServerConnection::OnExecute(const wxString&, const void*, size_t, wxIPCFormat)
+ServerConnection::ServerConnection(Server& server, int fd)
+    : m_server(server), m_fd(fd), m_started_ms(now_ms())
 {
+  m_watch = g_unix_fd_add(m_fd, G_IO_IN, connection_input, this);
+}
+
+ServerConnection::~ServerConnection()
+{
+  if (m_watch) g_source_remove(m_watch);
+  ::close(m_fd);
+}
+
+bool ServerConnection::on_input()
+{
+  char buffer[4096];
+  while (m_reader.state() == RequestReader::State::More) {
+    const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    if (n <= 0) break;  // closed before the request was whole
+    m_reader.take(std::string_view(buffer, std::size_t(n)));
+  }
+  if (m_reader.state() == RequestReader::State::Done) answer(m_reader.item());
+  if (m_reader.state() == RequestReader::State::Malformed)
+    ::send(m_fd, &Refused, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+  // glib removes the watch as this returns false; the object goes after that.
+  m_watch = 0;
+  m_server.CallAfter([server = &m_server] { server->sweep_connections(); });
   return false;
 }
 
-bool ServerConnection::OnPoke(const wxString&, const wxString& item, const void*, size_t,
-                              wxIPCFormat)
+void ServerConnection::answer(const std::string& item)
 {
-  // The toolkit hands an item whose bytes are not UTF-8 over as an empty text, and our client
-  // never sends an empty one: a request that could not be read, reported like a failed one.
-  if (item.empty()) {
-    guarded([] { throw io::Error(io::Translator::tr("Can't read a request of another copy")); });
-    return false;
+  const wxString text = wxString::FromUTF8(item.data(), item.size());
+  // FromUTF8 gives an empty text for bytes that are not UTF-8; our client never sends "".
+  const bool readable = !text.empty();
+  const auto [command, argument] = split_item(text);
+  const bool accepted = readable && known_command(command);
+  const char reply = accepted ? Accepted : Refused;
+  // The later copy stopped waiting and opens the file itself: nothing to do here.
+  if (::send(m_fd, &reply, 1, MSG_NOSIGNAL | MSG_DONTWAIT) != 1) return;
+  if (accepted) {
+    m_server.run_command(command, argument);
+  } else if (!readable) {
+    // Shown from the frame's queue, not from inside the link's own callback.
+    m_server.CallAfter([] {
+      guarded([] { throw io::Error(io::Translator::tr("Can't read a request of another copy")); });
+    });
   }
-  const auto [command, argument] = split_item(item);
-  return m_server.run_command(command, argument);
 }
 
 InstanceLock::InstanceLock()

@@ -64,6 +64,9 @@ PrintPaneTemplate::PrintPaneTemplate(wxWindow* parent, const wxWindowID id, cons
   printer_choice = new wxChoice(this, wxID_ANY);
   printer_choice->SetSelection(0);
   sizer->Add(printer_choice, 1, wxALL, 5);
+  no_printer_text = new wxStaticText(this, wxID_ANY, _("No printer is installed"));
+  no_printer_text->Hide();
+  sizer->Add(no_printer_text, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
   configure_button = new wxButton(this, wxID_ANY, _("Configure"));
   sizer->Add(configure_button, 0, wxALL, 5);
   print_button = new wxButton(this, wxID_ANY, _("Print"));
@@ -106,7 +109,14 @@ PrintPane::PrintPane(wxWindow* parent, const wxWindowID id, const wxPoint& pos, 
   // starts without one and the user may choose another.
   guarded([this] {
     ctrl::set_items(*printer_choice, gx::print::Printer::printers());
-    if (printer_choice->IsEmpty()) return;
+    if (printer_choice->IsEmpty()) {
+      // An empty list and dead buttons would say nothing: the pane says why instead, and the
+      // document can still be exported as PDF.
+      printer_choice->Hide();
+      no_printer_text->Show();
+      Layout();
+      return;
+    }
     const int found = printer_choice->FindString(gx::print::Printer::default_printer(), false);
     printer_choice->SetSelection(found == wxNOT_FOUND ? 0 : found);
     choose_printer();
@@ -124,8 +134,9 @@ void PrintPane::set_page(center::DocumentPage* page)
 
 void PrintPane::enable(const bool on)
 {
-  configure_button->Enable(on);
-  print_button->Enable(on && m_page != nullptr);
+  m_enabled = on;
+  configure_button->Enable(on && m_printer);
+  print_button->Enable(on && m_printer && m_page != nullptr);
 }
 
 void PrintPane::choose_printer()
@@ -162,6 +173,7 @@ void PrintPane::on_printer_chosen(wxCommandEvent&)
     choose_printer();
     update_layout();
   });
+  enable(m_enabled);
 }
 
 void PrintPane::on_configure(wxCommandEvent&)

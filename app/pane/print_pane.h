@@ -8,6 +8,7 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/panel.h>
+#include <wx/stattext.h>
 
 namespace gx::print {
 class Printer;
@@ -25,6 +26,8 @@ class PrintPaneTemplate : public wxPanel {
   ~PrintPaneTemplate() override;
 
   wxChoice* printer_choice;
+  // Shown in place of the list when the system has no printer.
+  wxStaticText* no_printer_text;
   wxButton* configure_button;
   wxButton* print_button;
 
@@ -43,7 +46,8 @@ class PrintPaneTemplate : public wxPanel {
 class PrintPane : public PrintPaneTemplate {
  public:
   // Starts with the default printer (or the first); a printer that cannot be opened is
-  // reported once and the pane starts without one.
+  // reported once and the pane starts without one. Without any printer the pane says so in
+  // place of the list.
   PrintPane(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
   ~PrintPane() override;
 
@@ -52,6 +56,7 @@ class PrintPane : public PrintPaneTemplate {
   center::DocumentPage* page() const { return m_page; }
   gx::print::Printer* printer() const { return m_printer.get(); }
 
+  // Configure needs a printer, Print a printer and a page: without them they stay disabled.
   void enable(bool on);
   // The printer of the list's selection; none without one. A printer that cannot be opened
   // raises and the current one stays.
@@ -67,6 +72,7 @@ class PrintPane : public PrintPaneTemplate {
  private:
   std::unique_ptr<gx::print::Printer> m_printer;
   center::DocumentPage* m_page = nullptr;
+  bool m_enabled = false;
 };
 
 }  // namespace pane

@@ -28,6 +28,7 @@
 #include "editor/block/body/frame/range_handlers.h"
 #include "editor/block/body/frame/steps.h"
 #include "editor/block/body/handlers.h"
+#include "editor/block/mode/mode.h"
 
 namespace {
 
@@ -107,10 +108,13 @@ TEST_F(BodyEdges, APressAddsAnEdgeOnTheDepthStepAndTheChainsEndsItNeeds)
     auto* h = activate(new frame::EdgeAppender(&editor(), &t, p));
     EXPECT_FALSE(h->mouse(at(Mouse::MOVE, p, p)));
     EXPECT_TRUE(h->mouse(at(Mouse::LEFT_DOWN, p, p))) << c.pressed;
-    EXPECT_EQ(canvas().active, nullptr);
     const std::vector<double> got = values(track<krb::BodyCurves>(0));
     ASSERT_EQ(got.size(), c.after.size()) << c.pressed;
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.after[i], 1e-9) << c.pressed;
+    // The edge at the pressed depth, new or not, is shown and held at once.
+    auto* held = dynamic_cast<frame::EdgeHandler*>(canvas().active);
+    ASSERT_NE(held, nullptr) << c.pressed;
+    EXPECT_NEAR(held->proposed(), frame::round_depth(c.pressed), 1e-9) << c.pressed;
     expect_one_step(L"adding edge");
   }
 }
@@ -383,6 +387,128 @@ TEST_F(PointerEdge, AStatisticsEdgeDraggedPastItsNeighbourStopsATenthBelowIt)
   drag(120.0, 97.0);
   ASSERT_TRUE(gui_test::wait_until([&] { return steps() == 1; }));
   EXPECT_NEAR(middle_edge(), 100.1, 1e-9);
+}
+
+// The main frame in the Edge mode with a text track whose edges lie at 0, 20, 30 and 100 m, at
+// 1:200 and 100 % zoom, where half the depth step (0.05 m) is about one pixel: driven by the
+// real pointer.
+class EdgeModePointer : public BodyEdges {
+ protected:
+  void SetUp() override
+  {
+    BodyEdges::SetUp();
+    set_depth_step(0.1);
+    show_track(with_edges<krb::BodyText>({0, 20, 30, 100}));
+    ASSERT_EQ(body().scaler().scale(), 200);
+    editor().set_mode(1);
+    frame->Raise();
+    ASSERT_TRUE(gui_test::wait_until([&] { return canvas().GetClientSize().y > 300; }));
+    canvas().transform.zoom = 1;
+    auto& t = track<krb::BodyText>(0);
+    canvas().transform.view.y = 150 - px_per_mm() * t.scaler().to_mm(30);
+    canvas().transform.view.x = 100 - px_per_mm() * t.bounds().x;
+    canvas().invalidate();
+    settle();
+  }
+  void settle()
+  {
+    for (int i = 0; i < 5; ++i) gui_test::process_events();
+  }
+  double px_per_mm() { return canvas().transform.ppm.y * canvas().transform.zoom; }
+  // The canvas pixel row of a depth in the track, and its screen point, dy pixels lower.
+  int row(double depth)
+  {
+    const auto& t = track<krb::BodyText>(0);
+    return static_cast<int>(
+        std::lround(canvas().transform.view.y + px_per_mm() * t.scaler().to_mm(depth)));
+  }
+  wxPoint screen(double depth, int dy = 0)
+  {
+    const auto& t = track<krb::BodyText>(0);
+    return canvas().ClientToScreen(
+        wxPoint(100 + static_cast<int>(px_per_mm() * t.bounds().w / 2), row(depth) + dy));
+  }
+  // Black pixels within a pixel of the row of 25 m, inside the track, on a shot taken with
+  // the given view.
+  int black_in_row(const wxImage& shot, const gx::Rect& view)
+  {
+    const auto& t = track<krb::BodyText>(0);
+    const double k = px_per_mm();
+    const int y = static_cast<int>(std::lround(view.y + k * t.scaler().to_mm(25)));
+    int black = 0;
+    for (int x = static_cast<int>(view.x + k * t.bounds().x) + 2;
+         x < static_cast<int>(view.x + k * (t.bounds().x + t.bounds().w)) - 2; ++x)
+      for (int dy = -1; dy <= 1; ++dy)
+        black += x >= 0 && x < shot.GetWidth() && y + dy >= 0 && y + dy < shot.GetHeight() &&
+                 shot.GetRed(x, y + dy) == 0 && shot.GetGreen(x, y + dy) == 0 &&
+                 shot.GetBlue(x, y + dy) == 0;
+    return black;
+  }
+  template <class H>
+  bool hovering()
+  {
+    auto* mode = dynamic_cast<editor::block::mode::Mode*>(canvas().mode);
+    return mode && dynamic_cast<H*>(mode->hover.get()) != nullptr;
+  }
+
+  wxUIActionSimulator pointer;
+};
+
+TEST_F(EdgeModePointer, AnEdgePressedThreePixelsAwayIsDraggedNotDoubled)
+{
+  ASSERT_GE(krb::options().gui.mouse_tolerance, 3);
+  pointer.MouseMove(screen(30, 3));
+  ASSERT_TRUE(gui_test::wait_until([&] { return hovering<frame::EdgeHandler>(); }))
+      << "3 pixels below the edge at 30 m offer its handler, not the appender";
+  pointer.MouseDown();
+  ASSERT_TRUE(gui_test::wait_until(
+      [&] { return dynamic_cast<frame::EdgeHandler*>(canvas().active) != nullptr; }));
+  for (int i = 1; i <= 4; ++i) pointer.MouseMove(screen(30 + 1.25 * i, 3));
+  ASSERT_TRUE(gui_test::wait_until([&] {
+    auto* h = dynamic_cast<frame::EdgeHandler*>(canvas().active);
+    return h && h->proposed() > 34.9;
+  }));
+  pointer.MouseUp();
+  ASSERT_TRUE(gui_test::wait_until([&] { return steps() == 1; }));
+  EXPECT_EQ(action::undo_name(), L"moving");
+  const std::vector<double> after = values(track<krb::BodyText>(0));
+  ASSERT_EQ(after.size(), 4u) << "no edge was added";
+  EXPECT_NEAR(after[2], 35.1, 0.11);  // 3 pixels below 35 m, on the depth step
+}
+
+TEST_F(EdgeModePointer, APressAwayFromTheEdgesShowsTheNewEdgeAtOnce)
+{
+  // The pointer first rests outside the canvas: no hover preview.
+  pointer.MouseMove(canvas().ClientToScreen(wxPoint(-3, -3)));
+  settle();
+  canvas().Refresh(false);
+  canvas().Update();
+  settle();
+  const wxImage before = gui_test::screenshot(canvas(), "edge_mode_before_press");
+  const gx::Rect before_view = canvas().transform.view;
+  pointer.MouseMove(screen(25));
+  ASSERT_TRUE(gui_test::wait_until([&] { return hovering<frame::EdgeAppender>(); }));
+  pointer.MouseDown();
+  ASSERT_TRUE(gui_test::wait_until([&] { return steps() == 1; }));
+  EXPECT_EQ(action::undo_name(), L"adding edge");
+  // Held by the new edge's handler while the button is down, with no further motion.
+  auto* held = dynamic_cast<frame::EdgeHandler*>(canvas().active);
+  ASSERT_NE(held, nullptr);
+  EXPECT_NEAR(held->proposed(), 25, 0.11);
+  settle();
+  canvas().Update();
+  const wxImage after = gui_test::screenshot(canvas(), "edge_mode_new_edge");
+  pointer.MouseUp();
+  ASSERT_TRUE(gui_test::wait_until([&] { return canvas().active == nullptr || steps() == 1; }));
+  settle();
+  EXPECT_EQ(steps(), 1u) << "a release on the spot records nothing more";
+  EXPECT_EQ(values(track<krb::BodyText>(0)).size(), 5u);
+
+  // The track's row of 25 m held no line before and holds the new edge's black line now
+  // (under the handler's dashed depth line). The view may have moved with the new layout.
+  ASSERT_TRUE(before.IsOk() && after.IsOk());
+  EXPECT_LT(black_in_row(before, before_view), 4);
+  EXPECT_GT(black_in_row(after, canvas().transform.view), 10);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // Also what the modes do with the result: hover on a move, the active handler on a press,
 // keys, and a document-less editor.
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -24,6 +25,7 @@
 #include <krb/curve/kinds.h>
 #include <krb/depth_mark.h>
 #include <krb/document/document.h>
+#include <krb/options/options.h>
 
 #include "document_frame.h"
 #include "editor/block/body/handlers.h"
@@ -540,6 +542,9 @@ TEST_F(ModeSelectorTest, EdgesAreFoundAtTheirShownPlaceInDataModeAndByDepthInEdg
   const double x = centre(rock->bounds()).x;
   auto at = [&](const double depth) { return gx::Point2{x, rock->scaler().to_mm(depth)}; };
   const double t = tolerance();
+  // By depth an edge is found within half the depth step or within the pick tolerance on the
+  // page, whichever reaches further.
+  const double reach = std::max(t, at(10 + krb::options().gui.depth_tolerance / 2).y - at(10).y);
   struct Row {
     gx::Point2 point;
     body::Edge* shown;
@@ -549,7 +554,9 @@ TEST_F(ModeSelectorTest, EdgesAreFoundAtTheirShownPlaceInDataModeAndByDepthInEdg
       {at(5), upper, upper},
       {{x, at(11).y + 0.9 * t}, lower, nullptr},
       {at(10), nullptr, lower},
-      {at(10.2), nullptr, nullptr},
+      {{x, at(10).y + 0.9 * reach}, nullptr, lower},
+      {{x, at(10).y - 0.9 * reach}, nullptr, lower},
+      {{x, at(10).y + 1.1 * reach}, nullptr, nullptr},
       {{rock->bounds().x - 1, at(5).y}, nullptr, nullptr},
   };
   for (const Row& row : rows) {
@@ -559,6 +566,13 @@ TEST_F(ModeSelectorTest, EdgesAreFoundAtTheirShownPlaceInDataModeAndByDepthInEdg
   }
   EXPECT_EQ(body::ranges::range_border_at(*rock, at(10.5)), rock->ranges().first_range());
   EXPECT_EQ(body::ranges::range_border_at(*rock, at(12)), nullptr);
+
+  // Of two edges within reach the nearer one is taken, whichever comes first.
+  body::Edge* close = rock->ranges().insert(10 - krb::options().gui.depth_tolerance, nullptr);
+  const double between = (at(10).y - at(close->value()).y) / 4;
+  EXPECT_EQ(body::ranges::find_edge_by_depth(editor(), *rock, {x, at(10).y - between}), lower);
+  EXPECT_EQ(body::ranges::find_edge_by_depth(editor(), *rock, {x, at(close->value()).y + between}),
+            close);
 }
 
 }  // namespace

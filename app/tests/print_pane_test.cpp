@@ -295,7 +295,8 @@ TEST_F(PrintPaneTest, ConfigureStoresPaperAndOrientationAndLaysOutAgain)
   // The toolkit's page set-up dialog, answered as a user choosing A5 across.
   wxSize offered;
   ui.answer([&](wxDialog& dialog) {
-    wxPageSetupDialogData& data = dynamic_cast<wxPageSetupDialogBase&>(dialog).GetPageSetupDialogData();
+    wxPageSetupDialogData& data =
+        dynamic_cast<wxPageSetupDialogBase&>(dialog).GetPageSetupDialogData();
     offered = data.GetPaperSize();
     data.SetPaperSize(wxSize(148, 210));
     data.GetPrintData().SetOrientation(wxLANDSCAPE);
@@ -342,19 +343,32 @@ TEST_F(PrintPaneTest, DefaultPrinterIsFoundWhateverItsCase)
   EXPECT_EQ(pane().printer()->name, L"Second");
 }
 
-TEST_F(PrintPaneTest, WithoutPrinterPrintDoesNothing)
+TEST_F(PrintPaneTest, WithoutPrinterThePaneSaysSoAndPdfExportRemains)
 {
   gx::print::set_spooler(std::make_unique<FakeSpooler>(std::vector<std::string>{}, ""));
   open_frame();
-  add_page(L"sheet.krx", gui_test::sample_sheet());
+  auto& page = add_page(L"sheet.krx", gui_test::sample_sheet());
   show_print_pane();
   EXPECT_EQ(pane().printer(), nullptr);
-  wxCommandEvent event(wxEVT_BUTTON, pane().print_button->GetId());
-  event.SetEventObject(pane().print_button);
-  pane().print_button->GetEventHandler()->ProcessEvent(event);
+  EXPECT_TRUE(pane().no_printer_text->IsShown());
+  EXPECT_EQ(pane().no_printer_text->GetLabel(), wxS("No printer is installed"));
+  EXPECT_FALSE(pane().printer_choice->IsShown());
+  EXPECT_FALSE(pane().configure_button->IsEnabled());
+  EXPECT_FALSE(pane().print_button->IsEnabled());
+  // The whole text shows: the pane is at least as wide as the text's best width.
+  gui_test::process_events();
+  EXPECT_GE(pane().no_printer_text->GetSize().x, pane().no_printer_text->GetBestSize().x);
+  EXPECT_TRUE(pane().GetScreenRect().Contains(pane().no_printer_text->GetScreenRect()));
+  gui_test::screenshot(pane(), "print_pane_without_printer");
+  EXPECT_TRUE(page.editor().print_layout.pages.empty()) << "no printer pages to show";
+
+  // The way out: the document still goes to a PDF file.
+  const fs::path pdf = dir / "sheet.pdf";
+  ui.answer_paths({pdf.wstring()});
+  menu(ID_EXPORT_PDF);
   EXPECT_TRUE(errors().empty());
-  EXPECT_TRUE(pane().print_button->IsEnabled());
-  EXPECT_TRUE(pane().configure_button->IsEnabled());
+  EXPECT_TRUE(fs::exists(pdf));
+  EXPECT_EQ(page_count(pdf), 1);
 }
 
 TEST_F(PrintPaneTest, DefaultPrinterThatCannotOpenStillBuildsTheFrame)

@@ -1,11 +1,18 @@
 // The program as a process on the test's screen, with a window manager: the maximised frame
 // with a document of the working folder, a missing document reported once while the program
-// runs on, a socket left by a killed copy, and two copies started together. Boxes go to the
+// runs on, a socket left by a killed copy, two copies started together, junk sent to the link
+// of a running copy, and a running copy that is stopped. Boxes go to the
 // program's recording seam (KERRIN2_RECORD_UI), so none of them blocks; KERRIN2_QUIT_AT_IDLE
 // ends a run once the program is idle, which proves that it got through its start-up;
 // KERRIN2_MENU_TITLES shows the menu bar as the user reads it.
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -17,7 +24,10 @@
 
 #include <testing/heap_pages.h>
 
+#include <testing/peak_memory.h>
+
 #include "dde/client.h"
+#include "dde/link.h"
 #include "harness/gui_test.h"
 #include "sheet_sample.h"
 
@@ -82,6 +92,18 @@ class ProgramTest : public gui_test::GuiTest {
     std::ifstream file(record);
     for (std::string line; std::getline(file, line);) lines.push_back(line);
     return lines;
+  }
+  // The recent files that the program saved in its options at its end, newest first.
+  static std::vector<std::string> recent_files()
+  {
+    std::ifstream options(std::string(std::getenv("XDG_DATA_HOME")) + "/kerrin2/options.xml");
+    std::stringstream xml;
+    xml << options.rdbuf();
+    std::vector<std::string> paths;
+    const std::string text = xml.str();
+    for (size_t at = text.find("<path>"); at != std::string::npos; at = text.find("<path>", at))
+      paths.push_back(text.substr(at + 6, text.find("</path>", at) - at - 6)), ++at;
+    return paths;
   }
   static std::string trimmed(std::string text)
   {
@@ -232,13 +254,117 @@ TEST_F(ProgramTest, TwoCopiesStartedTogetherLeaveOne)
   int status = -1;
   std::string survivor;
   out >> status >> survivor;
-  EXPECT_EQ(status, 255) << "the later copy hands over and declines to start";
+  EXPECT_EQ(status, 0) << "the later copy hands over, a success, and starts no window";
   const std::string window = wait_for_frame(survivor);
   ASSERT_FALSE(window.empty());
   const gui_test::Run frames =
       gui_test::run("xdotool search --onlyvisible --name '^Kerrin 2$' | wc -l");
   EXPECT_EQ(std::stoi(frames.out), 1);
   EXPECT_TRUE(close(survivor, window));
+}
+
+// Bytes sent to the link as any process of the user could: a length of 4 GiB with a few
+// bytes, requests too long or with junk after them, many connections that send nothing. The
+// running copy must keep answering, opening the next real request, and stay small.
+TEST_F(ProgramTest, JunkOnTheLinkLeavesTheRunningCopyAnswering)
+{
+  if (!gui_test::has_window_manager())
+    return gui_test::rerun_current_test(gui_test::with_window_manager);
+  const std::string pid = start("");
+  const std::string window = wait_for_frame(pid);
+  ASSERT_FALSE(window.empty());
+  const double before_mb = testing_support::peak_mb(pid);
+  const auto send_raw = [](const std::string& bytes) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = dde::service_path().utf8_string();
+    std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+    const bool sent =
+        connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0 &&
+        send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    return sent ? fd : (::close(fd), -1);
+  };
+  std::vector<int> open_fds;
+  for (int round = 0; round < 3; ++round) {
+    open_fds.push_back(send_raw(std::string(4, '\xff') + "open:/a.krx"));
+    open_fds.push_back(send_raw(std::string("\x01\x40\x00\x00", 4) + std::string(16385, 'a')));
+    open_fds.push_back(send_raw(dde::encode_request("activate") + "junk"));
+    for (int i = 0; i < 40; ++i) open_fds.push_back(send_raw(""));
+  }
+  for (int fd : open_fds) EXPECT_GE(fd, 0);
+
+  gui_test::sample_sheet()->save_krx((folder / "well.krx").wstring());
+  const gui_test::Run later = gui_test::run("cd '" + folder.string() + "' && " + env() +
+                                            "timeout 30 '" KERRIN2_EXE "' well.krx; echo $?");
+  EXPECT_EQ(std::stoi(later.out), 0) << "the running copy did not take the file: " << later.err;
+  for (int fd : open_fds)
+    if (fd >= 0) ::close(fd);
+  EXPECT_LT(testing_support::peak_mb(pid) - before_mb, 64) << "MB more at the peak";
+  ASSERT_TRUE(close(pid, window));
+  const std::vector<std::string> recent = recent_files();
+  ASSERT_FALSE(recent.empty());
+  EXPECT_EQ(recent.front(), (folder / "well.krx").string()) << "the file was not opened";
+  for (const std::string& line : shown()) ADD_FAILURE() << line;
+}
+
+// A running copy that is stopped (or too busy to answer) does not hold the next start back:
+// after the answer's time-out the new copy opens its own window with the file and says why.
+TEST_F(ProgramTest, AStoppedCopyDoesNotHoldTheNextStartBack)
+{
+  if (!gui_test::has_window_manager())
+    return gui_test::rerun_current_test(gui_test::with_window_manager);
+  const std::string first = start("");
+  const std::string first_window = wait_for_frame(first);
+  ASSERT_FALSE(first_window.empty());
+  ASSERT_EQ(gui_test::run("kill -STOP " + first).status, 0);
+
+  gui_test::sample_sheet()->save_krx((folder / "well.krx").wstring());
+  const auto started = std::chrono::steady_clock::now();
+  const std::string second = start("well.krx");
+  const std::string second_window = wait_for_frame(second);
+  const auto waited = std::chrono::steady_clock::now() - started;
+  gui_test::run("kill -CONT " + first);
+  ASSERT_FALSE(second_window.empty()) << "no window of the second copy";
+  EXPECT_LT(waited, std::chrono::milliseconds(dde::AnswerTimeoutMs + 10000));
+  const std::vector<std::string> lines = shown();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("message\tKerrin 2\tAnother copy of the program is running but did "
+                           "not answer",
+                           0),
+            0u)
+      << lines[0];
+
+  // The first copy, going on, neither opens the file nor takes the link back: a third start
+  // reaches the second copy, and ending the first leaves the second's socket in place.
+  ASSERT_TRUE(close(first, first_window));
+  const gui_test::Run third = gui_test::run("cd '" + folder.string() + "' && " + env() +
+                                            "timeout 30 '" KERRIN2_EXE "'; echo $?");
+  EXPECT_EQ(std::stoi(third.out), 0) << third.err;
+  ASSERT_TRUE(close(second, second_window));
+  const std::vector<std::string> recent = recent_files();
+  ASSERT_FALSE(recent.empty());
+  EXPECT_EQ(recent.front(), (folder / "well.krx").string());
+  EXPECT_EQ(shown().size(), 1u);
+}
+
+// A folder where options.xml should be: the start says which settings start from their
+// defaults, and the end saves the other files and names the one it cannot write, once.
+TEST_F(ProgramTest, AFolderInPlaceOfAnOptionsFileIsNamedAtStartAndAtEnd)
+{
+  const fs::path options = fs::path(std::getenv("XDG_DATA_HOME")) / "kerrin2";
+  fs::create_directories(options / "options.xml");
+  EXPECT_EQ(run_to_idle(""), 0);
+  const std::vector<std::string> lines = shown();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0],
+            "error\tError\tSome settings could not be read and start from their "
+            "defaults:\\nrecent files, panes, editor and print settings: '" +
+                (options / "options.xml").string() + "' is a folder");
+  EXPECT_EQ(lines[1], "error\tError\tSome settings could not be saved:\\nCan't write file '" +
+                          (options / "options.xml").string() + "': Is a directory");
+  for (const char* name : {"catalog.xml", "curves.xml", "values.xml", "table.xml"})
+    EXPECT_TRUE(fs::is_regular_file(options / name)) << name;
 }
 
 }  // namespace

@@ -766,8 +766,9 @@ TEST(PdfGraphics, SavingReportsFailureAndKeepsTheOlderFile)
     try {
       pdf.save();
       ADD_FAILURE() << c.why << ": no error";
-    } catch (const gx::fmt::PdfError& e) {
-      EXPECT_EQ(std::string(e.what()).rfind("PDF error: ", 0), 0u) << e.what();
+    } catch (const io::Error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Can't write file '" + c.path.string() + "': ", 0), 0u)
+          << e.what();
     }
   }
   EXPECT_TRUE(fs::is_directory(dir));

@@ -229,6 +229,18 @@ TEST_F(CurveOptions, RulerStartsAtTheFirstDepth)
   curve.options().apply(curve);
   EXPECT_EQ(curve.ruller()->position(), gx::Point2(0, 30));
 
+  // Data that starts outside the depths shown: at the top, where it shows once the depths
+  // shown start with it; laid out on those depths, at the first depth again.
+  auto& deep = add_values(track, {1, 2}, 1200, L"DEEP");
+  track.update();
+  deep.options().apply(deep);
+  EXPECT_EQ(deep.ruller()->position(), gx::Point2(0, 0));
+  krb::DepthScaler log = samples::mm_per_unit(5);
+  log.set_range({1150, 1300});
+  samples::lay_out(track, {0, 0, 40, 150}, log);
+  deep.options().apply(deep);
+  EXPECT_EQ(deep.ruller()->position(), gx::Point2(0, 50));
+
   // A new curve has no first depth yet: its ruler sits at the top, never at NaN.
   krb::curve::DDiagramm fresh(L"NEW");
   ASSERT_NE(fresh.ruller(), nullptr);

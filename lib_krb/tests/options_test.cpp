@@ -371,7 +371,8 @@ TEST(TextCatalog, FindAndRemove)
   EXPECT_FALSE(catalog.remove_text(L"silt"));
 }
 
-// A damaged file stops neither the other files nor the program, and is kept when saving.
+// A damaged file stops neither the other files nor the program: it is kept aside at once, and
+// the message says which settings start from their defaults and where the file went.
 TEST(Options, UnreadableFileIsReportedAndKept)
 {
   const auto dir = testing_support::scratch_dir("damaged");
@@ -385,25 +386,99 @@ TEST(Options, UnreadableFileIsReportedAndKept)
   first.save();
   std::string common = read(dir / "options.xml");
   const std::string damaged = common.substr(0, common.size() / 2);
-  write(dir / "options.xml", damaged);
-
-  krb::Options second;
-  try {
-    second.load(wide(dir));
-    FAIL() << "no error";
-  } catch (const io::Error& e) {
-    EXPECT_NE(e.message().find(L"options.xml"), std::wstring::npos) << e.what();
-    EXPECT_EQ(e.message().find(L"catalog.xml"), std::wstring::npos) << e.what();
+  for (const char* kept : {"options.xml.unreadable", "options.xml.unreadable-2"}) {
+    SCOPED_TRACE(kept);
+    write(dir / "options.xml", damaged);
+    krb::Options second;
+    try {
+      second.load(wide(dir));
+      FAIL() << "no error";
+    } catch (const io::Error& e) {
+      const std::wstring& message = e.message();
+      EXPECT_EQ(message.rfind(L"Some settings could not be read and start from their defaults:\n"
+                              L"recent files, panes, editor and print settings: XML error in '" +
+                                  wide(dir / "options.xml") + L"'",
+                              0),
+                0u)
+          << e.what();
+      EXPECT_NE(message.find(L"; the unreadable file is kept as '" + wide(dir / kept) + L"'"),
+                std::wstring::npos)
+          << e.what();
+      EXPECT_EQ(message.find(L"catalog.xml"), std::wstring::npos) << e.what();
+    }
+    EXPECT_EQ(read(dir / kept), damaged) << "kept at once, before any save";
+    EXPECT_FALSE(fs::exists(dir / "options.xml"));
+    EXPECT_EQ(second.catalog.size(), 1u);
+    EXPECT_EQ(second.curves.at(L"GR").pos, 4);
+    EXPECT_EQ(second.values.templates.size(), 1u);
+    EXPECT_EQ(second.color_templates.size(), 1u);
+    second.save();
+    krb::Options third;
+    third.load(wide(dir));  // the new file reads
+    EXPECT_EQ(third.print.doc_gap, 5);
   }
-  EXPECT_EQ(second.catalog.size(), 1u);
-  EXPECT_EQ(second.curves.at(L"GR").pos, 4);
-  EXPECT_EQ(second.values.templates.size(), 1u);
-  EXPECT_EQ(second.color_templates.size(), 1u);
-  second.save();
-  EXPECT_EQ(read(dir / "options.xml.unreadable"), damaged);
-  krb::Options third;
-  third.load(wide(dir));  // the new file reads
-  EXPECT_EQ(third.print.doc_gap, 5);
+  EXPECT_EQ(read(dir / "options.xml.unreadable"), damaged) << "an older copy is not overwritten";
+}
+
+// A folder where options.xml should be: the start says so, and the save writes the four other
+// files and names the one it cannot write, once.
+TEST(Options, AFolderInPlaceOfAFileIsNamedAndTheOthersAreSaved)
+{
+  const auto dir = testing_support::scratch_dir("folder");
+  fs::create_directories(dir / "options.xml");
+  krb::Options options;
+  try {
+    options.load(wide(dir));
+    FAIL() << "no message";
+  } catch (const io::Error& e) {
+    EXPECT_EQ(e.message(),
+              L"Some settings could not be read and start from their defaults:\nrecent files, "
+              L"panes, editor and print settings: '" +
+                  wide(dir / "options.xml") + L"' is a folder");
+  }
+  options.catalog.push_back({{L"t"}, L"G"});
+  options.curves[L"GR"].pos = 4;
+  try {
+    options.save();
+    FAIL() << "no message";
+  } catch (const io::Error& e) {
+    EXPECT_EQ(e.message(), L"Some settings could not be saved:\nCan't write file '" +
+                               wide(dir / "options.xml") + L"': Is a directory");
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "options.xml"));
+  krb::Options again;
+  EXPECT_THROW(again.load(wide(dir)), io::Error);
+  EXPECT_EQ(again.catalog.size(), 1u);
+  EXPECT_EQ(again.curves.at(L"GR").pos, 4);
+  for (const char* name : {"catalog.xml", "curves.xml", "values.xml", "table.xml"})
+    EXPECT_TRUE(fs::is_regular_file(dir / name)) << name;
+}
+
+// A file where the folder should be: every setting starts from its defaults, and the save names
+// every file with its reason in one message.
+TEST(Options, AFileInPlaceOfTheFolderIsNamed)
+{
+  const auto dir = testing_support::scratch_dir("file");
+  write(dir / "kerrin2", "not a folder");
+  krb::Options options;
+  try {
+    options.load(wide(dir / "kerrin2"));
+    FAIL() << "no message";
+  } catch (const io::Error& e) {
+    EXPECT_EQ(e.message(), L"Some settings could not be read and start from their defaults:\n'" +
+                               wide(dir / "kerrin2") +
+                               L"' is a file where the settings folder should be");
+  }
+  try {
+    options.save();
+    FAIL() << "no message";
+  } catch (const io::Error& e) {
+    std::wstring expected = L"Some settings could not be saved:";
+    for (const char* name : {"options.xml", "catalog.xml", "curves.xml", "values.xml", "table.xml"})
+      expected += L"\nCan't write file '" + wide(dir / "kerrin2" / name) + L"': Not a directory";
+    EXPECT_EQ(e.message(), expected);
+  }
+  EXPECT_EQ(read(dir / "kerrin2"), "not a folder");
 }
 
 TEST(Options, BadFiles)
@@ -433,30 +508,39 @@ TEST(Options, BadFiles)
     } else {
       EXPECT_NO_THROW(options.load(wide(dir)));
     }
+    EXPECT_EQ(fs::exists(dir / (std::string(c.file) + ".unreadable")), c.fails);
     options.save();
     EXPECT_EQ(fs::exists(dir / (std::string(c.file) + ".unreadable")), c.fails);
   }
 }
 
-// A save that fails half-way leaves every older file as it was and no temporary file.
-TEST(Options, FailedSaveKeepsTheOldFiles)
+// A file whose save fails half-way keeps its older contents, the other files are saved, and
+// nothing is left beside them.
+TEST(Options, AFailedSaveKeepsTheOldFileAndSavesTheOthers)
 {
   const auto dir = testing_support::scratch_dir("fault");
   krb::Options options;
   options.load(wide(dir));
   options.catalog.push_back({{L"text"}, L"Group"});
   options.save();
-  std::map<std::string, std::string> before;
-  for (const auto& entry : fs::directory_iterator(dir))
-    before[entry.path().filename().string()] = read(entry.path());
+  const std::string common = read(dir / "options.xml");
+  options.print.doc_gap = 7;
   options.catalog.push_back({{L"more"}, L"Other"});
   for (std::size_t fault : {std::size_t(10), io::File::FaultAtRename}) {
-    io::File::inject_write_fault(fault);
-    EXPECT_THROW(options.save(), io::Error);
+    io::File::inject_write_fault(fault);  // the first file written: options.xml
+    try {
+      options.save();
+      ADD_FAILURE() << "no error";
+    } catch (const io::Error& e) {
+      EXPECT_EQ(e.message().find(L"Some settings could not be saved:\nCan't write file '" +
+                                 wide(dir / "options.xml") + L"': "),
+                0u)
+          << e.what();
+      EXPECT_EQ(e.message().find(L"catalog.xml"), std::wstring::npos) << e.what();
+    }
     io::File::inject_write_fault(io::File::NoFault);
-    std::map<std::string, std::string> after;
-    for (const auto& entry : fs::directory_iterator(dir))
-      after[entry.path().filename().string()] = read(entry.path());
-    EXPECT_EQ(after, before) << fault;
+    EXPECT_EQ(read(dir / "options.xml"), common) << fault;
+    EXPECT_NE(read(dir / "catalog.xml").find("more"), std::string::npos) << fault;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 5) << fault;
   }
 }

@@ -159,6 +159,10 @@ ShownCursor shown_cursor(wxWindow& window, const wxCursor& cursor);
 // (screenshots/<name>.png) and read back; an empty image, with a test failure, when the shot
 // could not be taken.
 wxImage screenshot(wxWindow& window, const std::string& name);
+// A picture of the user's guide: taken as screenshot() takes it, kept as guide/<name>.png
+// under the build folder, from where scripts/update-guide.sh copies every one into the help
+// book's screenshots folder. The guide shows no picture that no test takes.
+wxImage guide_shot(wxWindow& window, const std::string& name);
 
 // Lets the toolkit handle what is pending (without waiting for anything new).
 void process_events();

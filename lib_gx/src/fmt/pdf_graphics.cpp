@@ -301,25 +301,35 @@ PdfGraphics::~PdfGraphics() = default;
 
 void PdfGraphics::save()
 {
-  io::TempFile temp(m_path);
-  if (!temp.created())
-    throw PdfError(ErrorFormat, describe(HPDF_FILE_OPEN_ERROR, static_cast<HPDF_STATUS>(errno)));
-  temp.close();  // libHaru writes by path
+  // The file first: a target that cannot be written fails before the document is packed.
+  io::FileWriter file(m_path);
+  const auto fail = [&](HPDF_STATUS status) {
+    HPDF_STATUS code = m_error->code != HPDF_OK ? m_error->code : status;
+    HPDF_STATUS detail = m_error->detail;
+    HPDF_ResetError(m_doc.get());
+    throw PdfError(ErrorFormat, describe(code, detail));
+  };
   HPDF_ResetError(m_doc.get());
   m_error->code = HPDF_OK;
   HPDF_STATUS status;
   {
     PackedContent packed(m_page);
-    status = HPDF_SaveToFile(m_doc.get(), temp.native_path().c_str());
+    status = HPDF_SaveToStream(m_doc.get());
   }
-  if (status != HPDF_OK || m_error->code != HPDF_OK) {
-    HPDF_STATUS code = m_error->code != HPDF_OK ? m_error->code : status;
-    HPDF_STATUS detail = m_error->detail;
-    HPDF_ResetError(m_doc.get());
-    throw PdfError(ErrorFormat, describe(code, detail));
+  if (status == HPDF_OK && m_error->code == HPDF_OK) status = HPDF_ResetStream(m_doc.get());
+  if (status != HPDF_OK || m_error->code != HPDF_OK) fail(status);
+  // The document's bytes pass through in pieces to the one writer of whole files.
+  std::vector<HPDF_BYTE> piece(std::size_t(1) << 20);
+  while (true) {
+    auto size = static_cast<HPDF_UINT32>(piece.size());
+    status = HPDF_ReadFromStream(m_doc.get(), piece.data(), &size);
+    if (status != HPDF_OK && status != HPDF_STREAM_EOF) fail(status);
+    file.write(piece.data(), size);
+    if (status == HPDF_STREAM_EOF) break;
   }
-  if (!temp.commit())
-    throw PdfError(ErrorFormat, describe(HPDF_FILE_IO_ERROR, static_cast<HPDF_STATUS>(errno)));
+  HPDF_ResetError(m_doc.get());  // the end of the stream is reported as an error
+  m_error->code = HPDF_OK;
+  file.commit();
 }
 
 gx::Rect PdfGraphics::bounds() const

@@ -91,10 +91,14 @@ void CurveOptions::apply(curve::Curve& curve) const
   auto* classic = dynamic_cast<curve::ClassicRuller*>(r);
   if (classic && static_cast<std::int64_t>(ruller.marks.max) - ruller.marks.min > 0)
     classic->set_marks(ruller.marks);
-  // From the top of the track to the first data depth; a curve without data has no first
-  // depth and keeps its ruler at the top.
+  // From the top of the track to the first data depth. A curve without data has no first
+  // depth, and one whose data starts outside the depths shown would get its ruler where
+  // nothing of the track is drawn: both keep it at the top, where the data shows once the
+  // depths shown start with it.
   const curve::Curve& c = curve;
-  const double y = c.depth_scaler().to_mm(c.depth_range().min) - c.depth_scaler().top();
+  const DepthScaler& axis = c.depth_scaler();
+  const double first = c.depth_range().min;
+  const double y = axis.range().contains(first) ? axis.to_mm(first) - axis.top() : 0;
   r->set_position(gx::Point2(0, std::isfinite(y) ? y : 0));
   if (static_cast<std::uint32_t>(ruller.precision) <= MaxPrecision)
     r->set_precision(ruller.precision);

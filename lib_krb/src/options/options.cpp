@@ -364,17 +364,27 @@ using Saver = void (Options::*)(const std::wstring&) const;
 
 struct OptionFile {
   const wchar_t* name;
+  const char* settings;  // what the file holds, as the user knows it
   Loader load;
   Saver save;
 };
 
 const OptionFile Files[] = {
-    {CommonFile, &Options::load_common, &Options::save_common},
-    {CatalogFile, &Options::load_catalog, &Options::save_catalog},
-    {CurvesFile, &Options::load_curves, &Options::save_curves},
-    {ValuesFile, &Options::load_values, &Options::save_values},
-    {TableFile, &Options::load_table, &Options::save_table},
+    {CommonFile, "recent files, panes, editor and print settings", &Options::load_common,
+     &Options::save_common},
+    {CatalogFile, "text catalogue", &Options::load_catalog, &Options::save_catalog},
+    {CurvesFile, "curve presets", &Options::load_curves, &Options::save_curves},
+    {ValuesFile, "value templates", &Options::load_values, &Options::save_values},
+    {TableFile, "colour templates", &Options::load_table, &Options::save_table},
 };
+
+constexpr std::wstring_view UnreadableSuffix = L".unreadable";
+
+std::wstring message_of(const std::exception& e)
+{
+  const auto* error = dynamic_cast<const io::Error*>(&e);
+  return error ? error->message() : io::Encoding::utf8_to_wide(e.what());
+}
 
 }  // namespace
 
@@ -382,43 +392,76 @@ void Options::load(const std::wstring& dir, const std::wstring& defaults)
 {
   folder = io::Path::append_sep(dir);
   m_unreadable.clear();
-  // Each file loads on its own: one damaged file must not leave the others unread, or the
-  // save at exit would overwrite them with defaults.
-  std::wstring message;
-  for (const OptionFile& file : Files) {
-    std::wstring path = folder + file.name;
-    const bool own = io::File::exists(path);
-    if (!own && !defaults.empty()) path = io::Path::append_sep(defaults) + file.name;
-    try {
-      (this->*file.load)(path);
-    } catch (const std::exception& e) {
-      // A damaged default is reported, but the user's folder has nothing to keep aside.
-      if (own) m_unreadable.push_back(path);
-      const auto* error = dynamic_cast<const io::Error*>(&e);
-      std::wstring reason = error ? error->message() : io::Encoding::utf8_to_wide(e.what());
-      if (reason.find(path) == std::wstring::npos) reason = path + L": " + reason;
-      if (!message.empty()) message += L"\n";
-      message += reason;
+  std::vector<std::wstring> lines;
+  const std::wstring bare = folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
+  if (!io::Dir::exists(bare) && io::File::exists(bare)) {
+    lines.push_back(io::Str::format(
+        io::Translator::tr("'%s' is a file where the settings folder should be"), bare));
+  } else {
+    // Each file loads on its own: one damaged file must not leave the others unread, or the
+    // save at exit would overwrite them with defaults.
+    for (const OptionFile& file : Files) {
+      const std::wstring own_path = folder + file.name;
+      const std::wstring settings = io::Translator::tr(file.settings);
+      if (io::Dir::exists(own_path)) {
+        lines.push_back(
+            io::Str::format(io::Translator::tr("%s: '%s' is a folder"), settings, own_path));
+        continue;
+      }
+      const bool own = io::File::exists(own_path);
+      const std::wstring path =
+          own || defaults.empty() ? own_path : io::Path::append_sep(defaults) + file.name;
+      try {
+        (this->*file.load)(path);
+      } catch (const std::exception& e) {
+        std::wstring reason = message_of(e);
+        if (reason.find(path) == std::wstring::npos) reason = path + L": " + reason;
+        if (!own) {
+          // A damaged default is reported, but the user's folder has nothing to keep aside.
+          lines.push_back(io::Str::format(io::Translator::tr("%s: %s"), settings, reason));
+          continue;
+        }
+        // What the user had is kept beside the file that the next save writes.
+        try {
+          const std::wstring kept = io::File::keep_aside(path, UnreadableSuffix);
+          lines.push_back(
+              io::Str::format(io::Translator::tr("%s: %s; the unreadable file is kept as '%s'"),
+                              settings, reason, kept));
+        } catch (const std::exception& rename) {
+          m_unreadable.push_back(path);
+          lines.push_back(io::Str::format(io::Translator::tr("%s: %s; %s"), settings, reason,
+                                          message_of(rename)));
+        }
+      }
     }
   }
-  if (!message.empty()) throw io::Error(message);
+  if (lines.empty()) return;
+  throw io::Error(io::Translator::tr("Some settings could not be read and start from their "
+                                     "defaults:") +
+                  L"\n" + io::Str::join(lines, L"\n"));
 }
 
 void Options::save()
 {
+  // Every file that can be written is written; the others are named once, with their reasons.
+  std::vector<std::wstring> failures;
   for (const OptionFile& file : Files) {
     const std::wstring path = folder + file.name;
-    const auto unreadable = std::find(m_unreadable.begin(), m_unreadable.end(), path);
-    if (unreadable != m_unreadable.end()) {
-      // What the user had stays beside the new file, whatever held it unreadable.
-      const std::string native = io::Path::to_native(path);
-      if (io::File::exists(path) &&
-          std::rename(native.c_str(), (native + ".unreadable").c_str()) != 0)
-        throw io::Error(io::Translator::tr("Can't write file '%s'"), path);
-      m_unreadable.erase(unreadable);
+    try {
+      const auto unreadable = std::find(m_unreadable.begin(), m_unreadable.end(), path);
+      if (unreadable != m_unreadable.end()) {
+        // Not replaced before the user's unreadable file is safe beside it.
+        if (io::File::exists(path)) io::File::keep_aside(path, UnreadableSuffix);
+        m_unreadable.erase(unreadable);
+      }
+      (this->*file.save)(path);
+    } catch (const std::exception& e) {
+      failures.push_back(message_of(e));
     }
-    (this->*file.save)(path);
   }
+  if (failures.empty()) return;
+  throw io::Error(io::Translator::tr("Some settings could not be saved:") + L"\n" +
+                  io::Str::join(failures, L"\n"));
 }
 
 Options& options()

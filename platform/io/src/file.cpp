@@ -2,12 +2,14 @@
 #include <io/file.h>
 #include <io/handle.h>
 #include <io/path.h>
+#include <io/str.h>
 #include <io/translator.h>
 
+#include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -39,13 +41,34 @@ std::wstring decode_text(const std::vector<unsigned char>& bytes, const Encoding
   return Encoding::narrow_to_wide(text, *encoding);
 }
 
-std::atomic<std::size_t> g_write_fault{File::NoFault};
-
 }  // namespace
 
-void File::inject_write_fault(std::size_t bytes)
+std::wstring File::reason(int error)
 {
-  g_write_fault = bytes;
+  // English, as every library text, so that the program's catalogue can translate it.
+  static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+  const char* text = c_locale ? strerror_l(error, c_locale) : std::strerror(error);
+  return Translator::tr(text);
+}
+
+std::wstring File::keep_aside(const std::wstring& path, std::wstring_view suffix)
+{
+  const std::string native = Path::to_native(path);
+  for (int n = 1; n <= 1000; ++n) {
+    const std::wstring aside =
+        path + std::wstring(suffix) + (n > 1 ? L"-" + std::to_wstring(n) : std::wstring());
+    const std::string target = Path::to_native(aside);
+    // Never over another file: an older copy kept aside stays too.
+    int result = ::renameat2(AT_FDCWD, native.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+      struct stat st;
+      if (::lstat(target.c_str(), &st) == 0) continue;
+      result = std::rename(native.c_str(), target.c_str());
+    }
+    if (result == 0) return aside;
+    if (errno != EEXIST) break;
+  }
+  throw Error(Str::format(Translator::tr("Can't rename file '%s': %s"), path, reason(errno)));
 }
 
 bool File::exists(const std::wstring& path)
@@ -106,23 +129,9 @@ void File::read(const std::wstring& path, void* buffer, std::size_t size)
 
 void File::write(const std::wstring& path, const void* data, std::size_t size)
 {
-  const std::size_t fault = g_write_fault.exchange(NoFault);
-  TempFile temp(path);
-  if (!temp.created()) throw Error(Translator::tr("Can't write file '%s'"), path);
-  bool ok = true;
-  const char* bytes = static_cast<const char*>(data);
-  const std::size_t limit = fault < FaultAtRename ? std::min(fault, size) : size;
-  for (std::size_t done = 0; ok && done < limit;) {
-    ssize_t n = ::write(temp.fd(), bytes + done, limit - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += std::size_t(n);
-  }
-  ok = (fault == NoFault || fault == FaultAtRename) && ok;
-  ok = ::fsync(temp.fd()) == 0 && ok;
-  ok = temp.close() && ok;
-  ok = ok && fault != FaultAtRename && temp.commit();
-  if (!ok) throw Error(Translator::tr("Can't write file '%s'"), path);
+  FileWriter writer(path);
+  writer.write(data, size);
+  writer.commit();
 }
 
 void File::write(const std::wstring& path, const std::vector<unsigned char>& data)
@@ -144,44 +153,6 @@ void File::write_string(const std::wstring& path, std::wstring_view text, const 
 {
   std::string bytes = Encoding::wide_to_narrow(text, encoding);
   write(path, bytes.data(), bytes.size());
-}
-
-TempFile::TempFile(const std::wstring& target) : m_target(Path::to_native(target))
-{
-  std::string temp = m_target + ".XXXXXX";
-  m_fd = ::mkstemp(temp.data());
-  if (m_fd < 0) return;
-  m_temp = temp;
-  // mkstemp makes the file private; give it the mode a newly created file would get.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(m_fd, 0666 & ~mask);
-}
-
-TempFile::~TempFile()
-{
-  if (m_committed || !created()) return;
-  int saved = errno;  // the caller may still read why it failed
-  close();
-  std::remove(m_temp.c_str());
-  errno = saved;
-}
-
-bool TempFile::close()
-{
-  if (m_fd < 0) return true;
-  int fd = m_fd;
-  m_fd = -1;
-  return ::close(fd) == 0;
-}
-
-bool TempFile::commit()
-{
-  if (!created()) return false;
-  if (!close()) return false;
-  if (std::rename(m_temp.c_str(), m_target.c_str()) != 0) return false;
-  m_committed = true;
-  return true;
 }
 
 bool Dir::exists(const std::wstring& path)

@@ -16,10 +16,10 @@ inline void reset_peak()
   std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// A "<key>:" line of /proc/self/status (given in kB), in MB; 0 when absent.
-inline double status_mb(const std::string& key)
+// A "<key>:" line of /proc/<process>/status (given in kB), in MB; 0 when absent.
+inline double status_mb(const std::string& key, const std::string& process = "self")
 {
-  std::ifstream status("/proc/self/status");
+  std::ifstream status("/proc/" + process + "/status");
   std::string line;
   while (std::getline(status, line))
     if (line.rfind(key, 0) == 0 && line.size() > key.size() && line[key.size()] == ':')
@@ -27,10 +27,10 @@ inline double status_mb(const std::string& key)
   return 0;
 }
 
-// In MB, from the time of reset_peak().
-inline double peak_mb()
+// In MB, from the time of reset_peak(); of this process or another one (its id).
+inline double peak_mb(const std::string& process = "self")
 {
-  return status_mb("VmHWM");
+  return status_mb("VmHWM", process);
 }
 
 // The resident size now, in MB.

@@ -18,22 +18,6 @@ std::unique_ptr<Handlers>& installed()
   return h;
 }
 
-// Walks the edges in order until one matches or one lies more than the tolerance below the
-// point (at its shown position when shown, else at its depth); null outside the block.
-template <class Match>
-Edge* walk_edges(const DocumentEditor& editor, krb::BodyRanges& block, const gx::Point2& point,
-                 const bool shown, Match&& match)
-{
-  if (!block.bounds().contains(point)) return nullptr;
-  const double tolerance = editor.canvas->pick_tolerance();
-  for (Edge* e = block.ranges().first_edge(); e; e = e->next_edge()) {
-    const double y = block.scaler().to_mm(shown ? e->value() + e->delta() : e->value());
-    if (match(*e, y)) return e;
-    if (y - point.y > tolerance) return nullptr;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 bool near_top_edge(const DocumentEditor& editor, const krb::Block& block, const gx::Point2& point)
@@ -47,20 +31,42 @@ namespace ranges {
 
 Edge* find_edge(const DocumentEditor& editor, krb::BodyRanges& block, const gx::Point2& point)
 {
+  if (!block.bounds().contains(point)) return nullptr;
   const double tolerance = editor.canvas->pick_tolerance();
-  return walk_edges(editor, block, point, true, [&](const Edge&, const double y) {
-    return std::abs(y - point.y) <= tolerance;
-  });
+  for (Edge* e = block.ranges().first_edge(); e; e = e->next_edge()) {
+    const double y = block.scaler().to_mm(e->value() + e->delta());
+    if (std::abs(y - point.y) <= tolerance) return e;
+    if (y - point.y > tolerance) return nullptr;
+  }
+  return nullptr;
 }
 
 Edge* find_edge_by_depth(const DocumentEditor& editor, krb::BodyRanges& block,
                          const gx::Point2& point)
 {
+  if (!block.bounds().contains(point)) return nullptr;
   double step = krb::options().gui.depth_tolerance;
   if (!std::isfinite(step) || step <= 0) step = krb::GuiOptions().depth_tolerance;
-  const double depth = block.scaler().from_mm(point.y);
-  return walk_edges(editor, block, point, false,
-                    [&](const Edge& e, double) { return gx::same(e.value(), depth, step / 2); });
+  const krb::DepthScaler& scaler = block.scaler();
+  const double depth = scaler.from_mm(point.y);
+  // Half a step alone is about a pixel at 1:200: the pointer's own tolerance reaches further
+  // whenever the zoom makes it the wider of the two. Of the edges in reach the nearest wins.
+  const double tolerance = editor.canvas->pick_tolerance();
+  Edge* nearest = nullptr;
+  double nearest_distance = 0;
+  for (Edge* e = block.ranges().first_edge(); e; e = e->next_edge()) {
+    const double v = e->value();
+    if (std::isnan(v) && std::isnan(depth)) return e;
+    const double y = scaler.to_mm(v);
+    const double distance = std::abs(y - point.y);
+    if ((std::abs(v - depth) < step / 2 || distance <= tolerance) &&
+        (!nearest || distance < nearest_distance)) {
+      nearest = e;
+      nearest_distance = distance;
+    }
+    if (y - point.y > tolerance && v - depth >= step / 2) break;
+  }
+  return nearest;
 }
 
 Range* range_border_at(krb::BodyRanges& block, const gx::Point2& point)

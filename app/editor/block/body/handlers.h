@@ -55,8 +55,10 @@ namespace ranges {
 // the tolerance of the point's y; the walk stops at the first edge more than the tolerance
 // below.
 Edge* find_edge(const DocumentEditor& editor, krb::BodyRanges& block, const gx::Point2& point);
-// Null outside the block; else the first edge whose depth differs from the depth at the point
-// by less than half the options' depth step (or both NaN); the walk stops as find_edge's.
+// Null outside the block; else, of the edges whose depth differs from the depth at the point
+// by less than half the options' depth step or whose page position lies within the pick
+// tolerance of the point's y, the nearest (an edge and a point both without a depth match
+// at once); the walk stops at the first edge beyond both.
 Edge* find_edge_by_depth(const DocumentEditor& editor, krb::BodyRanges& block,
                          const gx::Point2& point);
 // Null outside the block; else the range whose shown borders hold the depth at the point.

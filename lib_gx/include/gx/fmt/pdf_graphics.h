@@ -41,9 +41,10 @@ class PdfGraphics : public gx::gui::Graphics {
   PdfGraphics(const PdfGraphics&) = delete;
   PdfGraphics& operator=(const PdfGraphics&) = delete;
 
-  // Writes the file: into a temporary file beside it, renamed into place once complete.
-  // Throws PdfError with libHaru's error when the document cannot be written; an older file
-  // at the path is then left untouched.
+  // Writes the file through io::FileWriter (all or nothing, keeping what an older file was).
+  // Throws PdfError with libHaru's error when the document cannot be made into bytes, and
+  // io::Error ("Can't write file '<path>': <reason>") when the file cannot be written; an older
+  // file at the path is then left untouched.
   void save();
 
   // Points of the page per PDF unit: 1, or more for a page beyond MaxPagePoints.

@@ -56,8 +56,9 @@ class CurveOptions {
 
   // Records the curve's look (never the scales).
   void save(const curve::Curve& curve);
-  // Gives the curve the preset's look and a new ruler of the preset's kind; the unit only
-  // when the curve has none.
+  // Gives the curve the preset's look and a new ruler of the preset's kind, placed at the
+  // curve's first depth on its depth axis (at the top when the curve has no data or its data
+  // starts outside the depths shown); the unit only when the curve has none.
   void apply(curve::Curve& curve) const;
 
   // The stored form: attributes and children of the caller's "curve" element (its name

@@ -126,12 +126,14 @@ struct Options {
   // Reads the five files of folder (options, catalog, curves, values, table). A missing file
   // keeps its part's defaults, or, with a defaults folder, is read from the file of that name
   // there when it exists (the settings a new user starts with; save() writes them into
-  // folder). Every file is tried; then one io::Error names each file that could not be read,
-  // and save() keeps a copy of such a file of folder before replacing it.
+  // folder). Every file is tried; then one io::Error says which settings start from their
+  // defaults and why: a file of folder that could not be read is renamed to
+  // "<name>.unreadable" (or "<name>.unreadable-2" ... beside an older one) and named; a folder
+  // in place of a file, or a file in place of the folder, is named.
   void load(const std::wstring& folder, const std::wstring& defaults = std::wstring());
-  // Writes the five files into folder; a file that load() could not read is first renamed
-  // to "<name>.unreadable". io::Error for the first file that cannot be written; the files
-  // before it are written.
+  // Writes every one of the five files that can be written into folder; then one io::Error
+  // names each file that could not be, with its reason. A file that load() could not read nor
+  // rename is renamed first, and not replaced while that fails.
   void save();
 
   // One file each, by full path. A loader does nothing when the file does not exist.
@@ -147,7 +149,7 @@ struct Options {
   void save_table(const std::wstring& path) const;
 
  private:
-  // Files of the folder that load() could not read.
+  // Files of the folder that load() could neither read nor rename.
   std::vector<std::wstring> m_unreadable;
 };
 

@@ -24,13 +24,21 @@ class File {
                           const std::function<void(std::string_view)>& on_piece);
   // Reads the first size bytes into buffer; throws when the file is shorter.
   static void read(const std::wstring& path, void* buffer, std::size_t size);
-  // Replaces the file's contents.
+  // Replaces the file's contents through FileWriter: all or nothing, keeping what the file
+  // was (mode, group, links). io::Error "Can't write file '<path>': <reason>" on failure.
   static void write(const std::wstring& path, const void* data, std::size_t size);
   static void write(const std::wstring& path, const std::vector<unsigned char>& data);
 
-  // Tests only (the program never calls it): the next write() fails as a full disk or a
-  // failed rename would, after bytes bytes reached the temporary file, or with FaultAtRename
-  // just before the file would take the target's place. It applies once; NoFault clears it.
+  // Renames the file to path + suffix, or with "-2", "-3" ... after it where that name is
+  // taken, never over another file; the new path. io::Error with the reason when it cannot.
+  static std::wstring keep_aside(const std::wstring& path, std::wstring_view suffix);
+  // The system's reason for an errno value, as the messages of this layer give it
+  // ("No space left on device"), translated.
+  static std::wstring reason(int error);
+
+  // Tests only (the program never calls it): the next write fails as a full disk would
+  // (ENOSPC) after bytes bytes reached the new file, or with FaultAtRename just before the
+  // new file would take the target's place. It applies once; NoFault clears it.
   // Root ignores file modes, so tests of safe saving cannot rely on chmod.
   static constexpr std::size_t NoFault = std::size_t(-1);
   static constexpr std::size_t FaultAtRename = std::size_t(-2);
@@ -47,32 +55,65 @@ class File {
                            const Encoding& encoding);
 };
 
-// A new file beside target that takes the target's place only on commit(), so a write that
-// fails half-way (a full disk, a lost drive) leaves the previous file whole; a file not
-// committed is removed. Nothing throws: a failure leaves errno for the caller's own error.
-class TempFile {
+// Replaces a file's contents as one step: the bytes go to a new file beside the target, which
+// takes the target's place on commit(), so a failure or a kill half-way leaves the previous
+// file whole. Where the file system offers unnamed files (O_TMPFILE) the new file has no name
+// until commit; elsewhere it is a hidden ".<name>.XXXXXX.kerrin-save", and such files left by
+// a killed save are removed at the file's next save. The file keeps what it was: its
+// permission bits and, where the user may set them, its owner and group (else the group gets
+// no more than others); a symbolic link is written through to its target; a file with other
+// hard links, or owned by another user, is completed beside it and then copied over it in
+// place, so every name sees the new contents. commit() syncs the file and its folder before it
+// returns. A read-only file is refused. Every failure throws io::Error
+// "Can't write file '<path>': <reason>"; a writer not committed removes its new file.
+class FileWriter {
  public:
-  explicit TempFile(const std::wstring& target);
-  ~TempFile();
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
+  explicit FileWriter(const std::wstring& path);
+  ~FileWriter();
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
 
-  // Whether the file was made (with the mode a newly created file would get).
-  bool created() const { return !m_temp.empty(); }
-  // The open descriptor; -1 once closed or when the file was not made.
-  int fd() const { return m_fd; }
-  // The file's path in the system's form, for libraries that write by path.
-  const std::string& native_path() const { return m_temp; }
-  // Closes the descriptor; false when closing reports an error.
-  bool close();
-  // Closes the file and renames it over the target; false when either fails.
-  bool commit();
+  // Appends bytes to the new contents.
+  void write(const void* data, std::size_t size);
+  // Makes the bytes written the file's contents, durably.
+  void commit();
+
+  // Tests only: where a write stands when the observer is called. Killing the process there
+  // shows what a kill at that moment leaves.
+  enum class Step {
+    Created,   // the new file exists, empty
+    Writing,   // after each piece of the bytes (pieces of at most 1 MiB)
+    Synced,    // every byte written and synced, the file not yet named
+    Linked,    // the unnamed file got its temporary name, not yet the target's
+    Replaced,  // the new file has the target's name; its folder is not yet synced
+  };
+  static void set_observer(void (*observer)(Step));
+  // Tests only: whether unnamed files are used where offered (the default) or never, as on a
+  // file system without them.
+  static void use_unnamed_files(bool use);
 
  private:
-  std::string m_target;
-  std::string m_temp;
-  int m_fd = -1;
-  bool m_committed = false;
+  [[noreturn]] void fail(int error) const;
+  [[noreturn]] void fail(const std::wstring& reason) const;
+  void create_named();
+  void keep_attributes();
+  void replace();
+  void copy_in_place();
+
+  std::wstring m_path;  // as the caller named it, for messages
+  std::string m_dir;    // the target's folder (links resolved)
+  std::string m_name;   // the target's name in it
+  int m_dir_fd = -1;
+  int m_fd = -1;          // the new file, open for reading and writing
+  std::string m_temp;     // its name in the folder while it has one
+  bool m_exists = false;  // a file stands at the target
+  struct Old {
+    unsigned mode;
+    unsigned uid, gid;
+    bool in_place;  // other names or another owner: copied over in place
+  } m_old{};
+  std::size_t m_written = 0;
+  std::size_t m_fault;
 };
 
 class Dir {

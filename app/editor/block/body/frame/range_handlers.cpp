@@ -14,6 +14,7 @@
 
 #include "action/undo.h"
 #include "editor/block/body/frame/steps.h"
+#include "editor/block/body/handlers.h"
 #include "editor/block/document_editor.h"
 #include "editor/canvas.h"
 
@@ -69,11 +70,12 @@ bool EdgeAppender::mouse(const Mouse& m)
 {
   if (m.kind != Mouse::LEFT_DOWN) return false;
   // Where the axis gives no depth there is nothing to add.
-  if (!std::isnan(m_depth)) add_edge(m_depth);
-  return set_handler(nullptr);
+  gx::floating::Edge* edge = std::isnan(m_depth) ? nullptr : add_edge(m_depth);
+  // The new edge shows at once, highlighted with its depth, and the held button drags it on.
+  return set_handler(edge ? handlers().edge_handler(editor, *m_track, *edge, m.point) : nullptr);
 }
 
-void EdgeAppender::add_edge(const double depth)
+gx::floating::Edge* EdgeAppender::add_edge(const double depth)
 {
   krb::BodyRanges& track = *m_track;
   gx::floating::Ranges& chain = track.ranges();
@@ -87,12 +89,13 @@ void EdgeAppender::add_edge(const double depth)
   if (depth > chain.last_edge()->value() && !chain.find_edge_value(extent.max, Same))
     chain.insert(extent.max, nullptr);
   // A press on an edge's own depth adds nothing more.
-  if (chain.find_edge_value(depth, Same)) return;
+  if (gx::floating::Edge* there = chain.find_edge_value(depth, Same)) return there;
   gx::floating::Edge* edge = chain.insert(depth, nullptr);
   if (auto* rock = dynamic_cast<krb::BodyRock*>(&track)) {
     update_rock(*rock, edge->prev_range());
     update_rock(*rock, edge->next_range());
   }
+  return edge;
 }
 
 // Dragging an edge's depth.

@@ -18,7 +18,8 @@ class BodyRanges;
 
 namespace editor::block::body::frame {
 
-// Adds an edge at the pointer's depth (on the depth step) on the press, then drops itself.
+// Adds an edge at the pointer's depth (on the depth step) on the press and hands over to that
+// edge's EdgeHandler, which shows it and drags it while the button is held.
 class EdgeAppender : public BlockHandler {
  public:
   EdgeAppender(DocumentEditor* editor, krb::BodyRanges* block, const gx::Point2& point);
@@ -27,7 +28,8 @@ class EdgeAppender : public BlockHandler {
   bool mouse(const Mouse& m) override;
   // One step "adding edge": an empty chain first gets the track's top and bottom, a depth
   // above (below) the chain also the top (bottom); rock intervals beside it are recomputed.
-  void add_edge(double depth);
+  // The edge at the depth, new or already there.
+  gx::floating::Edge* add_edge(double depth);
 
   double depth() const { return m_depth; }
 
