@@ -6,12 +6,19 @@
 // no namespace; no tree is built), and deflating and writing them again.
 // Peak memory is the resident high-water mark of the run (reset before it), or of the Python
 // process.
+//
+// whole/save and whole/load: the long log of bench_render (8 curves tracks of 1,000,000
+// samples) saved and opened as whole processes, beside numpy's savez_compressed and load of
+// the same numbers (krx_numpy.py) in the same run. Besides each process's job time, wall time
+// and peak memory: doc_MB, what the document itself holds (the process's resident memory with
+// the document built and laid out, or opened, less what it held before), and bytes, the file.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +41,8 @@
 #include <testing/peak_memory.h>
 
 #include "sheet_samples.h"
+#include "sweep_curves.h"
+#include "whole_process.h"
 
 namespace {
 
@@ -201,8 +210,78 @@ void BM_PythonZipfileDeflateWrite(benchmark::State& state)
          "    for n, data in streams: out.writestr(n, data)\n");
 }
 
+// --- whole processes -------------------------------------------------------------------------
+
+double ms_since(std::chrono::steady_clock::time_point start)
+{
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+std::unique_ptr<krb::Document> long_log()
+{
+  auto doc = std::make_unique<krb::Document>();
+  auto& body = add<krb::Body>(*doc);
+  for (int t = 0; t < sweep_curves::Tracks; ++t)
+    body.append(sweep_curves::make_track(t, false, false));
+  doc->update();
+  return doc;
+}
+
+// args[0]: the file.
+std::map<std::string, double> save_job(const std::vector<std::string>& args)
+{
+  const double base = testing_support::resident_mb();
+  const std::unique_ptr<krb::Document> doc = long_log();
+  const double doc_mb = testing_support::resident_mb() - base;
+  const auto start = std::chrono::steady_clock::now();
+  doc->save_krx(io::Encoding::utf8_to_wide(args.at(0)));
+  return {{"job_ms", ms_since(start)},
+          {"doc_MB", doc_mb},
+          {"base_MB", base},
+          {"bytes", double(std::filesystem::file_size(args.at(0)))}};
+}
+
+std::map<std::string, double> load_job(const std::vector<std::string>& args)
+{
+  const double base = testing_support::resident_mb();
+  const auto start = std::chrono::steady_clock::now();
+  krb::Document doc(io::Encoding::utf8_to_wide(args.at(0)), true);
+  const double ms = ms_since(start);
+  return {{"job_ms", ms},
+          {"doc_MB", testing_support::resident_mb() - base},
+          {"base_MB", base},
+          {"bytes", double(std::filesystem::file_size(args.at(0)))}};
+}
+
+std::string whole_file(const std::string& name)
+{
+  return (folder() / name).string();
+}
+
+void BM_WholeSave(benchmark::State& state)
+{
+  whole_process::versus(state, whole_process::job("save", {whole_file("long-log.krx")}),
+                        whole_process::python("krx_numpy.py", {"save", whole_file("long-log.npz")}),
+                        "numpy");
+}
+
+void BM_WholeLoad(benchmark::State& state)
+{
+  // The files of the save, made here when that did not run.
+  if (!std::filesystem::exists(whole_file("long-log.krx")))
+    whole_process::run(whole_process::job("save", {whole_file("long-log.krx")}));
+  if (!std::filesystem::exists(whole_file("long-log.npz")))
+    whole_process::run(whole_process::python("krx_numpy.py", {"save", whole_file("long-log.npz")}));
+  whole_process::versus(state, whole_process::job("load", {whole_file("long-log.krx")}),
+                        whole_process::python("krx_numpy.py", {"load", whole_file("long-log.npz")}),
+                        "numpy");
+}
+
 }  // namespace
 
+BENCHMARK(BM_WholeSave)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_WholeLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_SaveSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenWithLayout)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -212,4 +291,11 @@ BENCHMARK(BM_PythonZipfileDeflateWrite)
     ->Iterations(3)
     ->UseManualTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+  whole_process::run_job_mode(argc, argv, {{"save", save_job}, {"load", load_job}});
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

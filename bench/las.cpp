@@ -1,41 +1,56 @@
-// Reading a 104 MB LAS 2.0 file (400,000 rows x 20 curves, 4 decimals, about 1 % NULL) and
+// Reading a 130 MB LAS 2.0 file (500,000 rows x 20 curves, 4 decimals, about 1 % NULL) and
 // turning its 19 value columns into curves, in rising and in falling depth order, beside
 // numpy.loadtxt and pandas.read_csv over the same data section. The files are made on the
 // first run under the build folder and never committed. Peak memory is the resident
 // high-water mark of the run (reset before it), or of the Python process.
+//
+// whole/*: as whole processes, one after the other in the same run: the reader alone (the
+// file read and its 19 curves made), the same curves put into a curves track as the import
+// command puts them (each given its saved look) and laid out as the document it joins is
+// laid out next, and numpy.loadtxt. Each process reports its job's time, its wall time and
+// its peak memory; the track's job also reports its steps (read_ms, arrange_ms, layout_ms).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <io/encoding.h>
+#include <krb/block/body.h>
+#include <krb/block/body_curves.h>
 #include <krb/curve/curve.h>
+#include <krb/document/document.h>
 #include <krb/fmt/las/file.h>
 
 #include <testing/command.h>
 #include <testing/peak_memory.h>
 
+#include "whole_process.h"
+
 namespace {
 
-constexpr int Rows = 400000;
+constexpr int Rows = 500000;
 constexpr int Curves = 20;  // the depth included
 
 std::filesystem::path data_file(bool rising)
 {
   return std::filesystem::path(KERRIN_BINARY_DIR) / "bench-data" /
-         (rising ? "las-rising.las" : "las-falling.las");
+         (rising ? "las-rising-500k.las" : "las-falling-500k.las");
 }
 
 void make_file(bool rising)
 {
   const auto path = data_file(rising);
-  if (std::filesystem::exists(path) && std::filesystem::file_size(path) > (95u << 20)) return;
+  if (std::filesystem::exists(path) && std::filesystem::file_size(path) > (120u << 20)) return;
   std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary);
   const double step = 0.1, first = rising ? 1000.0 : 1000.0 + step * (Rows - 1);
@@ -138,11 +153,91 @@ void BM_PandasReadCsv(benchmark::State& state)
   python(state, "data = pandas.read_csv(sys.argv[1], sep=r'\\s+', skiprows=skip, header=None)\n");
 }
 
+// --- whole processes -------------------------------------------------------------------------
+
+double ms_since(std::chrono::steady_clock::time_point start)
+{
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+std::map<std::string, double> reader_job(const std::vector<std::string>&)
+{
+  krb::fmt::las::File file(io::Encoding::utf8_to_wide(data_file(true).string()),
+                           io::Encoding::cp1251);
+  std::vector<std::unique_ptr<krb::curve::Curve>> curves;
+  for (unsigned column = 1; column < file.curves.size(); ++column)
+    curves.push_back(file.create(column));
+  return {{"curves", double(curves.size())}};
+}
+
+// As the import command and the layout after it: the file read and its curves put into the
+// track, each given its saved look; the file let go; then the document laid out.
+std::map<std::string, double> track_job(const std::vector<std::string>&)
+{
+  auto start = std::chrono::steady_clock::now();
+  krb::Document doc;
+  auto& track = static_cast<krb::BodyCurves&>(
+      doc.append(std::make_unique<krb::Body>()).append(std::make_unique<krb::BodyCurves>()));
+  doc.update();
+  double read_ms = 0;
+  {
+    const krb::fmt::las::File file(io::Encoding::utf8_to_wide(data_file(true).string()),
+                                   io::Encoding::cp1251);
+    read_ms = ms_since(start);
+    for (unsigned column = 1; column < file.curves.size(); ++column) {
+      track.curves().push_back(file.create(column).release());
+      track.curves().back().arrange();
+    }
+  }
+  const double arrange_ms = ms_since(start) - read_ms;
+  const auto layout = std::chrono::steady_clock::now();
+  doc.update();
+  const double layout_ms = ms_since(layout);
+  // Where the view's bytes go: its polylines and their points.
+  double polylines = 0, points = 0, bytes = 0;
+  for (const krb::curve::Curve& c : track.curves()) {
+    const auto& lines = c.view().lines;
+    polylines += double(lines.size());
+    bytes += double(lines.capacity() * sizeof(gx::Points2));
+    for (const gx::Points2& p : lines) {
+      points += double(p.size());
+      bytes += double(p.capacity() * sizeof(gx::Point2));
+    }
+  }
+  return {{"read_ms", read_ms},          {"arrange_ms", arrange_ms},
+          {"layout_ms", layout_ms},      {"curves", double(track.curves().size())},
+          {"view_polylines", polylines}, {"view_points", points},
+          {"view_MB", bytes / (1 << 20)}};
+}
+
+void BM_WholeReader(benchmark::State& state)
+{
+  make_file(true);
+  whole_process::versus(state, whole_process::job("reader"),
+                        whole_process::python("las_numpy.py", {data_file(true).string()}), "numpy");
+}
+
+void BM_WholeTrack(benchmark::State& state)
+{
+  make_file(true);
+  whole_process::versus(state, whole_process::job("track"), whole_process::job("reader"), "reader");
+}
+
 }  // namespace
 
+BENCHMARK(BM_WholeReader)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_WholeTrack)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_KerrinRising)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KerrinFalling)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NumpyLoadtxt)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_PandasReadCsv)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+  whole_process::run_job_mode(argc, argv, {{"reader", reader_job}, {"track", track_job}});
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -9,15 +9,23 @@
 // - canvas/curves: 1:200, the window showing 1080 px in mid-depth;
 // - */full_document: the document of bench_document_update in the same views (its PDF page
 //   is the document's whole size at the whole-log scale).
-// render_matplotlib.py draws the same curves with matplotlib, to PNG and to PDF:
-//   build/bench/bench_render && /usr/bin/python3 bench/render_matplotlib.py
+// - whole/*: what a user waits for, as whole processes beside matplotlib (render_matplotlib.py)
+//   in the same run, one after the other: the curves made, laid out and drawn to PNG or to PDF
+//   (with the PDF's path simplification and without it, against matplotlib's with and
+//   without); job_ms is the work inside each process, wall_ms the process from start to end,
+//   MB its peak resident memory, bytes the file's size.
+// - pdf_picture: the simplified PDF and the full one rasterised at 600 dpi, and the farthest
+//   a dark pixel of either lies from the other's, in mm (the aim: at most 0.1).
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gx/fmt/pdf_graphics.h>
 #include <gx/fmt/png.h>
@@ -27,8 +35,11 @@
 #include <krb/document/document.h>
 #include <krb/gui/render.h>
 
+#include <testing/raster_distance.h>
+
 #include "full_document.h"
 #include "sweep_curves.h"
+#include "whole_process.h"
 
 namespace {
 
@@ -137,19 +148,30 @@ void png(benchmark::State& state, Make make)
   std::filesystem::remove(path);
 }
 
-void pdf(benchmark::State& state, Make make, bool own_page)
+// The log on a PDF page of matplotlib's figure size, or of the document's own size; simplify:
+// whether long solid lines are reduced within the PDF's tolerance.
+void write_pdf(const Log& log, bool own_page, const std::filesystem::path& path, bool simplify)
 {
-  Log log = make();
-  state.counters["update_ms"] = fit(log, PageH - (own_page ? 0 : log.body->bounds().y));
   const gx::Rect& page = log.doc->bounds();
   const gx::Point2 size =
       own_page ? gx::Point2(page.x + page.w, page.y + page.h) : gx::Point2(PageW, PageH);
+  auto out = gx::gui::Graphics::write_pdf(path.wstring(), size);
+  if (!simplify) out->set_path_tolerance(0);
+  krb::gui::Render(*out).block(*log.doc);
+  out->save();
+}
+
+double page_height(const Log& log, bool own_page)
+{
+  return PageH - (own_page ? 0 : log.body->bounds().y);
+}
+
+void pdf(benchmark::State& state, Make make, bool own_page)
+{
+  Log log = make();
+  state.counters["update_ms"] = fit(log, page_height(log, own_page));
   const auto path = std::filesystem::temp_directory_path() / "kerrin_bench_render.pdf";
-  for (auto _ : state) {
-    auto out = gx::gui::Graphics::write_pdf(path.wstring(), size);
-    krb::gui::Render(*out).block(*log.doc);
-    out->save();
-  }
+  for (auto _ : state) write_pdf(log, own_page, path, true);
   state.counters["bytes"] = double(std::filesystem::file_size(path));
   std::filesystem::remove(path);
 }
@@ -170,6 +192,96 @@ void canvas(benchmark::State& state, Make make)
   }
 }
 
+// --- whole processes -------------------------------------------------------------------------
+
+std::string temp_file(const std::string& name)
+{
+  return (std::filesystem::temp_directory_path() / name).string();
+}
+
+// The jobs of this program's job mode: args[0] the file to write.
+std::map<std::string, double> png_job(const std::vector<std::string>& args)
+{
+  auto start = Clock::now();
+  Log log = curves_log();
+  const double build_ms = ms_since(start);
+  const double update_ms = fit(log, Height / Ppm);
+  start = Clock::now();
+  gx::gui::GraphicsBitmap g(view(log.body->bounds().y), Width, Height);
+  white(g);
+  krb::gui::Render(g).block(*log.doc);
+  const double draw_ms = ms_since(start);
+  start = Clock::now();
+  gx::fmt::Png::write(std::filesystem::path(args.at(0)).wstring(), g.get_bitmap());
+  return {{"build_ms", build_ms},
+          {"update_ms", update_ms},
+          {"draw_ms", draw_ms},
+          {"png_ms", ms_since(start)},
+          {"bytes", double(std::filesystem::file_size(args.at(0)))}};
+}
+
+std::map<std::string, double> pdf_job(const std::vector<std::string>& args, bool simplify)
+{
+  auto start = Clock::now();
+  Log log = curves_log();
+  const double build_ms = ms_since(start);
+  const double update_ms = fit(log, page_height(log, false));
+  start = Clock::now();
+  write_pdf(log, false, args.at(0), simplify);
+  return {{"build_ms", build_ms},
+          {"update_ms", update_ms},
+          {"pdf_ms", ms_since(start)},
+          {"bytes", double(std::filesystem::file_size(args.at(0)))}};
+}
+
+void whole(benchmark::State& state, const std::string& kind)
+{
+  const std::string path = temp_file("kerrin_bench_whole." + kind.substr(0, 3));
+  const std::string peer_path = temp_file("kerrin_bench_whole_matplotlib." + kind.substr(0, 3));
+  whole_process::versus(state, whole_process::job(kind, {path}),
+                        whole_process::python("render_matplotlib.py", {kind, peer_path}),
+                        "matplotlib");
+  std::filesystem::remove(path);
+  std::filesystem::remove(peer_path);
+}
+
+// The simplified PDF against the full one at 600 dpi.
+void pdf_picture(benchmark::State& state)
+{
+  constexpr int Dpi = 600;
+  const std::string reduced = temp_file("kerrin_bench_reduced.pdf");
+  const std::string full = temp_file("kerrin_bench_full.pdf");
+  Log log = curves_log();
+  fit(log, page_height(log, false));
+  write_pdf(log, false, reduced, true);
+  write_pdf(log, false, full, false);
+  double distance_px = 0;
+  for (auto _ : state) {
+    const auto a = testing_support::rasterise_pdf(reduced, Dpi);
+    const auto b = testing_support::rasterise_pdf(full, Dpi);
+    distance_px = testing_support::dark_distance(a, b);
+  }
+  state.counters["farthest_mm"] = distance_px * 25.4 / Dpi;
+  state.counters["reduced_bytes"] = double(std::filesystem::file_size(reduced));
+  state.counters["full_bytes"] = double(std::filesystem::file_size(full));
+  std::filesystem::remove(reduced);
+  std::filesystem::remove(full);
+}
+
+BENCHMARK_CAPTURE(whole, png, std::string("png"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(whole, pdf, std::string("pdf"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(whole, pdf_full, std::string("pdf-full"))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
+BENCHMARK(pdf_picture)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 BENCHMARK_CAPTURE(png, curves, &curves_log)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(pdf, curves, &curves_log, false)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(canvas, curves, &curves_log)->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -181,4 +293,15 @@ BENCHMARK_CAPTURE(canvas, full_document, &full_log)->Unit(benchmark::kMillisecon
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+  whole_process::run_job_mode(
+      argc, argv,
+      {{"png", png_job},
+       {"pdf", [](const std::vector<std::string>& a) { return pdf_job(a, true); }},
+       {"pdf-full", [](const std::vector<std::string>& a) { return pdf_job(a, false); }}});
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

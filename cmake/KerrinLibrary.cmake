@@ -1,11 +1,14 @@
 # One way to declare a library of the system or a platform layer.
 #
 #   kerrin_library(<name> [SHARED|STATIC]
-#                  [PUBLIC <deps>...] [PRIVATE <deps>...] [TEST_DEPS <deps>...])
+#                  [PUBLIC <deps>...] [PRIVATE <deps>...] [TEST_DEPS <deps>...]
+#                  [PCH <groups>...])
 #
 # Sources are every .cpp/.c under src/ of the calling folder, public headers live
 # under include/, private headers under src/. Tests are the .cpp files under tests/,
 # built into one executable <name>_tests and registered with CTest one test each.
+# The library and its tests precompile the standard headers and the PCH groups given
+# (cmake/KerrinPch.cmake).
 
 set(KERRIN_WARNINGS -Wall -Wextra)
 
@@ -14,7 +17,7 @@ function(kerrin_warnings target)
 endfunction()
 
 function(kerrin_library name)
-  cmake_parse_arguments(K "SHARED;STATIC" "" "PUBLIC;PRIVATE;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(K "SHARED;STATIC" "" "PUBLIC;PRIVATE;TEST_DEPS;PCH" ${ARGN})
   set(kind SHARED)
   if(K_STATIC)
     set(kind STATIC)
@@ -32,7 +35,18 @@ function(kerrin_library name)
   target_link_libraries(${name} PUBLIC ${K_PUBLIC} PRIVATE ${K_PRIVATE})
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   kerrin_warnings(${name})
+  kerrin_small_pch(${name} "${sources}" STD ${K_PCH})
+  set(KERRIN_TESTS_PCH STD ${K_PCH})
   kerrin_tests(${name} ${name} ${K_TEST_DEPS})
+endfunction()
+
+# A precompiled header costs about as much as three sources of its own: a target of fewer
+# sources goes without.
+function(kerrin_small_pch target sources)
+  list(LENGTH sources count)
+  if(count GREATER_EQUAL 4)
+    kerrin_pch(${target} ${ARGN})
+  endif()
 endfunction()
 
 # Test executable of a library: tests/*.cpp of the calling folder.
@@ -49,6 +63,10 @@ function(kerrin_tests name)
                                                    ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   target_link_libraries(${name}_tests PRIVATE ${ARGN} kerrin_testing GTest::gtest_main GTest::gmock)
   kerrin_warnings(${name}_tests)
+  if(NOT DEFINED KERRIN_TESTS_PCH)
+    set(KERRIN_TESTS_PCH STD)  # the library's own groups, when kerrin_library calls this
+  endif()
+  kerrin_small_pch(${name}_tests "${tests}" ${KERRIN_TESTS_PCH} TEST)
   gtest_discover_tests(${name}_tests
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests

@@ -14,7 +14,7 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # libraries
-  libboost-dev libpugixml-dev libzip-dev zlib1g-dev libgsf-1-dev libglib2.0-dev
+  libboost-dev libpugixml-dev libzip-dev zlib1g-dev libdeflate-dev libgsf-1-dev libglib2.0-dev
   libcairo2-dev libfreetype-dev libfontconfig-dev libpng-dev libhpdf-dev
   libemf2svg-dev librsvg2-dev libcups2-dev mdbtools-dev libwxgtk3.2-dev
   # JSON: the RFC 4180 readings that sit beside the CSV test files

@@ -7,7 +7,11 @@
 #     (KERRIN_GUI_TESTS=handlers), on Xvfb like the normal build; only fontconfig's process-wide
 #     caches and libemf2svg's own leaks are suppressed (scripts/lsan.supp);
 #  3. the fuzz build (build-fuzz/, clang with libFuzzer): each fuzz target for a fixed time.
-# ccache keeps repeated builds fast; CCACHE_BASEDIR lets a fresh clone reuse the cache.
+# ccache keeps repeated builds fast; CCACHE_BASEDIR lets a fresh clone reuse the cache. A cold
+# run (empty cache) fits a machine of two cores: every target precompiles the outside headers
+# it uses (cmake/KerrinPch.cmake), the sanitizer build leaves out what its tests do not run,
+# and the builds and CTest use as many jobs as the cores this script may run on (nproc
+# follows taskset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)

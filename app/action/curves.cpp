@@ -100,7 +100,7 @@ void set_curve_ruller(krb::curve::Curve& curve, std::unique_ptr<krb::curve::Rull
     kind = 1;
   else if (dynamic_cast<const krb::curve::NoZeroRuller*>(ruller.get()))
     kind = 2;
-  push_undo_with_preset(_("changing ruller").ToStdWstring(), curve);
+  push_undo_with_preset(_("changing ruler").ToStdWstring(), curve);
   ChangeGuard guard;
   curve.set_ruller(std::move(ruller));
   curve.options().ruller.type = kind;

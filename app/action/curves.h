@@ -23,7 +23,7 @@ namespace action {
 
 // "Edit text" on the dimension; true on OK ("changing dimension"), the preset's too.
 bool edit_curve_dimension(krb::curve::Curve& curve);
-// Installs ruller (owned; null: none), keeping the old ruler's position ("changing ruller");
+// Installs ruller (owned; null: none), keeping the old ruler's position ("changing ruler");
 // the preset's ruller kind follows.
 void set_curve_ruller(krb::curve::Curve& curve, std::unique_ptr<krb::curve::Ruller> ruller);
 // "removing": curve (of track) is deleted.

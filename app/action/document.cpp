@@ -145,7 +145,7 @@ void warn_newer_file(const krb::Version& file_version)
   if (!running.less(file_version)) return;
   const wxString text = wxString::Format(
       _("File created in newest version %s and can be loaded with errors.\nPlease update the "
-        "programm."),
+        "program."),
       file_version.as_string());
   ui_service().message_box(text, wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
   krb::Options& options = krb::options();
@@ -221,7 +221,7 @@ void check_newer_version()
   if (options.max_version.less(running)) options.max_version = running;
   if (running.less(options.max_version)) {
     const wxString text =
-        wxString::Format(_("Version %s already exists.\nPlease update the programm"),
+        wxString::Format(_("Version %s already exists.\nPlease update the program"),
                          options.max_version.as_string());
     ui_service().message_box(text, wxMessageBoxCaptionStr, wxOK | wxCENTRE, main_form);
   }

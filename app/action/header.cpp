@@ -178,12 +178,16 @@ gx::Bitmap read_picture(const std::wstring& path)
   bitmap.width = width;
   bitmap.height = height;
   // The image's data are RGB bytes, row after row, as the pixels are laid out; the pixels
-  // are appended, not first zeroed and then overwritten.
+  // are appended, not first zeroed and then overwritten. The bitmap has no alpha: what is
+  // transparent (by an alpha channel or a mask colour) is laid on the paper's white.
+  if (image.HasMask() && !image.HasAlpha()) image.InitAlpha();
   const std::size_t count = std::size_t(width) * height;
   bitmap.pixels.reserve(count);
   const unsigned char* rgb = image.GetData();
+  const unsigned char* alpha = image.HasAlpha() ? image.GetAlpha() : nullptr;
   for (std::size_t i = 0; i < count; ++i, rgb += 3)
-    bitmap.pixels.emplace_back(rgb[0], rgb[1], rgb[2]);
+    bitmap.pixels.push_back(alpha ? gx::Bitmap::Pixel::on_white(rgb[0], rgb[1], rgb[2], alpha[i])
+                                  : gx::Bitmap::Pixel(rgb[0], rgb[1], rgb[2]));
   return bitmap;
 }
 

@@ -99,9 +99,9 @@ void import_rock_from_document(krb::BodyRock& column, const std::wstring& path)
 bool edit_ruller(krb::BodyRuller& track)
 {
   const std::unique_ptr<dialog::Ruller> dlg =
-      dialog::Provider<dialog::Ruller>::make(main_form, _("Ruller"));
+      dialog::Provider<dialog::Ruller>::make(main_form, _("Ruler"));
   if (dlg->show_modal(track) != wxID_OK) return false;
-  push_undo(_("changing ruller").ToStdWstring());
+  push_undo(_("changing ruler").ToStdWstring());
   const ChangeGuard closing;
   dlg->apply(track);
   return true;

@@ -34,7 +34,7 @@ void import_rock_data(krb::BodyRock& column);
 // several) replace the column's, in one "importing" step. Codes that this document's
 // catalogue lacks are kept as names.
 void import_rock_from_document(krb::BodyRock& column, const std::wstring& path);
-// The "Ruller" dialog; once confirmed, one "changing ruller" step applies it. True when
+// The "Ruler" dialog; once confirmed, one "changing ruler" step applies it. True when
 // applied.
 bool edit_ruller(krb::BodyRuller& track);
 

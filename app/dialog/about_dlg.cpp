@@ -67,7 +67,7 @@ AboutDlgTemplate::AboutDlgTemplate(wxWindow* parent, const wxWindowID id, const 
   Centre(wxBOTH);
 }
 
-AboutDlg::AboutDlg(wxWindow* parent) : AboutDlgTemplate(parent, wxID_ANY, _("About programm"))
+AboutDlg::AboutDlg(wxWindow* parent) : AboutDlgTemplate(parent, wxID_ANY, _("About program"))
 {
   // Translated first, then filled: a catalogue moves the words, never the version.
   m_version->SetLabel(

@@ -39,7 +39,7 @@ class AboutDlgTemplate : public wxDialog {
 
 class AboutDlg : public AboutDlgTemplate {
  public:
-  // Titled "About programm", with "Version <running version>".
+  // Titled "About program", with "Version <running version>".
   explicit AboutDlg(wxWindow* parent);
 };
 

@@ -27,7 +27,7 @@ const FileType mdb(wxS("mdb"), wxTRANSLATE("Old access format"));
 const FileType txt(wxS("txt"), wxTRANSLATE("Text tables"));
 const FileType csv(wxS("csv"), wxTRANSLATE("CSV files"));
 const FileType las(wxS("las"), wxTRANSLATE("LAS files"));
-const FileType emf(wxS("emf"), wxTRANSLATE("Enchanced metafile"));
+const FileType emf(wxS("emf"), wxTRANSLATE("Enhanced metafile"));
 const FileType pdf(wxS("pdf"), wxTRANSLATE("Portable document format"));
 const FileType kvx(wxS("kvx"), wxTRANSLATE("Tavlen2 document"));
 const FileType bmp(wxS("bmp"), wxS("Windows bitmap"));

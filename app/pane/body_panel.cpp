@@ -138,8 +138,8 @@ wxBEGIN_EVENT_TABLE(BodyPanel, BodyPanelTemplate) EVT_MENU(wxID_ANY, BodyPanel::
       body(body_)
 {
   log_menu.AppendCheckItem(ID_LINEAR_DEPTH, _("Linear depth"), wxString());
-  log_menu.AppendCheckItem(ID_LOG2_DEPTH, _("Logariphmic depth base 2"), wxString());
-  log_menu.AppendCheckItem(ID_LOG10_DEPTH, _("Logariphmic depth base 10"), wxString());
+  log_menu.AppendCheckItem(ID_LOG2_DEPTH, _("Logarithmic depth base 2"), wxString());
+  log_menu.AppendCheckItem(ID_LOG10_DEPTH, _("Logarithmic depth base 10"), wxString());
   for (const wchar_t* preset : {L"20", L"50", L"100", L"200", L"500", L"1000"})
     scale_combo->Append(preset);
   refresh();

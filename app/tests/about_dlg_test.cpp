@@ -22,7 +22,7 @@ TEST_F(GuiTest, AboutBoxShowsNameAndRunningVersion)
     return wxID_OK;
   });
   dialog::show_about(nullptr);
-  EXPECT_EQ(title, wxS("About programm"));
+  EXPECT_EQ(title, wxS("About program"));
   EXPECT_EQ(product, wxS("Kerrin 2"));
   EXPECT_EQ(version, wxS("Version 2.12.8 (07.04.2026)"));
   EXPECT_EQ(ui.shown().back().parent, nullptr);

@@ -102,7 +102,7 @@ gui_test::ScriptedUiService::DialogAnswer drive(std::function<int(D&)> act)
     // With a window manager the toolkit may defer the showing until the manager answers; a
     // press before that would be undone by the late showing. Acting once the dialog is mapped
     // avoids that race.
-    gui_test::wait_until([&] { return gtk_widget_get_mapped(dialog->GetHandle()); }, 2000);
+    gui_test::wait_until([&] { return gtk_widget_get_mapped(dialog->GetHandle()); });
     gui_test::process_events();
     const int code = act(*dialog);
     if (dialog->IsShown()) dialog->Hide();

@@ -172,7 +172,7 @@ TEST_F(RockDialogTest, RulerRowsFollowTypingAndOkStoresThemInOneStep)
   const gx::Font font = ruller().marks().font();
   ui.answer(drive<RullerDlg>([&](RullerDlg& d) {
     wxGrid& grid = *d.grid();
-    EXPECT_EQ(d.GetTitle(), "Ruller");
+    EXPECT_EQ(d.GetTitle(), "Ruler");
     EXPECT_EQ(grid.GetNumberRows(), 4);
     EXPECT_EQ(grid.GetCellValue(2, 0), "10");
     EXPECT_EQ(grid.GetCellValue(2, 2), "1");
@@ -208,7 +208,7 @@ TEST_F(RockDialogTest, RulerRowsFollowTypingAndOkStoresThemInOneStep)
   EXPECT_TRUE(marks[2].t);
   EXPECT_EQ(ruller().chess().step, 2.5);
   EXPECT_TRUE(ruller().marks().font().equal(font));  // the label font stays
-  EXPECT_EQ(action::undo_name(), L"changing ruller");
+  EXPECT_EQ(action::undo_name(), L"changing ruler");
   EXPECT_EQ(events(), 1);
 
   action::undo();

@@ -305,7 +305,7 @@ TEST_F(CurvesTrackTest, TrackMenusListTheirItemsWithPasteOnlyForClipboardText)
   set_clipboard_text(false);
   EXPECT_EQ(popup(new curves::DataHandler(&editor(), &track()), 0), track_menu(false));
   const std::vector<std::string> curve_items = {
-      "-",          "6006 Add classic ruller", "6007 Add no zero ruller",
+      "-",          "6006 Add classic ruler", "6007 Add no zero ruler",
       "-",          "6009 Shift depth",        "-",
       "6010 Remove"};
   EXPECT_EQ(popup(new curves::CurveHandler(&editor(), &track(), &c), 0),
@@ -362,7 +362,7 @@ TEST_F(CurvesTrackTest, AddingARulerFromTheCurveMenuLeavesNoHandler)
   popup(new curves::CurveHandler(&editor(), &track(), &c), 6007);
   EXPECT_NE(dynamic_cast<krb::curve::NoZeroRuller*>(c.ruller()), nullptr);
   EXPECT_EQ(canvas().active, nullptr);
-  EXPECT_EQ(action::undo_name(), L"changing ruller");
+  EXPECT_EQ(action::undo_name(), L"changing ruler");
 }
 
 // ---- Fills and separator ----
@@ -700,7 +700,7 @@ TEST_F(RullersTest, PopupsSwitchKindKeepingPositionAndDeleteIsOneStep)
   lay_out();
   const std::vector<std::string> classic =
       popup(new curves::ClassicRullerHandler(&editor(), &track(), &c, c.ruller()), 6007);
-  EXPECT_EQ(classic, (track_menu(false) + Items{"-", "6007 No zero ruller", "6005 Delete ruller"}));
+  EXPECT_EQ(classic, (track_menu(false) + Items{"-", "6007 No zero ruler", "6005 Delete ruler"}));
   ASSERT_NE(dynamic_cast<krb::curve::NoZeroRuller*>(c.ruller()), nullptr);
   EXPECT_DOUBLE_EQ(c.ruller()->position().y, 7);
   EXPECT_EQ(c.options().ruller.type, 2u);
@@ -709,13 +709,13 @@ TEST_F(RullersTest, PopupsSwitchKindKeepingPositionAndDeleteIsOneStep)
   const std::vector<std::string> nozero =
       popup(new curves::NoZeroRullerHandler(&editor(), &track(), &c, c.ruller()), 0);
   EXPECT_EQ(nozero, (track_menu(false) + Items{"-", "6009 Shift depth", "-", "6010 Remove", "-",
-                                               "6006 Classic ruller", "6005 Delete ruller"}));
+                                               "6006 Classic ruler", "6005 Delete ruler"}));
   const unsigned before = steps();
   auto* h = activate(new curves::NoZeroRullerHandler(&editor(), &track(), &c, c.ruller()));
   EXPECT_TRUE(h->remove());
   EXPECT_EQ(c.ruller(), nullptr);
   EXPECT_EQ(steps(), before + 1);
-  EXPECT_EQ(action::undo_name(), L"changing ruller");
+  EXPECT_EQ(action::undo_name(), L"changing ruler");
   gui_test::process_events();
   EXPECT_EQ(canvas().active, nullptr);
 }

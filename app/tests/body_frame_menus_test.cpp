@@ -36,7 +36,7 @@ std::unique_ptr<krb::EmptyBlock> named(const wchar_t* name)
 
 const std::vector<Item> add_items{{6999, "Add text", false},       {7000, "Add table", false},
                                   {7001, "Add curves", false},     {7002, "Add rock", false},
-                                  {7003, "Add ruller", false},     {7004, "Add graphics", false},
+                                  {7003, "Add ruler", false},     {7004, "Add graphics", false},
                                   {7005, "Add empty block", false}};
 
 std::vector<Item> own_items(bool border)
@@ -114,7 +114,7 @@ TEST_F(BodyMenus, RemoveFromThePopupRemovesTheTrackAndRunsNothingAfterIt)
   const wxString shown =
       popup(new frame::MoveBlockHandler(&editor(), &track(1), inside(track(1))), 7009);
   EXPECT_EQ(shown,
-            "Add text\nAdd table\nAdd curves\nAdd rock\nAdd ruller\nAdd graphics\nAdd empty "
+            "Add text\nAdd table\nAdd curves\nAdd rock\nAdd ruler\nAdd graphics\nAdd empty "
             "block\n-\nRemove\n-\nRename\nBorder");
   EXPECT_EQ(order(), "A,C,");
   EXPECT_EQ(canvas().active, nullptr);

@@ -111,7 +111,7 @@ TEST_F(RullerHandlers, TheDataMenuOnlyConfiguresTheRulerAndTheFontIsAlwaysAStep)
 {
   int shown = 0;
   const auto scripted = cancelled_ruller(shown);
-  EXPECT_EQ(popup(new ruller::RullerHandler(&editor(), &ruler()), 5999), "Configure ruller");
+  EXPECT_EQ(popup(new ruller::RullerHandler(&editor(), &ruler()), 5999), "Configure ruler");
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(steps(), 0u);
   auto* h = activate(new ruller::RullerHandler(&editor(), &ruler()));
@@ -129,8 +129,8 @@ TEST_F(RullerHandlers, TheStructurePopupStartsWithConfigureRuller)
 {
   const gx::Point2 inside{ruler().bounds().x + 15, ruler().bounds().y + 5};
   const wxString items = popup(new ruller::MoveHandler(&editor(), &ruler(), inside), wxID_NONE);
-  EXPECT_TRUE(items.StartsWith("Configure ruller\n")) << items;
-  EXPECT_FALSE(items.StartsWith("Configure ruller\n-")) << items;
+  EXPECT_TRUE(items.StartsWith("Configure ruler\n")) << items;
+  EXPECT_FALSE(items.StartsWith("Configure ruler\n-")) << items;
   auto* h = activate(new ruller::MoveHandler(&editor(), &ruler(), inside));
   h->set_font(h->font());
   expect_one_step(L"changing font");
@@ -142,15 +142,15 @@ TEST_F(RullerHandlers, EachHandlerOffersItsItemsWithTheirIds)
   using body_test::Separator;
   ruler().set_border(true);
   const gx::Point2 inside{ruler().bounds().x + 15, ruler().bounds().y + 5};
-  const std::vector<Item> configure{{5999, "Configure ruller", false}};
-  // The structure popup: "Configure ruller", then the block structure menu without a
+  const std::vector<Item> configure{{5999, "Configure ruler", false}};
+  // The structure popup: "Configure ruler", then the block structure menu without a
   // separator between.
-  const std::vector<Item> structure{{7010, "Configure ruller", false},
+  const std::vector<Item> structure{{7010, "Configure ruler", false},
                                     {6999, "Add text", false},
                                     {7000, "Add table", false},
                                     {7001, "Add curves", false},
                                     {7002, "Add rock", false},
-                                    {7003, "Add ruller", false},
+                                    {7003, "Add ruler", false},
                                     {7004, "Add graphics", false},
                                     {7005, "Add empty block", false},
                                     Separator,

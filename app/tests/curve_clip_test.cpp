@@ -20,6 +20,7 @@
 #include <testing/command.h>
 #include <testing/testdata.h>
 
+#include "command_steps.h"
 #include "document_frame.h"
 #include "editor/block/document_editor.h"
 #include "editor/canvas.h"
@@ -27,13 +28,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using command_test::add;
 using testing_support::run;
-
-template <class T, class... Args>
-T& add(krb::Block& parent, Args&&... args)
-{
-  return static_cast<T&>(parent.append(std::make_unique<T>(std::forward<Args>(args)...)));
-}
 
 // A body at 1:200 over 0-100 m of three curves tracks; the middle one holds COND at value
 // scale 200 (per cm) over -2600 to 6600, which runs from -130 to +330 mm: segments that cross

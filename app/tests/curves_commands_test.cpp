@@ -406,7 +406,7 @@ TEST_F(CurvesTest, RullerKeepsItsPositionAndNoneClearsThePresetKind)
   EXPECT_EQ(live().curves()[0].ruller(), nullptr);
   EXPECT_EQ(live().curves()[0].options().ruller.type, 0u);
   EXPECT_EQ(action::undo_count(), 2u);
-  EXPECT_EQ(action::undo_name(), L"changing ruller");
+  EXPECT_EQ(action::undo_name(), L"changing ruler");
 }
 
 // The table choice: the first table, or none.

@@ -63,6 +63,7 @@ template <class Act>
 int shown(wxDialog& dialog, Act&& act, const int button = wxID_OK)
 {
   dialog.Show();
+  EXPECT_TRUE(gui_test::wait_until_mapped(dialog));
   gui_test::process_events();
   act();
   auto* pressed = dynamic_cast<wxButton*>(dialog.FindWindow(button));

@@ -269,7 +269,7 @@ TEST_F(DocumentsTest, ANewerFileWarnsAndRaisesTheNewestVersion)
   ASSERT_EQ(ui.shown().size(), 1u);
   EXPECT_EQ(ui.shown()[0].message,
             "File created in newest version 2.13.0 and can be loaded with errors.\nPlease "
-            "update the programm.");
+            "update the program.");
   EXPECT_EQ(ui.shown()[0].parent, nullptr);
   EXPECT_EQ(document_pages(), 1u);
   EXPECT_EQ(krb::options().max_version.as_string(), L"2.13.0");
@@ -285,7 +285,7 @@ TEST_F(DocumentsTest, ANewerFileWarnsAndRaisesTheNewestVersion)
   ui.answer(wxOK);
   action::check_newer_version();
   EXPECT_EQ(ui.shown().back().message,
-            "Version 2.13.0 already exists.\nPlease update the programm");
+            "Version 2.13.0 already exists.\nPlease update the program");
 }
 
 TEST_F(DocumentsTest, ACreatedDocumentHasNoFileOfItsOwn)

@@ -42,7 +42,7 @@ TEST(FileTypeTest, TheTableHoldsTheTwentyOneTypesInOrder)
       {"Text tables", "txt"},
       {"CSV files", "csv"},
       {"LAS files", "las"},
-      {"Enchanced metafile", "emf"},
+      {"Enhanced metafile", "emf"},
       {"Portable document format", "pdf"},
       {"Tavlen2 document", "kvx"},
       {"Windows bitmap", "bmp"},
@@ -261,7 +261,7 @@ class KeyInFileDialog : public UiService {
   void tick()
   {
     if (!m_dialog) return;
-    if (++m_ticks > 300) {
+    if (++m_ticks > gui_test::WaitLimitMs / 50) {
       m_gave_up = true;
       m_dialog->EndModal(wxID_CANCEL);
       return;

@@ -448,7 +448,7 @@ TEST_F(GlyphCommands, RemovingAGroupAsksWithItsCountAndLeavesTheUses)
   ui.answer(wxYES);
   action::remove_rock_group(group(L"Rocks"));
   EXPECT_EQ(ui.shown().back().message,
-            "Are you realy want to delete group 'Rocks' with 3 rock codes?");
+            "Are you really want to delete group 'Rocks' with 3 rock codes?");
   EXPECT_EQ(ui.shown().back().caption, "Confirm");
   expect_one_step(L"removing");
   EXPECT_EQ(page->document().rock().find_glyph(L"Sand"), nullptr);

@@ -63,10 +63,10 @@
 #include "dialog/rock/fill_dialog.h"
 #include "dialog/rock/hatch_dialog.h"
 #include "dialog/rock/image_dialog.h"
-#include "dialog/rock/rock_import_dlg.h"
 #include "editor/block/document_editor.h"
 #include "editor/canvas.h"
 #include "frame_fixture.h"
+#include "import_steps.h"
 #include "pane/center/welcome_page.h"
 #include "pane/doc_pane.h"
 #include "pane/print_pane.h"
@@ -280,17 +280,6 @@ TEST_F(GuideScreens, LasImportWithTheDefaultPresets)
   EXPECT_TRUE(errors().empty());
 }
 
-// The text source panel of the shown import dialog reads its file again split at ";".
-void choose_semicolon(dialog::table::ImportDlg& dlg)
-{
-  for (wxWindow* child : dlg.file_window()->GetChildren())
-    if (auto* choice = dynamic_cast<wxChoice*>(child)) {
-      choice->SetSelection(1);
-      panel_test::send(*choice, wxEVT_CHOICE, 1);
-    }
-  gui_test::process_events();
-}
-
 TEST_F(GuideScreens, TableImportsIntoTheEmptySheet)
 {
   action::create_document_from(example("Empty sheet.krx"));
@@ -305,7 +294,7 @@ TEST_F(GuideScreens, TableImportsIntoTheEmptySheet)
   // Each import: the file's rows split at ";", the picture, then Import.
   const auto import = [&](const std::string& shot, const std::function<void(ImportDlg&)>& act) {
     shoot_dialog<ImportDlg>(shot, [act](ImportDlg& dlg) {
-      choose_semicolon(dlg);
+      import_test::choose_semicolon(dlg);
       act(dlg);
       gui_test::process_events();
       EXPECT_TRUE(dlg.import_button()->IsEnabled());
@@ -391,12 +380,14 @@ TEST_F(GuideScreens, DialogsOfTheSampleSheet)
       "table_color", [](dialog::block::ColumnColorDlg&) { return wxID_CANCEL; });
   action::edit_column_colors(formations, 2);
 
-  // The glyph editors, one of each kind; the metafile glyph comes from a picture file.
+  // The glyph editors, one of each kind; the metafile glyph comes from a picture file
+  // (app/tests/fixtures/gypsum.emf, made by make_gypsum_emf.cpp beside it).
   krb::rock::Rock& rock = doc.rock();
   const auto bytes = testing_support::read_file<std::vector<unsigned char>>(
-      testing_support::source_dir() / "lib_gx/tests/fixtures/picture.emf");
+      testing_support::source_dir() / "app/tests/fixtures/gypsum.emf");
   auto emf = std::make_unique<krb::rock::EmfGlyph>(L"Gypsum", bytes.data(), bytes.size());
   emf->set_style(krb::rock::ImageGlyph::Style::chess2);
+  emf->set_code(L"GYP");
   action::add_glyph(std::move(emf), rock.find_group(L"Other"), nullptr);
   const auto edit = [](krb::rock::Glyph& glyph) {
     return dialog::Provider<dialog::GlyphEditor>::make(nullptr, _("Glyph"))->edit(glyph);

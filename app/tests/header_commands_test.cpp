@@ -198,15 +198,17 @@ TEST_F(HeaderCommandsTest, PicturesOfEveryOfferedFormatLoad)
   EXPECT_EQ(header().count(), 3u);
 }
 
-TEST_F(HeaderCommandsTest, TransparentPixelsKeepTheirColourAndExportReadsBack)
+TEST_F(HeaderCommandsTest, TransparentPixelsLieOnWhiteAndExportReadsBack)
 {
   open(sample());
-  wxImage image(2, 1);
+  wxImage image(3, 1);
   image.SetRGB(0, 0, 255, 0, 0);
   image.SetRGB(1, 0, 0, 0, 255);
+  image.SetRGB(2, 0, 0, 0, 0);
   image.SetAlpha();
   image.SetAlpha(0, 0, 0);
   image.SetAlpha(1, 0, 255);
+  image.SetAlpha(2, 0, 128);
   ASSERT_TRUE(image.SaveFile(file("clear.png"), wxBITMAP_TYPE_PNG));
 
   krb::HeaderBitmap& block =
@@ -215,17 +217,29 @@ TEST_F(HeaderCommandsTest, TransparentPixelsKeepTheirColourAndExportReadsBack)
   ui.answer_paths({file("clear.png")});
   action::import_header_bitmap(block);
   expect_one_step(L"importing");
-  EXPECT_EQ(block.bitmap().get_pixel(0, 0).value(), 0xFF0000u);
+  // The paper shows through: transparent red is white, half-transparent black is grey.
+  EXPECT_EQ(block.bitmap().get_pixel(0, 0).value(), 0xFFFFFFu);
   EXPECT_EQ(block.bitmap().get_pixel(1, 0).value(), 0x0000FFu);
+  EXPECT_EQ(block.bitmap().get_pixel(2, 0).value(), 0x7F7F7Fu);
   EXPECT_DOUBLE_EQ(block.bounds().w, 30) << "the bounds stay";
 
   ui.answer_paths({file("again.png")});
   action::export_header_bitmap(block);
   krb::HeaderBitmap back;
   action::load_bitmap_file(back, file("again.png"));
-  EXPECT_EQ(back.bitmap().width, 2u);
+  EXPECT_EQ(back.bitmap().width, 3u);
   EXPECT_EQ(back.bitmap().pixels, block.bitmap().pixels);
   EXPECT_EQ(action::undo_count(), 1u) << "exporting records nothing";
+
+  // A GIF's transparent colour shows the paper too.
+  if (!convert("-size 2x1 xc:'rgb(255,0,0)' -fill 'rgb(0,0,255)' -draw 'point 1,0' "
+               "-transparent 'rgb(255,0,0)'",
+               "clear.gif"))
+    GTEST_SKIP() << "ImageMagick's convert is not installed";
+  krb::HeaderBitmap gif;
+  action::load_bitmap_file(gif, file("clear.gif"));
+  EXPECT_EQ(gif.bitmap().get_pixel(0, 0).value(), 0xFFFFFFu);
+  EXPECT_EQ(gif.bitmap().get_pixel(1, 0).value(), 0x0000FFu);
 }
 
 TEST_F(HeaderCommandsTest, BadPicturesAreRefusedBeforeAnyStep)

@@ -43,6 +43,7 @@
 #include "dialog/import/text_panel.h"
 #include "dialog/import/values_panel.h"
 #include "dialog/provider.h"
+#include "import_steps.h"
 #include "panel_fixture.h"
 
 namespace {
@@ -203,17 +204,6 @@ std::vector<std::wstring> table_rows(const krb::BodyTable& track)
   return rows;
 }
 
-// The text source panel of the shown import dialog reads the file again split at ";".
-void choose_semicolon(ImportDlg& dlg)
-{
-  for (wxWindow* child : dlg.file_window()->GetChildren())
-    if (auto* choice = dynamic_cast<wxChoice*>(child)) {
-      choice->SetSelection(1);
-      panel_test::send(*choice, wxEVT_CHOICE, 1);
-    }
-  gui_test::process_events();
-}
-
 TEST_F(ImportCommandTest, TableTrackExportWritesTheImportedRowsAsAnsiText)
 {
   krb::BodyTable& track = block<krb::BodyTable>();
@@ -226,7 +216,7 @@ TEST_F(ImportCommandTest, TableTrackExportWritesTheImportedRowsAsAnsiText)
   std::vector<wxString> labels;
   ui.answer([&](wxDialog& shown) {
     auto& dlg = dynamic_cast<ImportDlg&>(shown);
-    choose_semicolon(dlg);
+    import_test::choose_semicolon(dlg);
     auto& panel = dynamic_cast<dialog::table::BodyTablePanel&>(*dlg.block_window());
     for (int c = 0; c < 2; ++c) labels.push_back(panel.grid()->GetColLabelValue(c));
     return dlg.import_button()->IsEnabled() ? wxID_OK : wxID_CANCEL;
@@ -248,7 +238,7 @@ TEST_F(ImportCommandTest, TableTrackExportWritesTheImportedRowsAsAnsiText)
   block<krb::BodyTable>().ranges().clear();
   ui.answer([&](wxDialog& shown) {
     auto& dlg = dynamic_cast<ImportDlg&>(shown);
-    choose_semicolon(dlg);
+    import_test::choose_semicolon(dlg);
     return dlg.import_button()->IsEnabled() ? wxID_OK : wxID_CANCEL;
   });
   action::import_table_file(block<krb::BodyTable>(), out);

@@ -304,7 +304,7 @@ TEST_F(MainFrameTest, VersionReminder)
     ASSERT_EQ(ui.shown().size() - before, c.reminded ? 1u : 0u) << c.recorded_after;
     if (c.reminded) {
       EXPECT_EQ(ui.shown().back().message,
-                "Version 2.13.0 already exists.\nPlease update the programm");
+                "Version 2.13.0 already exists.\nPlease update the program");
     }
   }
 }

@@ -139,7 +139,7 @@ class PrintPaneTest : public gui_test::FrameTest {
     sim.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
     gui_test::process_events();
     sim.MouseClick();
-    gui_test::wait_until([&] { return !fs::is_empty(dir) || !errors().empty(); }, 3000);
+    gui_test::wait_until([&] { return !fs::is_empty(dir) || !errors().empty(); });
     gui_test::process_events();
   }
   int page_count(const fs::path& job)

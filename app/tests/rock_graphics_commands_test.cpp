@@ -198,7 +198,7 @@ TEST_F(RockCommands, ConfirmedRulerDialogRecordsAStepEvenWithoutAChange)
     if (code == wxID_CANCEL) expect_nothing(before);
   }
   EXPECT_EQ(applied, 1);
-  expect_one_step(L"changing ruller");
+  expect_one_step(L"changing ruler");
 }
 
 TEST_F(RockCommands, ImportFromADocumentKeepsUnknownCodes)

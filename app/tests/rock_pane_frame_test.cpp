@@ -131,7 +131,7 @@ TEST_F(RockPaneTest, ImportStartsOnThePressOfARealClick)
   EXPECT_EQ(ui.shown()[0].kind, "files");
   pointer.MouseUp();
   // The release comes and goes: nothing more is asked.
-  gui_test::wait_until([&] { return wxGetMouseState().LeftIsDown() == false; }, 500);
+  gui_test::wait_until([&] { return wxGetMouseState().LeftIsDown() == false; });
   gui_test::process_events();
   EXPECT_EQ(ui.shown().size(), 1u);
   EXPECT_EQ(steps(), 0u);

@@ -171,6 +171,20 @@ TEST_F(ShapeDrawingTest, RectangleModeAddsOneDraggedRectangleAndReturnsToEditing
   pointer.MouseDown();
   for (const gx::Point2& p : {gx::Point2{15, 12}, gx::Point2{25, 20}, gx::Point2{30, 25}})
     pointer.MouseMove(screen(p));
+  // GTK may hold back the last of quick motions: the release waits until the rectangle has
+  // followed the pointer to its end, leaving and coming back once more when it has not.
+  auto* drawing = dynamic_cast<editor::shape::ModeRect*>(installed());
+  ASSERT_NE(drawing, nullptr);
+  const auto followed = [&] {
+    const gx::Rect& r = drawing->rect;
+    return std::abs(r.x + r.w - 30) < 0.5 && std::abs(r.y + r.h - 25) < 0.5;
+  };
+  for (int attempt = 0; attempt < 5 && !gui_test::wait_until(followed, gui_test::WaitLimitMs / 5);
+       ++attempt) {
+    pointer.MouseMove(screen({29, 24}));
+    pointer.MouseMove(screen({30, 25}));
+  }
+  ASSERT_TRUE(followed());
   pointer.MouseUp();
   ASSERT_TRUE(gui_test::wait_until([&] { return editor->group().size() == 1; }));
   settle();

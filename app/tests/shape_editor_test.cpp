@@ -601,11 +601,13 @@ TEST_F(ShapeEditorTest, RealPointerBandSelectsThenDragsTheSelection)
       [&] { return dynamic_cast<editor::shape::group::RectSelector*>(editor->active); }));
   auto* band = dynamic_cast<editor::shape::group::RectSelector*>(editor->active);
   // GTK may hold back the last of quick motions: move again (a hair further) until the band
-  // has followed, so the release never ends a shorter band.
+  // has followed, so the release never ends a shorter band. A motion that was not held back
+  // ends the wait when it comes, however long a loaded machine takes to deliver it.
   const auto band_to = [&](const gx::Point2& p, const double w, const double h) {
     for (int attempt = 0; attempt < 5; ++attempt) {
       mouse.MouseMove(screen({p.x + 0.1 * attempt, p.y + 0.1 * attempt}));
-      if (gui_test::wait_until([&] { return band->band.w > w && band->band.h > h; }, 1000))
+      if (gui_test::wait_until([&] { return band->band.w > w && band->band.h > h; },
+                               gui_test::WaitLimitMs / 5))
         return true;
     }
     return false;

@@ -138,7 +138,7 @@ TEST_F(StatsPaneTest, RowsPerCurveKind)
   select(new curves::DataHandler(&editor(), &track()));
   EXPECT_FALSE(grid().IsEnabled());
   EXPECT_EQ(grid().GetNumberRows(), 0);
-  EXPECT_EQ(grid().GetColLabelValue(5), "Mod");
+  EXPECT_EQ(grid().GetColLabelValue(5), "Mode");
   select(new curves::RangeHandler(&editor(), &track(), &range));
   wxGridEvent dclick(grid().GetId(), wxEVT_GRID_CELL_LEFT_DCLICK, &grid(), 0, 0);
   grid().GetEventHandler()->ProcessEvent(dclick);

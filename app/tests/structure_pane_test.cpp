@@ -284,8 +284,8 @@ TEST_F(StructurePaneTest, BodyPanelRangeAndLogBase)
     wxString checked;  // the item checked when the menu opened
   };
   const Choice choices[] = {{pane::ID_LOG10_DEPTH, 5, wxS("[x] Linear depth")},
-                            {pane::ID_LOG10_DEPTH, 5, wxS("[x] Logariphmic depth base 10")},
-                            {pane::ID_LINEAR_DEPTH, 6, wxS("[x] Logariphmic depth base 10")}};
+                            {pane::ID_LOG10_DEPTH, 5, wxS("[x] Logarithmic depth base 10")},
+                            {pane::ID_LINEAR_DEPTH, 6, wxS("[x] Logarithmic depth base 10")}};
   for (const Choice& c : choices) {
     ui.answer(c.id);
     wxCommandEvent press(wxEVT_BUTTON, panel().log_button->GetId());

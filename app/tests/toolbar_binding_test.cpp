@@ -337,7 +337,7 @@ TEST_F(ToolbarBindingTest, CurveMenuSetsKindRulerStepAndPrecision)
   ASSERT_NE(dynamic_cast<const krb::curve::ClassicRuller*>(old), nullptr);
   choose(CurveToolbar::ID_CLASSIC_RULLER);
   EXPECT_EQ(bar.handler(), nullptr);
-  EXPECT_EQ(action::undo_name(), L"changing ruller");
+  EXPECT_EQ(action::undo_name(), L"changing ruler");
   gui_test::process_events();
   EXPECT_NE(curve().ruller(), old);
 
@@ -349,7 +349,7 @@ TEST_F(ToolbarBindingTest, CurveMenuSetsKindRulerStepAndPrecision)
   bind();
   const unsigned steps = action::undo_count();
   items = choose(CurveToolbar::ID_PRECISION_0);
-  EXPECT_NE(items.Find(wxS("[x] No ruller")), wxNOT_FOUND) << items;
+  EXPECT_NE(items.Find(wxS("[x] No ruler")), wxNOT_FOUND) << items;
   EXPECT_EQ(action::undo_count(), steps);
 }
 

@@ -46,7 +46,7 @@ CurveToolbar::CurveToolbar(wxWindow* parent, const wxWindowID id, const wxPoint&
   m_scale_box =
       new wxComboBox(this, ID_SCALE, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr, 0);
   AddControl(m_scale_box, wxString());
-  AddTool(ID_RULLER, wxString(), icons().get(ICON_CURVE_RULLER), _("Curve ruller options"));
+  AddTool(ID_RULLER, wxString(), icons().get(ICON_CURVE_RULLER), _("Curve ruler options"));
   SetToolDropDown(ID_RULLER, true);
   AddTool(ID_FILL, wxString(), icons().get(ICON_CURVE_FILL), _("Curve fill options"));
   Realize();
@@ -54,24 +54,24 @@ CurveToolbar::CurveToolbar(wxWindow* parent, const wxWindowID id, const wxPoint&
   m_menu.Append(ID_EDIT_SCALES, _("Edit scale list"));
   m_menu.Append(ID_DIMENSION, _("Dimension"));
   m_menu.AppendSeparator();
-  m_menu.AppendCheckItem(ID_NO_RULLER, _("No ruller"));
-  m_menu.AppendCheckItem(ID_CLASSIC_RULLER, _("Classic ruller"));
-  m_menu.AppendCheckItem(ID_NOZERO_RULLER, _("No zero ruller"));
+  m_menu.AppendCheckItem(ID_NO_RULLER, _("No ruler"));
+  m_menu.AppendCheckItem(ID_CLASSIC_RULLER, _("Classic ruler"));
+  m_menu.AppendCheckItem(ID_NOZERO_RULLER, _("No zero ruler"));
   m_menu.AppendSeparator();
   m_menu.AppendCheckItem(ID_STEP_10, _("Step 10 mm"));
   m_menu.AppendCheckItem(ID_STEP_20, _("Step 20 mm"));
   m_menu.AppendCheckItem(ID_STEP_50, _("Step 50 mm"));
   m_menu.AppendSeparator();
   m_menu.AppendCheckItem(ID_LINEAR, _("Linear scale"));
-  m_menu.AppendCheckItem(ID_LOG2, _("Logariphmic scale base 2"));
-  m_menu.AppendCheckItem(ID_LOG5, _("Logariphmic scale base 5"));
-  m_menu.AppendCheckItem(ID_LOG10, _("Logariphmic scale base 10"));
+  m_menu.AppendCheckItem(ID_LOG2, _("Logarithmic scale base 2"));
+  m_menu.AppendCheckItem(ID_LOG5, _("Logarithmic scale base 5"));
+  m_menu.AppendCheckItem(ID_LOG10, _("Logarithmic scale base 10"));
   m_menu.AppendSeparator();
-  m_menu.AppendCheckItem(ID_PRECISION_0, _("Ruller precision 0"));
-  m_menu.AppendCheckItem(ID_PRECISION_0 + 1, _("Ruller precision 0.0"));
-  m_menu.AppendCheckItem(ID_PRECISION_0 + 2, _("Ruller precision 0.00"));
-  m_menu.AppendCheckItem(ID_PRECISION_0 + 3, _("Ruller precision 0.000"));
-  m_menu.AppendCheckItem(ID_PRECISION_4, _("Ruller precision 0.0000"));
+  m_menu.AppendCheckItem(ID_PRECISION_0, _("Ruler precision 0"));
+  m_menu.AppendCheckItem(ID_PRECISION_0 + 1, _("Ruler precision 0.0"));
+  m_menu.AppendCheckItem(ID_PRECISION_0 + 2, _("Ruler precision 0.00"));
+  m_menu.AppendCheckItem(ID_PRECISION_0 + 3, _("Ruler precision 0.000"));
+  m_menu.AppendCheckItem(ID_PRECISION_4, _("Ruler precision 0.0000"));
 }
 
 CurveToolbar::~CurveToolbar() = default;

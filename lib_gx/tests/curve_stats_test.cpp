@@ -154,8 +154,8 @@ TEST(CurveStats, NamesAreTranslated)
 {
   Marking marking;
   io::Translator::set(&marking);
-  const wchar_t* names[] = {L"~Min",     L"~Max", L"~Mx",       L"~Sigma",
-                            L"~Mediana", L"~Mod", L"~<Unknown>"};
+  const wchar_t* names[] = {L"~Min",    L"~Max",  L"~Mean",     L"~Sigma",
+                            L"~Median", L"~Mode", L"~<Unknown>"};
   for (int t = 0; t <= 6; ++t)
     EXPECT_EQ(gx::CurveStats::get_name(static_cast<gx::CurveStats::Type>(t)), names[t]);
   EXPECT_EQ(gx::CurveStats::get_name(static_cast<gx::CurveStats::Type>(7)), L"~<Unknown>");

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <testing/command.h>
+#include <testing/raster_distance.h>
 #include <testing/testdata.h>
 
 #include <gx/gui/formated_text.h>
@@ -164,6 +166,56 @@ TEST(PdfGraphics, TextMapsReadWithoutWarnings)
     EXPECT_NE(text.out.find(expected), std::string::npos) << expected << "\n" << text.out;
   auto check = run("qpdf --check '" + path.string() + "'");
   EXPECT_EQ(check.status, 0) << check.out;
+}
+
+// The codes of a descendant font's /W array in a file, each with its width.
+std::map<int, int> widths_in(const fs::path& pdf)
+{
+  const fs::path qdf = pdf.string() + ".qdf";
+  run("qpdf --qdf --object-streams=disable '" + pdf.string() + "' '" + qdf.string() + "'");
+  const std::string all = read_file(qdf);
+  std::map<int, int> widths;
+  std::size_t at = all.find("/W [");
+  if (at == std::string::npos) return widths;
+  std::istringstream tokens(all.substr(at + 4));
+  int code = -1;
+  for (std::string token; tokens >> token && token != "]";) {
+    if (token == "[") {
+      for (std::string w; tokens >> w && w != "]";) widths[code++] = std::stoi(w);
+    } else {
+      code = std::stoi(token);
+    }
+  }
+  return widths;
+}
+
+// A font carries the widths (and glyph map) of the characters shown only, also when more text
+// is drawn after a first save; the text reads back and lays out as before.
+TEST(PdfGraphics, FontsCarryTheWidthsOfTheCharactersShownOnly)
+{
+  auto dir = testing_support::scratch_dir("pdf-shown");
+  const fs::path first = dir / "first.pdf", second = dir / "second.pdf";
+  {
+    PdfGraphics pdf(wide(first), {150, 100});
+    pdf.set_font(font());
+    pdf.draw_text(L"Well 7", {10, 10});
+    pdf.save();
+    EXPECT_EQ(widths_in(first),
+              (std::map<int, int>{{' ', 277}, {'7', 556}, {'W', 943}, {'e', 556}, {'l', 222}}));
+    pdf.draw_text(L"Яр", {10, 30});
+    pdf.save();
+  }
+  fs::rename(first, second);
+  const std::map<int, int> widths = widths_in(second);
+  EXPECT_EQ(widths.size(), 7u);
+  EXPECT_EQ(widths.count(0x42F), 1u) << "Я";
+  EXPECT_EQ(widths.count(0x440), 1u) << "р";
+  const auto text = run("pdftotext '" + second.string() + "' -");
+  EXPECT_NE(text.out.find("Well 7"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("Яр"), std::string::npos) << text.out;
+  // pdftotext places the words by the widths: "Well" and "7" stay one word apart.
+  const auto layout = run("pdftotext -bbox '" + second.string() + "' -");
+  EXPECT_NE(layout.out.find(">Well</word>"), std::string::npos) << layout.out;
 }
 
 // Labels in many colours share one embedded font and one font selection: the colour is only
@@ -1016,4 +1068,85 @@ TEST(PdfGraphics, LongPathsKeepTheExtremesOfEachPrintRow)
       EXPECT_NE(text.find("56.68 "), std::string::npos) << c.what;
     }
   }
+}
+
+// A long solid line is written reduced within the tolerance, and what it draws stays within
+// 0.1 mm of every point given: at 600 dpi no dark pixel of either picture lies further than
+// that from the other's. Dashed lines and fills are not reduced further.
+TEST(PdfGraphics, LongSolidLinesAreSimplifiedWithinATenthOfAMillimetre)
+{
+  // A log's sweep: 100,000 samples running 120 mm across and back in every 5.5 mm of depth.
+  gx::Points2 sweep;
+  for (int i = 0; i < 100000; ++i)
+    sweep.push_back({10 + 60 * (1 + std::sin(i * 2 * 3.14159265358979 / 20000)), 10 + 0.00055 * i});
+  auto dir = testing_support::scratch_dir("pdf-simplify");
+  const auto write = [&](const std::string& name, double tolerance, const gx::Pen& pen, bool fill) {
+    const fs::path path = dir / name;
+    PdfGraphics pdf(wide(path), {140, 70});
+    pdf.set_path_tolerance(tolerance);
+    pdf.set_pen(pen);
+    pdf.set_brush(gx::Brush(gx::Color::GREEN, fill ? 0 : 1));
+    if (fill)
+      pdf.draw_polygon(sweep, false);
+    else
+      pdf.draw_polyline(sweep, false);
+    pdf.save();
+    return path;
+  };
+  const gx::Pen solid(gx::Color::BLACK, 1.5 * 25.4 / 72, gx::Pen::Solid);
+  const fs::path reduced = write("reduced.pdf", PdfGraphics::DefaultPathTolerance, solid, false);
+  const fs::path full = write("full.pdf", 0, solid, false);
+  EXPECT_LT(fs::file_size(reduced) * 10, fs::file_size(full));
+  const std::string text = content(reduced);
+  EXPECT_NE(text.find("1 j\n"), std::string::npos) << "the kept bends are joined round";
+
+  constexpr int Dpi = 600;
+  const auto a = testing_support::rasterise_pdf(reduced.string(), Dpi);
+  const auto b = testing_support::rasterise_pdf(full.string(), Dpi);
+  ASSERT_FALSE(a.pixels.empty());
+  EXPECT_LE(testing_support::dark_distance(a, b) * 25.4 / Dpi, 0.1);
+
+  for (const bool fill : {false, true}) {
+    const gx::Pen pen = fill ? solid : gx::Pen(gx::Color::BLACK, 0.5, gx::Pen::Dash);
+    EXPECT_EQ(content(write("a.pdf", PdfGraphics::DefaultPathTolerance, pen, fill)),
+              content(write("b.pdf", 1e-9, pen, fill)))
+        << (fill ? "fill" : "dashed line");
+  }
+}
+
+// Round joins are set for a reduced line only, and every other figure is mitred again, also
+// after a clip that began before the change ends.
+TEST(PdfGraphics, RoundJoinsEndWithTheReducedLine)
+{
+  gx::Points2 bend;
+  for (int i = 0; i <= 1000; ++i)
+    bend.push_back({50 + 20 * std::cos(i * 0.00314), 50 + 20 * std::sin(i * 0.00314)});
+  auto path = testing_support::scratch_dir("pdf-joins") / "joins.pdf";
+  {
+    PdfGraphics pdf(wide(path), {210, 297});
+    pdf.set_pen(gx::Pen(gx::Color::BLACK, 0.5, gx::Pen::Solid));
+    pdf.draw_polyline(bend, false);
+    pdf.draw_rect({10, 10, 20, 20});
+    pdf.clip({{0, 0}, {100, 0}, {100, 100}});
+    pdf.draw_polyline(bend, false);
+    pdf.clip({});
+    pdf.draw_rect({10, 10, 20, 20});
+    pdf.save();
+  }
+  // The joins, rectangles and graphics-state saves in the order written.
+  std::string ops;
+  std::istringstream text(content(path));
+  const auto ends = [](const std::string& line, const std::string& op) {
+    return line.size() >= op.size() && line.compare(line.size() - op.size(), op.size(), op) == 0;
+  };
+  for (std::string line; std::getline(text, line);) {
+    if (ends(line, " j") || line == "q" || line == "Q")
+      ops += line + ";";
+    else if (ends(line, " re"))
+      ops += "re;";
+  }
+  // The page begins mitred; the first line sets round joins and the rectangle mitres again;
+  // inside the clip the line
+  // sets them again, and the state restored after the clip is mitred already.
+  EXPECT_EQ(ops, "0 j;1 j;0 j;re;q;1 j;Q;re;");
 }

@@ -43,7 +43,7 @@ std::string error_of(const std::function<void()>& f)
   return "no error";
 }
 
-TEST(Png, WriteThenReadKeepsTheColoursAndReadsOpaqueAlpha)
+TEST(Png, WriteThenReadKeepsTheColours)
 {
   Bitmap bitmap(2, 1);
   bitmap.pixels[0] = Bitmap::Pixel(255, 0, 0);
@@ -60,8 +60,8 @@ TEST(Png, WriteThenReadKeepsTheColoursAndReadsOpaqueAlpha)
   ASSERT_EQ(back.height, 1u);
   EXPECT_EQ(back.pixels[0].value(), 0xFF0000u);
   EXPECT_EQ(back.pixels[1].value(), 0x0000FFu);
-  EXPECT_EQ(back.pixels[0].reserved, 255);
-  EXPECT_EQ(back.pixels[1].reserved, 255);
+  EXPECT_EQ(back.pixels[0].reserved, 0);
+  EXPECT_EQ(back.pixels[1].reserved, 0);
 }
 
 TEST(Png, FileRoundTrip)
@@ -98,6 +98,15 @@ TEST(Png, ReadsEveryVariant)
                         {"rgb16.png", false, false},
                         {"rgba.png", false, true},
                         {"interlaced.png", false, false}};
+  // The alpha form (alpha 255 - y * 100) lies on white: each channel c becomes
+  // (c * a + 255 * (255 - a)) / 255, rounded.
+  const auto on_white = [](std::uint32_t colour, unsigned y) {
+    const std::uint32_t a = 255 - y * 100;
+    std::uint32_t out = 0;
+    for (const int shift : {16, 8, 0})
+      out |= (((colour >> shift & 0xFF) * a + 255 * (255 - a) + 127) / 255) << shift;
+    return out;
+  };
   for (const auto& c : cases) {
     Bitmap b;
     Png::read(io::File::read(fixture(c.file)), b);
@@ -105,11 +114,28 @@ TEST(Png, ReadsEveryVariant)
     ASSERT_EQ(b.height, 3u) << c.file;
     for (unsigned y = 0; y < 3; ++y)
       for (unsigned x = 0; x < 4; ++x) {
-        EXPECT_EQ(b.get_pixel(x, y).value(), c.is_grey ? grey(x, y) : rgb(x, y))
+        const std::uint32_t stored = c.is_grey ? grey(x, y) : rgb(x, y);
+        EXPECT_EQ(b.get_pixel(x, y).value(), c.has_alpha ? on_white(stored, y) : stored)
             << c.file << " at " << x << ", " << y;
-        EXPECT_EQ(b.get_pixel(x, y).reserved, c.has_alpha ? 255 - y * 100 : 255) << c.file;
+        EXPECT_EQ(b.get_pixel(x, y).reserved, 0) << c.file;
       }
   }
+}
+
+TEST(Png, TransparentPixelsReadAsWhite)
+{
+  // Row 0 opaque, row 1 half transparent, row 2 fully transparent over stored black: what
+  // shows is the colour, a mix with white, and white.
+  Bitmap b;
+  Png::read(io::File::read(fixture("transparent.png")), b);
+  ASSERT_EQ(b.width, 2u);
+  ASSERT_EQ(b.height, 3u);
+  EXPECT_EQ(b.get_pixel(0, 0).value(), 0xFF0000u);
+  EXPECT_EQ(b.get_pixel(1, 0).value(), 0x000000u);
+  EXPECT_EQ(b.get_pixel(0, 1).value(), 0xFF7F7Fu);
+  EXPECT_EQ(b.get_pixel(1, 1).value(), 0x7F7F7Fu);
+  EXPECT_EQ(b.get_pixel(0, 2).value(), 0xFFFFFFu);
+  EXPECT_EQ(b.get_pixel(1, 2).value(), 0xFFFFFFu);
 }
 
 TEST(Png, RefusesWhatIsNoPngOrTooLarge)

@@ -170,7 +170,7 @@ TEST(Block, NewKindsNamesSizesAndBorders)
       {std::make_unique<krb::BodyCurves>(), L"~Curves", 20},
       {std::make_unique<krb::BodyGraphics>(), L"~Graphics", 20},
       {std::make_unique<krb::BodyRock>(), L"~Rock", 20},
-      {std::make_unique<krb::BodyRuller>(), L"~Ruller", 20},
+      {std::make_unique<krb::BodyRuller>(), L"~Ruler", 20},
       {std::make_unique<krb::BodyTable>(), L"~Table", 20},
       {std::make_unique<krb::BodyText>(), L"~Text", 20},
   };

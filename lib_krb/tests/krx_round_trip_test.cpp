@@ -511,4 +511,47 @@ TEST_F(KrxRoundTrip, OtherToolsReadTheContainer)
   }
 }
 
+// Files are as readable both ways across changes of how the container is packed. The fixture
+// was saved from full_document() by the writer that deflated through libzip at its default
+// level; the writer now deflates with its own level (several times faster). The earlier file
+// opens whole, and a file saved now holds, uncompressed, exactly the XML the earlier writer
+// wrote, in entries every zip reader takes: what the earlier reader read from the one it reads
+// from the other. (A change of the XML writer itself means making the fixture again.)
+TEST_F(KrxRoundTrip, FilesOfTheEarlierWriterAndOfThisOneReadBothWays)
+{
+  const std::wstring earlier =
+      (testing_support::source_dir() / "lib_krb/tests/fixtures/saved_by_the_earlier_writer.krx")
+          .wstring();
+  const std::filesystem::path folder = testing_support::scratch_dir("both-ways");
+  const std::wstring now = (folder / "now.krx").wstring();
+  auto original = full_document();
+  original->save_krx(now);
+
+  krb::Document opened(earlier, true);
+  ASSERT_EQ(opened.count(), original->count());
+  auto it = opened.begin();
+  int i = 0;
+  for (const krb::Block& section : *original) expect_same_tree(section, *it++, std::to_string(i++));
+  EXPECT_EQ(element_text(opened), element_text(*original));
+  EXPECT_EQ(catalogue_texts(opened.rock()).size(), catalogue_texts(original->rock()).size());
+
+  const Saved before = open_container(earlier);
+  const Saved after = open_container(now);
+  ASSERT_EQ(after.names, before.names);
+  for (std::size_t s = 0; s < before.streams.size(); ++s) {
+    const std::string name = io::Encoding::wide_to_utf8(before.names[s]);
+    if (name == "preview.png") continue;  // a picture of the document: drawing may change
+    EXPECT_EQ(after.streams[s]->bytes(), before.streams[s]->bytes()) << name;
+  }
+  // Other readers: every entry checks out, and the XML entries are deflated.
+  const std::string path = io::Encoding::wide_to_utf8(now);
+  EXPECT_EQ(testing_support::run("unzip -tq '" + path + "' > /dev/null 2>&1").status, 0);
+  const auto python = testing_support::run(
+      "/usr/bin/python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+      "print(z.testzip(), all(i.compress_type == zipfile.ZIP_DEFLATED for i in z.infolist() "
+      "if i.filename.endswith('.xml')))\" '" +
+      path + "'");
+  EXPECT_EQ(python.out, "None True\n");
+}
+
 }  // namespace

@@ -48,7 +48,7 @@ TEST(TxtCurvesExport, HandlerListsByCurveKinds)
   static_curve(s, L"A", 1, 0, 2);
   EXPECT_EQ(names(Export(s)), (std::vector<std::wstring>{L"Curves with static step"}));
   histogramm(s, L"P", {{{0, 1}, 1}});
-  EXPECT_EQ(names(Export(s)), (std::vector<std::wstring>{L"Curves with static step", L"Histogramms",
+  EXPECT_EQ(names(Export(s)), (std::vector<std::wstring>{L"Curves with static step", L"Histograms",
                                                          L"Curves with variable step"}));
 
   krb::BodyCurves ranges_only;

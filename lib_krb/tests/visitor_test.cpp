@@ -109,7 +109,7 @@ TEST(SimpleVisitor, LegendsFallBackToGroupsAndTracksToBodyBlock)
   doc->accept(groups);
   EXPECT_EQ(groups.groups, (std::vector<std::wstring>{L"Group", L"Rock legend"}));
   EXPECT_EQ(groups.tracks,
-            (std::vector<std::wstring>{L"Colors", L"Curves", L"Graphics", L"Rock", L"Ruller",
+            (std::vector<std::wstring>{L"Colors", L"Curves", L"Graphics", L"Rock", L"Ruler",
                                        L"Table", L"Text", L"Empty block"}));
 
   struct Legends : Groups {

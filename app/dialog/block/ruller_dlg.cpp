@@ -93,7 +93,7 @@ void RullerDlgTemplate::on_ok(wxCommandEvent& event)
   event.Skip();
 }
 
-RullerDlg::RullerDlg(wxWindow* parent) : RullerDlgTemplate(parent, wxID_ANY, _("Ruller"))
+RullerDlg::RullerDlg(wxWindow* parent) : RullerDlgTemplate(parent, wxID_ANY, _("Ruler"))
 {
   m_grid->SetColFormatBool(TextCol);
   m_grid->DeleteRows(0, m_grid->GetNumberRows());

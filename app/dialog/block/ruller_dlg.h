@@ -1,5 +1,5 @@
 #pragma once
-// "Ruller": the tick rows of a depth ruler, one row of the grid each (Step, Size, Text),
+// "Ruler": the tick rows of a depth ruler, one row of the grid each (Step, Size, Text),
 // always followed by an empty entry row, and the step of its chess column. OK checks every
 // row and keeps the dialog open on the first bad one.
 

@@ -86,7 +86,7 @@ BodyTableStructDlgTemplate::BodyTableStructDlgTemplate(wxWindow* parent, const w
   samples_top->Add(m_samples, 0, wxALL, Border);
   auto* samples_grid = field_grid();
   m_sample_col = spin(samples, 0, 10, 0);
-  add_field(samples, samples_grid, _("Sampla name column"), m_sample_col);
+  add_field(samples, samples_grid, _("Sample name column"), m_sample_col);
   m_chess_mask = new wxTextCtrl(samples, wxID_ANY, wxEmptyString);
   add_field(samples, samples_grid, _("Chess mask"), m_chess_mask);
   m_dots_mask = new wxTextCtrl(samples, wxID_ANY, wxEmptyString);

@@ -1,5 +1,5 @@
 #pragma once
-// The "Ruller" dialog of a depth ruler track's marks as the ruler command uses it.
+// The "Ruler" dialog of a depth ruler track's marks as the ruler command uses it.
 
 namespace krb {
 class BodyRuller;

@@ -40,7 +40,7 @@ BodyCurvesPanelTemplate::BodyCurvesPanelTemplate(wxWindow* parent, const wxWindo
   row->Add(left, 1, wxEXPAND, 0);
 
   auto* right = new wxBoxSizer(wxVERTICAL);
-  const wxString modes[] = {_("Diagramms"), _("Histogramms")};
+  const wxString modes[] = {_("Diagrams"), _("Histograms")};
   m_load = new wxRadioBox(this, wxID_ANY, _("Load"), wxDefaultPosition, wxDefaultSize,
                           WXSIZEOF(modes), modes, 1, wxRA_SPECIFY_COLS);
   m_load->SetSelection(0);

@@ -36,7 +36,7 @@ class BodyCurvesPanelTemplate : public wxPanel {
 
   ctrl::Grid* m_grid;
   wxCheckBox* m_add_data;     // "Add to existing data"
-  wxRadioBox* m_load;         // "Load": 0 "Diagramms", 1 "Histogramms"
+  wxRadioBox* m_load;         // "Load": 0 "Diagrams", 1 "Histograms"
   wxCheckListBox* m_columns;  // the value columns that become curves
 
  private:

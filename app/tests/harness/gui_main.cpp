@@ -10,6 +10,8 @@
 
 #include <sys/stat.h>
 
+#include <gdk/gdk.h>
+
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/filename.h>
@@ -200,6 +202,7 @@ int run_helper(const std::string& name)
 
 void process_events()
 {
+  if (GdkDisplay* display = gdk_display_get_default()) gdk_display_sync(display);
   wxTheApp->ProcessPendingEvents();
   wxYield();
 }

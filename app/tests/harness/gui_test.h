@@ -164,10 +164,19 @@ wxImage screenshot(wxWindow& window, const std::string& name);
 // book's screenshots folder. The guide shows no picture that no test takes.
 wxImage guide_shot(wxWindow& window, const std::string& name);
 
-// Lets the toolkit handle what is pending (without waiting for anything new).
+// Lets the toolkit handle what is pending (without waiting for anything new). A round trip to
+// the X server first makes what earlier requests caused (input simulated by
+// wxUIActionSimulator, a mapped window's expose) pending too, however slowly the server runs.
 void process_events();
 // Handles events as they come until done() holds or timeout_ms has passed (it never sleeps:
-// it waits for the next event); whether done() held.
-bool wait_until(const std::function<bool()>& done, int timeout_ms = 5000);
+// it waits for the next event); whether done() held. The time limit only ends a wait for
+// something that does not come: on a machine loaded by a parallel build the server and the
+// window manager may take seconds to answer, so it is far longer than any answer takes.
+constexpr int WaitLimitMs = 30000;
+bool wait_until(const std::function<bool()>& done, int timeout_ms = WaitLimitMs);
+// Waits until the X server shows the top-level window of window (its map notification has
+// come): a window manager places a new window before that, so only then do its screen
+// coordinates hold for simulated clicks. Whether it came.
+bool wait_until_mapped(wxWindow& window);
 
 }  // namespace gui_test

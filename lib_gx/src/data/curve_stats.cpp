@@ -71,13 +71,13 @@ std::wstring CurveStats::get_name(Type type)
     case Max:
       return io::Translator::tr("Max");
     case Mx:
-      return io::Translator::tr("Mx");
+      return io::Translator::tr("Mean");
     case Sigma:
       return io::Translator::tr("Sigma");
     case Mediana:
-      return io::Translator::tr("Mediana");
+      return io::Translator::tr("Median");
     case Mod:
-      return io::Translator::tr("Mod");
+      return io::Translator::tr("Mode");
   }
   return io::Translator::tr("<Unknown>");
 }

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 #include <hpdf.h>
+#include <hpdf_font.h>
 #include <hpdf_fontdef.h>
 #include <hpdf_list.h>
 #include <hpdf_pages.h>
@@ -16,6 +17,8 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <set>
 #include <stdexcept>
 
 #include <io/encoding.h>
@@ -232,6 +235,23 @@ class PackedContent {
   bool m_packed = false;
 };
 
+// Of each run of points on one row of the print resolution (1/600 inch), the first, the
+// leftmost, the rightmost and the last, in order: the others add nothing a printer or viewer
+// shows. emit(i) receives their indices.
+template <class Emit>
+void reduce_rows(const gx::Points2& points, Emit emit)
+{
+  constexpr double RowsPerMm = 600 / 25.4;
+  const auto row = [&points](std::size_t i) {
+    const double r = std::floor(points[i].y * RowsPerMm);
+    return std::fabs(r) < 1e15 ? static_cast<std::int64_t>(r)
+                               : INT64_MIN + static_cast<std::int64_t>(i);
+  };
+  gx::detail::reduce_path(
+      points.size(), row, [&points](std::size_t i) { return points[i].x; },
+      [](std::size_t) { return 0; }, emit);
+}
+
 }  // namespace
 
 // libHaru reports errors through a C callback; it only records them, never unwinds.
@@ -258,6 +278,18 @@ struct PdfGraphics::FontEntry {
   std::vector<unsigned char> bytes;
 };
 
+// The codes each font has shown. A font embeds its widths and its map from codes to glyphs for
+// every character it holds, about 15 KB where a sheet shows a few dozen characters: the file
+// gets them only for the codes shown.
+struct PdfGraphics::ShownCodes {
+  struct Font {
+    std::set<std::uint16_t> codes;
+    bool all = false;                   // a code beyond 16 bits was shown: the font stays whole
+    std::vector<unsigned char> glyphs;  // the font's whole map, taken at the first save
+  };
+  std::map<HPDF_Dict, Font> fonts;
+};
+
 struct PdfGraphics::PictureEntry {
   gx::fmt::Emf emf;  // shares the bytes with the caller's picture
   std::size_t hash;
@@ -272,7 +304,8 @@ PdfGraphics::PdfGraphics(std::wstring path, const gx::Point2& page_size)
       m_pen(gx::Color::BLACK, 0, gx::Pen::Transparent),
       m_brush(gx::Color::BLACK, 1),
       m_text_color(m_font.color),
-      m_error(std::make_unique<ErrorState>())
+      m_error(std::make_unique<ErrorState>()),
+      m_shown(std::make_unique<ShownCodes>())
 {
   m_doc.reset(HPDF_New(&ErrorState::handler, m_error.get()));
   if (!m_doc) throw PdfError(ErrorFormat, L"Can't create PDF document");
@@ -312,6 +345,7 @@ void PdfGraphics::save()
   HPDF_ResetError(m_doc.get());
   m_error->code = HPDF_OK;
   HPDF_STATUS status;
+  keep_shown_glyphs();
   {
     PackedContent packed(m_page);
     status = HPDF_SaveToStream(m_doc.get());
@@ -332,6 +366,53 @@ void PdfGraphics::save()
   file.commit();
 }
 
+void PdfGraphics::keep_shown_glyphs()
+{
+  for (auto& [pdf_font, shown] : m_shown->fonts) {
+    auto* attr = static_cast<HPDF_FontAttr>(pdf_font->attr);
+    if (shown.all || !attr || !attr->descendant_font || !attr->map_stream || !attr->fontdef)
+      continue;
+    auto* widths =
+        static_cast<HPDF_Array>(HPDF_Dict_GetItem(attr->descendant_font, "W", HPDF_OCLASS_ARRAY));
+    if (!widths) continue;
+    if (shown.glyphs.empty()) shown.glyphs = stream_bytes(attr->map_stream->stream);
+    const std::vector<unsigned char>& all = shown.glyphs;
+    // The map holds each code's glyph in two bytes, high byte first.
+    const auto glyph = [&all](std::size_t code) {
+      return 2 * code + 1 < all.size()
+                 ? static_cast<HPDF_UINT16>(all[2 * code] << 8 | all[2 * code + 1])
+                 : HPDF_UINT16(0);
+    };
+    const std::size_t top = shown.codes.empty() ? 0 : *shown.codes.rbegin();
+    std::vector<unsigned char> map(2 * (top + 1), 0);
+    for (const std::uint16_t code : shown.codes)
+      if (2 * std::size_t(code) + 1 < all.size()) {
+        map[2 * code] = all[2 * code];
+        map[2 * code + 1] = all[2 * code + 1];
+      }
+    replace_stream(attr->map_stream->stream, map);
+    // Widths in runs of consecutive codes, those of the default width left out.
+    HPDF_Array_Clear(widths);
+    HPDF_Array run = nullptr;
+    std::size_t next = 0;
+    for (const std::uint16_t code : shown.codes) {
+      const HPDF_INT width = HPDF_TTFontDef_GetGidWidth(attr->fontdef, glyph(code));
+      if (width == attr->fontdef->missing_width) {
+        run = nullptr;
+        continue;
+      }
+      if (!run || code != next) {
+        run = HPDF_Array_New(widths->mmgr);
+        if (!run || HPDF_Array_AddNumber(widths, code) != HPDF_OK ||
+            HPDF_Array_Add(widths, run) != HPDF_OK)
+          break;  // the document's error record has it
+      }
+      HPDF_Array_AddNumber(run, width);
+      next = std::size_t(code) + 1;
+    }
+  }
+}
+
 gx::Rect PdfGraphics::bounds() const
 {
   return {0, 0, m_width, m_height};
@@ -345,10 +426,12 @@ void PdfGraphics::clip(const gx::Points2& polygon)
     HPDF_Page_GRestore(m_page);
     m_clip = false;
     m_selected = m_selected_saved;  // the document is back to the font of that time
+    m_round_joins = m_round_joins_saved;
   }
   if (polygon.empty()) return;
   HPDF_Page_GSave(m_page);
   m_selected_saved = m_selected;
+  m_round_joins_saved = m_round_joins;
   gx::gui::add_straight_path(*this, polygon, false);
   HPDF_Page_Clip(m_page);
   HPDF_Page_EndPath(m_page);
@@ -484,6 +567,7 @@ bool PdfGraphics::write_straight(const gx::Points2& points, bool closed, const c
   if (HPDF_Page_GetGMode(m_page) != HPDF_GMODE_PAGE_DESCRIPTION) return false;
   std::string& out = m_path_buffer;
   out.clear();
+  bool round_joins = false;
   auto add = [&](const gx::Point2& p, char op) {
     append_number(out, px(p.x));
     out += ' ';
@@ -493,32 +577,54 @@ bool PdfGraphics::write_straight(const gx::Points2& points, bool closed, const c
     out += '\n';
   };
   add(points[0], 'm');
-  if (m_pen.style.count <= 1) {
-    // A solid line or a fill: points repeating along one row of the print resolution
-    // (1/600 inch) add nothing a printer or viewer shows. A point without a row of its own
-    // stays.
-    constexpr double RowsPerMm = 600 / 25.4;
-    const auto row = [&points](std::size_t i) {
-      const double r = std::floor(points[i].y * RowsPerMm);
-      return std::fabs(r) < 1e15 ? static_cast<std::int64_t>(r)
-                                 : INT64_MIN + static_cast<std::int64_t>(i);
+  const auto line_to = [&](std::size_t i) {
+    if (i) add(points[i], 'l');
+  };
+  const bool solid = m_pen.style.count <= 1;
+  if (solid && !closed) {
+    // A solid line is written through the points it cannot do without within the tolerance,
+    // as plotting programs simplify long paths: of each row of the print resolution (below)
+    // first, and then of what stays. Its bends are joined round, as the screen joins them: a
+    // long curve's bend drawn through many points, or through the few kept, is then the same
+    // stroke, where mitred joins would square it off or spike it.
+    std::size_t kept = 1;
+    const auto keep = [&](std::size_t i) {
+      if (i) ++kept;
+      line_to(i);
     };
-    gx::detail::reduce_path(
-        points.size(), row, [&points](std::size_t i) { return points[i].x; },
-        [](std::size_t) { return 0; },
-        [&](std::size_t i) {
-          if (i) add(points[i], 'l');
-        });
+    if (m_path_tolerance > 0) {
+      gx::detail::LineSimplifier simplifier(
+          m_path_tolerance, [&points](std::size_t i) { return points[i]; }, keep);
+      reduce_rows(points, [&simplifier](std::size_t i) { simplifier.add(i); });
+      simplifier.finish();
+    } else {
+      for (std::size_t i = 1; i < points.size(); ++i) keep(i);
+    }
+    round_joins = kept >= 3;
+  } else if (solid) {
+    // A fill or its outline: points repeating along one row of the print resolution (1/600 inch)
+    // add nothing a printer or viewer shows. A point without a row of its own stays.
+    reduce_rows(points, line_to);
   } else {
     for (std::size_t i = 1; i < points.size(); ++i) add(points[i], 'l');
   }
   if (closed && points.size() >= 3) add(points[0], 'l');
   out += paint;
   out += '\n';
+  use_joins(round_joins);
   auto* attr = static_cast<HPDF_PageAttr>(m_page->attr);
   HPDF_Stream_Write(attr->stream, reinterpret_cast<const HPDF_BYTE*>(out.data()),
                     static_cast<HPDF_UINT>(out.size()));
   return true;
+}
+
+void PdfGraphics::use_joins(bool round)
+{
+  // Only outside a path: the operator belongs to the page's description.
+  if (round == m_round_joins || HPDF_Page_GetGMode(m_page) != HPDF_GMODE_PAGE_DESCRIPTION) return;
+  HPDF_Stream_WriteStr(static_cast<HPDF_PageAttr>(m_page->attr)->stream,
+                       round ? "1 j\012" : "0 j\012");
+  m_round_joins = round;
 }
 
 const char* PdfGraphics::paint_operator() const
@@ -531,6 +637,7 @@ void PdfGraphics::draw_polyline(const gx::Points2& points, bool smooth)
   if (!has_pen() || points.size() < 2) return;
   bool curved = smooth && points.size() != 2;
   if (!curved && write_straight(points, false, "S")) return;
+  use_joins(false);
   if (curved)
     gx::gui::add_smooth_path(*this, points, false);
   else
@@ -551,6 +658,7 @@ void PdfGraphics::paint_figure()
 void PdfGraphics::draw_rect(const gx::Rect& r)
 {
   if (!has_pen() && !has_brush()) return;
+  use_joins(false);
   if (has_brush())
     HPDF_Page_SetRGBFill(m_page, m_brush.color.r() / 255.0f, m_brush.color.g() / 255.0f,
                          m_brush.color.b() / 255.0f);
@@ -563,6 +671,7 @@ void PdfGraphics::draw_rect(const gx::Rect& r)
 void PdfGraphics::draw_ellipse(const gx::Rect& r)
 {
   if (!has_pen() && !has_brush()) return;
+  use_joins(false);
   if (has_brush())
     HPDF_Page_SetRGBFill(m_page, m_brush.color.r() / 255.0f, m_brush.color.g() / 255.0f,
                          m_brush.color.b() / 255.0f);
@@ -580,6 +689,7 @@ void PdfGraphics::draw_polygon(const gx::Points2& points, bool smooth)
     HPDF_Page_SetRGBFill(m_page, m_brush.color.r() / 255.0f, m_brush.color.g() / 255.0f,
                          m_brush.color.b() / 255.0f);
   if (!smooth && write_straight(points, true, paint_operator())) return;
+  use_joins(false);
   if (smooth)
     gx::gui::add_smooth_path(*this, points, true);
   else
@@ -593,6 +703,16 @@ void PdfGraphics::draw_text(const std::wstring& text, const gx::Point2& anchor)
   // arithmetic of the turn).
   if (text.empty() || std::isinf(anchor.x) || std::isinf(anchor.y)) return;
   std::string utf8 = io::Encoding::wide_to_utf8(text);
+  if (HPDF_Font shown = HPDF_Page_GetCurrentFont(m_page)) {
+    // The font's codes are the text's UTF-16 code units.
+    ShownCodes::Font& font = m_shown->fonts[shown];
+    for (const wchar_t c : text) {
+      if (static_cast<std::uint32_t>(c) > 0xFFFF)
+        font.all = true;
+      else
+        font.codes.insert(static_cast<std::uint16_t>(c));
+    }
+  }
   gx::Point2 size = m_font.measure(text);
   gx::Rect box = m_font.align.to_pos(anchor, size);
   gx::Point2 base{box.x, box.y + size.y + m_info.descent};

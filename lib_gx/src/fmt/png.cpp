@@ -35,7 +35,12 @@ bool finish(Image& png, gx::Bitmap& bitmap)
     throw io::Error(io::Translator::tr("Image is too large: %d pixels"),
                     static_cast<long long>(std::uint64_t(png.image.width) * png.image.height));
   bitmap.set_size(png.image.width, png.image.height, gx::Bitmap::Pixel());
-  return png_image_finish_read(&png.image, nullptr, bitmap.pixels.data(), 0, nullptr) != 0;
+  if (!png_image_finish_read(&png.image, nullptr, bitmap.pixels.data(), 0, nullptr)) return false;
+  // The fourth byte holds the alpha now; the bitmap has none (back-ends draw it as RGB), so
+  // what is transparent becomes the paper's white instead of the colour stored under it.
+  for (gx::Bitmap::Pixel& p : bitmap.pixels)
+    p = gx::Bitmap::Pixel::on_white(p.r, p.g, p.b, p.reserved);
+  return true;
 }
 
 // libpng reports errors through a long jump; the state it needs is plain data, and no C++

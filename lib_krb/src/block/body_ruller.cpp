@@ -34,7 +34,7 @@ bool BodyRuller::Chess::shown() const
   return std::isfinite(step) && step > 0;
 }
 
-BodyRuller::BodyRuller() : BodyBlock(io::Translator::tr("Ruller"))
+BodyRuller::BodyRuller() : BodyBlock(io::Translator::tr("Ruler"))
 {
   m_marks.rows = {{1, 2, false}, {5, 3, false}, {10, 4, true}};
 }

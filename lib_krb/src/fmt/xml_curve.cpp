@@ -51,14 +51,20 @@ void write_data(pugi::xml_node data, const curve::Curve& curve)
     io::Xml::write_attr(data, "step", s->data().step());
     // The text of io::Str::from_double(v, -1, false) for each value, joined by ':', built
     // as narrow text at once: curves hold hundreds of thousands of values.
+    // Memory taken once, at about the size the first values show.
+    const gx::SDiagrammData& values = s->data();
+    const std::size_t sample = std::min<std::size_t>(values.size(), 1024);
     std::string text;
-    bool first = true;
-    for (const double v : s->data()) {
-      if (!first) text += ':';
-      first = false;
-      if (!std::isnan(v)) text += io::Str::number_text(v);
+    for (std::size_t i = 0; i < sample; ++i) {
+      if (i) text += ':';
+      if (!std::isnan(values[i])) io::Str::append_number_text(text, values[i]);
     }
-    data.append_child("array").text().set(text.c_str());
+    if (sample) text.reserve(text.size() / sample * values.size() * 9 / 8 + 64);
+    for (std::size_t i = sample; i < values.size(); ++i) {
+      text += ':';
+      if (!std::isnan(values[i])) io::Str::append_number_text(text, values[i]);
+    }
+    data.append_child("array").text().set(text.c_str(), text.size());
   } else if (const auto* d = dynamic_cast<const curve::DDiagramm*>(&curve)) {
     io::Xml::write_attr(data, "type", L"ddgm");
     for (const auto& [depth, value] : d->data()) {

@@ -5,11 +5,12 @@
 // time the heap grows.
 //
 // Left alone: a process that has the tunable already (whatever its value), a system without
-// transparent huge pages or with a glibc before 2.35 (no such tunable), and runs under a
-// sanitizer or valgrind, which replace the allocator (and valgrind would lose the process at
-// the new start).
+// transparent huge pages or with a glibc before 2.35 (no such tunable), a sanitizer build, and
+// a start with a preloaded library (valgrind, heap profilers), which replaces or watches the
+// allocator and could lose the process at the new start.
 
 #include <gnu/libc-version.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -41,10 +42,10 @@ bool sanitized()
 #endif
 }
 
-bool under_valgrind()
+bool preloaded()
 {
   const char* preload = std::getenv("LD_PRELOAD");
-  return preload && std::strstr(preload, "vgpreload");
+  return preload && *preload;
 }
 
 // Huge pages on request: the system's setting is "always" or "madvise".
@@ -83,8 +84,7 @@ __attribute__((constructor(101))) void start_with_huge_heap(int, char** argv, ch
   }
   const char* tunables = std::getenv(Tunables);
   if (tunables && std::strstr(tunables, "glibc.malloc.hugetlb=")) return;
-  if (!argv || sanitized() || under_valgrind() || !glibc_has_tunable() ||
-      !system_offers_huge_pages())
+  if (!argv || sanitized() || preloaded() || !glibc_has_tunable() || !system_offers_huge_pages())
     return;
   const std::string saved = tunables ? std::string("=") + tunables : std::string("-");
   const std::string wanted =
@@ -96,6 +96,18 @@ __attribute__((constructor(101))) void start_with_huge_heap(int, char** argv, ch
   execv("/proc/self/exe", argv);
   // Not started again: this start goes on as it is.
   restore(saved.c_str());
+}
+
+// Blocks of LargeBlock bytes and more (a long curve's samples or view, a stream of a document
+// being saved) are mapped on their own and given back to the system as soon as they are freed.
+// glibc would otherwise raise that limit each time such a block is freed and serve the next
+// ones from its heap, where the memory of passing buffers stays with the process, in a thread's
+// heap for good.
+constexpr int LargeBlock = 4 << 20;
+
+__attribute__((constructor(102))) void give_back_large_blocks()
+{
+  if (!sanitized()) mallopt(M_MMAP_THRESHOLD, LargeBlock);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // has its heap advised for huge pages, and hands its environment on unchanged; a start with
 // tunables of the user's own keeps them and gets the heap setting too.
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -53,6 +54,24 @@ TEST(HugeHeap, EnvironmentHandedOnUnchanged)
   // A program this one starts sees the same.
   const testing_support::Run child = testing_support::run("echo \"${GLIBC_TUNABLES-none}\"");
   EXPECT_EQ(child.out, std::string(expected ? expected : "none") + "\n");
+}
+
+// A large block freed goes back to the system, also after an earlier one of its size was
+// freed (glibc would otherwise serve it from its heap from then on).
+TEST(HugeHeap, LargeBlocksAreMappedAndGivenBack)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizer's allocator";
+#endif
+  constexpr std::size_t Size = 8 << 20;
+  for (int round = 0; round < 2; ++round) {
+    const std::size_t before = mallinfo2().hblkhd;
+    std::unique_ptr<char[]> block(new char[Size]);
+    block[0] = 1;
+    EXPECT_GE(mallinfo2().hblkhd, before + Size) << "round " << round;
+    block.reset();
+    EXPECT_EQ(mallinfo2().hblkhd, before) << "round " << round;
+  }
 }
 
 // The user's own tunables are kept, and the heap still gets the setting.

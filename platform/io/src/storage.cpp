@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "deflate.h"
+
 namespace io {
 
 namespace {
@@ -35,8 +37,45 @@ T* find_named(const std::vector<std::unique_ptr<T>>& list, std::wstring_view nam
 
 }  // namespace
 
+Stream::Stream(std::wstring name) : m_name(std::move(name)) {}
+
+Stream::~Stream() = default;
+
+std::vector<unsigned char>& Stream::bytes()
+{
+  unpack();
+  return m_bytes;
+}
+
+const std::vector<unsigned char>& Stream::bytes() const
+{
+  unpack();
+  return m_bytes;
+}
+
+std::size_t Stream::size() const
+{
+  return m_packed ? m_packed->size : m_bytes.size();
+}
+
+void Stream::pack()
+{
+  if (m_packed) return;
+  m_packed = std::make_unique<detail::Deflated>(
+      detail::Deflater().deflate(m_bytes.data(), m_bytes.size()));
+  std::vector<unsigned char>().swap(m_bytes);  // its memory too
+}
+
+void Stream::unpack() const
+{
+  if (!m_packed) return;
+  m_bytes = detail::inflate(*m_packed);
+  m_packed.reset();
+}
+
 std::size_t Stream::read(void* buffer, std::size_t size, std::size_t offset) const
 {
+  unpack();
   if (offset >= m_bytes.size()) return 0;
   std::size_t n = std::min(size, m_bytes.size() - offset);
   if (n) std::memcpy(buffer, m_bytes.data() + offset, n);
@@ -45,6 +84,7 @@ std::size_t Stream::read(void* buffer, std::size_t size, std::size_t offset) con
 
 void Stream::write(const void* data, std::size_t size)
 {
+  unpack();
   const auto* p = static_cast<const unsigned char*>(data);
   if (size) m_bytes.insert(m_bytes.end(), p, p + size);
 }

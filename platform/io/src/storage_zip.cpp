@@ -9,10 +9,13 @@
 #include <io/translator.h>
 #include <io/zip_archive.h>
 
+#include "deflate.h"
+
 #include <sys/stat.h>
 #include <zip.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace io {
@@ -96,8 +99,7 @@ void read_zip(Storage& into, const std::vector<unsigned char>& bytes, std::wstri
   open_checked(std::move(src), source,
                [&](zip_t* zip, zip_uint64_t index, const std::wstring& name, std::size_t size) {
                  if (!name.empty() && name.back() == L'/') {
-                   if (name.find_first_not_of(L'/') != std::wstring::npos)
-                     result.add_storage(name);
+                   if (name.find_first_not_of(L'/') != std::wstring::npos) result.add_storage(name);
                    return;
                  }
                  ZipFilePtr file(zip_fopen_index(zip, index, 0));
@@ -114,23 +116,84 @@ void read_zip(Storage& into, const std::vector<unsigned char>& bytes, std::wstri
   into = std::move(result);
 }
 
-void add_entries(zip_t* zip, const Storage& storage, const std::string& prefix)
+// A zip source over bytes deflated already: libzip writes them as they are, with the size and
+// checksum they stand for, rather than deflating them again.
+struct Reading {
+  const detail::Deflated* deflated;
+  std::size_t offset;
+};
+
+zip_int64_t deflated_source(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command)
+{
+  auto* reading = static_cast<Reading*>(state);
+  switch (command) {
+    case ZIP_SOURCE_OPEN:
+      reading->offset = 0;
+      return 0;
+    case ZIP_SOURCE_READ: {
+      const std::vector<unsigned char>& bytes = reading->deflated->bytes;
+      const std::size_t n = std::min<std::size_t>(length, bytes.size() - reading->offset);
+      if (n) std::memcpy(data, bytes.data() + reading->offset, n);
+      reading->offset += n;
+      return zip_int64_t(n);
+    }
+    case ZIP_SOURCE_CLOSE:
+      return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* st = static_cast<zip_stat_t*>(data);
+      zip_stat_init(st);
+      st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+      st->size = reading->deflated->size;
+      st->comp_size = reading->deflated->bytes.size();
+      st->comp_method = reading->deflated->stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
+      st->crc = reading->deflated->crc;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+      return 2 * sizeof(int);  // nothing fails here
+    case ZIP_SOURCE_FREE:
+      delete reading;
+      return 0;
+    case ZIP_SOURCE_SUPPORTS:
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+      return -1;
+  }
+}
+
+// The streams of a storage, deflated: packed ones as they are, others here (kept in made).
+void add_entries(zip_t* zip, const Storage& storage, const std::string& prefix,
+                 detail::Deflater& deflater, std::vector<std::unique_ptr<detail::Deflated>>& made)
 {
   for (auto& stream : storage.streams()) {
     std::string name = prefix + Encoding::wide_to_utf8(stream->name());
-    zip_source_t* src = zip_source_buffer(zip, stream->data(), stream->size(), 0);
+    const detail::Deflated* deflated = stream->packed_bytes();
+    if (!deflated) {
+      made.push_back(
+          std::make_unique<detail::Deflated>(deflater.deflate(stream->data(), stream->size())));
+      deflated = made.back().get();
+    }
+    auto reading = std::make_unique<Reading>(Reading{deflated, 0});
+    zip_source_t* src = zip_source_function(zip, deflated_source, reading.get());
     if (!src) throw Error(Translator::tr("Can't write zip stream '%s'"), stream->name());
-    if (zip_file_add(zip, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+    reading.release();  // the source frees it
+    const zip_int64_t index =
+        zip_file_add(zip, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
       zip_source_free(src);
       throw Error(Translator::tr("Can't write zip stream '%s'"), stream->name());
     }
+    // Stored bytes stay stored: libzip would deflate them again.
+    if (deflated->stored && zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_STORE, 0) < 0)
+      throw Error(Translator::tr("Can't write zip stream '%s'"), stream->name());
   }
   for (auto& sub : storage.storages()) {
     std::string name = prefix + Encoding::wide_to_utf8(sub->name()) + "/";
     // Folders are implied by their entries; only an empty one needs its own.
     if (sub->empty() && zip_dir_add(zip, name.c_str(), ZIP_FL_ENC_UTF_8) < 0)
       throw Error(Translator::tr("Can't write zip stream '%s'"), sub->name());
-    add_entries(zip, *sub, name);
+    add_entries(zip, *sub, name, deflater, made);
   }
 }
 
@@ -148,14 +211,18 @@ void Storage::load_zip_data(const std::vector<unsigned char>& bytes)
   read_zip(*this, bytes, m_name);
 }
 
-std::vector<unsigned char> Storage::save_zip_data() const
+namespace {
+
+// The storage as a zip, handed to piece() in parts as it is read out of libzip's buffer.
+template <class Piece>
+void write_zip(const Storage& storage, Piece piece)
 {
   // libzip writes nothing at all for an archive without entries; an empty package
   // is the bare end record.
-  if (empty()) {
-    std::vector<unsigned char> bytes(22, 0);
-    bytes[0] = 'P', bytes[1] = 'K', bytes[2] = 5, bytes[3] = 6;
-    return bytes;
+  if (storage.empty()) {
+    unsigned char end[22] = {'P', 'K', 5, 6};
+    piece(end, sizeof end);
+    return;
   }
   zip_error_t error;
   zip_error_init(&error);
@@ -167,26 +234,48 @@ std::vector<unsigned char> Storage::save_zip_data() const
   zip_error_fini(&error);
   if (!zip) throw Error(Translator::tr("Can't create zip package"));
   zip_source_keep(out.get());  // keep the bytes after zip_close
-  add_entries(zip.get(), *this, {});
-  if (zip_close(zip.get()) != 0) throw Error(Translator::tr("Can't create zip package"));
-  zip.release();
-
-  std::vector<unsigned char> bytes;
+  {
+    detail::Deflater deflater;
+    std::vector<std::unique_ptr<detail::Deflated>> made;
+    add_entries(zip.get(), storage, {}, deflater, made);
+    if (zip_close(zip.get()) != 0) throw Error(Translator::tr("Can't create zip package"));
+    zip.release();
+  }
   zip_stat_t st;
   zip_stat_init(&st);
   if (zip_source_stat(out.get(), &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
       zip_source_open(out.get()) != 0)
     throw Error(Translator::tr("Can't create zip package"));
-  bytes.resize(std::size_t(st.size));
-  zip_int64_t got = bytes.empty() ? 0 : zip_source_read(out.get(), bytes.data(), bytes.size());
+  std::vector<unsigned char> buffer(std::size_t(1) << 20);
+  zip_uint64_t done = 0;
+  while (done < st.size) {
+    const zip_int64_t got = zip_source_read(out.get(), buffer.data(), buffer.size());
+    if (got <= 0) break;
+    piece(buffer.data(), std::size_t(got));
+    done += zip_uint64_t(got);
+  }
   zip_source_close(out.get());
-  if (got != zip_int64_t(bytes.size())) throw Error(Translator::tr("Can't create zip package"));
+  if (done != st.size) throw Error(Translator::tr("Can't create zip package"));
+}
+
+}  // namespace
+
+std::vector<unsigned char> Storage::save_zip_data() const
+{
+  std::vector<unsigned char> bytes;
+  write_zip(*this, [&bytes](const unsigned char* data, std::size_t size) {
+    bytes.insert(bytes.end(), data, data + size);
+  });
   return bytes;
 }
 
 void Storage::save_zip(const std::wstring& path) const
 {
-  File::write(path, save_zip_data());
+  // The archive passes to the file in pieces: a long log's is never held twice.
+  FileWriter file(path);
+  write_zip(*this,
+            [&file](const unsigned char* data, std::size_t size) { file.write(data, size); });
+  file.commit();
 }
 
 }  // namespace io

@@ -154,6 +154,12 @@ std::string Str::number_text(float x)
   return shortest_text(x);
 }
 
+void Str::append_number_text(std::string& out, double x)
+{
+  char buf[64];
+  out.append(buf, shortest_chars(buf, buf + sizeof buf, x));
+}
+
 std::wstring Str::from_double(double x, int n, bool fixed)
 {
   if (std::isnan(x)) return {};

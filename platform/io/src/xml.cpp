@@ -99,7 +99,15 @@ void Xml::read(pugi::xml_document& doc, std::wstring_view text, std::wstring_vie
 
 void Xml::write(const pugi::xml_document& doc, std::vector<unsigned char>& bytes)
 {
+  // Counted first, so that a document of long texts (a log's curves) is written into memory
+  // taken once at its size rather than grown by doubling and copying.
+  struct Counter : pugi::xml_writer {
+    std::size_t size = 0;
+    void write(const void*, size_t n) override { size += n; }
+  } counter;
+  doc.save(counter, "\t", pugi::format_default, pugi::encoding_utf8);
   bytes.clear();
+  bytes.reserve(counter.size);
   VectorWriter writer(bytes);
   doc.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
 }

@@ -3,6 +3,7 @@
 #include <io/storage.h>
 
 #include <gtest/gtest.h>
+#include <testing/command.h>
 #include <testing/testdata.h>
 
 #include <gsf/gsf-outfile-msole.h>
@@ -100,6 +101,86 @@ TEST(Storage, ZipWrittenIsValidAndReadsBack)
   io::Storage back;
   back.load_zip(wide(empty_path));
   EXPECT_TRUE(back.empty());
+}
+
+// A packed stream holds its bytes deflated and gives them back unchanged; written to a zip, its
+// deflated bytes go in as they are, beside streams packed only by the save, and every zip
+// reader (libzip, unzip, Python's zipfile) gets the same bytes back.
+TEST(Storage, PackedStreamsReadBackAndWriteAsTheyAre)
+{
+  std::string text;
+  for (int i = 0; i < 200000; ++i) text += std::to_string(i * 0.37) + ":";
+  io::Storage out;
+  fill(out);
+  io::Stream& long_text = out.add_stream(L"blocks/long.xml", std::string_view(text));
+  long_text.pack();
+  io::Stream& empty = out.add_stream(L"blocks/empty.xml");
+  empty.pack();
+  EXPECT_TRUE(long_text.packed());
+  EXPECT_EQ(long_text.size(), text.size());
+  EXPECT_EQ(empty.size(), 0u);
+
+  auto dir = testing_support::scratch_dir("io_storage_packed");
+  auto path = dir / "packed.krx";
+  out.save_zip(wide(path));
+  EXPECT_TRUE(long_text.packed()) << "saving does not unpack";
+  EXPECT_EQ(std::system(("unzip -tq '" + path.string() + "' > /dev/null 2>&1").c_str()), 0);
+  // Deflated in the file: stored entries would list a ratio of 0%.
+  const auto list = testing_support::run("unzip -v '" + path.string() + "' | grep long.xml");
+  EXPECT_NE(list.out.find("Defl:"), std::string::npos) << list.out;
+  const auto python = testing_support::run(
+      "/usr/bin/python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+      "print(len(z.read('blocks/long.xml')), z.testzip())\" '" +
+      path.string() + "'");
+  EXPECT_EQ(python.out, std::to_string(text.size()) + " None\n");
+
+  io::Storage in;
+  in.load_zip(wide(path));
+  EXPECT_EQ(text_of(in.find_stream(L"blocks/long.xml")), text);
+  EXPECT_EQ(text_of(in.find_stream(L"blocks/empty.xml")), "");
+  EXPECT_EQ(text_of(in.find_stream(L"rock/Песок/Sand 1.xml")), "<glyph/>");
+
+  // Read, written to or read in part, a packed stream is its bytes again.
+  EXPECT_EQ(text_of(&long_text), text);
+  EXPECT_FALSE(long_text.packed());
+  long_text.pack();
+  char piece[4] = {};
+  EXPECT_EQ(long_text.read(piece, 4, 2), 4u);
+  EXPECT_EQ(std::string(piece, 4), text.substr(2, 4));
+  long_text.pack();
+  long_text.write("end", 3);
+  EXPECT_EQ(text_of(&long_text), text + "end");
+}
+
+// Streams handed to a packer on threads come out as packed on the caller's thread, and wait()
+// returns once every one is done.
+TEST(Storage, PackerPacksOnItsThreads)
+{
+  io::Storage threaded, alone;
+  std::vector<std::string> texts;
+  for (int s = 0; s < 12; ++s) {
+    std::string text;
+    for (int i = 0; i < 20000 * (s + 1); ++i) text += std::to_string(i * s) + ",";
+    texts.push_back(text);
+  }
+  {
+    io::StreamPacker packer(3);
+    for (std::size_t s = 0; s < texts.size(); ++s)
+      packer.pack(threaded.add_stream(L"s" + std::to_wstring(s), std::string_view(texts[s])));
+    packer.wait();
+  }
+  io::StreamPacker inline_packer(0);
+  for (std::size_t s = 0; s < texts.size(); ++s)
+    inline_packer.pack(alone.add_stream(L"s" + std::to_wstring(s), std::string_view(texts[s])));
+  for (std::size_t s = 0; s < texts.size(); ++s) {
+    const io::Stream* a = threaded.find_stream(L"s" + std::to_wstring(s));
+    const io::Stream* b = alone.find_stream(L"s" + std::to_wstring(s));
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->packed() && b->packed());
+    EXPECT_EQ(text_of(a), texts[s]);
+    EXPECT_EQ(text_of(b), texts[s]);
+  }
+  EXPECT_LE(io::StreamPacker::default_threads(), 2u);
 }
 
 TEST(Storage, ReadsZipOfOtherWriters)

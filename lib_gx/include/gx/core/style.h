@@ -216,6 +216,16 @@ struct Bitmap {
     }
     // From a Windows colour value (red in the low byte): red and blue change places.
     constexpr explicit Pixel(const Color& c) : b(c.b()), g(c.g()), r(c.r()), reserved(0) {}
+    // A colour of straight (not premultiplied) alpha a, 0 transparent, laid on white paper:
+    // pictures with transparency show as they would printed.
+    static constexpr Pixel on_white(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_,
+                                    std::uint8_t a)
+    {
+      const auto mix = [a](unsigned c) {
+        return std::uint8_t((c * a + 255u * (255u - a) + 127u) / 255u);
+      };
+      return Pixel(mix(r_), mix(g_), mix(b_));
+    }
 
     // 0x00RRGGBB.
     constexpr std::uint32_t value() const

@@ -50,6 +50,12 @@ class PdfGraphics : public gx::gui::Graphics {
   // Points of the page per PDF unit: 1, or more for a page beyond MaxPagePoints.
   double user_unit() const { return m_user_unit; }
 
+  // Solid lines are written reduced to the points they cannot do without: the line drawn
+  // lies within this many mm of the one given (0: every point is written). Their bends are
+  // joined round.
+  static constexpr double DefaultPathTolerance = 0.04;
+  void set_path_tolerance(double mm) { m_path_tolerance = mm; }
+
   gx::Rect bounds() const override;
   void translate(const gx::Point2& offset) override;
   void clip(const gx::Points2& polygon) override;
@@ -73,6 +79,7 @@ class PdfGraphics : public gx::gui::Graphics {
   struct ErrorState;
   struct FontEntry;
   struct PictureEntry;
+  struct ShownCodes;
 
   // Page mm to PDF units. libHaru writes a coordinate that is no number, or one beyond its
   // single precision, as bytes no reader takes: no number becomes 0, as the screen truncates
@@ -89,15 +96,21 @@ class PdfGraphics : public gx::gui::Graphics {
   bool has_brush() const { return m_brush.style != 1; }
   void paint_figure();  // fills and/or strokes the current path by the painting rule
   const char* paint_operator() const;
+  // The page's lines are mitred; reduced lines are joined round. Sets the joins for what is
+  // drawn next, when they differ, outside a path only.
+  void use_joins(bool round);
   // Writes a straight path and its painting operator at once; false inside an open path.
   bool write_straight(const gx::Points2& points, bool closed, const char* paint);
   const FontEntry& find_font(const gx::Font& font);
+  // Cuts each font's widths and glyph map down to the codes it has shown, before a save.
+  void keep_shown_glyphs();
   void* find_picture(const gx::fmt::Emf& emf, unsigned width_px, unsigned height_px);
 
   std::wstring m_path;
   double m_width, m_height;  // mm
   double m_user_unit = 1;
   double m_scale;  // PDF units per mm
+  double m_path_tolerance = DefaultPathTolerance;
   gx::Pen m_pen;
   gx::Brush m_brush;
   gx::Font m_font;
@@ -106,7 +119,10 @@ class PdfGraphics : public gx::gui::Graphics {
   std::optional<gx::Font> m_selected;        // the font selected in the document
   std::optional<gx::Font> m_selected_saved;  // ... when the active clip began
   bool m_clip = false;
+  bool m_round_joins = false;        // the document's line join
+  bool m_round_joins_saved = false;  // ... when the active clip began
   std::unique_ptr<ErrorState> m_error;
+  std::unique_ptr<ShownCodes> m_shown;
   HPDF_Dict m_page = nullptr;  // owned by the document
   std::vector<std::unique_ptr<FontEntry>> m_fonts;
   std::vector<std::unique_ptr<PictureEntry>> m_pictures;

@@ -47,7 +47,7 @@ class BodyRuller : public BodyBlock {
     bool shown() const;
   };
 
-  // Named "Ruller", translated; ticks every 1, 5 and 10 depth units, numbers on the last.
+  // Named "Ruler", translated; ticks every 1, 5 and 10 depth units, numbers on the last.
   BodyRuller();
 
   void accept(Visitor& v) override { v.body_ruller(*this); }

@@ -19,11 +19,6 @@ namespace {
 
 constexpr std::size_t MaxGlyphStem = 100;
 
-void add_xml(io::Storage& storage, const std::wstring& name, const pugi::xml_document& xml)
-{
-  io::Xml::write(xml, storage.add_stream(name));
-}
-
 bool holds_nocase(const io::Storage& storage, const std::wstring& name)
 {
   for (const auto& stream : storage.streams())
@@ -56,14 +51,35 @@ std::vector<unsigned char> white_png()
 
 }  // namespace
 
+// Each stream is deflated as soon as it is made, so that a long log's XML is never held
+// whole beside the document: only what the file will hold.
+void Writer::add_xml(io::Storage& folder, const std::wstring& name, const pugi::xml_document& xml)
+{
+  io::Stream& stream = folder.add_stream(name);
+  io::Xml::write(xml, stream);
+  if (m_packer)
+    m_packer->pack(stream);
+  else
+    stream.pack();
+}
+
 void Writer::document(const krb::Document& doc)
 {
-  preview(doc);
-  m_root.add_storage(L"blocks");
-  pugi::xml_document xml;
-  tree(xml.append_child("b"), doc);
-  add_xml(m_root, L"document.xml", xml);
-  rocks(doc.rock());
+  io::StreamPacker packer(io::StreamPacker::default_threads());
+  m_packer = &packer;
+  try {
+    preview(doc);
+    m_root.add_storage(L"blocks");
+    pugi::xml_document xml;
+    tree(xml.append_child("b"), doc);
+    add_xml(m_root, L"document.xml", xml);
+    rocks(doc.rock());
+    packer.wait();
+  } catch (...) {
+    m_packer = nullptr;
+    throw;  // the packer waits for its threads as it goes
+  }
+  m_packer = nullptr;
 }
 
 void Writer::preview(const krb::Document& doc)
@@ -74,7 +90,7 @@ void Writer::preview(const krb::Document& doc)
   } catch (const std::exception&) {
     bytes = white_png();
   }
-  m_root.add_stream(L"preview.png", std::move(bytes));
+  m_root.add_stream(L"preview.png", std::move(bytes)).pack();
 }
 
 void Writer::tree(pugi::xml_node node, const krb::Block& block)

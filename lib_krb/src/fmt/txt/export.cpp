@@ -158,7 +158,7 @@ ExportSDiagramms::ExportSDiagramms(const BodyCurves::Curves& curves)
 }
 
 ExportHistogramms::ExportHistogramms(const BodyCurves::Curves& curves)
-    : Handler(io::Translator::tr("Histogramms"))
+    : Handler(io::Translator::tr("Histograms"))
 {
   std::vector<const curve::Histogramm*> histogramms;
   DepthSet set;

@@ -8,16 +8,25 @@
 
 namespace io {
 
-// A named byte stream of a Storage.
+namespace detail {
+struct Deflated;
+}
+
+// A named byte stream of a Storage. A stream on its way into a zip file may be packed: its
+// bytes are then held deflated, as the file will hold them, and inflated again only if they
+// are asked for.
 class Stream {
  public:
-  explicit Stream(std::wstring name) : m_name(std::move(name)) {}
+  explicit Stream(std::wstring name);
+  ~Stream();
+  Stream(const Stream&) = delete;
+  Stream& operator=(const Stream&) = delete;
 
   const std::wstring& name() const { return m_name; }
-  std::vector<unsigned char>& bytes() { return m_bytes; }
-  const std::vector<unsigned char>& bytes() const { return m_bytes; }
-  const unsigned char* data() const { return m_bytes.data(); }
-  std::size_t size() const { return m_bytes.size(); }
+  std::vector<unsigned char>& bytes();
+  const std::vector<unsigned char>& bytes() const;
+  const unsigned char* data() const { return bytes().data(); }
+  std::size_t size() const;
 
   // Copies at most size bytes from offset into buffer; returns how many were copied
   // (never reads past the stream).
@@ -25,9 +34,44 @@ class Stream {
   // Appends bytes.
   void write(const void* data, std::size_t size);
 
+  // Deflates the bytes now and keeps only that form.
+  void pack();
+  bool packed() const { return m_packed != nullptr; }
+  // The deflated form of a packed stream; null for one that is not.
+  const detail::Deflated* packed_bytes() const { return m_packed.get(); }
+
  private:
+  void unpack() const;
+
   std::wstring m_name;
-  std::vector<unsigned char> m_bytes;
+  mutable std::vector<unsigned char> m_bytes;
+  mutable std::unique_ptr<detail::Deflated> m_packed;
+};
+
+// Packs streams on other threads while their storage is still being filled, so that a writer
+// of large streams need not wait for each to be deflated: a stream handed over is packed in
+// the background and must not be touched until wait() returns. At most as many streams as
+// there are threads are in hand at once (pack() waits for room), which bounds the memory
+// they hold. The threads live from construction to destruction, which waits for them.
+class StreamPacker {
+ public:
+  // threads: 0 packs each stream at once in pack(), on the caller's thread.
+  explicit StreamPacker(unsigned threads);
+  ~StreamPacker();
+  StreamPacker(const StreamPacker&) = delete;
+  StreamPacker& operator=(const StreamPacker&) = delete;
+
+  void pack(Stream& stream);
+  // Waits until every stream handed over is packed; rethrows the first failure.
+  void wait();
+
+  // What a writer of long documents uses: a few threads, never more than the processors less
+  // one.
+  static unsigned default_threads();
+
+ private:
+  struct State;
+  std::unique_ptr<State> m_state;
 };
 
 // A named folder of named byte streams and sub-storages, kept in the order added.

@@ -75,6 +75,8 @@ class Str {
   // (as a float for a float); NaN and the infinities as to_chars writes them ("nan", "inf").
   static std::string number_text(double x);
   static std::string number_text(float x);
+  // The same text of a double appended to out, for writers of long number lists.
+  static void append_number_text(std::string& out, double x);
   // Decimals the shortest exact text of x has (0 for integers and non-finite values).
   static int get_precision(double x);
   static std::wstring from_int(long long value);

@@ -128,11 +128,11 @@ bool CurveHandler::menu(Menu& m)
   if (DataHandler::menu(m)) return true;
   if (!m_curve->ruller()) {
     m.separator();
-    if (m.item(IdAddClassic, _("Add classic ruller"), false)) {
+    if (m.item(IdAddClassic, _("Add classic ruler"), false)) {
       set_ruller(std::make_unique<krb::curve::ClassicRuller>());
       return false;
     }
-    if (m.item(IdAddNoZero, _("Add no zero ruller"), false)) {
+    if (m.item(IdAddNoZero, _("Add no zero ruler"), false)) {
       set_ruller(std::make_unique<krb::curve::NoZeroRuller>());
       return false;
     }

@@ -37,7 +37,7 @@ class CurveHandler : public DataHandler, public PenHandler, public editor::Curve
   void draw(gx::gui::Graphics& g) const override;
   // DRAG previews, LEFT_UP commits "moving" (position and preset); other kinds false.
   bool mouse(const Mouse& m) override;
-  // The track menu, then "Add classic ruller" / "Add no zero ruller" (without a ruler),
+  // The track menu, then "Add classic ruler" / "Add no zero ruler" (without a ruler),
   // "Shift depth" and "Remove".
   bool menu(Menu& m) override;
   // Removes the curve ("removing") and leaves the track's DataHandler active.

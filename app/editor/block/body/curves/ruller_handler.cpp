@@ -133,9 +133,9 @@ bool ClassicRullerHandler::menu(Menu& m)
 {
   if (DataHandler::menu(m)) return true;
   m.separator();
-  if (m.item(IdNoZero, _("No zero ruller"), false))
+  if (m.item(IdNoZero, _("No zero ruler"), false))
     return replace_ruller(std::make_unique<krb::curve::NoZeroRuller>());
-  if (m.item(IdDelete, _("Delete ruller"), false)) return replace_ruller(nullptr);
+  if (m.item(IdDelete, _("Delete ruler"), false)) return replace_ruller(nullptr);
   return false;
 }
 
@@ -212,9 +212,9 @@ bool NoZeroRullerHandler::menu(Menu& m)
 {
   if (CurveHandler::menu(m)) return true;
   m.separator();
-  if (m.item(IdClassic, _("Classic ruller"), false))
+  if (m.item(IdClassic, _("Classic ruler"), false))
     return replace_ruller(std::make_unique<krb::curve::ClassicRuller>());
-  if (m.item(IdDelete, _("Delete ruller"), false)) return replace_ruller(nullptr);
+  if (m.item(IdDelete, _("Delete ruler"), false)) return replace_ruller(nullptr);
   return false;
 }
 

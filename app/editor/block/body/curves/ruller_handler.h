@@ -29,7 +29,7 @@ class RullerHandler : public CurveHandler {
   // LEFT_UP moves the ruler onto the snap grid ("moving"); LEFT_DCLICK edits the dimension;
   // DRAG as a curve's.
   bool mouse(const Mouse& m) override;
-  // Deletes the ruler ("changing ruller"); no handler is active afterwards.
+  // Deletes the ruler ("changing ruler"); no handler is active afterwards.
   bool remove() override;
 
   krb::curve::Ruller* ruller;
@@ -48,7 +48,7 @@ class ClassicRullerHandler : public RullerHandler {
 
   // The ruler's rectangle moved vertically by the drag.
   void draw(gx::gui::Graphics& g) const override;
-  // The track menu, then "No zero ruller" and "Delete ruller".
+  // The track menu, then "No zero ruler" and "Delete ruler".
   bool menu(Menu& m) override;
 };
 
@@ -74,7 +74,7 @@ class NoZeroRullerHandler : public RullerHandler {
                       krb::curve::Ruller* ruller);
 
   void draw(gx::gui::Graphics& g) const override;
-  // The curve's popup, then "Classic ruller" and "Delete ruller".
+  // The curve's popup, then "Classic ruler" and "Delete ruler".
   bool menu(Menu& m) override;
 };
 

@@ -71,7 +71,7 @@ bool add_block_items(Handler::Menu& m, krb::Body& body, const krb::Block* before
          add_item<krb::BodyTable>(m, IdAddTable, _("Add table"), body, before) ||
          add_item<krb::BodyCurves>(m, IdAddCurves, _("Add curves"), body, before) ||
          add_item<krb::BodyRock>(m, IdAddRock, _("Add rock"), body, before) ||
-         add_item<krb::BodyRuller>(m, IdAddRuller, _("Add ruller"), body, before) ||
+         add_item<krb::BodyRuller>(m, IdAddRuller, _("Add ruler"), body, before) ||
          add_item<krb::BodyGraphics>(m, IdAddGraphics, _("Add graphics"), body, before) ||
          add_item<krb::EmptyBlock>(m, IdAddEmpty, _("Add empty block"), body, before);
 }

@@ -44,7 +44,7 @@ RullerHandler::RullerHandler(DocumentEditor* editor, krb::BodyRuller* block)
 
 bool RullerHandler::menu(Menu& m)
 {
-  if (m.item(IdConfigure, _("Configure ruller"), false)) action::edit_ruller(*ruller);
+  if (m.item(IdConfigure, _("Configure ruler"), false)) action::edit_ruller(*ruller);
   return true;
 }
 
@@ -115,7 +115,7 @@ MoveHandler::MoveHandler(DocumentEditor* editor, krb::BodyRuller* block, const g
 
 bool MoveHandler::menu(Menu& m)
 {
-  if (m.item(IdMoverConfigure, _("Configure ruller"), false)) action::edit_ruller(*ruller);
+  if (m.item(IdMoverConfigure, _("Configure ruler"), false)) action::edit_ruller(*ruller);
   return MoveBlockHandler::menu(m);
 }
 

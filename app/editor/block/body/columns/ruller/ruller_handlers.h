@@ -23,7 +23,7 @@ class RullerHandler : public BlockHandler, public FontHandler {
  public:
   RullerHandler(DocumentEditor* editor, krb::BodyRuller* block);
 
-  // "Configure ruller" alone; always true.
+  // "Configure ruler" alone; always true.
   bool menu(Menu& m) override;
   // One step "changing font", also for the font the labels have.
   void set_font(const gx::Font& font) override;
@@ -44,7 +44,7 @@ class ChessHandler : public RullerHandler {
   double x;  // where the drag leaves the column, mm from the track's left edge
 };
 
-// The Structure mode's mover of the ruler: "Configure ruller" before the structure menu, and
+// The Structure mode's mover of the ruler: "Configure ruler" before the structure menu, and
 // the labels' font.
 class MoveHandler : public frame::MoveBlockHandler, public FontHandler {
  public:
