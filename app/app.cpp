@@ -117,6 +117,10 @@ bool App::start()
   auto* frame = new MainForm;
   main_form = frame;
   frame->start_link();
+  // Shown at once rather than after the window manager reports its frame sizes, which a
+  // maximised frame does not need: wxGTK's deferred first show lays the frame out at a
+  // two-pixel placeholder width, and GTK reports the menu bar's negative room as a critical.
+  frame->SetClientSize(frame->GetClientSize());
   frame->Maximize();
   frame->Show();
 

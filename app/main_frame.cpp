@@ -175,6 +175,11 @@ void MainForm::refresh()
   update_tools();
   update_panes();
   center->update_title();
+  // The zoom of the page now shown, not of the one shown before; none on the start page.
+  if (pane::center::DocumentPage* page = current_page())
+    page->editor().show_zoom();
+  else
+    status_bar->clear_zoom();
 }
 
 void MainForm::on_activate(wxActivateEvent& event)

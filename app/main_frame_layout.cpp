@@ -1,5 +1,6 @@
 #include "main_frame_layout.h"
 
+#include <wx/aui/auibar.h>
 #include <wx/intl.h>
 
 #include "main_menu.h"
@@ -123,6 +124,59 @@ MainFormTemplate::MainFormTemplate(wxWindow* parent, const wxWindowID id, const 
   Bind(wxEVT_ACTIVATE, &MainFormTemplate::on_activate, this);
   Bind(wxEVT_AUI_PANE_CLOSE, &MainFormTemplate::on_pane_close, this);
   Bind(wxEVT_CLOSE_WINDOW, &MainFormTemplate::on_close, this);
+  Bind(wxEVT_SIZE, &MainFormTemplate::on_size, this);
+}
+
+void MainFormTemplate::on_size(wxSizeEvent& event)
+{
+  event.Skip();
+  // After the manager has laid the panes out for the new size.
+  if (m_fit_queued) return;
+  m_fit_queued = true;
+  CallAfter([this] {
+    m_fit_queued = false;
+    fit_toolbars();
+  });
+}
+
+void MainFormTemplate::fit_toolbars()
+{
+  const int room = GetClientSize().x;
+  if (room <= 0) return;
+  // Room that the manager leaves between two bars of a row.
+  constexpr int Gap = 4;
+  bool changed = false;
+  int row = 0;
+  int x = 0;
+  for (wxAuiToolBar* bar :
+       {static_cast<wxAuiToolBar*>(file_toolbar), static_cast<wxAuiToolBar*>(mode_toolbar),
+        static_cast<wxAuiToolBar*>(font_toolbar), static_cast<wxAuiToolBar*>(pen_toolbar),
+        static_cast<wxAuiToolBar*>(brush_toolbar), static_cast<wxAuiToolBar*>(curve_toolbar)}) {
+    wxAuiPaneInfo& pane = aui.GetPane(bar);
+    if (!pane.IsShown() || !pane.IsDocked() || pane.dock_direction != wxAUI_DOCK_TOP) continue;
+    // The bar's size with every tool shown: its best size, or the one it had before it was cut.
+    const bool was_cut = bar->GetOverflowVisible();
+    const wxSize whole = was_cut ? m_whole_sizes[bar] : bar->GetBestSize();
+    if (x > 0 && x + whole.x > room) {
+      ++row;
+      x = 0;
+    }
+    const bool cut = whole.x + Gap > room;
+    const wxSize size(cut ? room - Gap : whole.x, whole.y);
+    if (cut != was_cut) {
+      m_whole_sizes[bar] = whole;
+      bar->SetOverflowVisible(cut);
+      bar->Realize();
+    }
+    if (pane.dock_row != row || pane.dock_pos != x || pane.best_size != size || cut != was_cut) {
+      pane.Row(row).Position(x).BestSize(size).MinSize(size);
+      changed = true;
+    }
+    x += size.x + Gap;
+  }
+  if (!changed) return;
+  aui.Update();
+  Refresh();
 }
 
 MainFormTemplate::~MainFormTemplate()

@@ -1,7 +1,10 @@
 #pragma once
 // The main window's layout: the menu bar, the six tool bars, the four side panes and the
-// document notebook as AUI panes. No behaviour: MainForm implements the three handlers and
-// everything else. Every window here is a child of the frame, destroyed with it.
+// document notebook as AUI panes, with the tool bars kept inside the frame. MainForm
+// implements the three handlers and everything else. Every window here is a child of the frame,
+// destroyed with it.
+
+#include <map>
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
@@ -56,4 +59,16 @@ class MainFormTemplate : public wxFrame {
   virtual void on_activate(wxActivateEvent& event) = 0;
   virtual void on_pane_close(wxAuiManagerEvent& event) = 0;
   virtual void on_close(wxCloseEvent& event) = 0;
+
+ private:
+  // Keeps the tool bars docked at the top inside the frame: they fill rows in their order,
+  // a bar that does not fit beside the ones before it starting the next row, and a bar wider
+  // than the frame by itself is cut to the frame's width and shows the toolkit's overflow
+  // button, whose menu holds the tools cut off; given room again, it shows them all.
+  void fit_toolbars();
+  void on_size(wxSizeEvent& event);
+
+  bool m_fit_queued = false;
+  // The sizes of the cut bars with every tool shown.
+  std::map<wxWindow*, wxSize> m_whole_sizes;
 };

@@ -1,5 +1,9 @@
 #include "main_menu.h"
 
+#include <memory>
+
+#include <gtk/gtk.h>
+#include <wx/accel.h>
 #include <wx/intl.h>
 
 #include "action/current.h"
@@ -42,6 +46,31 @@ namespace {
 void append_plain(wxMenu* menu, const int id, const wxString& label, const wxItemKind kind)
 {
   menu->Append(new wxMenuItem(menu, id, label, wxString(), kind));
+}
+
+gboolean is_closure(GtkAccelKey*, GClosure* closure, gpointer wanted)
+{
+  return closure == wanted;
+}
+
+// wxGTK gives an item of a stock id without an accelerator of its own the toolkit's stock one
+// (Exit: Ctrl+Q, which is the Structure panel's; Save as: Shift+Ctrl+S). The menus show and
+// answer only the accelerators that their labels name.
+void drop_stock_accelerators(wxMenu& menu)
+{
+  for (wxMenuItem* item : menu.GetMenuItems()) {
+    if (wxMenu* sub = item->GetSubMenu()) drop_stock_accelerators(*sub);
+    const std::unique_ptr<wxAcceleratorEntry> own(item->GetAccel());
+    GtkWidget* widget = item->GetMenuItem();
+    if (own || !widget) continue;
+    GList* closures = gtk_widget_list_accel_closures(widget);
+    for (GList* l = closures; l; l = l->next) {
+      GtkAccelGroup* group = gtk_accel_group_from_accel_closure(static_cast<GClosure*>(l->data));
+      GtkAccelKey* key = group ? gtk_accel_group_find(group, is_closure, l->data) : nullptr;
+      if (key) gtk_widget_remove_accelerator(widget, group, key->accel_key, key->accel_mods);
+    }
+    g_list_free(closures);
+  }
 }
 
 // The window that a pane or tool-bar command id stands for; null for any other id.
@@ -128,6 +157,7 @@ MainMenu::MainMenu(const long style) : wxMenuBar(style)
   Append(edit_menu, _("Edit"));
   Append(view_menu, _("View"));
   Append(help_menu, _("Help"));
+  for (wxMenu* menu : {file_menu, edit_menu, view_menu, help_menu}) drop_stock_accelerators(*menu);
 }
 
 void MainMenu::on_update_ui(wxUpdateUIEvent& event)

@@ -1,6 +1,9 @@
 #include "ctrl/foldbar.h"
 
+#include <algorithm>
 #include <memory>
+
+#include <gtk/gtk.h>
 
 #include <wx/intl.h>
 #include <wx/mstream.h>
@@ -204,12 +207,37 @@ Foldbars::Foldbars(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
   m_sizer = new wxBoxSizer(wxVERTICAL);
   SetScrollRate(15, 15);
   SetSizer(m_sizer);
+  // GTK's overlay scroll bars show only while the pointer is near them: a pane cut at the
+  // bottom would not show that it scrolls.
+  if (GTK_IS_SCROLLED_WINDOW(GetHandle()))
+    gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(GetHandle()), FALSE);
+  Bind(wxEVT_MOUSEWHEEL, &Foldbars::on_wheel, this);
 }
 
 void Foldbars::add(Foldbar* bar)
 {
   m_sizer->Add(bar, 0, wxEXPAND | wxALL, 1);
   m_bars.push_back(bar);
+  take_wheel(*bar);
+}
+
+void Foldbars::take_wheel(wxWindow& window)
+{
+  window.Bind(wxEVT_MOUSEWHEEL, &Foldbars::on_wheel, this);
+  for (wxWindow* child : window.GetChildren()) take_wheel(*child);
+}
+
+void Foldbars::on_wheel(wxMouseEvent& event)
+{
+  if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelDelta() <= 0) {
+    event.Skip();
+    return;
+  }
+  int x = 0;
+  int y = 0;
+  GetViewStart(&x, &y);
+  const int lines = event.GetWheelRotation() / event.GetWheelDelta() * event.GetLinesPerAction();
+  Scroll(x, std::max(0, y - lines));
 }
 
 void Foldbars::clear()

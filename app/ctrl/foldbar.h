@@ -69,7 +69,8 @@ class Foldbar : public FoldBarTemplate {
   wxWindow* m_client = nullptr;
 };
 
-// The vertical stack of bars; it always shows its scroll bar.
+// The vertical stack of bars; it always shows its scroll bar, and the wheel scrolls it
+// wherever the pointer rests on it, over the bars' own controls too.
 class Foldbars : public wxScrolledWindow {
  public:
   Foldbars(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
@@ -78,6 +79,12 @@ class Foldbars : public wxScrolledWindow {
   void add(Foldbar* bar);
   // Destroys every bar.
   void clear();
+
+ private:
+  // The wheel over window and its descendants scrolls the stack (wx does not pass wheel
+  // events on to parents).
+  void take_wheel(wxWindow& window);
+  void on_wheel(wxMouseEvent& event);
 
  protected:
   wxBoxSizer* m_sizer;

@@ -12,6 +12,9 @@ namespace {
 
 enum Field { PositionField, DepthField, MessageField, ZoomField, FieldCount };
 
+// wxStatusBarGeneric's gap between a field's border and its text, on each side.
+constexpr int TextMargin = 2;
+
 }  // namespace
 
 wxString position_text(const gx::Point2& position)
@@ -36,10 +39,20 @@ StatusBar::StatusBar(wxWindow* parent, wxWindowID id, long style, const wxString
 {
   wxClientDC dc(this);
   dc.SetFont(GetFont());
-  const int widths[FieldCount] = {dc.GetTextExtent(wxS("0000.0 x 0000.0")).x,
-                                  dc.GetTextExtent(wxS("000.0 m")).x, -1,
-                                  dc.GetTextExtent(wxS("0000%")).x};
+  // The toolkit draws a field's text inside its border and a margin on either side and cuts
+  // it with "..." where it does not fit; the last field also gives way to the size grip,
+  // about as wide as the bar is high.
+  const auto width = [&](const wxString& sample) {
+    return dc.GetTextExtent(sample).x + 2 * (GetBorderX() + TextMargin);
+  };
+  const int widths[FieldCount] = {width(wxS("0000.0 x 0000.0")), width(wxS("000.0 m")), -1,
+                                  width(wxS("0000%")) + GetBestSize().y};
   SetFieldsCount(FieldCount, widths);
+}
+
+void StatusBar::clear_zoom()
+{
+  SetStatusText(wxString(), ZoomField);
 }
 
 void StatusBar::set_position(const gx::Point2& position, double depth)

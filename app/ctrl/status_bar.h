@@ -1,7 +1,8 @@
 #pragma once
 // The main frame's status bar: the pointer's page position (mm), the depth under it (m), a
 // free message and the editor's zoom (percent). Numbers are written with "." whatever the
-// process locale; the field widths are measured once from sample texts.
+// process locale; the field widths are measured once from sample texts, with room for the
+// toolkit's text margins and, in the last field, for the size grip.
 
 #include <wx/statusbr.h>
 
@@ -16,6 +17,8 @@ class StatusBar : public wxStatusBar {
   // NaN in x or y empties the position field, a NaN depth the depth field.
   void set_position(const gx::Point2& position, double depth);
   void set_zoom(int percent);
+  // Empties the zoom field: no editor is shown.
+  void clear_zoom();
   void set_message(const wxString& text);
 };
 

@@ -62,8 +62,9 @@ void add_rock(krb::BodyRock& track, const gx::Range& depths, const Names& names)
   track.ranges().insert(depths, gx::Range::EMPTY, payload);
 }
 
-// A catalogue of "Sand" and "Clay"; a rock track using the unknown code "XX" in three
-// intervals (once spelt "xx"), "Sand" before it and "Clay"; a ruler of three tick rows.
+// A catalogue of "Sand" (code "SND") and "Clay" (code "CL"); a rock track using the unknown code
+// "XX" in three intervals (once spelt "xx"), "Sand" before it and "Clay"; a ruler of three tick
+// rows.
 class RockDialogTest : public BlockDialogTest {
  protected:
   void SetUp() override
@@ -71,8 +72,9 @@ class RockDialogTest : public BlockDialogTest {
     BlockDialogTest::SetUp();
     auto doc = std::make_unique<krb::Document>();
     krb::rock::Group& group = doc->rock().insert(L"Rocks");
-    for (const wchar_t* name : {L"Sand", L"Clay"}) {
+    for (const auto& [name, code] : {std::pair(L"Sand", L"SND"), std::pair(L"Clay", L"CL")}) {
       std::unique_ptr<krb::rock::Glyph> glyph = std::make_unique<krb::rock::FillGlyph>(name);
+      glyph->set_code(code);
       group.insert(glyph, nullptr);
     }
     auto& body = doc->append(std::make_unique<krb::Body>());
@@ -99,6 +101,10 @@ TEST_F(RockDialogTest, EveryReplacementIsOneStepAndTheUsedListFollows)
     EXPECT_EQ(rows(*d.used_list()), (Names{L"XX", L"Sand", L"Clay"}));
     EXPECT_EQ(rows(*d.replacement_list()), (Names{L"<Remove>", L"Sand", L"Clay"}));
     EXPECT_FALSE(d.replace_button()->IsEnabled());
+    // Rows as high as a name above its code needs at the lists' own larger font.
+    for (const ctrl::rock::ListBox2* list : {d.used_list(), d.replacement_list()})
+      EXPECT_GE(list->row_height, ctrl::rock::glyph_texts_height(*list));
+    gui_test::screenshot(d, "rock_search_and_replace");
     select_row(*d.used_list(), 0);
     EXPECT_FALSE(d.replace_button()->IsEnabled());
     select_row(*d.replacement_list(), 2);
@@ -142,7 +148,9 @@ TEST_F(RockDialogTest, ChooserListsCatalogueAndUseOnceEachInOrder)
 {
   auto* frame = new wxFrame(nullptr, wxID_ANY, "chooser");
   auto* list = new ctrl::rock::ListBox2(frame, wxID_ANY);
-  EXPECT_EQ(list->row_height, list->FromDIP(wxSize(32, 32)).y);
+  // 32 pixels, or what a name above its code needs at the list's font.
+  EXPECT_EQ(list->row_height,
+            std::max(list->FromDIP(wxSize(32, 32)).y, ctrl::rock::glyph_texts_height(*list)));
   add_rock(rock(), {40, 50}, {L"", L"XX"});  // an empty name: one remove row
   add_rock(rock(), {50, 60}, {L""});
   list->fill_used(rock());

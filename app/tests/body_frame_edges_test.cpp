@@ -331,6 +331,8 @@ class PointerEdge : public BodyEdges {
   void SetUp() override
   {
     BodyEdges::SetUp();
+    // Wide enough for the tool bars in one row, so the canvas keeps its height.
+    frame->SetSize(0, 0, 1280, 800);
     show_track(with_edges<krb::BodyCurves>({90, 100, 120, 130, 140}), {90, 140});
     body().set_scale(1000);
     page->document().update();
@@ -397,6 +399,8 @@ class EdgeModePointer : public BodyEdges {
   void SetUp() override
   {
     BodyEdges::SetUp();
+    // Wide enough for the tool bars in one row, so the canvas keeps its height.
+    frame->SetSize(0, 0, 1280, 800);
     set_depth_step(0.1);
     show_track(with_edges<krb::BodyText>({0, 20, 30, 100}));
     ASSERT_EQ(body().scaler().scale(), 200);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -177,10 +178,24 @@ TEST_F(GuiTest, ColorValueGridSharesItsWidth)
 {
   ColorGridOnScreen screen;
   ctrl::ColorValueGrid& grid = *screen.grid;
+  // A share of 100 pixels each, or the width of the column's title with 6 pixels either side
+  // where that is more ("Background Color"); the best width holds every title and the room
+  // for the scroll bar.
+  const wxFont font = grid.GetLabelFont();
+  std::vector<int> widths;
+  int titles = 40;
+  for (int i = 0; i < 5; ++i) {
+    int title = 0;
+    grid.GetTextExtent(grid.GetColLabelValue(i), &title, nullptr, nullptr, nullptr, &font);
+    widths.push_back(std::max(100, title + 12));
+    titles += title + 12;
+  }
+  EXPECT_GT(widths[1], 100);
   list_test::set_client_size(grid, 540, 200);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(grid.GetColSize(i), 100) << i;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(grid.GetColSize(i), widths[i]) << i;
   list_test::set_client_size(grid, 30, 200);  // no share: the widths stay
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(grid.GetColSize(i), 100) << i;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(grid.GetColSize(i), widths[i]) << i;
+  EXPECT_EQ(grid.GetBestSize().x, titles);
 }
 
 // The cell drawn by its renderer, and the text drawn alone, as images.

@@ -90,6 +90,16 @@ class GlyphChooser : public gui_test::GuiTest {
     gui_test::process_events();
     GuiTest::TearDown();
   }
+  // The list three rows high as the screen shows it, saved under name.
+  wxImage three_rows_shot(const std::string& name)
+  {
+    frame->SetClientSize(300, 3 * list->row_height + 20);
+    gui_test::process_events();
+    list->Refresh();
+    list->Update();
+    gui_test::process_events();
+    return gui_test::screenshot(*list, name);
+  }
   // The window point at x in the middle of row n.
   wxPoint row_point(const int n, const int x) const
   {
@@ -213,12 +223,7 @@ TEST_F(GlyphChooser, RowsShowTheGlyphAtTheirLeftAndTheTickAtTheirRight)
   Sheet sheet;
   list->add_checkable(sheet.document.rock());
   list->set_checked(0, true);
-  frame->SetClientSize(300, 3 * list->row_height + 20);
-  gui_test::process_events();
-  list->Refresh();
-  list->Update();
-  gui_test::process_events();
-  const wxImage shot = gui_test::screenshot(*list, "glyph_chooser_rows");
+  const wxImage shot = three_rows_shot("glyph_chooser_rows");
   ASSERT_TRUE(shot.IsOk());
   ASSERT_GE(list->GetClientSize().y, 3 * list->row_height);
   ASSERT_GE(shot.GetHeight(), list->GetClientSize().y);
@@ -264,3 +269,46 @@ TEST_F(GlyphChooser, RowsShowTheGlyphAtTheirLeftAndTheTickAtTheirRight)
 }
 
 }  // namespace
+
+namespace {
+
+// The rows from the top of the list whose texts show ink: for each, the first and the last
+// inked line, relative to the row's top.
+struct Ink {
+  int first = -1;
+  int last = -1;
+};
+
+}  // namespace
+
+// A glyph's name and its code lie whole inside their row at the list's font: nothing of the
+// name is cut at the row's top, nothing of the code at its bottom.
+TEST_F(GlyphChooser, NameAndCodeLieWholeInsideTheirRow)
+{
+  Sheet sheet;
+  list->add_catalog(sheet.document.rock());
+  const wxImage shot = three_rows_shot("glyph_chooser_name_and_code");
+  ASSERT_TRUE(shot.IsOk());
+  const wxPoint origin = list->ClientToScreen(wxPoint(0, 0)) - list->GetScreenRect().GetTopLeft();
+  const int h = list->row_height;
+  wxClientDC dc(list);
+  dc.SetFont(list->GetFont());
+  const int text_h = dc.GetTextExtent("Ag").y;
+  EXPECT_GE(h, 2 * text_h) << "two lines of text";
+  // The text of row 0 (Sand over S): its ink, row by row of pixels, from one line above the
+  // row to one below it.
+  Ink ink;
+  for (int y = -1; y <= h; ++y)
+    for (int x = h + 3; x < list->GetClientSize().x - 4; ++x) {
+      const wxPoint at = origin + wxPoint(x, y);
+      if (at.y < 0 || at.y >= shot.GetHeight()) continue;
+      if (shot.GetRed(at.x, at.y) < 200 || shot.GetGreen(at.x, at.y) < 200) {
+        if (ink.first < 0) ink.first = y;
+        ink.last = y;
+        break;
+      }
+    }
+  EXPECT_GT(ink.first, 0) << "the name starts inside the row";
+  EXPECT_LT(ink.last, h - 1) << "the code ends inside the row";
+  EXPECT_GT(ink.last - ink.first, text_h) << "both lines are drawn";
+}

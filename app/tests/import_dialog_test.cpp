@@ -23,20 +23,25 @@
 #include <wx/uiaction.h>
 
 #include <io/encoding.h>
+#include <io/str.h>
 #include <krb/block/body.h>
 #include <krb/block/body_curves.h>
 #include <krb/block/body_table.h>
 #include <krb/block/collect_blocks.h>
 #include <krb/block/header.h>
 #include <krb/curve/kinds.h>
+#include <krb/fmt/las/file.h>
 #include <krb/range/payloads.h>
 #include <tbx/excel/workbook.h>
 
 #include "action/block.h"
+#include "action/curves.h"
+#include "action/las.h"
 #include "action/table.h"
 #include "command_test.h"
 #include "control_steps.h"
 #include "ctrl/grid/grid.h"
+#include "data/clipboard.h"
 #include "dialog/import/access_source.h"
 #include "dialog/import/curves_panel.h"
 #include "dialog/import/excel_source.h"
@@ -634,3 +639,126 @@ TEST_F(CurvesPanelTest, ColumnsModeAndAddingToExistingCurves)
 }
 
 }  // namespace
+
+namespace {
+
+// The cells of the preview that show the invalid mark (white on red).
+std::vector<std::string> marked_cells(ctrl::Grid& grid)
+{
+  std::vector<std::string> marked;
+  for (int r = 0; r < grid.GetNumberRows(); ++r)
+    for (int c = 0; c < grid.GetNumberCols(); ++c)
+      if (grid.GetCellBackgroundColour(r, c) == *wxRED)
+        marked.push_back(std::to_string(r) + "," + std::to_string(c) + " '" +
+                         grid.GetCellValue(r, c).utf8_string() + "'");
+  return marked;
+}
+
+ctrl::Grid* preview_grid(ImportDlg& dlg)
+{
+  wxWindow* panel = dlg.block_window();
+  if (auto* p = dynamic_cast<dialog::table::BodyTablePanel*>(panel)) return p->grid();
+  if (auto* p = dynamic_cast<dialog::table::BodyCurvesPanel*>(panel)) return p->grid();
+  return nullptr;
+}
+
+}  // namespace
+
+// Read with Tab, a semicolon file is one column of invalid cells; chosen Semicolon, it is a
+// valid table, and no cell keeps the mark of the first reading.
+TEST_F(ImportDialogTest, ANewDelimiterLeavesNoMarkOfTheLastReading)
+{
+  auto table = std::make_unique<krb::BodyTable>();
+  table->cols().sizes = {10, 10, 10};
+  auto doc = document_with(std::move(table));
+  krb::collect_blocks<krb::Body>(*doc).at(0)->append(std::make_unique<krb::BodyCurves>());
+  open(std::move(doc));
+  const fs::path folder = dir();
+  const fs::path path =
+      write_file(folder / "semicolons.csv", "DEPTH;GR;SP\n0;10;1\n0.5;0;2\n1;20;0\n1.5;0;3\n");
+  const fs::path ranges =
+      write_file(folder / "ranges.csv", "From;To;Rock\n0;10;Sand\n10;20;0\n20;35;Marl\n");
+  struct Case {
+    krb::Block* block;
+    fs::path file;
+  };
+  const Case cases[] = {{&first_track<krb::BodyTable>(document()), ranges},
+                        {&first_track<krb::BodyCurves>(document()), path}};
+  for (const Case& c : cases) {
+    run_import(*c.block, c.file, [&](ImportDlg& dlg) {
+      dlg.Show();
+      ctrl::Grid* grid = preview_grid(dlg);
+      EXPECT_FALSE(dlg.import_button()->IsEnabled());
+      EXPECT_FALSE(marked_cells(*grid).empty());
+      gui_test::process_events();
+      choose(find_child<wxChoice>(dlg.file_window()), _("Semicolon"));
+      EXPECT_TRUE(dlg.import_button()->IsEnabled());
+      EXPECT_EQ(marked_cells(*grid), std::vector<std::string>()) << c.file;
+      dlg.Refresh();
+      dlg.Update();
+      gui_test::process_events();
+      gui_test::screenshot(dlg, "import_after_delimiter_" + c.file.stem().string());
+      return int(wxID_CANCEL);
+    });
+  }
+}
+
+// A real log of 2,732 rows at STEP 0.05 copied to the clipboard and pasted into another curves
+// track: the copied text, the import preview and the pasted curve hold the file's own numbers,
+// each in its shortest text (0.15, never 0.149999999999999994).
+TEST_F(ImportDialogTest, ALogCopiedAndPastedKeepsTheFilesNumbers)
+{
+  const fs::path las = testing_support::testdata("las/6038187_v1.2.las");
+  KERRIN_REQUIRE_TESTDATA(las);
+  dialog::install_block_dialogs();
+  auto doc = std::make_unique<krb::Document>();
+  auto& body = static_cast<krb::Body&>(doc->append(std::make_unique<krb::Body>()));
+  body.append(std::make_unique<krb::BodyCurves>());
+  body.append(std::make_unique<krb::BodyCurves>());
+  open(std::move(doc));
+  const auto tracks = krb::collect_blocks<krb::BodyCurves>(document());
+  const krb::fmt::las::File file(wide(las), io::Encoding::Ansi());
+  ui.answer(wxID_OK);  // the LAS options as they come
+  action::import_las(*tracks.at(0), wide(las));
+  ASSERT_EQ(tracks.at(0)->curves().size(), 8u);
+
+  // The expected texts: the file's depth and first curve, row by row.
+  std::vector<std::wstring> depths;
+  std::vector<std::wstring> values;
+  for (const auto& row : file.data.rows) {
+    depths.push_back(io::Str::from_double(row[0]));
+    values.push_back(io::Str::from_double(row[1]));
+  }
+  action::copy_curves_data(*tracks.at(0));
+  krb::Table copied;
+  copied.from_str(data::paste_text());
+  ASSERT_EQ(copied.row_count(), depths.size() + 1);
+  unsigned differing = 0;
+  for (unsigned r = 0; r < depths.size(); ++r)
+    differing += copied.cell(0, r + 1).text != depths[r] || copied.cell(1, r + 1).text != values[r];
+  EXPECT_EQ(differing, 0u) << "copied depths " << copied.cell(0, 2).text << ", "
+                           << copied.cell(0, 3).text;
+
+  ui.answer([&](wxDialog& shown) {
+    gui_test::process_events();
+    auto& dlg = dynamic_cast<ImportDlg&>(shown);
+    auto* grid = dynamic_cast<dialog::table::BodyCurvesPanel*>(dlg.block_window())->grid();
+    EXPECT_EQ(grid->GetNumberRows(), int(depths.size()));
+    unsigned shown_differing = 0;
+    for (int r = 0; r < grid->GetNumberRows() && r < int(depths.size()); ++r)
+      shown_differing += grid->GetCellValue(r, 0).ToStdWstring() != depths[size_t(r)] ||
+                         grid->GetCellValue(r, 1).ToStdWstring() != values[size_t(r)];
+    EXPECT_EQ(shown_differing, 0u) << "previewed " << grid->GetCellValue(2, 0);
+    dlg.Show();
+    gui_test::wait_until([&] { return dlg.IsShownOnScreen(); });
+    gui_test::process_events();
+    gui_test::screenshot(dlg, "import_pasted_log");
+    return press_import(dlg);
+  });
+  ASSERT_TRUE(action::paste_block_data(*tracks.at(1)));
+  ASSERT_FALSE(tracks.at(1)->curves().empty());
+  const auto* pasted = dynamic_cast<const krb::curve::SDiagramm*>(&tracks.at(1)->curves()[0]);
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(pasted->data().step(), 0.05);
+  EXPECT_EQ(pasted->data().start(), 0.05);
+}

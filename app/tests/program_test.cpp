@@ -146,6 +146,11 @@ TEST_F(ProgramTest, StartsMaximisedWithTheDocumentOfItsWorkingFolder)
   EXPECT_EQ(xml.str().substr(path + 6, xml.str().find("</path>", path) - path - 6),
             (folder / "well.krx").string());
   for (const std::string& line : shown()) ADD_FAILURE() << line;
+  // Shown under a window manager without the toolkit's complaints about negative room.
+  std::ifstream log(folder / "program.log");
+  std::stringstream output;
+  output << log.rdbuf();
+  EXPECT_EQ(output.str().find("CRITICAL"), std::string::npos) << output.str();
 }
 
 // However it is started (here without any tunable in its environment), the program's heap is

@@ -1,3 +1,6 @@
+// The status bar: its field texts, the room of its fixed fields, and the zoom it shows as
+// the user moves between tabs.
+
 #include <clocale>
 #include <cmath>
 
@@ -6,7 +9,12 @@
 #include <wx/frame.h>
 
 #include "ctrl/status_bar.h"
+#include "editor/block/document_editor.h"
+#include "frame_fixture.h"
 #include "harness/gui_test.h"
+#include "pane/center/document_page.h"
+#include "pane/center/pane.h"
+#include "sheet_sample.h"
 
 namespace {
 
@@ -73,16 +81,74 @@ TEST_F(StatusBarTest, FieldsShowPositionDepthAndZoom)
   GTEST_SKIP() << "no decimal-comma locale is installed";
 }
 
-TEST_F(StatusBarTest, FixedWidthsAreTheSampleTexts)
+// The widest texts of the fixed fields are drawn whole: the toolkit draws a field's text two
+// pixels in from either side of the field's rectangle, and the last field's text also stops
+// short of the size grip (as wide as the bar's height less two).
+TEST_F(StatusBarTest, TheWidestTextsFitTheirFields)
 {
+  m_frame->SetSize(0, 0, 1366, 200);
+  gui_test::process_events();
   wxClientDC dc(m_bar);
   dc.SetFont(m_bar->GetFont());
   ASSERT_EQ(m_bar->GetFieldsCount(), 4);
-  EXPECT_EQ(m_bar->GetStatusWidth(0), dc.GetTextExtent(wxS("0000.0 x 0000.0")).x);
-  EXPECT_EQ(m_bar->GetStatusWidth(1), dc.GetTextExtent(wxS("000.0 m")).x);
   EXPECT_EQ(m_bar->GetStatusWidth(2), -1);
-  EXPECT_EQ(m_bar->GetStatusWidth(3), dc.GetTextExtent(wxS("0000%")).x);
-  EXPECT_GT(m_bar->GetStatusWidth(3), dc.GetTextExtent(wxS("100%")).x);
+  const int grip = m_bar->GetClientSize().y - 2;
+  struct Case {
+    int field;
+    const char* text;
+  };
+  const Case cases[] = {{0, "0000.0 x 0000.0"}, {1, "000.0 m"}, {3, "1000%"}, {3, "0000%"}};
+  for (const Case& c : cases) {
+    wxRect field;
+    ASSERT_TRUE(m_bar->GetFieldRect(c.field, field));
+    const int room = field.width - 2 * 2 - (c.field == 3 ? grip : 0);
+    EXPECT_LE(dc.GetTextExtent(c.text).x, room) << c.text;
+  }
+  m_bar->set_position({1234.5, 1234.5}, 999.9);
+  m_bar->set_zoom(1000);
+  gui_test::process_events();
+  gui_test::screenshot(*m_bar, "status_bar_widest_texts");
 }
 
 }  // namespace
+
+namespace {
+
+using StatusBarFrameTest = gui_test::FrameTest;
+
+int page_index(MainForm& frame, pane::center::DocumentPage& page)
+{
+  return frame.center->GetPageIndex(&page);
+}
+
+}  // namespace
+
+// The zoom field follows the tab shown: a page at 21 % and one at 100 %, switched between as
+// the notebook does on a click; the start page shows no zoom.
+TEST_F(StatusBarFrameTest, AfterATabSwitchTheZoomIsThatOfThePageShown)
+{
+  MainForm& f = open_frame();
+  f.SetSize(0, 0, 1366, 768);
+  pane::center::DocumentPage& small = add_page(L"small.krx", gui_test::sample_sheet());
+  pane::center::DocumentPage& whole = add_page(L"whole.krx", gui_test::sample_sheet());
+  small.editor().canvas->transform.zoom = 0.21;
+  small.editor().view_changed();
+  whole.editor().canvas->transform.zoom = 1.0;
+  whole.editor().view_changed();
+  gui_test::process_events();
+  EXPECT_EQ(f.status_bar->GetStatusText(3), "100%");
+
+  f.center->SetSelection(page_index(f, small));
+  gui_test::process_events();
+  EXPECT_EQ(f.status_bar->GetStatusText(3), "21%");
+  gui_test::screenshot(*f.status_bar, "status_bar_after_switch_to_21");
+
+  f.center->SetSelection(page_index(f, whole));
+  gui_test::process_events();
+  EXPECT_EQ(f.status_bar->GetStatusText(3), "100%");
+  gui_test::screenshot(*f.status_bar, "status_bar_after_switch_to_100");
+
+  f.center->SetSelection(0);
+  gui_test::process_events();
+  EXPECT_EQ(f.status_bar->GetStatusText(3), "");
+}

@@ -1,8 +1,10 @@
 // The LAS reader on the shared collection of LAS files made by other programs: which load,
 // with their curves, steps and depths, and which are refused, with their messages.
 
+#include <krb/block/body_curves.h>
 #include <krb/curve/kinds.h>
 #include <krb/fmt/las/file.h>
+#include <krb/fmt/txt/export.h>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 
 #include <io/encoding.h>
 #include <io/error.h>
+#include <io/str.h>
 
 #include "testing/testdata.h"
 
@@ -191,4 +194,30 @@ TEST(LasFiles, Refused)
     EXPECT_FALSE(read(c.name, error)) << c.name;
     EXPECT_EQ(error, c.message) << c.name;
   }
+}
+
+// A log of 2,732 rows at STEP 0.05 takes that step, not the mean of its printed depths, so
+// its exported depths are the file's own: 0.15, not 0.149999999999999994.
+TEST(LasFiles, ExportedDepthsAreTheFilesDepths)
+{
+  KERRIN_REQUIRE_TESTDATA(las_file(""));
+  std::string error;
+  const auto file = read("6038187_v1.2.las", error);
+  ASSERT_TRUE(file) << error;
+  EXPECT_EQ(file->depth_step(), 0.05);
+  krb::BodyCurves track;
+  track.curves().push_back(file->create(1).release());
+  const auto* series = dynamic_cast<const krb::curve::SDiagramm*>(&track.curves().front());
+  ASSERT_NE(series, nullptr);
+  EXPECT_EQ(series->data().step(), 0.05);
+  const krb::fmt::txt::ExportSDiagramms grid(track.curves());
+  ASSERT_EQ(grid.row_count(), file->data.row_count() + 1);
+  unsigned differing = 0;
+  for (unsigned r = 0; r < file->data.row_count(); ++r) {
+    const double depth = file->data.rows[r][0];
+    const std::wstring& text = grid.cell(0, r + 1).text;
+    differing += text != io::Str::from_double(depth, -1, false) ||
+                 grid.cell(1, r + 1).text != io::Str::from_double(file->data.rows[r][1], -1, false);
+  }
+  EXPECT_EQ(differing, 0u) << grid.cell(0, 3).text;
 }

@@ -1,11 +1,16 @@
 // Text-table export of curves tracks: the three curve tables cell by cell, the handler
 // lists by curve kind and the curve statistics per range.
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <io/str.h>
 #include <krb/curve/kinds.h>
 #include <krb/fmt/txt/export.h>
 #include <krb/ranges/curve_range.h>
@@ -151,4 +156,80 @@ TEST(TxtCurvesExport, StatisticsPerRange)
   EXPECT_EQ(got[1][3], L"0");
   stats.columns = {{7, gx::CurveStats::Min}};
   EXPECT_THROW(stats.update(), std::exception) << "the curve list's out-of-range error";
+}
+
+// The numbers of the curve tables read back as the doubles they stand for, each in the
+// fewest digits that do: a 0.05 grid is written 0.15, never 0.15000000000000002 or
+// 0.149999999999999994, and values keep their sign, tiny and huge magnitudes.
+TEST(TxtCurvesExport, NumbersReadBackInShortestForm)
+{
+  constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr unsigned Count = 2732;
+  struct Case {
+    unsigned row;  // data row, from 1
+    double value;
+    const wchar_t* text;  // as the export writes it
+  };
+  const Case cases[] = {
+      {1, 1e-7, L"1e-07"},
+      {2, 1e21, L"1e+21"},
+      {3, -0.0, L"-0"},
+      {4, NaN, L""},
+      {5, 0.1 + 0.2, L"0.30000000000000004"},
+      {6, 1.0 / 3, L"0.3333333333333333"},
+      {7, -2.5e-12, L"-2.5e-12"},
+      {8, 123456789012.5, L"123456789012.5"},
+      {9, 5e-324, L"5e-324"},
+      {10, 1.7976931348623157e308, L"1.7976931348623157e+308"},
+  };
+  krb::BodyCurves track;
+  auto& curve = add_curve<krb::curve::SDiagramm>(track, L"V", 0.05);
+  for (unsigned k = 0; k < Count; ++k) curve.edit_data().add(0.05 + k * 0.05, k);
+  for (const Case& c : cases) curve.edit_data()[c.row - 1] = c.value;
+  // A depth/value curve at the same depths makes the variable-step table list them all.
+  add_curve<krb::curve::DDiagramm>(track, L"D").edit_data().insert(0.05, 1);
+
+  const krb::fmt::txt::ExportSDiagramms grid(track.curves());
+  const krb::fmt::txt::ExportCurves every(track.curves());
+  for (const krb::Table* table :
+       {static_cast<const krb::Table*>(&grid), static_cast<const krb::Table*>(&every)}) {
+    ASSERT_EQ(table->row_count(), Count + 1);
+    unsigned noisy = 0;
+    for (unsigned r = 1; r <= Count; ++r) {
+      // the depth printed with two decimals, as a LAS file holds it
+      char printed[32];
+      std::snprintf(printed, sizeof printed, "%.2f", 0.05 * r);
+      const double depth = std::strtod(printed, nullptr);
+      const std::wstring& text = table->cell(0, r).text;
+      noisy += io::Str::to_double(text) != depth ||
+               text != io::Str::from_double(depth, -1, false) || text.size() > 6;
+    }
+    EXPECT_EQ(noisy, 0u) << "first depths " << table->cell(0, 2).text << ", "
+                         << table->cell(0, 3).text;
+    for (const Case& c : cases) {
+      const std::wstring& text = table->cell(1, c.row).text;
+      EXPECT_EQ(text, c.text) << "row " << c.row;
+      if (std::isnan(c.value)) continue;
+      const double back = io::Str::to_double(text);
+      EXPECT_EQ(back, c.value) << "row " << c.row;
+      EXPECT_EQ(std::signbit(back), std::signbit(c.value)) << "row " << c.row;
+    }
+    EXPECT_EQ(table->cell(1, 11).text, L"10");
+  }
+}
+
+// Interval tables keep a common number of decimals, but edges that need more than a double
+// holds are not padded with noise to seventeen places.
+TEST(TxtCurvesExport, IntervalDepthsWithoutNoise)
+{
+  gx::floating::Ranges ranges;
+  ranges.insert({1.05, 1.15}, gx::Range::EMPTY, nullptr);
+  ranges.insert({1.15, 2.5}, gx::Range::EMPTY, nullptr);
+  EXPECT_EQ(
+      texts(krb::fmt::txt::ExportRangesSizes(ranges)),
+      (Rows{{L"From", L"To", L"Size"}, {L"1.05", L"1.15", L"0.10"}, {L"1.15", L"2.50", L"1.35"}}));
+  gx::floating::Ranges noisy;
+  noisy.insert({0.1 + 0.2, 1}, gx::Range::EMPTY, nullptr);
+  EXPECT_EQ(texts(krb::fmt::txt::ExportEdges(noisy)),
+            (Rows{{L"Depth"}, {L"0.30000000000000004"}, {L"1"}}));
 }

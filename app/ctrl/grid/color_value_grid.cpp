@@ -23,6 +23,8 @@ enum Column { TextColor = 0, BackColor = 1, From = 2, To = 3, Equal = 4, Columns
 
 // The grid's width that the columns do not share (room for the scroll bar).
 constexpr int SpareWidth = 40;
+// Room on either side of a column's title.
+constexpr int TitleMargin = 6;
 
 }  // namespace
 
@@ -203,13 +205,30 @@ void ColorValueGrid::on_cell_left_click(wxGridEvent& event)
   guarded([&] { choose_color_cell(column, row); });
 }
 
+int ColorValueGrid::title_width(const int column) const
+{
+  int width = 0;
+  const wxFont font = GetLabelFont();
+  GetTextExtent(GetColLabelValue(column), &width, nullptr, nullptr, nullptr, &font);
+  return width + 2 * TitleMargin;
+}
+
+wxSize ColorValueGrid::DoGetBestSize() const
+{
+  // Not from the columns' present widths, which follow the grid's size.
+  wxSize best = wxGrid::DoGetBestSize();
+  best.x = SpareWidth;
+  for (int i = 0; i < Columns; ++i) best.x += title_width(i);
+  return best;
+}
+
 void ColorValueGrid::on_size(wxSizeEvent& event)
 {
   const int share = (GetClientSize().x - SpareWidth) / Columns;
   // While the dialog is laid out the grid may be too narrow for any share; the final size
   // event sets the widths that matter.
   if (share >= 1)
-    for (int i = 0; i < Columns; ++i) SetColSize(i, share);
+    for (int i = 0; i < Columns; ++i) SetColSize(i, std::max(share, title_width(i)));
   event.Skip();
 }
 

@@ -3,7 +3,8 @@
 // condition that is a From/To interval or an Equal text), always ending with an empty entry
 // row. Typing a condition into the entry row makes it a rule; emptying a rule removes it.
 // A click on a colour cell opens the colour dialog. Rows are added and removed after the
-// grid's change event has returned, never while the grid dispatches it.
+// grid's change event has returned, never while the grid dispatches it. The columns share
+// the grid's width, none narrower than its title.
 
 #include <string>
 #include <vector>
@@ -44,7 +45,13 @@ class ColorValueGrid : public wxGrid {
   // now, for a reader that must not wait for them (OK, a tool).
   void commit_edit();
 
+ protected:
+  // Wide enough for every column's title at the grid's label font.
+  wxSize DoGetBestSize() const override;
+
  private:
+  // The width that shows column's title whole.
+  int title_width(int column) const;
   void on_cell_changed(wxGridEvent& event);
   void on_cell_left_click(wxGridEvent& event);
   void on_cell_changing(wxGridEvent& event);

@@ -140,7 +140,7 @@ void Grid::set_table(const krb::Table& table, const bool header)
     std::iota(rows.begin(), rows.end(), first);
     std::vector<int> columns(static_cast<std::size_t>(c));
     std::iota(columns.begin(), columns.end(), 0);
-    SetTable(new TableView(table, std::move(rows), std::move(columns)), true, GetSelectionMode());
+    install(new TableView(table, std::move(rows), std::move(columns)));
   } else {
     resize(c, static_cast<int>(n - first));
     write_rows(table, first, n);
@@ -205,6 +205,12 @@ void Grid::use_table_view()
              GetTable() ? GetSelectionMode() : wxGridSelectCells);
 }
 
+void Grid::install(TableView* view)
+{
+  SetTable(view, true, GetSelectionMode());
+  ClearAttrCache();
+}
+
 bool Grid::has_table_view() const
 {
   return dynamic_cast<const TableView*>(GetTable()) != nullptr;
@@ -213,7 +219,7 @@ bool Grid::has_table_view() const
 void Grid::show_rows(const krb::Table& table, std::vector<unsigned> rows, std::vector<int> columns)
 {
   wxGridUpdateLocker batch(this);
-  SetTable(new TableView(&table, std::move(rows), std::move(columns)), true, GetSelectionMode());
+  install(new TableView(&table, std::move(rows), std::move(columns)));
 }
 
 std::wstring_view Grid::cell_text(const int row, const int column, wxString& scratch) const

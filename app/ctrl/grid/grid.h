@@ -14,6 +14,8 @@
 
 namespace ctrl {
 
+class TableView;
+
 class Grid : public wxGrid {
  public:
   // Keeps single value cells out of the grid while it is filled from selected columns.
@@ -80,6 +82,9 @@ class Grid : public wxGrid {
  private:
   void check_cell(int row, int column) const;
   bool has_table_view() const;
+  // Makes view the grid's table, with no attribute of the last table left in the grid's cache
+  // (wxGrid keeps the last cell's attribute, a mark among them, across tables).
+  void install(TableView* view);
   // The cell's text without copying it where the grid reads a table in place; otherwise
   // held in scratch.
   std::wstring_view cell_text(int row, int column, wxString& scratch) const;

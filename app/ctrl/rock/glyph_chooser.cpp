@@ -36,19 +36,8 @@ class ConstGlyphItem : public VListBox2::Item {
 
   void draw(wxDC& dc, const wxRect& rect, bool selected) override
   {
-    const wxColour name_colour = selected ? *wxWHITE : *wxBLACK;
-    const wxColour code_colour = selected ? wxColour(192, 192, 192) : wxColour(128, 128, 128);
-    const int h = text_height(dc, wxS("A"));
-    const int x = rect.x + m_row_height + 3;
-    const int middle = rect.y + m_row_height / 2;
-    dc.SetTextForeground(name_colour);
-    if (!m_glyph.code().empty()) {
-      dc.DrawText(wxString(m_glyph.name()), x, middle - h - 2);
-      dc.SetTextForeground(code_colour);
-      dc.DrawText(wxString(m_glyph.code()), x, middle + 2);
-    } else {
-      dc.DrawText(wxString(m_glyph.name()), x, middle - h / 2);
-    }
+    draw_glyph_texts(dc, m_glyph, rect.x + m_row_height + 3,
+                     wxRect(rect.x, rect.y, rect.width, m_row_height), selected);
     draw_glyph(dc, rect, &m_glyph);
   }
 
@@ -128,8 +117,16 @@ class EmptyGlyphItem : public TextItem {
 
 ListBox2::ListBox2(wxWindow* parent, const wxWindowID id, const wxPoint& pos, const wxSize& size,
                    const long style)
-    : VListBox2(parent, id, pos, size, style), row_height(FromDIP(wxSize(32, 32)).y)
+    : VListBox2(parent, id, pos, size, style),
+      row_height(std::max(FromDIP(wxSize(32, 32)).y, glyph_texts_height(*this)))
 {
+}
+
+bool ListBox2::SetFont(const wxFont& font)
+{
+  const bool changed = VListBox2::SetFont(font);
+  row_height = std::max(FromDIP(wxSize(32, 32)).y, glyph_texts_height(*this));
+  return changed;
 }
 
 void ListBox2::add_catalog(const krb::rock::Rock& rock)
@@ -228,6 +225,34 @@ void ListBox2::rows_changed()
   Refresh();
 }
 
+namespace {
+
+// The gap between the name and the code, and between either and the row's edge.
+constexpr int TextGap = 2;
+
+}  // namespace
+
+void draw_glyph_texts(wxDC& dc, const krb::rock::Glyph& glyph, const int x, const wxRect& row,
+                      const bool selected)
+{
+  const wxString name(glyph.name());
+  const int h = text_height(dc, wxS("Ag"));
+  const int middle = row.y + row.height / 2;
+  dc.SetTextForeground(selected ? *wxWHITE : *wxBLACK);
+  if (glyph.code().empty()) {
+    dc.DrawText(name, x, middle - h / 2);
+    return;
+  }
+  dc.DrawText(name, x, middle - h - TextGap / 2);
+  dc.SetTextForeground(selected ? wxColour(192, 192, 192) : wxColour(128, 128, 128));
+  dc.DrawText(wxString(glyph.code()), x, middle + TextGap / 2);
+}
+
+int glyph_texts_height(const wxWindow& window)
+{
+  return 2 * window.GetTextExtent(wxS("Ag")).y + 3 * TextGap;
+}
+
 void draw_glyph(wxDC& dc, const wxRect& row, const krb::rock::Glyph* glyph)
 {
   const int side = row.height;
@@ -243,10 +268,11 @@ void stretch_glyph(wxDC& dc, const krb::rock::Glyph& glyph, const wxRect& into)
   auto* cr = static_cast<cairo_t*>(dc.GetHandle());
   if (!cr) return;
   // One unit is one pixel; the DC's cairo context already carries the DC's origin on GTK.
-  gx::gui::Transform transform(gx::Point2{double(into.GetRight() + 1), double(into.GetBottom() + 1)});
+  gx::gui::Transform transform(
+      gx::Point2{double(into.GetRight() + 1), double(into.GetBottom() + 1)});
   gx::gui::GraphicsDC graphics(cr, transform, false);
-  glyph.render_stretch(graphics, gx::Rect{double(into.x), double(into.y), double(into.width),
-                                          double(into.height)});
+  glyph.render_stretch(
+      graphics, gx::Rect{double(into.x), double(into.y), double(into.width), double(into.height)});
 }
 
 }  // namespace ctrl::rock

@@ -23,7 +23,8 @@ namespace ctrl::rock {
 
 class ListBox2 : public VListBox2 {
  public:
-  // Empty at first; every row is 32 device-independent pixels high.
+  // Empty at first; every row is 32 device-independent pixels high, or as high as a glyph's
+  // name above its code needs in the list's font (the font when the row is added).
   ListBox2(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
            const wxSize& size = wxDefaultSize, long style = 0);
 
@@ -53,12 +54,22 @@ class ListBox2 : public VListBox2 {
   // The glyph of glyph row n (checkable or not); null for the other rows.
   const krb::rock::Glyph* glyph(std::size_t n) const;
 
+  // The rows added afterwards take the height that the font needs.
+  bool SetFont(const wxFont& font) override;
+
   int row_height;  // pixels
 
  private:
   // Sets the row count and repaints.
   void rows_changed();
 };
+
+// A glyph's name, with its code under it in grey when it has one, from x, centred on the
+// row's height; selected rows in the selection's lighter colours.
+void draw_glyph_texts(wxDC& dc, const krb::rock::Glyph& glyph, int x, const wxRect& row,
+                      bool selected);
+// The least row height that holds a glyph's name above its code in window's font.
+int glyph_texts_height(const wxWindow& window);
 
 // The glyph fitted into the square at the row's left end (side: the row's height).
 void draw_glyph(wxDC& dc, const wxRect& row, const krb::rock::Glyph* glyph);

@@ -16,9 +16,9 @@
 #include <krb/rock/rock.h>
 
 #include "action/catalog.h"
-#include "ctrl/rock/glyph_chooser.h"
 #include "action/glyph.h"
 #include "action/undo.h"
+#include "ctrl/rock/glyph_chooser.h"
 #include "data/data_objects.h"
 #include "dialog/iface/glyph_editor.h"
 #include "dialog/provider.h"
@@ -185,18 +185,8 @@ void ListBox::GlyphItem::draw(wxDC& dc, const wxRect& rect, bool /*selected*/)
 {
   if (m_preview.IsOk()) dc.DrawBitmap(m_preview, rect.x + 1, rect.y + 1, false);
   const int x = rect.x + (m_preview.IsOk() ? m_preview.GetWidth() : 0) + 2;
-  const int middle = rect.y + rect.height / 2;
-  const wxString name(m_glyph.name());
-  const int name_h = dc.GetTextExtent(name.empty() ? wxString(wxS("A")) : name).y;
+  draw_glyph_texts(dc, m_glyph, x, rect, false);
   dc.SetTextForeground(*wxBLACK);
-  if (!m_glyph.code().empty()) {
-    dc.DrawText(name, x, middle - name_h - 2);
-    dc.SetTextForeground(wxColour(128, 128, 128));
-    dc.DrawText(wxString(m_glyph.code()), x, middle + 2);
-    dc.SetTextForeground(*wxBLACK);
-  } else {
-    dc.DrawText(name, x, middle - name_h / 2);
-  }
 }
 
 void ListBox::GlyphItem::on_left_down(const int x, const int y)
@@ -218,9 +208,8 @@ void ListBox::GlyphItem::remove()
 void ListBox::GlyphItem::edit()
 {
   krb::rock::Glyph& glyph = m_glyph;
-  static_cast<ListBox&>(m_list).run_command([&glyph] {
-    dialog::Provider<dialog::GlyphEditor>::make(nullptr, _("Glyph"))->edit(glyph);
-  });
+  static_cast<ListBox&>(m_list).run_command(
+      [&glyph] { dialog::Provider<dialog::GlyphEditor>::make(nullptr, _("Glyph"))->edit(glyph); });
 }
 
 krb::rock::Group* ListBox::GlyphItem::group() const

@@ -26,8 +26,19 @@ void fit_dialog(wxDialog& dialog, const wxSize& size)
   dialog.Layout();
   dialog.Fit();
   const wxSize best = dialog.GetSize();
-  dialog.SetSize(wxSize(std::max(best.x, size.x), std::max(best.y, size.y)));
+  dialog.SetSize(wxSize(std::max({best.x, size.x, title_width(dialog)}), std::max(best.y, size.y)));
   dialog.Centre(wxBOTH);
+}
+
+int title_width(const wxTopLevelWindow& window)
+{
+  const wxFont bold = window.GetFont().Bold();
+  int width = 0;
+  int height = 0;
+  window.GetTextExtent(window.GetTitle(), &width, &height, nullptr, nullptr, &bold);
+  // An icon and three buttons, each about as wide as the bar is high.
+  constexpr int TitleBarItems = 5;
+  return width + TitleBarItems * height;
 }
 
 double finite_or_nan(const double value)

@@ -37,6 +37,16 @@ void set_position(wxSlider& slider, const double v)
   slider.SetValue(static_cast<int>(std::isnan(v) ? low : std::clamp(std::trunc(v), low, high)));
 }
 
+wxString distance_text(const double mm)
+{
+  return io::Str::from_double(mm, -1) + _("mm").ToStdWstring();
+}
+
+wxString angle_text(const int degrees)
+{
+  return io::Str::from_int(degrees) + L"\u00B0";
+}
+
 }  // namespace
 
 HatchDialogTemplate::HatchDialogTemplate(wxWindow* parent, const wxWindowID id,
@@ -86,9 +96,15 @@ HatchDialogTemplate::HatchDialogTemplate(wxWindow* parent, const wxWindowID id,
       slider->Bind(type, &HatchDialogTemplate::on_scroll, this);
   };
   row(m_distance_label, _("Distance"), m_distance, 5, 1, 20, m_distance_value);
-  m_distance_value->SetMinSize(wxSize(30, -1));
   row(m_angle1_label, _("Angle1"), m_angle1, 0, 0, 12, m_angle1_value);
   row(m_angle2_label, _("Angle2"), m_angle2, 0, 0, 6, m_angle2_value);
+  // Each value label is as wide as its widest text, so that no value reaches the preview.
+  const auto widest = [](wxStaticText* label, const wxString& text) {
+    label->SetMinSize(wxSize(label->GetTextExtent(text).x, -1));
+  };
+  widest(m_distance_value, distance_text(m_distance->GetMax()));
+  widest(m_angle1_value, angle_text(AngleStep * m_angle1->GetMax()));
+  widest(m_angle2_value, angle_text(AngleStep * (m_angle1->GetMax() + m_angle2->GetMax())));
   left->Add(sliders, 1, wxEXPAND, 0);
   body->Add(left, 2, wxEXPAND, 0);
   m_preview = new editor::glyph::GlyphPreview(this);
@@ -154,9 +170,9 @@ void HatchDialog::sync()
   const int a1 = AngleStep * m_angle1->GetValue();
   copy.set_a1(a1);
   copy.set_a2(a1 + AngleStep * m_angle2->GetValue());
-  m_distance_value->SetLabel(io::Str::from_double(copy.d(), -1) + _("mm").ToStdWstring());
-  m_angle1_value->SetLabel(io::Str::from_int(copy.a1()) + L"\u00B0");
-  m_angle2_value->SetLabel(io::Str::from_int(copy.a2()) + L"\u00B0");
+  m_distance_value->SetLabel(distance_text(copy.d()));
+  m_angle1_value->SetLabel(angle_text(copy.a1()));
+  m_angle2_value->SetLabel(angle_text(copy.a2()));
   m_preview->invalidate();
   m_preview->Refresh();
 }

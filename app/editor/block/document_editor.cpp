@@ -18,6 +18,7 @@
 #include "editor/block/drop_target.h"
 #include "editor/block/mode/mode.h"
 #include "main_frame.h"
+#include "pane/center/document_page.h"
 
 namespace editor::block {
 namespace {
@@ -129,10 +130,18 @@ void DocumentEditor::paint(gx::gui::Graphics& g)
   if (screen) krb::gui::RenderOverlay(*screen).guides(*document);
 }
 
+void DocumentEditor::show_zoom()
+{
+  MainForm* frame = main_frame();
+  pane::center::DocumentPage* page = frame ? frame->current_page() : nullptr;
+  // An editor of a page behind another tab keeps its zoom to itself.
+  if (!page || &page->editor() != this) return;
+  frame->status_bar->set_zoom(static_cast<int>(canvas->transform.zoom * 100));
+}
+
 void DocumentEditor::view_changed()
 {
-  if (ctrl::StatusBar* bar = status_bar())
-    bar->set_zoom(static_cast<int>(canvas->transform.zoom * 100));
+  show_zoom();
   Editor::view_changed();
 }
 

@@ -33,6 +33,10 @@ class DocumentEditor : public Editor {
   // other number changes only the record.
   void set_mode(int mode);
 
+  // Writes the zoom into the main frame's status bar when this editor's page is the current
+  // one; the frame calls it when the page becomes current.
+  void show_zoom();
+
   void paint(gx::gui::Graphics& g) override;
   void view_changed() override;
   void mouse_moved(const gx::Point2& p) override;

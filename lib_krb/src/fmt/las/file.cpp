@@ -180,9 +180,20 @@ double File::depth_step() const
     last = depth;
     ++with_depth;
   }
-  // The mean step: the first difference alone is off by the rounding of the printed depths,
-  // which moves samples of a long series into their neighbours' slots.
-  const double mean = std::fabs((last - first) / double(with_depth - 1));
+  // The file's STEP where the depths agree with it within their rounding: a mean of printed
+  // depths carries their rounding (0.05 becomes 0.05000000000000002), and every depth later
+  // written from the series would show it.
+  const double span = std::fabs(last - first);
+  const double count = double(with_depth - 1);
+  if (const Param* given = well.find(L"STEP")) {
+    const double step_given = std::fabs(given->as_double());
+    if (std::isfinite(step_given) && step_given >= StepTolerance &&
+        std::fabs(span - step_given * count) < std::min(StepTolerance, step_given / 2))
+      return step_given;
+  }
+  // Otherwise the mean step: the first difference alone is off by the rounding of the printed
+  // depths, which moves samples of a long series into their neighbours' slots.
+  const double mean = span / count;
   return std::isfinite(mean) && mean >= StepTolerance ? mean : gx::NaN;
 }
 

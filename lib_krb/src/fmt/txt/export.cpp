@@ -1,9 +1,10 @@
 #include <krb/fmt/txt/export.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <iterator>
-#include <set>
+#include <map>
 
 #include <io/str.h>
 #include <io/translator.h>
@@ -29,8 +30,18 @@ Iterator<Range> first_range(const Ranges& ranges)
   return Iterator<Range>(ranges.first_range());
 }
 
+// Grids and interval lists whose depths need more decimals than this are noise in binary:
+// their depths keep the shortest text of their doubles.
+constexpr int MaxGridDecimals = 15;
+
+std::wstring value_text(double value)
+{
+  return io::Str::from_double(value, -1, false);
+}
+
 std::wstring depth_text(double depth, int precision)
 {
+  if (precision > MaxGridDecimals) return value_text(depth);
   return io::Str::from_double(depth, precision, true);
 }
 
@@ -42,29 +53,44 @@ void append(boost::ptr_vector<Export::Handler>& handlers, const Args&... args)
   handlers.push_back(new H(args...));
 }
 
-std::wstring value_text(double value)
+// The decimals of a grid from start by step: more than MaxGridDecimals for none.
+int grid_decimals(double start, double step)
 {
-  return io::Str::from_double(value, -1, false);
+  return std::max(io::Str::get_precision(start), io::Str::get_precision(step));
+}
+
+// The text of a grid's depth, rounded to the grid's decimals: 0.05 + 2 x 0.05 is
+// 0.15000000000000002 in binary, the grid's depth is 0.15. The binary depth itself stays
+// the one that finds the grid's samples.
+std::wstring grid_depth_text(double depth, int decimals)
+{
+  if (decimals > MaxGridDecimals || !std::isfinite(depth)) return value_text(depth);
+  char buf[400];
+  const auto text = std::to_chars(buf, buf + sizeof buf, depth, std::chars_format::fixed, decimals);
+  double rounded = depth;
+  if (text.ec == std::errc()) std::from_chars(buf, text.ptr, rounded);
+  return value_text(rounded);
 }
 
 // Depths closer than this are one depth.
 constexpr double SameDepth = 0.001;
 
 // Depths in increasing order, none closer than 0.001 to another; of two near-equal depths
-// the one added first stays.
+// the one added first stays, with the decimals of the grid it came from (more than
+// MaxGridDecimals for a depth of its own).
 class DepthSet {
  public:
-  void insert(double depth)
+  void insert(double depth, int decimals = MaxGridDecimals + 1)
   {
     const auto next = m_depths.lower_bound(depth);
-    if (next != m_depths.end() && gx::same(*next, depth, SameDepth)) return;
-    if (next != m_depths.begin() && gx::same(*std::prev(next), depth, SameDepth)) return;
-    m_depths.insert(next, depth);
+    if (next != m_depths.end() && gx::same(next->first, depth, SameDepth)) return;
+    if (next != m_depths.begin() && gx::same(std::prev(next)->first, depth, SameDepth)) return;
+    m_depths.emplace_hint(next, depth, decimals);
   }
-  const std::set<double>& depths() const { return m_depths; }
+  const std::map<double, int>& depths() const { return m_depths; }
 
  private:
-  std::set<double> m_depths;
+  std::map<double, int> m_depths;
 };
 
 void append_interval_handlers(boost::ptr_vector<Export::Handler>& handlers, const Ranges& ranges,
@@ -143,15 +169,15 @@ ExportSDiagramms::ExportSDiagramms(const BodyCurves::Curves& curves)
   for (std::size_t i = 0; i < titles.size(); ++i)
     cell(static_cast<unsigned>(i) + 1, 0).text = titles[i];
   if (!depths.valid()) return;
-  // Each depth from the lower end, written with the decimals the lower end and the step need:
-  // adding the step row by row would print 1000.3 as 1000.3000000000001.
-  const int precision = std::max(io::Str::get_precision(depths.min), io::Str::get_precision(step));
+  // Each depth from the lower end, not the previous row: adding the step row by row would
+  // print 1000.3 as 1000.3000000000001.
+  const int decimals = grid_decimals(depths.min, step);
   const double last = depths.max + step * 1e-9;
   for (double k = 0;; ++k) {
     const double depth = depths.min + k * step;
     if (depth > last) break;
     auto& row = append_row();
-    row[0].text = io::Str::from_double(depth, precision, false);
+    row[0].text = grid_depth_text(depth, decimals);
     for (std::size_t i = 0; i < series.size(); ++i)
       row[i + 1].text = value_text(series[i]->get_value(depth, false));
   }
@@ -172,7 +198,8 @@ ExportHistogramms::ExportHistogramms(const BodyCurves::Curves& curves)
     }
   }
   // Histograms without intervals still give the title row.
-  const std::vector<double> depths(set.depths().begin(), set.depths().end());
+  std::vector<double> depths;
+  for (const auto& depth : set.depths()) depths.push_back(depth.first);
   resize(static_cast<unsigned>(histogramms.size()) + 2, std::max<unsigned>(1, depths.size()));
   cell(0, 0).text = io::Translator::tr("From");
   cell(1, 0).text = io::Translator::tr("To");
@@ -196,8 +223,9 @@ ExportCurves::ExportCurves(const BodyCurves::Curves& curves)
   for (const auto& curve : curves) {
     if (const auto* s = dynamic_cast<const curve::SDiagramm*>(&curve)) {
       const gx::SDiagrammData& data = s->data();
+      const int decimals = grid_decimals(data.start(), data.step());
       for (std::size_t i = 0; i < data.size(); ++i)
-        set.insert(data.start() + static_cast<double>(i) * data.step());
+        set.insert(data.start() + static_cast<double>(i) * data.step(), decimals);
     } else if (const auto* d = dynamic_cast<const curve::DDiagramm*>(&curve)) {
       for (const auto& point : d->data()) set.insert(point.first);
     } else if (const auto* h = dynamic_cast<const curve::Histogramm*>(&curve)) {
@@ -207,10 +235,13 @@ ExportCurves::ExportCurves(const BodyCurves::Curves& curves)
       }
     }
   }
-  const std::vector<double> depths(set.depths().begin(), set.depths().end());
-  resize(static_cast<unsigned>(curves.size()) + 1, static_cast<unsigned>(depths.size()) + 1);
+  std::vector<double> depths;
+  resize(static_cast<unsigned>(curves.size()) + 1, static_cast<unsigned>(set.depths().size()) + 1);
   cell(0, 0).text = io::Translator::tr("Depth");
-  for (std::size_t r = 0; r < depths.size(); ++r) rows[r + 1][0].text = value_text(depths[r]);
+  for (const auto& [depth, decimals] : set.depths()) {
+    depths.push_back(depth);
+    rows[depths.size()][0].text = grid_depth_text(depth, decimals);
+  }
   unsigned c = 1;
   for (const auto& curve : curves) {
     cell(c, 0).text = curve.name();

@@ -78,7 +78,9 @@ class File {
   void validate();
 
   // The step of the depth column when its depths advance by one step throughout (each
-  // within 0.001 of the first): (last - first) / (rows with a depth - 1), positive. NaN
+  // within 0.001 of the first): the well's STEP when first + (rows with a depth - 1) x STEP
+  // lies within 0.001 (and half a STEP) of the last depth, else (last - first) / (rows with a
+  // depth - 1); positive either way. NaN
   // otherwise: when a step differs, when the first or the second row has no finite depth, or
   // when that step is below 0.001 (equal depths). Rows without a finite depth are passed
   // over, so a missing depth in the middle leaves a gap that fails the test.
