@@ -17,12 +17,7 @@
 #include "cursors.h"
 #include "dde/client.h"
 #include "dde/server.h"
-#include "dialog/block/install.h"
-#include "dialog/document/install.h"
-#include "dialog/export/install.h"
-#include "dialog/import/import_dlg.h"
-#include "dialog/rock/install.h"
-#include "dialog/rock/rock_import_dlg.h"
+#include "dialog/install.h"
 #include "dialog/splash_screen.h"
 #include "editor/block/body/track_handlers.h"
 #include "entry_point.h"
@@ -48,16 +43,6 @@ std::optional<dde::Answer> hand_over(const std::wstring& path)
 }
 
 }  // namespace
-
-void install_dialogs()
-{
-  dialog::table::install_table_import();
-  dialog::table::install_export_dialogs();
-  dialog::block::install_block_dialogs();
-  dialog::document::install_document_dialogs();
-  dialog::rock::install_rock_import();
-  dialog::rock::install_glyph_editors();
-}
 
 App::App() = default;
 App::~App() = default;
@@ -126,7 +111,7 @@ bool App::start()
   static const wxTranslator translator;
   io::Translator::set(&translator);
 
-  install_dialogs();
+  dialog::install_dialogs();
   editor::block::body::set_handlers(editor::block::body::make_track_handlers());
 
   auto* frame = new MainForm;

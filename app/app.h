@@ -45,7 +45,3 @@ class App : public wxApp {
 };
 
 wxDECLARE_APP(App);
-
-// Installs the dialogs that commands reach through their interfaces, as the program runs them
-// (tests that want the program's own dialogs call it too).
-void install_dialogs();

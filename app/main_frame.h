@@ -80,3 +80,7 @@ class MainForm : public MainFormTemplate {
 
   wxDECLARE_EVENT_TABLE();
 };
+
+// main_form as the main frame; null before start-up sets it and while it is another frame
+// (tests give some code a plain frame).
+MainForm* main_frame();

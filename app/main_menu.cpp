@@ -163,7 +163,7 @@ MainMenu::MainMenu(const long style) : wxMenuBar(style)
 void MainMenu::on_update_ui(wxUpdateUIEvent& event)
 {
   guarded([&] {
-    auto* frame = dynamic_cast<MainForm*>(main_form);
+    MainForm* frame = main_frame();
     if (!frame) return;
     const bool has_page = frame->current_page() != nullptr;
     const int id = event.GetId();
@@ -196,7 +196,7 @@ void MainMenu::on_update_ui(wxUpdateUIEvent& event)
 void MainMenu::on_menu(wxCommandEvent& event)
 {
   guarded([&] {
-    auto* frame = dynamic_cast<MainForm*>(main_form);
+    MainForm* frame = main_frame();
     if (!frame) return;
     krb::Document* document = frame->current_document();
     const int id = event.GetId();

@@ -121,7 +121,7 @@ void report_folders(const std::string& path)
   std::ofstream out(path);
   const AppPaths& folders = paths();
   out << "program_dir\t" << escaped(folders.program_dir) << '\n';
-  auto* form = dynamic_cast<MainForm*>(main_form);
+  MainForm* form = main_frame();
   wxHtmlHelpData* book = form ? form->help.GetHelpData() : nullptr;
   const std::size_t pages = book ? book->GetContentsArray().size() : 0;
   out << "help_pages\t" << pages << '\n';

@@ -32,8 +32,8 @@
 #include "ctrl/grid/color_value_grid.h"
 #include "ctrl/rock/glyph_chooser.h"
 #include "dialog/block/column_color_dlg.h"
-#include "dialog/block/install.h"
 #include "dialog/block/rock_rename_dlg.h"
+#include "dialog/install.h"
 #include "editor/block/document_editor.h"
 #include "editor/canvas.h"
 #include "editor/editor.h"
@@ -77,7 +77,7 @@ BenchUi& bench_ui()
   static BenchUi ui;
   static const bool installed = [] {
     set_ui_service(&ui);
-    dialog::block::install_block_dialogs();
+    dialog::install_block_dialogs();
     return true;
   }();
   (void)installed;

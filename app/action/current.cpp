@@ -7,7 +7,7 @@ namespace action {
 
 pane::center::DocumentPage* current_page()
 {
-  auto* frame = dynamic_cast<MainForm*>(main_form);
+  MainForm* frame = main_frame();
   return frame ? frame->current_page() : nullptr;
 }
 

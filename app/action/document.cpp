@@ -29,7 +29,7 @@ namespace {
 
 pane::center::Pane& notebook()
 {
-  auto* frame = dynamic_cast<MainForm*>(main_form);
+  MainForm* frame = main_frame();
   if (!frame) throw Error(_("The main window does not exist"));
   return *frame->center;
 }

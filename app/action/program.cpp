@@ -23,11 +23,6 @@ namespace action {
 
 namespace {
 
-MainForm* frame()
-{
-  return dynamic_cast<MainForm*>(main_form);
-}
-
 // name with "/" separators, or empty when it is absolute or steps out of its folder
 // through a ".." component: such a name could make the desktop run any file.
 std::wstring below_folder(const std::wstring& name)
@@ -65,7 +60,7 @@ void show_options()
 {
   dialog::OptionsDlg dialog;
   if (ui_service().show_modal(dialog) != wxID_OK) return;
-  if (MainForm* form = frame()) form->update_panes();
+  if (MainForm* form = main_frame()) form->update_panes();
 }
 
 void show_help(wxHtmlHelpController& help, const std::wstring& section)
@@ -80,7 +75,7 @@ void show_help(wxHtmlHelpController& help, const std::wstring& section)
 
 void show_help(const std::wstring& section)
 {
-  if (MainForm* form = frame()) show_help(form->help, section);
+  if (MainForm* form = main_frame()) show_help(form->help, section);
 }
 
 void open_program_file(const wxString& folder, const std::wstring& name)
@@ -100,7 +95,7 @@ void open_program_file(const std::wstring& name)
 
 void show_status(const wxString& text)
 {
-  if (MainForm* form = frame()) form->status_bar->set_message(text);
+  if (MainForm* form = main_frame()) form->status_bar->set_message(text);
 }
 
 void post_menu_command(const int id, const wxString& text)

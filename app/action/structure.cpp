@@ -20,7 +20,7 @@ namespace action {
 
 void split_document(krb::Document& document)
 {
-  auto* frame = dynamic_cast<MainForm*>(main_form);
+  MainForm* frame = main_frame();
   if (!frame) return;
   auto split = dialog::Provider<dialog::SplitPages>::make(nullptr, _("Split to pages"));
   if (split->show_modal(document) != wxID_OK) return;

@@ -1,8 +1,8 @@
 #pragma once
 // Commands reach the dialogs of other parts of the program through one small interface per
 // dialog, so that the command and its undo step do not depend on the dialog's widgets. The
-// real dialog installs a maker for its interface; tests install a scripted one. A command
-// whose dialog has no maker yet reports that the dialog is not built.
+// program installs the real dialogs' makers at its start (dialog/install.h); a test installs
+// a scripted one in place of a real one. A command whose dialog has no maker fails with Error.
 
 #include <functional>
 #include <memory>
@@ -34,7 +34,7 @@ class Provider {
   // A new dialog behind Interface; Error when none is installed or the maker made none.
   static std::unique_ptr<Interface> make(wxWindow* parent, const wxString& what)
   {
-    if (!slot()) throw Error(_("The dialog \"%s\" is not built yet"), what);
+    if (!slot()) throw Error(_("The dialog \"%s\" is not available"), what);
     auto made = slot()(parent);
     if (!made) throw Error(_("The dialog \"%s\" could not be created"), what);
     return made;

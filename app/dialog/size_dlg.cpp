@@ -1,7 +1,6 @@
 #include "dialog/size_dlg.h"
 
 #include <cmath>
-#include <limits>
 
 #include <wx/button.h>
 #include <wx/intl.h>
@@ -11,13 +10,14 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <gx/core/geometry.h>
+
 #include "ctrl/text_value.h"
 
 namespace dialog {
 
 namespace {
 constexpr int Border = 5;
-constexpr double NoNumber = std::numeric_limits<double>::quiet_NaN();
 }  // namespace
 
 SizeDlgTemplate::SizeDlgTemplate(wxWindow* parent, const wxWindowID id, const wxString& title,
@@ -77,7 +77,7 @@ void SizeDlg::set_size(const Size& size)
 
 SizeDlg::Size SizeDlg::size() const
 {
-  return {ctrl::get_double(*m_width, NoNumber), ctrl::get_double(*m_height, NoNumber)};
+  return {ctrl::get_double(*m_width, gx::NaN), ctrl::get_double(*m_height, gx::NaN)};
 }
 
 void SizeDlg::update_ok()

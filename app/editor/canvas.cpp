@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
+#include <gx/core/geometry.h>
 #include <gx/gui/graphics_dc.h>
 #include <krb/options/options.h>
 
@@ -325,8 +325,7 @@ void Canvas::on_mouse(wxMouseEvent& event)
     if (event.Leaving()) {
       if (active) active->cancel();
       if (mode) mode->cancel();
-      constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-      painter->mouse_moved(gx::Point2{NaN, NaN});
+      painter->mouse_moved(gx::Point2{gx::NaN, gx::NaN});
     }
     Handler::Mouse m;
     m.point = point;

@@ -23,12 +23,6 @@ namespace {
 
 constexpr double Tolerance = 0.001;
 
-bool same(const double a, const double b)
-{
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  return std::fabs(a - b) < Tolerance;
-}
-
 // The text without one trailing decimal separator, so "12." reads while it is being typed.
 std::wstring without_separator(std::wstring text)
 {
@@ -176,7 +170,7 @@ double BodyPanel::read_depth(wxTextCtrl* text, const double fallback, const doub
 
 void BodyPanel::show_depth(wxTextCtrl* text, const double value)
 {
-  if (same(read_depth(text, value, gx::NaN), value)) return;
+  if (gx::same(read_depth(text, value, gx::NaN), value, Tolerance)) return;
   text->SetValue(io::Str::from_double(value, -1, false));
 }
 
@@ -186,7 +180,7 @@ void BodyPanel::refresh()
   m_refreshing = true;
   wxON_BLOCK_EXIT_SET(m_refreshing, false);
   const double scale = body->scaler().scale();
-  if (!same(read_scale(scale_combo), scale))
+  if (!gx::same(read_scale(scale_combo), scale, Tolerance))
     scale_combo->SetValue(io::Str::from_double(scale, -1, false));
   show_depth(min_depth_text, body->depth().min);
   show_depth(max_depth_text, body->depth().max);
@@ -205,7 +199,7 @@ void BodyPanel::on_scale_changed(wxCommandEvent&)
 void BodyPanel::set_scale(const double scale)
 {
   if (std::isnan(scale) || scale < 1 || !body) return;
-  if (same(body->scaler().scale(), scale)) return;
+  if (gx::same(body->scaler().scale(), scale, Tolerance)) return;
   action::push_undo(_("changing scale").ToStdWstring());
   const action::ChangeGuard changed;
   body->set_scale(scale);
@@ -257,7 +251,7 @@ void BodyPanel::on_menu(wxCommandEvent& event)
 
 void BodyPanel::set_log_base(const double base)
 {
-  if (!body || same(body->scaler().log_base(), base)) return;
+  if (!body || gx::same(body->scaler().log_base(), base, Tolerance)) return;
   action::push_undo(_("changing scale").ToStdWstring());
   const action::ChangeGuard changed;
   body->set_log_base(base);

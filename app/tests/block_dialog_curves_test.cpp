@@ -328,7 +328,7 @@ class FillFromCanvasTest : public command_test::StepsTest {
   void SetUp() override
   {
     StepsTest::SetUp();
-    dialog::block::install_block_dialogs();
+    dialog::install_block_dialogs();
     auto doc = std::make_unique<krb::Document>();
     auto& body = command_test::add<krb::Body>(*doc);
     body.set_depth({100, 200});

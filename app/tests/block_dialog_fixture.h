@@ -17,7 +17,7 @@
 #include <wx/vlbox.h>
 
 #include "command_test.h"
-#include "dialog/block/install.h"
+#include "dialog/install.h"
 #include "harness/gui_test.h"
 #include "panel_fixture.h"
 
@@ -115,7 +115,7 @@ class BlockDialogTest : public command_test::CommandTest {
   void SetUp() override
   {
     CommandTest::SetUp();
-    dialog::block::install_block_dialogs();
+    dialog::install_block_dialogs();
   }
 };
 

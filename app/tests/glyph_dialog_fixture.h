@@ -22,8 +22,8 @@
 #include "block_dialog_fixture.h"
 #include "command_steps.h"
 #include "dialog/iface/glyph_editor.h"
+#include "dialog/install.h"
 #include "dialog/provider.h"
-#include "dialog/rock/install.h"
 
 namespace glyph_dialog_test {
 
@@ -78,7 +78,7 @@ class GlyphDialogTest : public command_test::StepsTest {
   void SetUp() override
   {
     StepsTest::SetUp();
-    dialog::rock::install_glyph_editors();
+    dialog::install_glyph_editors();
   }
 
   krb::rock::Glyph& glyph(const std::wstring& name)

@@ -44,7 +44,6 @@
 #include "action/structure.h"
 #include "action/table.h"
 #include "action/values.h"
-#include "app.h"
 #include "app_paths.h"
 #include "dialog/block/column_color_dlg.h"
 #include "dialog/block/las_import_dlg.h"
@@ -58,6 +57,7 @@
 #include "dialog/import/import_dlg.h"
 #include "dialog/import/rock_panel.h"
 #include "dialog/import/text_panel.h"
+#include "dialog/install.h"
 #include "dialog/provider.h"
 #include "dialog/rock/emf_dialog.h"
 #include "dialog/rock/fill_dialog.h"
@@ -84,7 +84,7 @@ class GuideScreens : public gui_test::FrameTest {
   {
     FrameTest::SetUp();
     take_a_users_home();
-    install_dialogs();
+    dialog::install_dialogs();
     // The file printer stands for the desktop's printers, which a test screen has none of.
     gx::print::set_output_folder(testing_support::scratch_dir("printer").wstring());
     open_frame();

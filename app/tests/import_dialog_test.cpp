@@ -42,13 +42,13 @@
 #include "control_steps.h"
 #include "ctrl/grid/grid.h"
 #include "data/clipboard.h"
-#include "dialog/block/install.h"
 #include "dialog/import/access_source.h"
 #include "dialog/import/curves_panel.h"
 #include "dialog/import/excel_source.h"
 #include "dialog/import/import_dlg.h"
 #include "dialog/import/table_panel.h"
 #include "dialog/import/text_source.h"
+#include "dialog/install.h"
 #include "dialog/provider.h"
 #include "entry_point.h"
 
@@ -127,7 +127,7 @@ class ImportDialogTest : public command_test::CommandTest {
   void SetUp() override
   {
     CommandTest::SetUp();
-    dialog::table::install_table_import();
+    dialog::install_table_import();
   }
   void TearDown() override
   {
@@ -710,7 +710,7 @@ TEST_F(ImportDialogTest, ALogCopiedAndPastedKeepsTheFilesNumbers)
 {
   const fs::path las = testing_support::testdata("las/6038187_v1.2.las");
   KERRIN_REQUIRE_TESTDATA(las);
-  dialog::block::install_block_dialogs();
+  dialog::install_block_dialogs();
   auto doc = std::make_unique<krb::Document>();
   auto& body = static_cast<krb::Body&>(doc->append(std::make_unique<krb::Body>()));
   body.append(std::make_unique<krb::BodyCurves>());

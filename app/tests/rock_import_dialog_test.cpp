@@ -30,6 +30,7 @@
 #include "block_dialog_fixture.h"
 #include "command_steps.h"
 #include "ctrl/rock/glyph_chooser.h"
+#include "dialog/install.h"
 #include "dialog/rock/rock_import_dlg.h"
 #include "list_fixture.h"
 
@@ -95,7 +96,7 @@ class RockImport : public command_test::StepsTest {
   void SetUp() override
   {
     StepsTest::SetUp();
-    dialog::rock::install_rock_import();
+    dialog::install_rock_import();
   }
   // A page showing a document whose catalogue is target and whose rock column has one
   // interval using the names (laid out, so its layers hold their glyphs).

@@ -35,6 +35,23 @@ TEST(Same, ToleranceAndNaN)
   for (const auto& c : cases) EXPECT_EQ(gx::same(c.a, c.b), c.same) << c.a << " vs " << c.b;
 }
 
+TEST(Same, AtAToleranceStrictlyWithinIt)
+{
+  struct Case {
+    double a, b, tolerance;
+    bool same;
+  };
+  const Case cases[] = {{0, 0.49, 0.5, true},      {0, 0.5, 0.5, false},
+                        {1, 0.51, 0.5, true},      {2, 2, 0, false},
+                        {NaN, NaN, 0.5, true},     {NaN, NaN, NaN, true},
+                        {1, 1, NaN, false},        {NaN, 0, 0.5, false},
+                        {0, NaN, INFINITY, false}, {INFINITY, INFINITY, 0.5, false},
+                        {1e300, 1, INFINITY, true}};
+  for (const auto& c : cases)
+    EXPECT_EQ(gx::same(c.a, c.b, c.tolerance), c.same)
+        << c.a << " vs " << c.b << " within " << c.tolerance;
+}
+
 TEST(Constants, AreConstantInitialised)
 {
   static_assert(Point2::ZERO.x == 0 && Point2::ZERO.y == 0);

@@ -17,7 +17,7 @@ const double NaN = gx::NaN;
 
 bool near(double a, double b)
 {
-  return (std::isnan(a) && std::isnan(b)) || std::fabs(a - b) < 1e-9;
+  return gx::same(a, b, 1e-9);
 }
 
 // Field by field, far below the 0.001 mm tolerance of the blocks.

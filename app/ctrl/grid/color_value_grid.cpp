@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <limits>
 
 #include <wx/intl.h>
 #include <wx/settings.h>
 
+#include <gx/core/geometry.h>
 #include <io/str.h>
 
 #include "ctrl/grid/cell_workers.h"
@@ -90,14 +90,12 @@ gx::Color ColorValueGrid::get_background_color(const int row) const
 
 double ColorValueGrid::get_from(const int row) const
 {
-  return io::Str::to_double(GetCellValue(row, From).ToStdWstring(),
-                            std::numeric_limits<double>::quiet_NaN());
+  return io::Str::to_double(GetCellValue(row, From).ToStdWstring(), gx::NaN);
 }
 
 double ColorValueGrid::get_to(const int row) const
 {
-  return io::Str::to_double(GetCellValue(row, To).ToStdWstring(),
-                            std::numeric_limits<double>::quiet_NaN());
+  return io::Str::to_double(GetCellValue(row, To).ToStdWstring(), gx::NaN);
 }
 
 std::wstring ColorValueGrid::get_equal(const int row) const

@@ -3,7 +3,6 @@
 #include "ctrl/grid/table_view.h"
 
 #include <cmath>
-#include <limits>
 #include <numeric>
 
 #include <wx/dcclient.h>
@@ -16,8 +15,6 @@
 namespace ctrl {
 
 namespace {
-
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 wxColour to_wx(const gx::Color& color)
 {
@@ -237,7 +234,7 @@ double Grid::get_double(const int row, const int column) const
 {
   check_cell(row, column);
   wxString scratch;
-  return io::Str::to_double(cell_text(row, column, scratch), NaN);
+  return io::Str::to_double(cell_text(row, column, scratch), gx::NaN);
 }
 
 std::wstring Grid::get_text(const int row, const int column) const
@@ -286,8 +283,8 @@ bool Grid::check_ranges(const int from_column, const int to_column)
       to_column >= columns)
     return false;
   bool good = true;
-  double previous_from = NaN;
-  double previous_to = NaN;
+  double previous_from = gx::NaN;
+  double previous_to = gx::NaN;
   for (int i = 0; i < GetNumberRows(); ++i) {
     const double to = get_double(i, to_column);
     const double from = get_double(i, from_column);
@@ -309,7 +306,7 @@ bool Grid::check_increasing(const int column)
 {
   if (GetNumberRows() == 0 || column < 0 || column >= GetNumberCols()) return false;
   bool good = true;
-  double previous = NaN;
+  double previous = gx::NaN;
   for (int i = 0; i < GetNumberRows(); ++i) {
     const double v = get_double(i, column);
     if (std::isnan(v) || (!std::isnan(previous) && v <= previous)) {

@@ -46,9 +46,12 @@ ValuesDlgTemplate::ValuesDlgTemplate(wxWindow* parent, const wxWindowID id, cons
   m_toolbar->AddTool(wxID_PASTE, wxEmptyString, icons().get(ICON_FILE_PASTE),
                      _("Paste from clipboard"));
   m_toolbar->AddSeparator();
-  m_toolbar->AddTool(6000, wxEmptyString, icons().get(ICON_TEMPLATE_OPEN), _("Load template"));
-  m_toolbar->AddTool(6001, wxEmptyString, icons().get(ICON_TEMPLATE_SAVE), _("Save template"));
-  m_toolbar->AddTool(6002, wxEmptyString, icons().get(ICON_TEMPLATE_REMOVE), _("Remove template"));
+  m_toolbar->AddTool(ValuesDlg::ID_LOAD_TEMPLATE, wxEmptyString, icons().get(ICON_TEMPLATE_OPEN),
+                     _("Load template"));
+  m_toolbar->AddTool(ValuesDlg::ID_SAVE_TEMPLATE, wxEmptyString, icons().get(ICON_TEMPLATE_SAVE),
+                     _("Save template"));
+  m_toolbar->AddTool(ValuesDlg::ID_REMOVE_TEMPLATE, wxEmptyString,
+                     icons().get(ICON_TEMPLATE_REMOVE), _("Remove template"));
   m_toolbar->Realize();
   top->Add(m_toolbar, 0, wxALL, Border);
 

@@ -1,7 +1,6 @@
 #include "dialog/import/curves_panel.h"
 
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include <wx/sizer.h>
 #include <wx/wupdlock.h>
 
+#include <gx/core/geometry.h>
 #include <krb/block/body_curves.h>
 #include <krb/curve/kinds.h>
 
@@ -23,7 +23,6 @@ namespace dialog::table {
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // Depth differences within this of the first one make a constant step.
 constexpr double StepTolerance = 0.001;
 
@@ -139,7 +138,7 @@ void BodyCurvesPanel::validate()
 std::vector<double> BodyCurvesPanel::column_numbers(const int column) const
 {
   const int rows = m_grid->GetNumberRows();
-  std::vector<double> values(std::size_t(rows), NaN);
+  std::vector<double> values(std::size_t(rows), gx::NaN);
   for (int r = 0; r < rows; ++r) values[std::size_t(r)] = m_grid->get_double(r, column);
   return values;
 }
@@ -152,12 +151,11 @@ double BodyCurvesPanel::depth_step() const
 double BodyCurvesPanel::depth_step(const std::vector<double>& depths)
 {
   const std::size_t rows = depths.size();
-  if (rows < 2) return NaN;
+  if (rows < 2) return gx::NaN;
   const double step = depths[1] - depths[0];
   for (std::size_t i = 2; i < rows; ++i) {
     const double d = depths[i] - depths[i - 1];
-    const bool same = (std::isnan(step) && std::isnan(d)) || std::fabs(step - d) < StepTolerance;
-    if (!same) return NaN;
+    if (!gx::same(step, d, StepTolerance)) return gx::NaN;
   }
   return step;
 }

@@ -24,7 +24,6 @@
 #include "dialog/import/excel_source.h"
 #include "dialog/import/table_panel.h"
 #include "dialog/import/text_source.h"
-#include "dialog/provider.h"
 #include "entry_point.h"
 #include "ui_service.h"
 
@@ -231,12 +230,6 @@ int TableImportDialog::show_modal()
 void TableImportDialog::do_import()
 {
   m_dialog->do_import();
-}
-
-void install_table_import()
-{
-  Provider<dialog::TableImport>::install(
-      [](wxWindow*) { return std::make_unique<TableImportDialog>(); });
 }
 
 }  // namespace dialog::table

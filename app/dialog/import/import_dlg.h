@@ -84,7 +84,4 @@ class TableImportDialog : public dialog::TableImport {
   std::unique_ptr<ImportDlg> m_dialog;
 };
 
-// Makes TableImportDialog the maker of dialog::TableImport (at the program's start).
-void install_table_import();
-
 }  // namespace dialog::table

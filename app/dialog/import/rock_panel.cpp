@@ -1,7 +1,6 @@
 #include "dialog/import/rock_panel.h"
 
 #include <cmath>
-#include <limits>
 #include <memory>
 
 #include <wx/checkbox.h>
@@ -30,7 +29,6 @@ namespace {
 constexpr int Border = 5;
 // Imported depths meet the column's edges within this much.
 constexpr double EdgeTolerance = 0.01;
-constexpr double NoDepth = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 
@@ -232,7 +230,7 @@ int BodyRockPanel::import_ranges()
       payload = std::make_unique<krb::RockRange>();
       payload->layers() = layers;
     }
-    staging.insert(gx::Range{from, to}, gx::Range{NoDepth, NoDepth}, payload.get());
+    staging.insert(gx::Range{from, to}, gx::Range{gx::NaN, gx::NaN}, payload.get());
     payload.release();  // the staging chain owns it now
   }
   for (gx::floating::Iterator<gx::floating::Edge> edge(staging.first_edge()); edge; ++edge)

@@ -1,6 +1,5 @@
 #include "dialog/import/text_panel.h"
 
-#include <limits>
 #include <memory>
 
 #include <wx/checkbox.h>
@@ -26,7 +25,6 @@ namespace dialog::table {
 namespace {
 
 constexpr int Border = 5;
-constexpr double NoDepth = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 
@@ -191,7 +189,7 @@ void BodyTextPanel::import_ranges()
       payload.reset(make_description(row));
     else if (m_grid->GetNumberCols() > 2)
       payload.reset(make_text_range(row));
-    ranges.insert(gx::Range{from, to}, gx::Range{NoDepth, NoDepth}, payload.get());
+    ranges.insert(gx::Range{from, to}, gx::Range{gx::NaN, gx::NaN}, payload.get());
     payload.release();  // the chain owns it now
   }
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <set>
 
 #include <wx/dcclient.h>
@@ -23,7 +22,6 @@ namespace dialog::table {
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // Interval rows whose to and from differ by less than this meet.
 constexpr double JoinTolerance = 0.001;
 
@@ -108,7 +106,7 @@ std::wstring DepthTable::text(const unsigned column, const unsigned row) const
 
 double DepthTable::number(const unsigned column, const unsigned row) const
 {
-  return io::Str::to_double(text(column, row), NaN);
+  return io::Str::to_double(text(column, row), gx::NaN);
 }
 
 unsigned DepthTable::data_rows() const
@@ -180,8 +178,7 @@ void merge_range_rows(RangeRows& rows)
   for (auto& row : rows) {
     if (!merged.empty()) {
       RangeRow& last = merged.back();
-      const bool meet = (std::isnan(last.to) && std::isnan(row.from)) ||
-                        std::fabs(row.from - last.to) < JoinTolerance;
+      const bool meet = gx::same(last.to, row.from, JoinTolerance);
       if (meet && row.same_values(last)) {
         last.to = row.to;
         continue;

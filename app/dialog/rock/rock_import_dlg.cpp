@@ -16,7 +16,6 @@
 #include "ctrl/rock/glyph_chooser.h"
 #include "dialog/block/dialog_steps.h"
 #include "dialog/ok_cancel.h"
-#include "dialog/provider.h"
 #include "ui_service.h"
 
 namespace dialog::rock {
@@ -204,13 +203,6 @@ void RockImportDlg::on_unselect_all(wxCommandEvent&)
 void RockImportDlg::on_select_new(wxCommandEvent&)
 {
   if (m_target) check_new(*m_target);
-}
-
-void install_rock_import()
-{
-  Provider<RockImport>::install([](wxWindow* parent) -> std::unique_ptr<RockImport> {
-    return std::make_unique<RockImportDlg>(parent);
-  });
 }
 
 }  // namespace dialog::rock

@@ -99,8 +99,4 @@ class RockImportDlg : public RockImportTemplate, public dialog::RockImport {
   krb::rock::Rock* m_target = nullptr;
 };
 
-// Makes RockImportDlg the dialog that the rock import command opens; the program's start-up
-// calls it once, tests may replace it after.
-void install_rock_import();
-
 }  // namespace dialog::rock

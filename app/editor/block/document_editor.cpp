@@ -23,7 +23,8 @@
 namespace editor::block {
 namespace {
 
-constexpr int BorderCommand = 6000;
+enum Id { IdBorder = 6000 };
+
 constexpr double PageMarginMm = 100;
 constexpr double PaperMarginMm = 5;
 constexpr double PageLabelSize = 48;
@@ -35,7 +36,7 @@ constexpr gx::Color PageFrameColor(128, 128, 128);
 
 ctrl::StatusBar* status_bar()
 {
-  auto* frame = dynamic_cast<MainForm*>(main_form);
+  MainForm* frame = main_frame();
   return frame ? frame->status_bar : nullptr;
 }
 
@@ -131,7 +132,7 @@ void DocumentEditor::paint(gx::gui::Graphics& g)
 
 void DocumentEditor::show_zoom()
 {
-  auto* frame = dynamic_cast<MainForm*>(main_form);
+  MainForm* frame = main_frame();
   pane::center::DocumentPage* page = frame ? frame->current_page() : nullptr;
   // An editor of a page behind another tab keeps its zoom to itself.
   if (!page || &page->editor() != this) return;
@@ -160,7 +161,7 @@ StructHandler::StructHandler(DocumentEditor* editor, krb::Document* document_)
 
 bool StructHandler::menu(Menu& m)
 {
-  if (!m.item(BorderCommand, _("Border"), document->border())) return false;
+  if (!m.item(IdBorder, _("Border"), document->border())) return false;
   return action::toggle_border(*document);
 }
 

@@ -13,9 +13,8 @@
 namespace editor::shape {
 namespace {
 
-constexpr int IdMoveFront = 5120;
-constexpr int IdMoveBack = 5121;
-constexpr int IdDelete = 5038;
+enum Id { IdMoveFront = wxID_UP, IdMoveBack = wxID_DOWN, IdDelete = wxID_DELETE };
+
 constexpr std::int32_t HollowBrush = 1;
 
 // The picture holding the shape as a top-level member, or null for any other shape (a

@@ -23,9 +23,7 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
-#include "dialog/document/install.h"
-#include "dialog/export/install.h"
-#include "dialog/rock/install.h"
+#include "dialog/install.h"
 #include "editor/block/body/track_handlers.h"
 #include "harness/gui_test.h"
 #include "icons.h"
@@ -93,9 +91,9 @@ class GuiTestApp : public wxApp {
     wxInitAllImageHandlers();
     wxFileSystem::AddHandler(new wxMemoryFSHandler);
     register_memory_images();  // the start page's pictures
-    dialog::table::install_export_dialogs();
-    dialog::document::install_document_dialogs();
-    dialog::rock::install_glyph_editors();
+    dialog::install_table_export();
+    dialog::install_document_dialogs();
+    dialog::install_glyph_editors();
     editor::block::body::set_handlers(editor::block::body::make_track_handlers());
     // Log messages go to the test's output, never into a box.
     delete wxLog::SetActiveTarget(new wxLogStderr);

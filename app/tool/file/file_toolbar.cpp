@@ -26,15 +26,10 @@ wxEND_EVENT_TABLE();
 namespace tool::file {
 namespace {
 
-MainForm* frame()
-{
-  return static_cast<MainForm*>(main_form);
-}
-
 // The side pane of a pane tool; null for another id.
 wxWindow* pane_of(const int id)
 {
-  MainForm* f = frame();
+  MainForm* f = main_frame();
   if (!f) return nullptr;
   switch (id) {
     case wxID_PRINT:
@@ -116,7 +111,7 @@ void FileToolbar::run_command(wxAuiToolBarEvent& event)
       break;
   }
   if (wxWindow* pane = pane_of(event.GetId())) {
-    MainForm* f = frame();
+    MainForm* f = main_frame();
     f->show_pane(pane, !f->is_pane_shown(pane));
     f->update_panes();
   }
@@ -154,7 +149,7 @@ void FileToolbar::on_update_ui(wxUpdateUIEvent& event)
       default:
         break;
     }
-    if (wxWindow* pane = pane_of(id)) event.Check(frame()->is_pane_shown(pane));
+    if (wxWindow* pane = pane_of(id)) event.Check(main_frame()->is_pane_shown(pane));
   });
 }
 

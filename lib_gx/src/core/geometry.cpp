@@ -47,6 +47,11 @@ bool same(double a, double b)
   return a == b || std::fabs(a - b) < 0.001;
 }
 
+bool same(double a, double b, double tolerance)
+{
+  return (std::isnan(a) && std::isnan(b)) || std::fabs(a - b) < tolerance;
+}
+
 // --- Point2 ---
 
 double& Point2::operator[](int i)

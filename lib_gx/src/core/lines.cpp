@@ -191,11 +191,9 @@ void Points2::reverse()
 
 int Points2::find_vertex(const Point2& p, double tolerance) const
 {
-  auto near = [tolerance](double a, double b) {
-    return (std::isnan(a) && std::isnan(b)) || std::fabs(a - b) < tolerance;
-  };
   for (std::size_t i = 0; i < size(); ++i)
-    if (near((*this)[i].x, p.x) && near((*this)[i].y, p.y)) return static_cast<int>(i);
+    if (same((*this)[i].x, p.x, tolerance) && same((*this)[i].y, p.y, tolerance))
+      return static_cast<int>(i);
   return -1;
 }
 

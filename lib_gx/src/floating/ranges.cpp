@@ -15,11 +15,6 @@ namespace {
 // How close a moved border may come to the neighbour it moves towards.
 constexpr double MIN_GAP = 0.1;
 
-bool near(double a, double b, double tolerance)
-{
-  return (std::isnan(a) && std::isnan(b)) || std::fabs(a - b) < tolerance;
-}
-
 }  // namespace
 
 // ---- payloads -----------------------------------------------------------------------------
@@ -364,14 +359,14 @@ Range* Ranges::find_range_border(double v) const
 Edge* Ranges::find_edge_value(double v, double tolerance) const
 {
   for (Iterator<Edge> it(m_first); it; ++it)
-    if (near(it->value(), v, tolerance)) return it.get();
+    if (gx::same(it->value(), v, tolerance)) return it.get();
   return nullptr;
 }
 
 Edge* Ranges::find_edge_border(double v, double tolerance) const
 {
   for (Iterator<Edge> it(m_first); it; ++it)
-    if (near(it->value() + it->delta(), v, tolerance)) return it.get();
+    if (gx::same(it->value() + it->delta(), v, tolerance)) return it.get();
   return nullptr;
 }
 

@@ -44,11 +44,8 @@ struct Cursor {
   }
 };
 
-bool same_size(double a, double b)
-{
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  return std::fabs(a - b) < 0.001;
-}
+// Font sizes closer than this are the same.
+constexpr double SameSize = 0.001;
 
 }  // namespace
 
@@ -123,7 +120,7 @@ Html::Html(const FormatedChain& chain, const gx::Font& base)
     if (f.script == 1 && base.script != 1) child.add_tag(named(Sub));
     if (f.script == 2 && base.script != 2) child.add_tag(named(Sup));
     bool color_differs = f.color != base.color;
-    bool size_differs = !same_size(f.size, base.size);
+    bool size_differs = !gx::same(f.size, base.size, SameSize);
     bool name_differs = !f.name.empty() && f.name != base.name;
     if (color_differs || size_differs || name_differs) {
       Tag t = named(FontTag);
@@ -281,7 +278,7 @@ void FormatedChain::add_html(const Html& html, const gx::Font& base)
     if (!v.empty()) f.color = gx::Color::from_string(v, gx::Color::BLACK);
     v = html.tag.value(L"size");
     if (!v.empty()) {
-      double size = io::Str::to_double(v, std::numeric_limits<double>::quiet_NaN());
+      double size = io::Str::to_double(v, gx::NaN);
       if (!std::isnan(size)) f.size = size;
     }
     v = html.tag.value(L"name");

@@ -9,7 +9,7 @@ namespace {
 // The glue rule for one coordinate: true when v took the candidate.
 bool glue(double& v, double candidate, double tolerance)
 {
-  if ((std::isnan(v) && std::isnan(candidate)) || tolerance > std::abs(v - candidate)) {
+  if (same(v, candidate, tolerance)) {
     v = candidate;
     return true;
   }

@@ -1,9 +1,9 @@
 #pragma once
 // What the editing modes' selectors ask of the body tracks: the hit tests that only read the
 // block model, and the makers of the tracks' handlers. The handlers belong to the tracks'
-// own editing code, which installs its Handlers with set_handlers; until then the default
-// offers nothing (every maker gives null, every track-specific hit test false), so the body
-// is shown but not edited. Every maker returns a new handler that the caller owns.
+// own editing code, whose Handlers the program installs at its start with set_handlers. The
+// default offers nothing (every maker gives null, every track-specific hit test false): with
+// it a body is shown but not edited. Every maker returns a new handler that the caller owns.
 
 #include <memory>
 

@@ -16,20 +16,10 @@
 namespace editor::block::guide {
 namespace {
 
-constexpr int PositionId = 6000;
-constexpr int RemoveId = 6001;
+enum Id { IdPosition = 6000, IdRemove = 6001 };
+
 // Positions closer than this are the same.
 constexpr double SameMm = 0.001;
-
-bool near(const double a, const double b, const double tolerance)
-{
-  return (std::isnan(a) && std::isnan(b)) || std::abs(a - b) < tolerance;
-}
-
-bool same(const double a, const double b)
-{
-  return near(a, b, SameMm);
-}
 
 gx::Guide doubled(gx::Guide guide)
 {
@@ -91,7 +81,7 @@ bool GuideHandler::mouse(const Mouse& m)
     case Mouse::LEFT_DCLICK:
       return edit_position();
     case Mouse::LEFT_UP:
-      if (same(working.x, g->x) && same(working.y, g->y)) return true;
+      if (gx::same(working.x, g->x, SameMm) && gx::same(working.y, g->y, SameMm)) return true;
       return commit();
     default:
       return false;
@@ -110,15 +100,15 @@ bool GuideHandler::commit()
 
 bool GuideHandler::menu(Menu& m)
 {
-  if (m.item(PositionId, _("Position"), false)) return edit_position();
+  if (m.item(IdPosition, _("Position"), false)) return edit_position();
   m.separator();
-  if (m.item(RemoveId, _("Remove"), false)) return remove();
+  if (m.item(IdRemove, _("Remove"), false)) return remove();
   return false;
 }
 
 bool CenterGuide::menu(Menu& m)
 {
-  if (m.item(RemoveId, _("Remove"), false)) return remove();
+  if (m.item(IdRemove, _("Remove"), false)) return remove();
   return false;
 }
 
@@ -165,8 +155,8 @@ GuideHandler* find_guide_handler(DocumentEditor* editor, const gx::Guides& guide
 {
   const double t = editor->canvas->pick_tolerance();
   for (std::size_t i = 0; i < guides.size(); ++i) {
-    const bool x = near(guides[i].x, point.x, t);
-    const bool y = near(guides[i].y, point.y, t);
+    const bool x = gx::same(guides[i].x, point.x, t);
+    const bool y = gx::same(guides[i].y, point.y, t);
     if (x && y) return new CenterGuide(editor, i);
     if (y) return new HorzGuide(editor, i);
     if (x) return new VertGuide(editor, i);

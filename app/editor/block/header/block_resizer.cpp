@@ -16,8 +16,14 @@ namespace editor::block::header {
 
 namespace {
 
-constexpr int IdBorder = 6001;
-constexpr int IdRemove = 5999;
+enum Id {
+  IdRemove = 5999,
+  IdBorder = 6001,
+  // The items that the picture and text resizers put before the resizer's own.
+  IdEdit = 6000,
+  IdImport = 6003,
+  IdExport = 6004,
+};
 
 gx::gui::RectHandler probe(DocumentEditor* editor, const krb::Block& block)
 {
@@ -114,11 +120,11 @@ ResizeHandler::ResizeHandler(DocumentEditor* editor, krb::HeaderBitmap* block)
 
 bool ResizeHandler::menu(Menu& m)
 {
-  if (m.item(6003, _("Import"), false)) {
+  if (m.item(IdImport, _("Import"), false)) {
     action::import_header_bitmap(*bitmap);
     return false;
   }
-  if (m.item(6004, _("Export"), false)) {
+  if (m.item(IdExport, _("Export"), false)) {
     action::export_header_bitmap(*bitmap);
     return false;
   }
@@ -144,7 +150,7 @@ bool ResizeHandler::mouse(const Mouse& m)
 
 bool ResizeHandler::menu(Menu& m)
 {
-  if (m.item(6000, _("Edit"), false)) {
+  if (m.item(IdEdit, _("Edit"), false)) {
     action::edit_header_text(*text);
     return false;
   }

@@ -19,6 +19,18 @@ namespace editor::block::header {
 
 namespace {
 
+enum Id {
+  IdIconSize = 6000,
+  IdBorder = 6001,
+  IdIconBorder = 6002,
+  IdRename = 6003,
+  IdCaptionFont = 6004,
+  IdGroupFont = 6005,
+  IdGlyphFont = 6006,
+  // The glyph's menu.
+  IdGlyphRemove = 6002,
+};
+
 class ItemSelector : public krb::SimpleVisitor {
  public:
   explicit ItemSelector(const gx::Point2& point) : point(point) {}
@@ -81,10 +93,10 @@ void MoveHandler::draw(gx::gui::Graphics& g) const
 
 bool MoveHandler::menu(Menu& m)
 {
-  if (m.item(6000, _("Icon size"), false)) return action::set_glyph_icon_size(*glyph);
-  if (m.item(6001, _("Border"), glyph->border())) return action::toggle_border(*glyph);
+  if (m.item(IdIconSize, _("Icon size"), false)) return action::set_glyph_icon_size(*glyph);
+  if (m.item(IdBorder, _("Border"), glyph->border())) return action::toggle_border(*glyph);
   m.separator();
-  if (m.item(6002, _("Remove"), false)) return remove();
+  if (m.item(IdGlyphRemove, _("Remove"), false)) return remove();
   return false;
 }
 
@@ -117,14 +129,14 @@ void MoveHandler::draw(gx::gui::Graphics& g) const
 
 bool MoveHandler::menu(Menu& m)
 {
-  if (m.item(6004, _("Caption font"), false)) return action::set_caption_font(*legend);
-  if (m.item(6005, _("Group font"), false)) return action::set_group_font(*legend);
-  if (m.item(6006, _("Glyph font"), false)) return action::set_glyph_font(*legend);
-  if (m.item(6000, _("Icon size"), false)) return action::set_legend_icon_size(*legend);
+  if (m.item(IdCaptionFont, _("Caption font"), false)) return action::set_caption_font(*legend);
+  if (m.item(IdGroupFont, _("Group font"), false)) return action::set_group_font(*legend);
+  if (m.item(IdGlyphFont, _("Glyph font"), false)) return action::set_glyph_font(*legend);
+  if (m.item(IdIconSize, _("Icon size"), false)) return action::set_legend_icon_size(*legend);
   m.separator();
-  if (m.item(6003, _("Rename"), false)) return action::rename_block(*legend);
-  if (m.item(6001, _("Block border"), legend->border())) return action::toggle_border(*legend);
-  if (m.item(6002, _("Icon border"), legend->border_icon()))
+  if (m.item(IdRename, _("Rename"), false)) return action::rename_block(*legend);
+  if (m.item(IdBorder, _("Block border"), legend->border())) return action::toggle_border(*legend);
+  if (m.item(IdIconBorder, _("Icon border"), legend->border_icon()))
     return action::toggle_icon_border(*legend);
   m.separator();
   if (m.item(wxID_REMOVE, _("Remove"), false)) return remove();

@@ -22,6 +22,22 @@ namespace editor::block::header {
 
 namespace {
 
+enum Id {
+  IdAddText = 5999,
+  IdAddTable = 6000,
+  IdAddLegend = 6001,
+  IdAddImage = 6002,
+  IdRename = 6003,
+  IdImport = 6004,
+  IdBorder = 6005,
+  // The document values' menu.
+  IdValuesImport = 6000,
+  IdValuesPaste = 6001,
+  IdValuesCopy = 6002,
+  IdValuesEdit = 6003,
+  IdMaxDepth = 6004,
+};
+
 bool has_nan(const gx::Rect& r)
 {
   return std::isnan(r.x) || std::isnan(r.y) || std::isnan(r.w) || std::isnan(r.h);
@@ -67,34 +83,34 @@ bool StructHandler::mouse(const Mouse& m)
 bool StructHandler::menu(Menu& m)
 {
   const gx::Point2 point = m.point();
-  if (m.item(6004, _("Import"), false)) {
+  if (m.item(IdImport, _("Import"), false)) {
     action::import_header(*header);
     return false;
   }
   m.separator();
-  if (m.item(5999, _("Add text"), false)) {
+  if (m.item(IdAddText, _("Add text"), false)) {
     action::add_header_text(*header, point);
     return false;
   }
-  if (m.item(6000, _("Add table"), false)) {
+  if (m.item(IdAddTable, _("Add table"), false)) {
     action::add_header_table(*header, point);
     return false;
   }
-  if (m.item(6001, _("Add legend"), false)) {
+  if (m.item(IdAddLegend, _("Add legend"), false)) {
     action::add_header_legend(*header, point);
     return false;
   }
-  if (m.item(6002, _("Add image"), false)) {
+  if (m.item(IdAddImage, _("Add image"), false)) {
     action::add_header_bitmap(*header, point);
     return false;
   }
   m.separator();
-  if (m.item(6003, _("Rename"), false)) {
+  if (m.item(IdRename, _("Rename"), false)) {
     action::rename_block(*header);
     return false;
   }
   // A header cannot be removed, so its menu offers no "Remove".
-  if (m.item(6005, _("Border"), header->border())) action::toggle_border(*header);
+  if (m.item(IdBorder, _("Border"), header->border())) action::toggle_border(*header);
   return false;
 }
 
@@ -175,23 +191,23 @@ bool DataHandler::menu(Menu& m)
 {
   krb::Document* const doc = header->document();
   if (!doc) return false;
-  if (m.item(6000, _("Import"), false)) {
+  if (m.item(IdValuesImport, _("Import"), false)) {
     action::import_values(*doc);
     return false;
   }
   const bool values = !doc->values().pairs().empty();
   const bool text = data::clipboard_supports(wxDF_UNICODETEXT);
   if (values || text) m.separator();
-  if (values && m.item(6002, _("Copy"), false)) {
+  if (values && m.item(IdValuesCopy, _("Copy"), false)) {
     action::copy_values(*doc);
     return false;
   }
-  if (text && m.item(6001, _("Paste"), false)) {
+  if (text && m.item(IdValuesPaste, _("Paste"), false)) {
     action::paste_values(*doc);
     return false;
   }
   m.separator();
-  if (m.item(6003, _("Edit parameters"), false)) {
+  if (m.item(IdValuesEdit, _("Edit parameters"), false)) {
     action::edit_values(*doc);
     return false;
   }
@@ -199,7 +215,7 @@ bool DataHandler::menu(Menu& m)
     auto* body = dynamic_cast<krb::Body*>(&child);
     if (!body) continue;
     m.separator();
-    if (m.item(6004, _("Set max depth"), false)) action::set_max_depth(*body);
+    if (m.item(IdMaxDepth, _("Set max depth"), false)) action::set_max_depth(*body);
     break;
   }
   return false;

@@ -20,6 +20,16 @@ namespace editor::block::header::table {
 
 namespace {
 
+enum Id {
+  IdImport = 5999,
+  IdExport = 6000,
+  IdCopy = 6001,
+  IdPaste = 6002,
+  IdRotate = 6003,
+  // The resizer's item, before the block resizer's own.
+  IdRename = 6000,
+};
+
 void set_table_font(krb::HeaderTable& table, const gx::Font& font)
 {
   action::push_undo(_("changing font").ToStdWstring());
@@ -62,25 +72,25 @@ DataHandler::DataHandler(DocumentEditor* editor, krb::HeaderTable* table)
 
 bool DataHandler::menu(Menu& m)
 {
-  if (m.item(5999, _("Import"), false)) {
+  if (m.item(IdImport, _("Import"), false)) {
     action::import_header_table_data(*table);
     return false;
   }
-  if (m.item(6000, _("Export"), false)) {
+  if (m.item(IdExport, _("Export"), false)) {
     action::export_header_table_data(*table);
     return false;
   }
   m.separator();
-  if (m.item(6001, _("Copy"), false)) {
+  if (m.item(IdCopy, _("Copy"), false)) {
     action::copy_header_table_data(*table);
     return false;
   }
-  if (m.item(6002, _("Paste"), false)) {
+  if (m.item(IdPaste, _("Paste"), false)) {
     action::paste_block_data(*table);
     return false;
   }
   m.separator();
-  if (m.item(6003, _("Rotate"), false)) action::rotate_header_table(*table);
+  if (m.item(IdRotate, _("Rotate"), false)) action::rotate_header_table(*table);
   return false;
 }
 
@@ -185,7 +195,7 @@ ResizeHandler::ResizeHandler(DocumentEditor* editor, krb::HeaderTable* table)
 
 bool ResizeHandler::menu(Menu& m)
 {
-  if (m.item(6000, _("Rename"), false)) {
+  if (m.item(IdRename, _("Rename"), false)) {
     action::rename_block(*table);
     return false;
   }

@@ -17,8 +17,12 @@ inline constexpr double Pi = 3.14159265358979323846;
 inline constexpr double DegPerRad = 180 / Pi;
 inline constexpr double RadPerDeg = Pi / 180;
 
-// The system's length comparison: both NaN, or neither NaN and |a - b| < 0.001.
+// The system's length comparison: both NaN, or neither NaN and |a - b| < 0.001 (equal
+// infinities too).
 bool same(double a, double b);
+// The comparison at another tolerance: both NaN, or |a - b| < tolerance. Equal infinities
+// are not the same here (their difference is NaN); a NaN tolerance leaves only two NaN.
+bool same(double a, double b, double tolerance);
 
 struct Rect;
 

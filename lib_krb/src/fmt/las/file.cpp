@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <memory>
 #include <utility>
 
+#include <gx/core/geometry.h>
 #include <io/str.h>
 #include <io/translator.h>
 
@@ -17,7 +17,6 @@ namespace krb::fmt::las {
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // Depth steps closer than this are one step.
 constexpr double StepTolerance = 0.001;
 
@@ -51,7 +50,7 @@ io::Error corrupted()
 
 double Param::as_double() const
 {
-  return io::Str::to_double(value, NaN);
+  return io::Str::to_double(value, gx::NaN);
 }
 
 void Param::set_value(double x)
@@ -167,17 +166,17 @@ void File::check_column(unsigned column) const
 
 double File::depth_step() const
 {
-  if (data.row_count() < 2 || data.col_count() == 0) return NaN;
+  if (data.row_count() < 2 || data.col_count() == 0) return gx::NaN;
   const double first = data.rows[0][0];
   const double second = data.rows[1][0];
-  if (!std::isfinite(first) || !std::isfinite(second)) return NaN;
+  if (!std::isfinite(first) || !std::isfinite(second)) return gx::NaN;
   const double step = second - first;
   double last = first;
   std::size_t with_depth = 1;
   for (std::size_t r = 1; r < data.rows.size(); ++r) {
     const double depth = data.rows[r][0];
     if (!std::isfinite(depth)) continue;
-    if (!(std::fabs(depth - last - step) < StepTolerance)) return NaN;
+    if (!(std::fabs(depth - last - step) < StepTolerance)) return gx::NaN;
     last = depth;
     ++with_depth;
   }
@@ -195,7 +194,7 @@ double File::depth_step() const
   // Otherwise the mean step: the first difference alone is off by the rounding of the printed
   // depths, which moves samples of a long series into their neighbours' slots.
   const double mean = span / count;
-  return std::isfinite(mean) && mean >= StepTolerance ? mean : NaN;
+  return std::isfinite(mean) && mean >= StepTolerance ? mean : gx::NaN;
 }
 
 template <class Add>

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
+#include <gx/core/geometry.h>
 #include <io/str.h>
 #include <io/translator.h>
 
@@ -14,7 +14,6 @@ namespace krb::fmt::las {
 
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // Data values this close to the NULL value are missing.
 constexpr double NullTolerance = 0.001;
 // UTF-16 without a mark is told by its zero bytes among the first this many bytes.
@@ -438,7 +437,7 @@ std::size_t LineReader::read_numbers(std::vector<double>& values) const
       // Plain numbers are read here; anything else (a sign, a letter, another blank) the
       // way the text routine reads it, a missing value when it is no number.
       if (result.ec != std::errc() || result.ptr != last || std::isnan(value))
-        value = io::Str::to_double(decode(text.substr(i, end - i)), NaN);
+        value = io::Str::to_double(decode(text.substr(i, end - i)), gx::NaN);
       values[count - 1] = value;
     }
     i = end;
@@ -470,7 +469,7 @@ tbx::Table<double> LineReader::read_data(const Section& well, const Section& cur
                                                static_cast<long long>(count)));
     auto& row = table.append_row();
     for (unsigned c = 0; c < columns; ++c)
-      row[c] = std::fabs(values[c] - null) < NullTolerance ? NaN : values[c];
+      row[c] = std::fabs(values[c] - null) < NullTolerance ? gx::NaN : values[c];
   }
   return table;
 }

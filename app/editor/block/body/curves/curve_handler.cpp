@@ -20,6 +20,17 @@
 
 namespace editor::block::body::curves {
 
+namespace {
+
+enum Id {
+  IdAddClassic = 6006,
+  IdAddNoZero = 6007,
+  IdShiftDepth = 6009,
+  IdRemove = 6010,
+};
+
+}  // namespace
+
 gx::Range values_near(const DocumentEditor* editor, const krb::BodyCurves& track,
                       const krb::curve::Curve& curve, const gx::Point2& point)
 {
@@ -117,24 +128,24 @@ bool CurveHandler::menu(Menu& m)
   if (DataHandler::menu(m)) return true;
   if (!m_curve->ruller()) {
     m.separator();
-    if (m.item(6006, _("Add classic ruler"), false)) {
+    if (m.item(IdAddClassic, _("Add classic ruler"), false)) {
       set_ruller(std::make_unique<krb::curve::ClassicRuller>());
       return false;
     }
-    if (m.item(6007, _("Add no zero ruler"), false)) {
+    if (m.item(IdAddNoZero, _("Add no zero ruler"), false)) {
       set_ruller(std::make_unique<krb::curve::NoZeroRuller>());
       return false;
     }
   }
   m.separator();
-  if (m.item(6009, _("Shift depth"), false)) {
+  if (m.item(IdShiftDepth, _("Shift depth"), false)) {
     if (!action::shift_curve_depth(*m_curve)) return false;
     editor->canvas->invalidate();
     refresh();
     return true;
   }
   m.separator();
-  if (m.item(6010, _("Remove"), false)) {
+  if (m.item(IdRemove, _("Remove"), false)) {
     DocumentEditor* const e = editor;
     krb::BodyCurves* const t = track;
     remove();

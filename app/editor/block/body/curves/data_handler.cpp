@@ -19,6 +19,20 @@
 
 namespace editor::block::body::curves {
 
+namespace {
+
+enum Id {
+  IdImport = 5999,
+  IdExport = 6000,
+  IdClear = 6001,
+  IdAutoArrange = 6002,
+  IdSaveArrange = 6003,
+  IdAddMark = 6004,
+  IdEditGrid = 6008,
+};
+
+}  // namespace
+
 DataHandler::DataHandler(DocumentEditor* editor, krb::BodyCurves* track)
     : BlockHandler(editor, track), track(track)
 {
@@ -56,11 +70,11 @@ bool DataHandler::menu(Menu& m)
 {
   DocumentEditor* const e = editor;
   krb::BodyCurves* const t = track;
-  if (m.item(5999, _("Import"), false)) {
+  if (m.item(IdImport, _("Import"), false)) {
     action::import_curves_data(*t);
     return replace_by_data_handler(e, t);
   }
-  if (m.item(6000, _("Export"), false)) action::export_curves_data(*t);
+  if (m.item(IdExport, _("Export"), false)) action::export_curves_data(*t);
   m.separator();
   if (m.item(wxID_COPY, _("Copy"), false)) action::copy_curves_data(*t);
   if (data::clipboard_supports(wxDF_UNICODETEXT) && m.item(wxID_PASTE, _("Paste"), false)) {
@@ -68,22 +82,22 @@ bool DataHandler::menu(Menu& m)
     return replace_by_data_handler(e, t);
   }
   m.separator();
-  if (m.item(6001, _("Clear"), false)) {
+  if (m.item(IdClear, _("Clear"), false)) {
     action::clear_curves(*t);
     return replace_by_data_handler(e, t);
   }
   m.separator();
-  if (m.item(6004, _("Add mark"), false)) add_mark(*t, m.point());
+  if (m.item(IdAddMark, _("Add mark"), false)) add_mark(*t, m.point());
   m.separator();
-  if (m.item(6002, _("Auto arrange"), false)) {
+  if (m.item(IdAutoArrange, _("Auto arrange"), false)) {
     action::push_undo(_("arranging").ToStdWstring());
     action::ChangeGuard guard;
     t->arrange();
   }
   // The presets are settings, not the document: no step.
-  if (m.item(6003, _("Save arrange"), false)) t->arrange_save();
+  if (m.item(IdSaveArrange, _("Save arrange"), false)) t->arrange_save();
   m.separator();
-  if (m.item(6008, _("Edit grid"), false)) action::edit_curves_grid(*t);
+  if (m.item(IdEditGrid, _("Edit grid"), false)) action::edit_curves_grid(*t);
   return false;
 }
 

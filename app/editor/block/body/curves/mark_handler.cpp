@@ -19,16 +19,13 @@
 namespace editor::block::body::curves {
 namespace {
 
-bool within(const double a, const double b, const double t)
-{
-  return (std::isnan(a) && std::isnan(b)) || std::abs(a - b) < t;
-}
+enum Id { IdShowDepth = 6012 };
 
 bool near_end(const DocumentEditor* editor, const krb::DepthMark& mark, const gx::Point2& point,
               const double end)
 {
   const double t = editor->canvas->pick_tolerance();
-  return has_line(mark) && within(point.x, mark.x() + end, t) && within(point.y, mark.y(), t);
+  return has_line(mark) && gx::same(point.x, mark.x() + end, t) && gx::same(point.y, mark.y(), t);
 }
 
 // The depth under the pointer on step; the preview keeps its depth where that is undefined.
@@ -83,7 +80,7 @@ bool hit_mark_line(const DocumentEditor* editor, const krb::DepthMark& mark,
                    const gx::Point2& point)
 {
   if (!has_line(mark)) return false;
-  if (!within(point.y, mark.y(), editor->canvas->pick_tolerance())) return false;
+  if (!gx::same(point.y, mark.y(), editor->canvas->pick_tolerance())) return false;
   const double a = mark.x() + mark.extent().min;
   const double b = mark.x() + mark.extent().max;
   return std::min(a, b) <= point.x && point.x <= std::max(a, b);
@@ -129,7 +126,7 @@ bool MarkHandler::menu(Menu& m)
 {
   if (krb::DepthMark* live = mark()) {
     const bool shown = live->show_depth();
-    if (m.item(6012, shown ? _("Hide depth") : _("Show depth"), false)) {
+    if (m.item(IdShowDepth, shown ? _("Hide depth") : _("Show depth"), false)) {
       action::push_undo(_("changing mark").ToStdWstring());
       action::ChangeGuard guard;
       live->set_show_depth(!shown);

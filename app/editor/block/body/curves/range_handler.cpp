@@ -16,6 +16,8 @@
 namespace editor::block::body::curves {
 namespace {
 
+enum Id { IdRangeName = 6011 };
+
 krb::CurveRange* payload(const gx::floating::Range& range)
 {
   return dynamic_cast<krb::CurveRange*>(range.data());
@@ -62,7 +64,7 @@ bool RangeHandler::menu(Menu& m)
   gx::floating::Range* const r = range;
   if (DataHandler::menu(m)) return true;
   m.separator();
-  if (m.item(6011, _("Range name"), false)) return action::edit_curve_range(*r);
+  if (m.item(IdRangeName, _("Range name"), false)) return action::edit_curve_range(*r);
   return false;
 }
 

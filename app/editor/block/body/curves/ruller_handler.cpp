@@ -19,6 +19,12 @@
 namespace editor::block::body::curves {
 namespace {
 
+enum Id {
+  IdDelete = 6005,
+  IdClassic = 6006,
+  IdNoZero = 6007,
+};
+
 double tick_x(const krb::curve::Curve& curve, const krb::curve::ClassicRuller& ruller,
               const int index)
 {
@@ -52,8 +58,7 @@ bool hit_ruller_mark(const DocumentEditor* editor, const krb::curve::Curve& curv
 {
   if (!ruller.bounds().contains(point)) return false;
   const double x = tick_x(curve, ruller, index);
-  return (std::isnan(x) && std::isnan(point.x)) ||
-         std::abs(point.x - x) < editor->canvas->pick_tolerance();
+  return gx::same(x, point.x, editor->canvas->pick_tolerance());
 }
 
 bool hit_ruller_first_mark(const DocumentEditor* editor, const krb::curve::Curve& curve,
@@ -128,9 +133,9 @@ bool ClassicRullerHandler::menu(Menu& m)
 {
   if (DataHandler::menu(m)) return true;
   m.separator();
-  if (m.item(6007, _("No zero ruler"), false))
+  if (m.item(IdNoZero, _("No zero ruler"), false))
     return replace_ruller(std::make_unique<krb::curve::NoZeroRuller>());
-  if (m.item(6005, _("Delete ruler"), false)) return replace_ruller(nullptr);
+  if (m.item(IdDelete, _("Delete ruler"), false)) return replace_ruller(nullptr);
   return false;
 }
 
@@ -207,9 +212,9 @@ bool NoZeroRullerHandler::menu(Menu& m)
 {
   if (CurveHandler::menu(m)) return true;
   m.separator();
-  if (m.item(6006, _("Classic ruler"), false))
+  if (m.item(IdClassic, _("Classic ruler"), false))
     return replace_ruller(std::make_unique<krb::curve::ClassicRuller>());
-  if (m.item(6005, _("Delete ruler"), false)) return replace_ruller(nullptr);
+  if (m.item(IdDelete, _("Delete ruler"), false)) return replace_ruller(nullptr);
   return false;
 }
 

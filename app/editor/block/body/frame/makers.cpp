@@ -20,7 +20,7 @@
 namespace editor::block::body::frame {
 namespace {
 
-constexpr int IdImport = 5000;
+enum Id { IdImport = wxID_OPEN };
 
 // The no-data handler of any track kind: Import runs the kind's own import.
 class TrackNoDataHandler : public NoDataHandler {

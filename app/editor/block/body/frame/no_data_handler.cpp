@@ -13,7 +13,7 @@
 namespace editor::block::body::frame {
 namespace {
 
-enum Id { IdImport = 5000, IdPaste = 5033, IdMaxDepth = 6000 };
+enum Id { IdImport = wxID_OPEN, IdPaste = wxID_PASTE, IdMaxDepth = 6000 };
 
 }  // namespace
 

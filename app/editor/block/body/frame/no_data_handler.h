@@ -19,7 +19,7 @@ class NoDataHandler : public BlockHandler {
   void draw(gx::gui::Graphics& g) const override;
   // True when a command ran and dropped this handler (it is gone then).
   bool menu(Menu& m) override;
-  // Runs a command by id without a menu: the kinds answer 5000 (Import) with their import and
+  // Runs a command by id without a menu: the kinds answer wxID_OPEN (Import) with their import and
   // true when it changed the track; this base knows none.
   virtual bool run_command(int id);
 };

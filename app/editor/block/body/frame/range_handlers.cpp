@@ -26,11 +26,6 @@ constexpr double Same = 0.001;
 
 enum Id { IdShowEdges = 7011 };
 
-bool close(const double a, const double b, const double tolerance)
-{
-  return (std::isnan(a) && std::isnan(b)) || std::abs(a - b) < tolerance;
-}
-
 // The depth at y on the depth step, NaN where the axis gives none.
 double depth_at(const krb::BodyRanges& track, const double y)
 {
@@ -139,7 +134,7 @@ bool EdgeHandler::mouse(const Mouse& m)
       return true;
     }
     case Mouse::LEFT_UP:
-      if (!close(m_depth, m_edge->value(), Same) && std::isfinite(m_depth)) {
+      if (!gx::same(m_depth, m_edge->value(), Same) && std::isfinite(m_depth)) {
         action::push_undo(_("moving").ToStdWstring());
         const action::ChangeGuard guard;
         m_edge->set_value(m_depth);

@@ -1,11 +1,11 @@
 #include "editor/block/body/frame/struct_handlers.h"
 
 #include <cmath>
-#include <limits>
 #include <memory>
 
 #include <wx/intl.h>
 
+#include <gx/core/geometry.h>
 #include <gx/gui/graphics.h>
 #include <io/str.h>
 #include <krb/block/body.h>
@@ -26,7 +26,6 @@
 namespace editor::block::body::frame {
 namespace {
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 // Stored widths and bounds compare at this precision (mm).
 constexpr double Same = 0.001;
 
@@ -43,17 +42,12 @@ enum Id {
   IdRemove,
 };
 
-bool close(const double a, const double b, const double tolerance)
-{
-  return (std::isnan(a) && std::isnan(b)) || std::abs(a - b) < tolerance;
-}
-
 bool is_set(const gx::Point2& p)
 {
   return !std::isnan(p.x) && !std::isnan(p.y);
 }
 
-const gx::Point2 NoLabel{NaN, NaN};
+const gx::Point2 NoLabel{gx::NaN, gx::NaN};
 
 gx::gui::ScreenGraphics* screen_of(gx::gui::Graphics& g)
 {
@@ -121,35 +115,35 @@ bool StructBaseHandler::remove()
 
 MoveBlockHandler::MoveBlockHandler(DocumentEditor* editor, krb::BodyBlock* block,
                                    const gx::Point2& press)
-    : StructBaseHandler(editor, block), m_track(block), m_target(NaN), m_label(press)
+    : StructBaseHandler(editor, block), m_track(block), m_target(gx::NaN), m_label(press)
 {
 }
 
 double MoveBlockHandler::target(const Mouse& m, const bool commit)
 {
   krb::Block* const body = m_track->parent();
-  if (!body) return NaN;
+  if (!body) return gx::NaN;
   const gx::Rect& area = body->bounds();
   const double x = m.point.x;
-  if (!(m.point.y >= area.y && m.point.y <= area.y + area.h)) return NaN;
+  if (!(m.point.y >= area.y && m.point.y <= area.y + area.h)) return gx::NaN;
   const double t = tolerance();
   const gx::Rect& own = m_track->bounds();
   // Dropped on its own place: nothing to do.
-  if (close(x, own.x, t) || close(x, own.x + own.w, t)) return NaN;
+  if (gx::same(x, own.x, t) || gx::same(x, own.x + own.w, t)) return gx::NaN;
 
   krb::Block* before = nullptr;
-  double at = NaN;
+  double at = gx::NaN;
   for (krb::Block& child : *body) {
-    if (close(child.bounds().x, x, t)) {
+    if (gx::same(child.bounds().x, x, t)) {
       before = &child;
       at = child.bounds().x;
       break;
     }
   }
   if (!before) {
-    if (body->empty()) return NaN;
+    if (body->empty()) return gx::NaN;
     const gx::Rect& last = (*body)[body->count() - 1].bounds();
-    if (!close(last.x + last.w, x, t)) return NaN;
+    if (!gx::same(last.x + last.w, x, t)) return gx::NaN;
     at = last.x + last.w;
   }
   if (!commit) return at;
@@ -178,7 +172,7 @@ bool MoveBlockHandler::mouse(const Mouse& m)
     case Mouse::LEFT_UP: {
       const bool shown = !std::isnan(m_target);
       m_offset = 0.0;
-      m_target = NaN;
+      m_target = gx::NaN;
       editor->set_cursor(wxCursor(wxCURSOR_ARROW));
       if (shown) target(m, true);
       return true;
@@ -212,7 +206,7 @@ ResizeBlockHandler* make_resize_block_handler(DocumentEditor* editor, krb::BodyB
 {
   const gx::Rect& b = block.bounds();
   if (!(point.y >= b.y && point.y <= b.y + b.h)) return nullptr;
-  if (!close(point.x, b.x + b.w, editor->canvas->pick_tolerance())) return nullptr;
+  if (!gx::same(point.x, b.x + b.w, editor->canvas->pick_tolerance())) return nullptr;
   return new ResizeBlockHandler(editor, &block, point);
 }
 
@@ -237,7 +231,7 @@ bool ResizeBlockHandler::mouse(const Mouse& m)
       refresh();
       return true;
     case Mouse::LEFT_UP:
-      if (m_width > 0 && std::isfinite(m_width) && !close(m_width, m_track->size(), Same)) {
+      if (m_width > 0 && std::isfinite(m_width) && !gx::same(m_width, m_track->size(), Same)) {
         action::push_undo(_("moving").ToStdWstring());
         const action::ChangeGuard guard;
         m_track->set_size(m_width);

@@ -2,22 +2,15 @@
 // The comparisons the graphics handlers share: values closer than 0.001 are the same, and
 // two NaN are equal (a shape read from a file may hold them).
 
-#include <cmath>
-
 #include <gx/core/geometry.h>
 
 namespace editor::block::body::graphics {
 
 constexpr double SameTolerance = 0.001;
 
-inline bool within(double a, double b, double tolerance)
-{
-  return (std::isnan(a) && std::isnan(b)) || std::abs(a - b) < tolerance;
-}
-
 inline bool same_value(double a, double b)
 {
-  return within(a, b, SameTolerance);
+  return gx::same(a, b, SameTolerance);
 }
 
 inline bool same_point(const gx::Point2& a, const gx::Point2& b)
@@ -28,7 +21,7 @@ inline bool same_point(const gx::Point2& a, const gx::Point2& b)
 // Both coordinates strictly within the tolerance.
 inline bool near(const gx::Point2& a, const gx::Point2& b, double tolerance)
 {
-  return within(a.x, b.x, tolerance) && within(a.y, b.y, tolerance);
+  return gx::same(a.x, b.x, tolerance) && gx::same(a.y, b.y, tolerance);
 }
 
 }  // namespace editor::block::body::graphics

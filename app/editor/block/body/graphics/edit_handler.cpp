@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <wx/dataobj.h>
 #include <wx/intl.h>
 
@@ -22,10 +24,10 @@ namespace editor::block::body::graphics {
 namespace {
 
 // Menu ids; the appenders' items follow the track's own.
-enum : int {
+enum Id {
   IdImport = 5999,
   IdExport = 6000,
-  IdPaste = 5033,
+  IdPaste = wxID_PASTE,
   IdClear = 6007,
   IdAddLine = 6002,
   IdAddArrow = 6005,

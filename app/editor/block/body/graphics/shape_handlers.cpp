@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include <wx/intl.h>
 
@@ -23,7 +22,7 @@ namespace editor::block::body::graphics {
 
 namespace {
 
-enum : int {
+enum Id {
   IdRemove = 6006,
   IdSelectDepth = 5999,
   IdFirstDepth = 10999,
@@ -503,8 +502,7 @@ void VertexHandler::set_vertex_depth(double depth)
 
 void VertexHandler::ask_depth()
 {
-  const double depth = dialog::ask_double(std::numeric_limits<double>::quiet_NaN(),
-                                          _("Enter value"));
+  const double depth = dialog::ask_double(gx::NaN, _("Enter value"));
   // "inf" reads as a number, but no vertex can stand there.
   if (std::isfinite(depth)) set_vertex_depth(depth);
 }

@@ -24,6 +24,19 @@ namespace editor::block::body::rock {
 
 namespace {
 
+enum Id {
+  IdImport = 5999,
+  IdExport = 6000,
+  IdCopy = 6001,
+  IdPaste = 6002,
+  IdClear = 6003,
+  IdReplace = 6004,
+  IdDistribute = 6005,
+  IdUndistribute = 6006,
+  // "Remove <layer>" items: this id plus the layer's index.
+  IdFirstLayer = 6008,
+};
+
 krb::RockRange* rock_range_of(gx::floating::Range* range)
 {
   return range ? dynamic_cast<krb::RockRange*>(range->data()) : nullptr;
@@ -107,39 +120,39 @@ bool DataHandler::menu(Menu& m)
   krb::BodyRock* const b = rock;
   const bool text = data::clipboard_supports(wxDF_UNICODETEXT);
   if (!b->ranges().first_edge()) {
-    if (m.item(5999, _("Import"), false)) {
+    if (m.item(IdImport, _("Import"), false)) {
       action::import_rock_data(*b);
       return install_data_handler(e, b);
     }
     if (text) {
       m.separator();
-      if (m.item(6002, _("Paste"), false)) {
+      if (m.item(IdPaste, _("Paste"), false)) {
         action::paste_block_data(*b);
         return install_data_handler(e, b);
       }
     }
     return false;
   }
-  if (m.item(5999, _("Import"), false)) {
+  if (m.item(IdImport, _("Import"), false)) {
     action::import_rock_data(*b);
     return install_data_handler(e, b);
   }
-  if (m.item(6000, _("Export"), false)) action::export_rock_data(*b);
+  if (m.item(IdExport, _("Export"), false)) action::export_rock_data(*b);
   m.separator();
-  if (m.item(6001, _("Copy"), false)) action::copy_rock_data(*b);
-  if (text && m.item(6002, _("Paste"), false)) {
+  if (m.item(IdCopy, _("Copy"), false)) action::copy_rock_data(*b);
+  if (text && m.item(IdPaste, _("Paste"), false)) {
     action::paste_block_data(*b);
     return install_data_handler(e, b);
   }
   m.separator();
-  if (m.item(6003, _("Clear"), false)) {
+  if (m.item(IdClear, _("Clear"), false)) {
     action::clear_ranges(*b);
     return install_data_handler(e, b);
   }
   m.separator();
-  if (m.item(6004, _("Find and replace"), false)) return action::replace_rock_codes(*b);
-  if (m.item(6005, _("Distribute"), false)) action::distribute_ranges(*b);
-  if (m.item(6006, _("Undistribute"), false)) action::undistribute_ranges(*b);
+  if (m.item(IdReplace, _("Find and replace"), false)) return action::replace_rock_codes(*b);
+  if (m.item(IdDistribute, _("Distribute"), false)) action::distribute_ranges(*b);
+  if (m.item(IdUndistribute, _("Undistribute"), false)) action::undistribute_ranges(*b);
   return false;
 }
 
@@ -164,7 +177,8 @@ bool RangeHandler::menu(Menu& m)
   m.separator();
   unsigned index = 0;
   for (const krb::rock::Layer& l : payload->layers()) {
-    if (m.item(6008 + static_cast<int>(index), _("Remove") + L" " + wxString(l.name()), false)) {
+    if (m.item(IdFirstLayer + static_cast<int>(index), _("Remove") + L" " + wxString(l.name()),
+               false)) {
       remove_layer(index);
       return install_data_handler(e, b);
     }

@@ -12,6 +12,16 @@
 
 namespace editor::block::body::ruller {
 
+namespace {
+
+enum Id {
+  IdConfigure = 5999,
+  // The mover's item, among the ids of the block structure menu that follows it.
+  IdMoverConfigure = 7010,
+};
+
+}  // namespace
+
 bool hit_chess(const krb::BodyRuller& block, const gx::Point2& point)
 {
   const krb::BodyRuller::Chess& chess = block.chess();
@@ -34,7 +44,7 @@ RullerHandler::RullerHandler(DocumentEditor* editor, krb::BodyRuller* block)
 
 bool RullerHandler::menu(Menu& m)
 {
-  if (m.item(5999, _("Configure ruler"), false)) action::edit_ruller(*ruller);
+  if (m.item(IdConfigure, _("Configure ruler"), false)) action::edit_ruller(*ruller);
   return true;
 }
 
@@ -74,7 +84,7 @@ bool ChessHandler::mouse(const Mouse& m)
       return true;
     }
     case Mouse::LEFT_UP: {
-      if ((std::isnan(x) && std::isnan(chess.x)) || std::abs(x - chess.x) < 0.001) return true;
+      if (gx::same(x, chess.x, 0.001)) return true;
       action::push_undo(_("moving").ToStdWstring());
       action::ChangeGuard guard;
       krb::BodyRuller::Chess moved = chess;
@@ -105,7 +115,7 @@ MoveHandler::MoveHandler(DocumentEditor* editor, krb::BodyRuller* block, const g
 
 bool MoveHandler::menu(Menu& m)
 {
-  if (m.item(7010, _("Configure ruler"), false)) action::edit_ruller(*ruller);
+  if (m.item(IdMoverConfigure, _("Configure ruler"), false)) action::edit_ruller(*ruller);
   return MoveBlockHandler::menu(m);
 }
 

@@ -24,6 +24,21 @@ namespace editor::block::body::table {
 
 namespace {
 
+enum Id {
+  IdImport = 5999,
+  IdExport = 6000,
+  IdCopy = 6001,
+  IdPaste = 6002,
+  IdClear = 6003,
+  IdDistribute = 6004,
+  IdUndistribute = 6005,
+  IdCellTextColor = 6006,
+  IdCellBackColor = 6007,
+  IdColumnColor = 6008,
+  // Among the ids of the block structure menu that follows it.
+  IdProperties = 7010,
+};
+
 bool install_data_handler(DocumentEditor* editor, krb::BodyTable* block)
 {
   auto* fresh = new DataHandler(editor, block);
@@ -55,29 +70,29 @@ bool DataHandler::menu(Menu& m)
   krb::BodyTable* const b = table;
   const bool text = data::clipboard_supports(wxDF_UNICODETEXT);
   if (!b->ranges().first_edge()) {
-    if (m.item(5999, _("Import"), false)) action::import_table_data(*b);
-    if (text && m.item(6002, _("Paste"), false)) action::paste_block_data(*b);
+    if (m.item(IdImport, _("Import"), false)) action::import_table_data(*b);
+    if (text && m.item(IdPaste, _("Paste"), false)) action::paste_block_data(*b);
     return true;
   }
-  if (m.item(5999, _("Import"), false)) {
+  if (m.item(IdImport, _("Import"), false)) {
     action::import_table_data(*b);
     return install_data_handler(e, b);
   }
-  if (m.item(6000, _("Export"), false)) action::export_table_data(*b);
+  if (m.item(IdExport, _("Export"), false)) action::export_table_data(*b);
   m.separator();
-  if (m.item(6001, _("Copy"), false)) action::copy_table_data(*b);
-  if (text && m.item(6002, _("Paste"), false)) {
+  if (m.item(IdCopy, _("Copy"), false)) action::copy_table_data(*b);
+  if (text && m.item(IdPaste, _("Paste"), false)) {
     action::paste_block_data(*b);
     return install_data_handler(e, b);
   }
   m.separator();
-  if (m.item(6003, _("Clear"), false)) {
+  if (m.item(IdClear, _("Clear"), false)) {
     action::clear_table(*b);
     return install_data_handler(e, b);
   }
   m.separator();
-  if (m.item(6004, _("Distribute"), false)) action::distribute_ranges(*b);
-  if (m.item(6005, _("Undistribute"), false)) action::undistribute_ranges(*b);
+  if (m.item(IdDistribute, _("Distribute"), false)) action::distribute_ranges(*b);
+  if (m.item(IdUndistribute, _("Undistribute"), false)) action::undistribute_ranges(*b);
   return true;
 }
 
@@ -113,10 +128,12 @@ void CellHandler::draw(gx::gui::Graphics& g) const
 
 bool CellHandler::menu(Menu& m)
 {
-  if (m.item(6006, _("Cell text color"), false)) return action::set_cell_text_color(*row, column);
-  if (m.item(6007, _("Cell background color"), false))
+  if (m.item(IdCellTextColor, _("Cell text color"), false))
+    return action::set_cell_text_color(*row, column);
+  if (m.item(IdCellBackColor, _("Cell background color"), false))
     return action::set_cell_back_color(*row, column);
-  if (m.item(6008, _("Column color"), false)) return action::edit_column_colors(*table, column);
+  if (m.item(IdColumnColor, _("Column color"), false))
+    return action::edit_column_colors(*table, column);
   m.separator();
   return DataHandler::menu(m);
 }
@@ -225,7 +242,7 @@ bool ColResizer::mouse(const Mouse& m)
 
 bool ColResizer::menu(Menu& m)
 {
-  if (m.item(7010, _("Properties"), false)) action::edit_table_struct(*table);
+  if (m.item(IdProperties, _("Properties"), false)) action::edit_table_struct(*table);
   m.separator();
   return StructBaseHandler::menu(m);
 }

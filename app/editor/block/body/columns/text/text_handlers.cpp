@@ -17,6 +17,24 @@ namespace editor::block::body::text {
 
 namespace {
 
+enum Id {
+  IdImport = 5999,
+  IdExport = 6000,
+  IdCopy = 6001,
+  IdPaste = 6002,
+  IdClear = 6003,
+  IdClearRange = 6004,
+  IdDistribute = 6005,
+  IdUndistribute = 6006,
+  IdWrap = 6007,
+  IdAddDescription = 6008,
+  IdEditText = 6009,
+  IdEditDescription = 6010,
+  IdOptions = 6011,
+  // The edge's menu has this one item.
+  IdEdgeText = 5999,
+};
+
 bool install_data_handler(DocumentEditor* editor, krb::BodyText* block)
 {
   auto* fresh = new DataHandler(editor, block);
@@ -35,37 +53,38 @@ bool DataHandler::menu(Menu& m)
   DocumentEditor* const e = editor;
   krb::BodyText* const b = text;
   if (b->ranges().first_edge()) {
-    if (m.item(5999, _("Import"), false)) {
+    if (m.item(IdImport, _("Import"), false)) {
       action::import_text_data(*b);
       return install_data_handler(e, b);
     }
-    if (m.item(6000, _("Export"), false)) return action::export_text_data(*b);
+    if (m.item(IdExport, _("Export"), false)) return action::export_text_data(*b);
     m.separator();
-    if (m.item(6001, _("Copy"), false)) action::copy_text_data(*b);
-    if (data::clipboard_supports(wxDF_UNICODETEXT) && m.item(6002, _("Paste"), false)) {
+    if (m.item(IdCopy, _("Copy"), false)) action::copy_text_data(*b);
+    if (data::clipboard_supports(wxDF_UNICODETEXT) && m.item(IdPaste, _("Paste"), false)) {
       action::paste_block_data(*b);
       return install_data_handler(e, b);
     }
     m.separator();
-    if (m.item(6003, _("Clear"), false)) {
+    if (m.item(IdClear, _("Clear"), false)) {
       action::clear_ranges(*b);
       return install_data_handler(e, b);
     }
     m.separator();
-    if (m.item(6005, _("Distribute"), false)) action::distribute_ranges(*b);
-    if (m.item(6006, _("Undistribute"), false)) action::undistribute_ranges(*b);
+    if (m.item(IdDistribute, _("Distribute"), false)) action::distribute_ranges(*b);
+    if (m.item(IdUndistribute, _("Undistribute"), false)) action::undistribute_ranges(*b);
   } else {
     const double depth = b->scaler().from_mm(m.point().y);
-    if (m.item(6008, _("Edit description"), false)) return action::add_description(*b, depth);
-    if (m.item(6009, _("Edit text"), false)) return action::add_text(*b, depth);
+    if (m.item(IdAddDescription, _("Edit description"), false))
+      return action::add_description(*b, depth);
+    if (m.item(IdEditText, _("Edit text"), false)) return action::add_text(*b, depth);
     m.separator();
-    if (m.item(5999, _("Import"), false)) action::import_text_data(*b);
-    if (m.item(6002, _("Paste"), false)) action::paste_block_data(*b);
+    if (m.item(IdImport, _("Import"), false)) action::import_text_data(*b);
+    if (m.item(IdPaste, _("Paste"), false)) action::paste_block_data(*b);
   }
   m.separator();
-  if (m.item(6011, _("Description options"), false)) action::edit_text_options(*b);
+  if (m.item(IdOptions, _("Description options"), false)) action::edit_text_options(*b);
   const bool wrap = b->wrap();
-  if (m.item(6007, wrap ? _("Do not wrap text") : _("Wrap text"), false)) {
+  if (m.item(IdWrap, wrap ? _("Do not wrap text") : _("Wrap text"), false)) {
     action::set_text_wrap(*b, !wrap);
     return false;
   }
@@ -105,22 +124,22 @@ bool RangeHandler::menu(Menu& m)
 {
   const gx::floating::RangeData* payload = range->data();
   if (dynamic_cast<const krb::SmartTextRange*>(payload)) {
-    if (m.item(6010, _("Edit description"), false))
+    if (m.item(IdEditDescription, _("Edit description"), false))
       return action::edit_range_description(*text, *range);
-    if (m.item(6004, _("Clear range"), false)) {
+    if (m.item(IdClearRange, _("Clear range"), false)) {
       action::clear_range(*range);
       return true;
     }
   } else if (dynamic_cast<const krb::TextRange*>(payload)) {
-    if (m.item(6009, _("Edit text"), false)) return action::edit_range_text(*range);
-    if (m.item(6004, _("Clear range"), false)) {
+    if (m.item(IdEditText, _("Edit text"), false)) return action::edit_range_text(*range);
+    if (m.item(IdClearRange, _("Clear range"), false)) {
       action::clear_range(*range);
       return true;
     }
   } else {
-    if (m.item(6010, _("Edit description"), false))
+    if (m.item(IdEditDescription, _("Edit description"), false))
       return action::edit_range_description(*text, *range);
-    if (m.item(6009, _("Edit text"), false)) return action::edit_range_text(*range);
+    if (m.item(IdEditText, _("Edit text"), false)) return action::edit_range_text(*range);
   }
   m.separator();
   return DataHandler::menu(m);
@@ -142,7 +161,7 @@ bool EdgeHandler::mouse(const Mouse& m)
 
 bool EdgeHandler::menu(Menu& m)
 {
-  if (m.item(5999, _("Edit text"), false)) action::edit_edge_text(*m_edge);
+  if (m.item(IdEdgeText, _("Edit text"), false)) action::edit_edge_text(*m_edge);
   return false;
 }
 
