@@ -1,6 +1,7 @@
 // Reading a 100 MB CSV (8 numbers and 2 texts per row) into a document table, UTF-8
 // decoding included (from the file in pieces, and from the whole decoded text), beside Python's
-// csv.reader keeping every row in a list and a bare std::from_chars pass over the same bytes. The
+// csv.reader keeping every row in a list, pandas.read_csv (a typed frame: numbers as float64,
+// not texts) and a bare std::from_chars pass over the same bytes. The
 // file is made on the first run under the build folder and never committed. Peak memory is the
 // resident high-water mark of the run (reset before it), or of the Python process.
 
@@ -133,18 +134,18 @@ void BM_FromCharsPass(benchmark::State& state)
   state.SetBytesProcessed(std::int64_t(state.iterations() * std::filesystem::file_size(DataFile)));
 }
 
-// Python's csv.reader, every row kept in a list; timed inside the interpreter, so its start
-// is not counted.
-void BM_PythonCsvReader(benchmark::State& state)
+// A Python reader of the file, timed inside the interpreter, so its start is not counted; read
+// is the statement that leaves the rows in rows.
+void python(benchmark::State& state, const std::string& imports, const std::string& read)
 {
   make_file();
-  const std::string script =
-      "import csv, resource, sys, time\n"
-      "t = time.perf_counter()\n"
-      "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
-      "    rows = list(csv.reader(f))\n"
-      "t = time.perf_counter() - t\n"
-      "print(t, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024.0, len(rows))\n";
+  const std::string script = "import " + imports +
+                             ", resource, sys, time\n"
+                             "t = time.perf_counter()\n" +
+                             read +
+                             "t = time.perf_counter() - t\n"
+                             "print(t, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / "
+                             "1024.0, len(rows))\n";
   double peak = 0;
   for (auto _ : state) {
     auto r =
@@ -160,11 +161,25 @@ void BM_PythonCsvReader(benchmark::State& state)
   state.SetBytesProcessed(std::int64_t(state.iterations() * std::filesystem::file_size(DataFile)));
 }
 
+// Python's csv.reader, every row kept in a list.
+void BM_PythonCsvReader(benchmark::State& state)
+{
+  python(state, "csv",
+         "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+         "    rows = list(csv.reader(f))\n");
+}
+
+void BM_PandasReadCsv(benchmark::State& state)
+{
+  python(state, "pandas", "rows = pandas.read_csv(sys.argv[1], header=None, encoding='utf-8')\n");
+}
+
 }  // namespace
 
 BENCHMARK(BM_KerrinTable)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KerrinTableFromText)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FromCharsPass)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PythonCsvReader)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
+BENCHMARK(BM_PandasReadCsv)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
 
 BENCHMARK_MAIN();

@@ -1,10 +1,14 @@
-// Laying out curves: BodyCurves::update over 8 tracks 40 mm wide, each with one curve of
-// 1,000,000 samples (1000 m at 0.001 m) whose values sweep over 3 track widths, the body at
-// 1:200 so that the whole curve is in the view. Lines only and with a fill value; the first
-// layout of a fresh copy (new cache memory) apart from later layouts; and the same with 1 % of
-// the values 10^6 track widths away. Beside them, in the same run, a bare loop that converts
-// the same samples to page millimetres into a preallocated point list; curves_numpy.py does
-// that conversion with numpy.
+// Laying out curves: 8 tracks 40 mm wide, each with one curve of 1,000,000 samples (1000 m at
+// 0.001 m) whose values sweep over 3 track widths, the body at 1:200 so that the whole curve is
+// in the view. Lines only and with a fill value; and the same with 1 % of the values 10^6 track
+// widths away. Three layouts a user waits for or not:
+// - FirstUpdate: the first layout of curves just made (a document opened or imported), the
+//   body's update with every view built in fresh memory;
+// - ChangedUpdate: the layout after a change of every curve's look (its pen), which builds every
+//   view again in the memory of the one before;
+// - CachedUpdate: a layout that changes nothing, which keeps every view.
+// Beside them, in the same run, a bare loop that converts the same samples to page millimetres
+// into a preallocated point list; curves_numpy.py does that conversion with numpy.
 //
 // Counters: cache bytes per sample (points and list headers of every view cache) and the peak
 // resident memory of the layout.
@@ -75,35 +79,48 @@ double resident_mb()
   return testing_support::peak_mb();
 }
 
-// The first layout of a copy of the curves: its view caches take fresh memory.
+// The first layout of curves just made: their views take fresh memory.
 void BM_FirstUpdate(benchmark::State& state)
 {
-  const auto source = make_body(state.range(0) != 0, state.range(1) != 0);
-  std::unique_ptr<krb::Block> copy;
+  std::unique_ptr<krb::Body> body;
   double layout_mb = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    copy.reset();
-    copy.reset(source->clone());
-    // Placed as the body places them, without laying them out yet.
-    auto placed = copy->begin();
-    for (const krb::Block& b : *source) {
-      auto& track = static_cast<krb::BodyCurves&>(*placed++);
-      track.set_depth(static_cast<const krb::BodyCurves&>(b).scaler());
-      track.set_bounds(b.bounds());
-    }
+    body.reset();
+    body = std::make_unique<krb::Body>();
+    for (int t = 0; t < Tracks; ++t)
+      body->append(make_track(t, state.range(0) != 0, state.range(1) != 0));
     const double base = resident_mb();
     state.ResumeTiming();
-    update_tracks(static_cast<krb::Body&>(*copy));
+    body->update();
     state.PauseTiming();
     layout_mb = testing_support::peak_mb() - base;
     state.ResumeTiming();
   }
-  report(state, static_cast<krb::Body&>(*copy), layout_mb);
+  report(state, *body, layout_mb);
 }
 
-// Later layouts of the same curves: the memory of the previous caches serves again.
-void BM_LaterUpdate(benchmark::State& state)
+// After a change of every curve's pen, each view is built again.
+void BM_ChangedUpdate(benchmark::State& state)
+{
+  const auto body = make_body(state.range(0) != 0, state.range(1) != 0);
+  update_tracks(*body);
+  const double base = resident_mb();
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ++round;
+    for (krb::Block& b : *body)
+      for (krb::curve::Curve& c : static_cast<krb::BodyCurves&>(b).curves())
+        c.set_pen(gx::Pen(gx::Color::RED, 0.25 + 0.01 * (round % 2), gx::Pen::Solid));
+    state.ResumeTiming();
+    update_tracks(*body);
+  }
+  report(state, *body, testing_support::peak_mb() - base);
+}
+
+// Layouts that change nothing: every view is kept.
+void BM_CachedUpdate(benchmark::State& state)
 {
   const auto body = make_body(state.range(0) != 0, state.range(1) != 0);
   update_tracks(*body);
@@ -161,7 +178,12 @@ BENCHMARK(BM_FirstUpdate)
     ->Iterations(3)
     ->Repetitions(5)
     ->ComputeStatistics("min", least);
-BENCHMARK(BM_LaterUpdate)
+BENCHMARK(BM_ChangedUpdate)
+    ->Apply(arguments)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", least);
+BENCHMARK(BM_CachedUpdate)
     ->Apply(arguments)
     ->Iterations(5)
     ->Repetitions(5)

@@ -212,11 +212,7 @@ void BM_PythonZipfileDeflateWrite(benchmark::State& state)
 
 // --- whole processes -------------------------------------------------------------------------
 
-double ms_since(std::chrono::steady_clock::time_point start)
-{
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
+using whole_process::ms_since;
 
 std::unique_ptr<krb::Document> long_log()
 {
@@ -293,9 +289,5 @@ BENCHMARK(BM_PythonZipfileDeflateWrite)
 
 int main(int argc, char** argv)
 {
-  whole_process::run_job_mode(argc, argv, {{"save", save_job}, {"load", load_job}});
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return whole_process::main(argc, argv, {{"save", save_job}, {"load", load_job}});
 }

@@ -155,11 +155,7 @@ void BM_PandasReadCsv(benchmark::State& state)
 
 // --- whole processes -------------------------------------------------------------------------
 
-double ms_since(std::chrono::steady_clock::time_point start)
-{
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-      .count();
-}
+using whole_process::ms_since;
 
 std::map<std::string, double> reader_job(const std::vector<std::string>&)
 {
@@ -235,9 +231,5 @@ BENCHMARK(BM_PandasReadCsv)->Unit(benchmark::kMillisecond)->Iterations(2)->UseMa
 
 int main(int argc, char** argv)
 {
-  whole_process::run_job_mode(argc, argv, {{"reader", reader_job}, {"track", track_job}});
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return whole_process::main(argc, argv, {{"reader", reader_job}, {"track", track_job}});
 }

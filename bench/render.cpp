@@ -295,13 +295,9 @@ BENCHMARK_CAPTURE(canvas, full_document, &full_log)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv)
 {
-  whole_process::run_job_mode(
+  return whole_process::main(
       argc, argv,
       {{"png", png_job},
        {"pdf", [](const std::vector<std::string>& a) { return pdf_job(a, true); }},
        {"pdf-full", [](const std::vector<std::string>& a) { return pdf_job(a, false); }}});
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
 }

@@ -174,4 +174,21 @@ inline void run_job_mode(int argc, char** argv, const std::map<std::string, Job>
   std::exit(0);
 }
 
+// The time since start in ms.
+inline double ms_since(std::chrono::steady_clock::time_point start)
+{
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+// A benchmark program's main: its jobs in job mode, else its benchmarks.
+inline int main(int argc, char** argv, const std::map<std::string, Job>& jobs)
+{
+  run_job_mode(argc, argv, jobs);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
+
 }  // namespace whole_process

@@ -188,6 +188,8 @@ void add_body(krb::Document& doc)
 
   auto& ruller = add<krb::BodyRuller>(body);
   ruller.set_chess({3, 4, 5});
+  // The name a new ruler track had when the earlier writer's fixture was saved.
+  ruller.set_name(L"Ruller");
 
   auto& text = add<krb::BodyText>(body);
   text.set_wrap(true);

@@ -14,6 +14,8 @@ constexpr double LengthTolerance = 0.001;
 // The first move of a fill piece into the track falls short of a whole width by this much, so
 // that a piece touching one edge does not land on the opposite edge again.
 constexpr double FillInset = 0.01;
+// The room a line after a wrap or a gap takes at first.
+constexpr std::size_t ShortLine = 4;
 
 // A list that grew by doubling is cut to its size before it goes into the view, so the view
 // holds little more than its points; a list taken over from the last view fits already.
@@ -55,7 +57,8 @@ ViewBuilder::ViewBuilder(const Curve& curve, const gx::Rect& track, Curve::ViewC
       m_line(m_line_pool.take()),
       m_lo(m_lo_pool.take()),
       m_hi(m_hi_pool.take()),
-      m_fill_budget(FillPointsPerSample * samples + FillPointsBase)
+      m_fill_budget(FillPointsPerSample * samples + FillPointsBase),
+      m_samples(samples)
 {
   m_cache.lines.reserve(spare.lines.size());
   m_cache.lo_fills.reserve(spare.lo_fills.size());
@@ -146,6 +149,9 @@ void ViewBuilder::flush_line()
   }
   m_cache.lines.push_back(fitted(std::move(m_line)));
   m_line = m_line_pool.take();
+  // A curve that wraps at nearly every sample makes millions of lines of a few points: each
+  // takes its room once rather than growing point by point.
+  if (m_line.capacity() == 0) m_line.reserve(ShortLine);
 }
 
 // --- fills ---------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 // FillPointsPerSample points a sample (plus FillPointsBase), the curve is left without fill
 // polygons instead of being cut into ever more slivers.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -27,6 +28,8 @@ namespace krb::curve {
 class ViewBuilder {
  public:
   static constexpr double MaxWidthsOut = 1000;
+  // Points a line holds before it grows to the size the rest of the data can give it.
+  static constexpr std::size_t LongLine = 4096;
   static constexpr std::size_t FillPointsPerSample = 64;
   static constexpr std::size_t FillPointsBase = std::size_t(1) << 16;
 
@@ -43,6 +46,7 @@ class ViewBuilder {
   // nothing more is to be fed.
   bool add(double depth, double value)
   {
+    ++m_fed;
     if (m_value_log && !(value > 0)) {
       gap();
       return true;
@@ -90,9 +94,13 @@ class ViewBuilder {
   void add_inside(const gx::Point2& q)
   {
     const double g = q.x - m_kw;
-    if (!m_line.empty() && g >= m_x && g <= m_right)
+    if (!m_line.empty() && g >= m_x && g <= m_right) {
+      // A long line takes at once the room the samples still to come can need, rather than
+      // doubling (and touching fresh memory) again and again.
+      if (m_line.size() == m_line.capacity() && m_line.size() >= LongLine)
+        m_line.reserve(m_line.size() + (m_samples - std::min(m_fed, m_samples)) + 8);
       m_line.push_back(gx::Point2(g, q.y));
-    else if (m_line.empty())
+    } else if (m_line.empty())
       start_line(q);
     else
       wrap_line(q, g);
@@ -171,6 +179,8 @@ class ViewBuilder {
   std::vector<Piece> m_stack;
   Parts m_parts;
   std::size_t m_fill_budget;
+  std::size_t m_samples;  // what the data will feed at most
+  std::size_t m_fed = 0;  // fed so far
 
   // The fill line: its x moved into the track, and the depths it spans so far.
   bool m_fill_line = false;

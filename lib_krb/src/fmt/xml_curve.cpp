@@ -1,7 +1,9 @@
 #include <krb/fmt/xml.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -149,11 +151,21 @@ void read_samples(const pugi::xml_node& data, gx::SDiagrammData& series)
   } catch (const io::Error&) {
     wrong_value(data, "min");  // depths too far out for the series to place
   }
-  std::size_t begin = 0;
-  for (std::size_t i = 0; i < count && i < series.size() && begin <= text.size(); ++i) {
-    const std::size_t end = std::min(text.find(':', begin), text.size());
-    series[i] = io::Str::to_double(text.substr(begin, end - begin), gx::NaN);
-    begin = end + 1;
+  // A piece that is a plain number up to its ':' is read at once; any other (blanks, a sign,
+  // empty, not a number) goes through the text rule of io::Str::to_double.
+  const char* at = text.data();
+  const char* const end = text.data() + text.size();
+  for (std::size_t i = 0; i < count && i < series.size() && at <= end; ++i) {
+    double value = gx::NaN;
+    const auto read = std::from_chars(at, end, value);
+    const char* stop = read.ptr;
+    if (read.ec != std::errc() || (stop != end && *stop != ':') || std::isnan(value)) {
+      stop = static_cast<const char*>(std::memchr(at, ':', std::size_t(end - at)));
+      if (!stop) stop = end;
+      value = io::Str::to_double(std::string_view(at, std::size_t(stop - at)), gx::NaN);
+    }
+    series[i] = value;
+    at = stop + 1;
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,15 @@ TEST(HugeHeap, EnvironmentHandedOnUnchanged)
   // A program this one starts sees the same.
   const testing_support::Run child = testing_support::run("echo \"${GLIBC_TUNABLES-none}\"");
   EXPECT_EQ(child.out, std::string(expected ? expected : "none") + "\n");
+  // The rest of the environment came through the new start, and the process kept its name.
+  EXPECT_NE(std::getenv("PATH"), nullptr);
+  if (expected) {
+    EXPECT_STREQ(std::getenv("KERRIN_HEAP_PROBE"), "kept");
+  }
+  std::ifstream comm("/proc/self/comm");
+  std::string name;
+  std::getline(comm, name);
+  EXPECT_EQ(name, "pl_heap_tests");
 }
 
 // A large block freed goes back to the system, also after an earlier one of its size was
@@ -74,7 +84,8 @@ TEST(HugeHeap, LargeBlocksAreMappedAndGivenBack)
   }
 }
 
-// The user's own tunables are kept, and the heap still gets the setting.
+// The user's own tunables are kept, and the heap still gets the setting; the rest of the
+// environment comes through the new start.
 TEST(HugeHeap, UsersTunablesKept)
 {
   if (const std::string why = huge_heap_unsupported(); !why.empty()) GTEST_SKIP() << why;
@@ -82,7 +93,7 @@ TEST(HugeHeap, UsersTunablesKept)
   const std::string tunables = "glibc.malloc.arena_max=2";
   const testing_support::Run child =
       testing_support::run("GLIBC_TUNABLES=" + tunables + " KERRIN_HEAP_CHILD=" + tunables +
-                           " /proc/" + std::to_string(getpid()) +
+                           " KERRIN_HEAP_PROBE=kept /proc/" + std::to_string(getpid()) +
                            "/exe --gtest_filter='HugeHeap.AdvisedWithoutAnyEnvironment:HugeHeap."
                            "EnvironmentHandedOnUnchanged' 2>&1");
   EXPECT_EQ(child.status, 0) << child.out;

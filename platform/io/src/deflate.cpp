@@ -2,6 +2,7 @@
 
 #include <libdeflate.h>
 
+#include <cstring>
 #include <new>
 
 #include <io/error.h>
@@ -46,17 +47,26 @@ Deflated Deflater::deflate(const unsigned char* bytes, std::size_t size)
   return result;
 }
 
+bool inflate_into(const Deflated& deflated, void* buffer)
+{
+  if (deflated.stored) {
+    if (deflated.bytes.size() != deflated.size) return false;
+    if (deflated.size) std::memcpy(buffer, deflated.bytes.data(), deflated.size);
+  } else {
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    if (!d) throw std::bad_alloc();
+    const libdeflate_result r = libdeflate_deflate_decompress(
+        d, deflated.bytes.data(), deflated.bytes.size(), buffer, deflated.size, nullptr);
+    libdeflate_free_decompressor(d);
+    if (r != LIBDEFLATE_SUCCESS) return false;
+  }
+  return libdeflate_crc32(0, buffer, deflated.size) == deflated.crc;
+}
+
 std::vector<unsigned char> inflate(const Deflated& deflated)
 {
-  if (deflated.stored) return deflated.bytes;
   std::vector<unsigned char> bytes(deflated.size);
-  libdeflate_decompressor* d = libdeflate_alloc_decompressor();
-  if (!d) throw std::bad_alloc();
-  const libdeflate_result r = libdeflate_deflate_decompress(
-      d, deflated.bytes.data(), deflated.bytes.size(), bytes.data(), bytes.size(), nullptr);
-  libdeflate_free_decompressor(d);
-  if (r != LIBDEFLATE_SUCCESS || libdeflate_crc32(0, bytes.data(), bytes.size()) != deflated.crc)
-    throw Error(Translator::tr("Damaged zip package"));
+  if (!inflate_into(deflated, bytes.data())) throw Error(Translator::tr("Damaged zip package"));
   return bytes;
 }
 

@@ -35,5 +35,7 @@ class Deflater {
 // The bytes a Deflated stands for; io::Error ("Damaged zip package") when they do not inflate
 // to exactly that many bytes with that checksum.
 std::vector<unsigned char> inflate(const Deflated& deflated);
+// The same into buffer (deflated.size bytes); false when they do not inflate so.
+bool inflate_into(const Deflated& deflated, void* buffer);
 
 }  // namespace io::detail

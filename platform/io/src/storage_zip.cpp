@@ -358,7 +358,7 @@ std::unique_ptr<ZipArchive::Entry> ZipArchive::open_index(std::uint64_t index) c
     damaged(m_path);
   zip_file_t* file = zip_fopen_index(m_zip.get(), index, 0);
   if (!file) damaged(m_path);
-  return std::unique_ptr<Entry>(new Entry(file, std::size_t(st.size), m_path));
+  return std::unique_ptr<Entry>(new Entry(m_zip.get(), index, file, std::size_t(st.size), m_path));
 }
 
 std::unique_ptr<ZipArchive::Entry> ZipArchive::open(std::wstring_view name) const
@@ -372,10 +372,7 @@ bool ZipArchive::read(std::wstring_view name, std::vector<unsigned char>& bytes)
   std::unique_ptr<Entry> entry = open(name);
   if (!entry) return false;
   bytes.resize(entry->size());
-  std::size_t filled = 0;
-  while (filled < bytes.size()) filled += entry->read(&bytes[filled], bytes.size() - filled);
-  unsigned char end;
-  entry->read(&end, 1);  // reaches the end, where the checksum is checked
+  entry->read_all(bytes.data());
   return true;
 }
 
@@ -394,9 +391,44 @@ void ZipArchive::check_unread(const std::vector<std::wstring>& except) const
   }
 }
 
-ZipArchive::Entry::Entry(zip_file* file, std::size_t size, const std::wstring& source)
-    : m_file(file), m_size(size), m_source(source)
+ZipArchive::Entry::Entry(zip* archive, std::uint64_t index, zip_file* file, std::size_t size,
+                         const std::wstring& source)
+    : m_archive(archive), m_index(index), m_file(file), m_size(size), m_source(source)
 {
+}
+
+void ZipArchive::Entry::read_all(void* buffer)
+{
+  zip_stat_t st;
+  zip_stat_init(&st);
+  const bool deflated = m_count == 0 && !m_done &&
+                        zip_stat_index(m_archive, m_index, 0, &st) == 0 &&
+                        (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_DEFLATE &&
+                        (st.valid & ZIP_STAT_COMP_SIZE) && (st.valid & ZIP_STAT_CRC) &&
+                        st.comp_size <= Storage::MaxLoadBytes;
+  if (!deflated) {
+    auto* at = static_cast<unsigned char*>(buffer);
+    for (std::size_t filled = m_count; filled < m_size;)
+      filled += read(at + filled, m_size - filled);
+    unsigned char end;
+    read(&end, 1);  // reaches the end, where the checksum is checked
+    return;
+  }
+  ZipFilePtr raw(zip_fopen_index(m_archive, m_index, ZIP_FL_COMPRESSED));
+  if (!raw) damaged(m_source);
+  detail::Deflated packed;
+  packed.bytes.resize(std::size_t(st.comp_size));
+  packed.size = m_size;
+  packed.crc = st.crc;
+  for (std::size_t filled = 0; filled < packed.bytes.size();) {
+    const zip_int64_t got =
+        zip_fread(raw.get(), packed.bytes.data() + filled, packed.bytes.size() - filled);
+    if (got <= 0) damaged(m_source);
+    filled += std::size_t(got);
+  }
+  if (!detail::inflate_into(packed, buffer)) damaged(m_source);
+  m_count = m_size;
+  m_done = true;
 }
 
 ZipArchive::Entry::~Entry()

@@ -7,6 +7,7 @@
 #include <io/xml.h>
 #include <io/zip_archive.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <limits>
@@ -77,11 +78,22 @@ bool Xml::read(pugi::xml_document& doc, const ZipArchive& archive, std::wstring_
   std::unique_ptr<void, decltype(free_bytes)> bytes(
       pugi::get_memory_allocation_function()(size ? size : 1), free_bytes);
   if (!bytes) throw std::bad_alloc();
-  auto* at = static_cast<char*>(bytes.get());
-  for (std::size_t filled = 0; filled < size;) filled += entry->read(at + filled, size - filled);
-  char end;
-  entry->read(&end, 1);  // reaches the end, where the checksum is checked
+  entry->read_all(bytes.get());
   check(doc.load_buffer_inplace_own(bytes.release(), size, ParseOptions, pugi::encoding_auto),
+        name);
+  return true;
+}
+
+bool Xml::read(pugi::xml_document& doc, const ZipArchive& archive, std::wstring_view name,
+               std::vector<char>& buffer)
+{
+  std::unique_ptr<ZipArchive::Entry> entry = archive.open(name);
+  if (!entry) return false;
+  doc.reset();  // it may refer to the buffer still
+  // Grown, never shrunk: the memory taken once serves every entry after.
+  if (buffer.size() < std::max<std::size_t>(entry->size(), 1)) buffer.resize(entry->size() + 1);
+  entry->read_all(buffer.data());
+  check(doc.load_buffer_inplace(buffer.data(), entry->size(), ParseOptions, pugi::encoding_auto),
         name);
   return true;
 }

@@ -113,6 +113,9 @@ class Reader::Budget {
  public:
   explicit Budget(const std::wstring& path) : m_path(path) {}
 
+  // The memory streams are inflated into, one after the other.
+  std::vector<char> buffer;
+
   // Charges every text of the stream's XML (attribute values and element texts that are no
   // numbers) at BytesPerCharacter, a header picture's png at its pixels and an emf glyph's data
   // at its bytes; curve samples are numbers, not texts. A text longer than MaxTextLength is
@@ -199,9 +202,12 @@ void Reader::failed() const
   }
 }
 
-bool Reader::parse(const std::wstring& name, pugi::xml_document& xml, Budget& budget) const
+bool Reader::parse(const std::wstring& name, pugi::xml_document& xml, Budget& budget,
+                   bool shared) const
 {
-  if (!io::Xml::read(xml, m_archive, name)) return false;
+  if (!(shared ? io::Xml::read(xml, m_archive, name, budget.buffer)
+               : io::Xml::read(xml, m_archive, name)))
+    return false;
   budget.charge(xml, name);
   return true;
 }
@@ -211,7 +217,7 @@ void Reader::document(krb::Document& doc, bool with_data) const
   try {
     Budget budget(m_archive.path());
     pugi::xml_document tree_xml;
-    if (!parse(L"document.xml", tree_xml, budget)) throw io::Error(L"Data not found");
+    if (!parse(L"document.xml", tree_xml, budget, false)) throw io::Error(L"Data not found");
     const pugi::xml_node root = tree_xml.document_element();
     // Without the document's own stream the file holds no sheet: opening it empty would let
     // the next save overwrite the blocks still in the file.

@@ -27,6 +27,10 @@ class Xml {
   // The entry of that name, inflated into memory that the document then owns and parsed
   // there, without a second copy; errors name the entry. False when there is no entry.
   static bool read(pugi::xml_document& doc, const ZipArchive& archive, std::wstring_view name);
+  // The same, parsed where it is inflated into buffer, whose memory serves again for the next
+  // entry: the document refers to buffer and must be let go (or reset) before buffer changes.
+  static bool read(pugi::xml_document& doc, const ZipArchive& archive, std::wstring_view name,
+                   std::vector<char>& buffer);
   // Replaces bytes / the stream's bytes with the document as UTF-8.
   static void write(const pugi::xml_document& doc, std::vector<unsigned char>& bytes);
   static void write(const pugi::xml_document& doc, Stream& stream);

@@ -47,11 +47,17 @@ class ZipArchive {
     // Copies up to size bytes (size > 0) into buffer; 0 once the entry has ended and its
     // checksum was found right.
     std::size_t read(void* buffer, std::size_t size);
+    // The whole entry into buffer (size() bytes), its checksum checked, when nothing of it
+    // was read yet: a deflated entry is inflated at once, several times faster than in pieces.
+    void read_all(void* buffer);
 
    private:
     friend class ZipArchive;
-    Entry(zip_file* file, std::size_t size, const std::wstring& source);
+    Entry(zip* archive, std::uint64_t index, zip_file* file, std::size_t size,
+          const std::wstring& source);
 
+    zip* m_archive;
+    std::uint64_t m_index;
     zip_file* m_file;
     std::size_t m_size;
     std::size_t m_count = 0;

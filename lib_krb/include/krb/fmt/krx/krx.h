@@ -114,7 +114,10 @@ class Reader {
 
   // Parses the stream of that name, charging budget for what it holds; false when there is
   // no such stream.
-  bool parse(const std::wstring& name, pugi::xml_document& xml, Budget& budget) const;
+  // The streams read one after the other are inflated into one buffer of the budget: only a
+  // document that lives on while others are read (shared false) gets memory of its own.
+  bool parse(const std::wstring& name, pugi::xml_document& xml, Budget& budget,
+             bool shared = true) const;
   // read: the streams read so far; each makes at most one block.
   krb::Block* tree(const pugi::xml_node& node, bool with_data, int depth,
                    std::set<std::wstring>& read, Budget& budget) const;
