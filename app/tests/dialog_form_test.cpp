@@ -16,8 +16,8 @@
 #include <krb/block/body_curves.h>
 #include <krb/fmt/txt/export.h>
 
-#include "dialog/export/export_dlg.h"
 #include "dialog/form.h"
+#include "dialog/table/export_dlg.h"
 #include "harness/gui_test.h"
 
 namespace {
