@@ -10,7 +10,6 @@
 
 #include "dialog/form.h"
 
-class wxBoxSizer;
 class wxDialog;
 class wxSizer;
 class wxStaticLine;
