@@ -195,11 +195,8 @@ std::map<std::string, double> track_job(const std::vector<std::string>&)
   for (const krb::curve::Curve& c : track.curves()) {
     const auto& lines = c.view().lines;
     polylines += double(lines.size());
-    bytes += double(lines.capacity() * sizeof(gx::Points2));
-    for (const gx::Points2& p : lines) {
-      points += double(p.size());
-      bytes += double(p.capacity() * sizeof(gx::Point2));
-    }
+    points += double(lines.points().size());
+    bytes += double(lines.bytes());
   }
   return {{"read_ms", read_ms},          {"arrange_ms", arrange_ms},
           {"layout_ms", layout_ms},      {"curves", double(track.curves().size())},
