@@ -260,5 +260,6 @@ BENCHMARK(BM_PandasReadCsv)->Unit(benchmark::kMillisecond)->Iterations(2)->UseMa
 
 int main(int argc, char** argv)
 {
-  return whole_process::main(argc, argv, {{"reader", reader_job}, {"track", track_job}, {"import", import_job}});
+  return whole_process::main(
+      argc, argv, {{"reader", reader_job}, {"track", track_job}, {"import", import_job}});
 }
