@@ -8,7 +8,6 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-
 #include "dialog/import/utils.h"
 
 namespace dialog::table {
