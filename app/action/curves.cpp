@@ -16,7 +16,7 @@
 #include <krb/document/document.h>
 #include <krb/fmt/txt/export.h>
 #include <krb/options/curve_options.h>
-#include <krb/ranges/curve_range.h>
+#include <krb/range/curve_range.h>
 
 #include "action/block.h"
 #include "action/document.h"

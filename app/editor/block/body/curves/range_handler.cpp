@@ -8,7 +8,7 @@
 #include <gx/gui/graphics.h>
 #include <krb/block/body_curves.h>
 #include <krb/gui/render.h>
-#include <krb/ranges/curve_range.h>
+#include <krb/range/curve_range.h>
 
 #include "action/curves.h"
 #include "action/undo.h"
