@@ -191,8 +191,7 @@ void RangeHandler::remove_layer(unsigned index)
 {
   krb::RockRange* payload = rock_range_of(range);
   if (!payload || index >= payload->layers().size()) return;
-  action::push_undo(_("removing").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("removing"));
   payload->layers().erase(&*(payload->layers().begin() + index));
 }
 
@@ -220,8 +219,7 @@ bool GlyphHandler::mouse(const Mouse& m)
       return true;
     case Mouse::LEFT_UP: {
       if (!glyph.valid() || (std::abs(offset.x) < 0.001 && std::abs(offset.y) < 0.001)) return true;
-      action::push_undo(_("moving").ToStdWstring());
-      action::ChangeGuard guard;
+      const action::Change change(_("moving"));
       gx::Point2& p = (*glyph.layer)[static_cast<std::size_t>(glyph.index)];
       p.x += offset.x;
       p.y += offset.y;
@@ -239,8 +237,7 @@ bool GlyphHandler::remove()
   DocumentEditor* const e = editor;
   krb::BodyRock* const b = rock;
   gx::floating::Range* const r = range;
-  action::push_undo(_("removing").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("removing"));
   glyph.remove();
   auto* next = new RangeHandler(e, b, r);
   return next->set_handler(next);
@@ -254,8 +251,7 @@ VisibleEdgeHandler::VisibleEdgeHandler(DocumentEditor* editor, krb::BodyRanges* 
 
 void VisibleEdgeHandler::set_pen(const gx::Pen& pen)
 {
-  action::push_undo(_("changing pen style").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("changing pen style"));
   if (auto* own = dynamic_cast<krb::PenEdge*>(m_edge->data()))
     own->set_pen(pen);
   else

@@ -32,8 +32,7 @@ bool hit_chess(const krb::BodyRuller& block, const gx::Point2& point)
 
 void set_labels_font(krb::BodyRuller& block, const gx::Font& font)
 {
-  action::push_undo(_("changing font").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("changing font"));
   block.marks().set_font(font);
 }
 
@@ -85,8 +84,7 @@ bool ChessHandler::mouse(const Mouse& m)
     }
     case Mouse::LEFT_UP: {
       if (gx::same(x, chess.x, 0.001)) return true;
-      action::push_undo(_("moving").ToStdWstring());
-      action::ChangeGuard guard;
+      const action::Change change(_("moving"));
       krb::BodyRuller::Chess moved = chess;
       moved.x = x;
       ruller->set_chess(moved);
@@ -100,8 +98,7 @@ bool ChessHandler::mouse(const Mouse& m)
 bool ChessHandler::remove()
 {
   krb::BodyRuller* const b = ruller;
-  action::push_undo(_("removing").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("removing"));
   krb::BodyRuller::Chess gone = b->chess();
   gone.step = gx::NaN;
   b->set_chess(gone);

@@ -54,8 +54,7 @@ krb::TableRowRange* row_of(gx::floating::Range* row)
 
 void set_table_font(krb::BodyTable& block, const gx::Font& font)
 {
-  action::push_undo(_("changing font").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("changing font"));
   block.set_font(font);
 }
 
@@ -142,8 +141,7 @@ void CellHandler::set_brush(const gx::Brush& brush)
 {
   krb::TableRowRange* cells = row_of(row);
   if (brush.style == 1 || !cells) return;
-  action::push_undo(_("changing brush").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("changing brush"));
   if (cells->cells().size() <= column) cells->cells().resize(column + 1);
   cells->cells()[column].color = brush.color;
 }
@@ -229,8 +227,7 @@ bool ColResizer::mouse(const Mouse& m)
       bool same = s.sizes.size() == now.size();
       for (std::size_t i = 0; same && i < now.size(); ++i) same = s.sizes[i] == now[i];
       if (same) return true;
-      action::push_undo(_("moving").ToStdWstring());
-      action::ChangeGuard guard;
+      const action::Change change(_("moving"));
       table->cols().sizes = s.sizes;
       table->update();
       return true;

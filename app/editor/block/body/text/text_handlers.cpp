@@ -93,8 +93,7 @@ bool DataHandler::menu(Menu& m)
 
 void DataHandler::set_font(const gx::Font& font)
 {
-  action::push_undo(_("changing font").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("changing font"));
   text->set_font(font);
   text->update();
 }
