@@ -115,7 +115,9 @@ TEST_F(DocumentEditorTest, ZoomToFitShowsThePageOrAFallbackSquare)
     e.zoom_to_fit();
     EXPECT_DOUBLE_EQ(t.zoom, c.zoom) << c.size.x;
     EXPECT_TRUE(std::isfinite(t.view.x) && std::isfinite(t.view.y)) << c.size.x;
-    if (c.zoom == 7.5) EXPECT_DOUBLE_EQ(t.view.x, 500 - 10 * 7.5 * 4);
+    if (c.zoom == 7.5) {
+      EXPECT_DOUBLE_EQ(t.view.x, 500 - 10 * 7.5 * 4);
+    }
   }
   // A view without a size (a canvas not laid out yet) keeps a usable zoom.
   set_view(e, 0, 0);
