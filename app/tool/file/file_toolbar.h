@@ -22,7 +22,6 @@ class FileToolbar : public wxAuiToolBar {
   void on_dropdown(wxAuiToolBarEvent& event);
   void on_open(wxAuiToolBarEvent& event);
   void on_update_ui(wxUpdateUIEvent& event);
-  void run_command(wxAuiToolBarEvent& event);
 
   wxDECLARE_EVENT_TABLE();
 };
