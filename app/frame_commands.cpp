@@ -69,11 +69,8 @@ constexpr FrameCommand plain(const int menu_id, const int tool_id, void (*run)()
 constexpr FrameCommand on_document(const int menu_id, const int tool_id,
                                    void (*run_on)(krb::Document&), bool (*enabled)() = has_document)
 {
-  FrameCommand c;
-  c.menu_id = menu_id;
-  c.tool_id = tool_id;
+  FrameCommand c = plain(menu_id, tool_id, nullptr, enabled);
   c.run_on = run_on;
-  c.enabled = enabled;
   return c;
 }
 
@@ -90,9 +87,7 @@ constexpr FrameCommand step(const int id, void (*run)(), bool (*enabled)(), std:
 constexpr FrameCommand pane(const int menu_id, const int tool_id,
                             wxWindow* (*window)(const MainForm&))
 {
-  FrameCommand c;
-  c.menu_id = menu_id;
-  c.tool_id = tool_id;
+  FrameCommand c = plain(menu_id, tool_id, nullptr);
   c.pane = window;
   return c;
 }
