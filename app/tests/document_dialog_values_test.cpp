@@ -117,8 +117,8 @@ TEST_F(ValuesDialogTest, KeysTypedIntoAValueCellAreKeptWhenOkIsPressedWhileEditi
     wxUIActionSimulator keys;
     keys.MouseMove(grid.GetGridWindow()->ClientToScreen(wxPoint(x, y)));
     keys.MouseClick();
-    ASSERT_TRUE(gui_test::wait_until(
-        [&] { return dlg.IsActive() && grid.GetGridWindow()->HasFocus(); }));
+    ASSERT_TRUE(
+        gui_test::wait_until([&] { return dlg.IsActive() && grid.GetGridWindow()->HasFocus(); }));
     gui_test::process_events();
     grid.SetGridCursor(0, 1);
     // The first key opens the cell's editor over the old text, as in any grid.

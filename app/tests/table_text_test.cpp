@@ -86,11 +86,10 @@ class ScriptedExportTxt : public dialog::ExportTxt {
 void put_with_xclip(const fs::path& file, const std::string& target)
 {
   data::copy_text(L"before xclip");
-  const gui_test::Run peer = gui_test::run("xclip -selection clipboard -t '" + target + "' -i '" +
-                                           file.string() + "'");
+  const gui_test::Run peer =
+      gui_test::run("xclip -selection clipboard -t '" + target + "' -i '" + file.string() + "'");
   ASSERT_EQ(peer.status, 0) << peer.err;
-  EXPECT_TRUE(gui_test::wait_until([] { return data::paste_text() != L"before xclip"; }))
-      << target;
+  EXPECT_TRUE(gui_test::wait_until([] { return data::paste_text() != L"before xclip"; })) << target;
 }
 
 class TableTextTest : public gui_test::GuiTest {
