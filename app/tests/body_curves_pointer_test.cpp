@@ -30,6 +30,7 @@ class CurvesPointerTest : public CurvesTrackTest {
     command_test::add<krb::BodyCurves>(page->document()[0]).set_size(40);
     curve = &add_curve(step_curve(L"GR", 12.3, [](double d) { return 20 + 3 * std::sin(d); }));
     frame->Raise();
+    ASSERT_TRUE(gui_test::wait_until_laid_out(canvas()));
     settle();
   }
   void settle()

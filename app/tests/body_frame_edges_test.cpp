@@ -337,7 +337,8 @@ class PointerEdge : public BodyEdges {
     body().set_scale(1000);
     page->document().update();
     editor().set_mode(0);
-    ASSERT_TRUE(gui_test::wait_until([&] { return canvas().GetClientSize().y > 300; }));
+    ASSERT_TRUE(gui_test::wait_until_laid_out(canvas()));
+    ASSERT_GT(canvas().GetClientSize().y, 300);
     gui_test::process_events();
     auto& t = track<krb::BodyCurves>(0);
     canvas().transform.zoom = PxPerMm / canvas().transform.ppm.y;
@@ -406,7 +407,8 @@ class EdgeModePointer : public BodyEdges {
     ASSERT_EQ(body().scaler().scale(), 200);
     editor().set_mode(1);
     frame->Raise();
-    ASSERT_TRUE(gui_test::wait_until([&] { return canvas().GetClientSize().y > 300; }));
+    ASSERT_TRUE(gui_test::wait_until_laid_out(canvas()));
+    ASSERT_GT(canvas().GetClientSize().y, 300);
     canvas().transform.zoom = 1;
     auto& t = track<krb::BodyText>(0);
     canvas().transform.view.y = 150 - px_per_mm() * t.scaler().to_mm(30);

@@ -14,12 +14,15 @@
 
 namespace list_test {
 
-// A frame, shown, that destroys itself and its children at the end of the test.
+// A frame, shown and laid out, that destroys itself and its children at the end of the test.
+// A frame fills its only child to its client area when it gets its size: laid out before the
+// test adds a control, it leaves the control the size the test gives it.
 class Frame {
  public:
   Frame() : m_frame(new wxFrame(nullptr, wxID_ANY, wxS("test"), wxPoint(0, 0), wxSize(400, 400)))
   {
     m_frame->Show();
+    EXPECT_TRUE(gui_test::wait_until_laid_out(*m_frame));
   }
   ~Frame() { m_frame->Destroy(); }
   Frame(const Frame&) = delete;
