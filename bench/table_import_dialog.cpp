@@ -35,7 +35,7 @@
 #include <testing/peak_memory.h>
 
 #include "app_bench.h"
-#include "dialog/import/import_dlg.h"
+#include "dialog/table/import_dlg.h"
 #include "tests/control_steps.h"
 
 namespace {

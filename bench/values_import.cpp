@@ -16,7 +16,7 @@
 #include <testing/testdata.h>
 
 #include "app_bench.h"
-#include "dialog/import/import_dlg.h"
+#include "dialog/table/import_dlg.h"
 
 namespace {
 

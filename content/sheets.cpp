@@ -19,10 +19,10 @@
 #include <krb/curve/ruller.h>
 #include <krb/depth_mark.h>
 #include <krb/fmt/las/file.h>
+#include <krb/range/curve_range.h>
 #include <krb/range/payloads.h>
 #include <krb/range/rock_range.h>
 #include <krb/range/text_range.h>
-#include <krb/ranges/curve_range.h>
 #include <krb/rock/glyph.h>
 #include <krb/rock/rock.h>
 

@@ -32,8 +32,7 @@ std::unique_ptr<dialog::TableImport> make_import_dialog()
 bool run_import(dialog::TableImport& dialog, const wxString& step)
 {
   if (dialog.show_modal() == wxID_CANCEL) return false;
-  push_undo(step.ToStdWstring());
-  ChangeGuard guard;
+  const Change change(step);
   dialog.do_import();
   return true;
 }
@@ -56,8 +55,7 @@ void import_table_file(krb::Block& block, const std::wstring& path)
 
 bool toggle_border(krb::Block& block)
 {
-  push_undo(_("changing border").ToStdWstring());
-  ChangeGuard guard;
+  const Change change(_("changing border"));
   block.set_border(!block.border());
   return true;
 }
@@ -68,37 +66,32 @@ bool rename_block(krb::Block& block)
   const wxString prompt = _("Enter name");
   const std::wstring answer = dialog::ask_text(name, prompt);
   if (answer.empty() || answer == name) return false;
-  push_undo(_("renaming").ToStdWstring());
-  ChangeGuard guard;
+  const Change change(_("renaming"));
   block.set_name(answer);
   return true;
 }
 
 void distribute_ranges(krb::BodyRanges& track)
 {
-  push_undo(_("distributing").ToStdWstring());
-  ChangeGuard guard;
+  const Change change(_("distributing"));
   track.distribute();
 }
 
 void undistribute_ranges(krb::BodyRanges& track)
 {
-  push_undo(_("distributing").ToStdWstring());
-  ChangeGuard guard;
+  const Change change(_("distributing"));
   track.ranges().undistribute();
 }
 
 void clear_range(gx::floating::Range& range)
 {
-  push_undo(_("clearing").ToStdWstring());
-  ChangeGuard guard;
+  const Change change(_("clearing"));
   range.set(nullptr);
 }
 
 void clear_ranges(krb::BodyRanges& track)
 {
-  push_undo(_("clearing").ToStdWstring());
-  ChangeGuard guard;
+  const Change change(_("clearing"));
   track.ranges().clear();
 }
 
@@ -106,15 +99,13 @@ void add_item(krb::Block& parent, std::unique_ptr<krb::Block> item, const gx::Po
 {
   const gx::Rect& bounds = item->bounds();
   item->set_bounds({centre.x - bounds.w / 2, centre.y - bounds.h / 2, bounds.w, bounds.h});
-  push_undo(_("adding item").ToStdWstring());
-  ChangeGuard guard;
+  const Change change(_("adding item"));
   parent.append(std::move(item));
 }
 
 bool add_column(krb::Body& body, std::unique_ptr<krb::BodyBlock> track, const krb::Block* before)
 {
-  push_undo(_("adding column").ToStdWstring());
-  ChangeGuard guard;
+  const Change change(_("adding column"));
   body.insert(body.find(before), std::move(track));
   return true;
 }
@@ -130,8 +121,7 @@ bool set_max_depth(krb::Body& body)
   if (!std::isnan(depth.min) && !(answer > depth.min))
     throw Error(_("The max depth must be above the start depth %s"),
                 wxString(io::Str::from_double(depth.min)));
-  push_undo(_("Changing max depth").ToStdWstring());
-  ChangeGuard guard;
+  const Change change(_("Changing max depth"));
   body.set_depth({depth.min, answer});
   return true;
 }

@@ -26,8 +26,7 @@ void add_rock_group(krb::rock::Rock& rock)
 {
   const std::wstring name = dialog::ask_text(std::wstring(), _("Enter group name"));
   if (name.empty()) return;
-  push_undo(_("adding group").ToStdWstring());
-  const ChangeGuard closing;
+  const Change change(_("adding group"));
   rock.insert(name);
 }
 
@@ -36,8 +35,7 @@ void rename_rock_group(krb::rock::Group& group)
   const std::wstring name = dialog::ask_text(group.name(), _("Enter group name"));
   if (name == group.name()) return;
   if (name.empty()) throw Error(_("Name can't be empty"));
-  push_undo(_("renaming").ToStdWstring());
-  const ChangeGuard closing;
+  const Change change(_("renaming"));
   group.set_name(name);
 }
 
@@ -47,8 +45,7 @@ void remove_rock_group(krb::rock::Group& group)
       _("Are you really want to delete group '%s' with %d rock codes?").ToStdWstring(), group.name(),
       group.count());
   if (!dialog::ask_yes_no(question, _("Confirm"))) return;
-  push_undo(_("removing").ToStdWstring());
-  const ChangeGuard closing;
+  const Change change(_("removing"));
   group.rock().remove(group);
 }
 
@@ -86,8 +83,7 @@ void import_rocks_from(krb::rock::Rock& target, const krb::rock::Rock& source)
   // draw it, also when the import fails midway (its error box paints).
   krb::Document* document = current_document();
   if (document && &document->rock() != &target) document = nullptr;
-  push_undo(_("importing").ToStdWstring());
-  const ChangeGuard closing;
+  const Change change(_("importing"));
   try {
     dlg->run();
   } catch (...) {

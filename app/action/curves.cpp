@@ -16,7 +16,7 @@
 #include <krb/document/document.h>
 #include <krb/fmt/txt/export.h>
 #include <krb/options/curve_options.h>
-#include <krb/ranges/curve_range.h>
+#include <krb/range/curve_range.h>
 
 #include "action/block.h"
 #include "action/document.h"
@@ -84,8 +84,7 @@ bool edit_curve_dimension(krb::curve::Curve& curve)
 {
   dialog::FormatedTextDlg dialog(curve.unit(), base_font());
   if (!edit_text(dialog)) return false;
-  push_undo_with_preset(_("changing dimension").ToStdWstring(), curve);
-  ChangeGuard guard;
+  const Change change(_("changing dimension"), curve);
   curve.set_unit(dialog.text().text);
   curve.options().dim = curve.unit();
   return true;
@@ -100,22 +99,20 @@ void set_curve_ruller(krb::curve::Curve& curve, std::unique_ptr<krb::curve::Rull
     kind = 1;
   else if (dynamic_cast<const krb::curve::NoZeroRuller*>(ruller.get()))
     kind = 2;
-  push_undo_with_preset(_("changing ruler").ToStdWstring(), curve);
-  ChangeGuard guard;
+  const Change change(_("changing ruler"), curve);
   curve.set_ruller(std::move(ruller));
   curve.options().ruller.type = kind;
 }
 
 void remove_curve(krb::BodyCurves& track, krb::curve::Curve& curve)
 {
-  push_undo(_("removing").ToStdWstring());
+  const Change change(_("removing"));
   auto& curves = track.curves();
   for (auto it = curves.begin(); it != curves.end(); ++it)
     if (&*it == &curve) {
       curves.erase(it);
       break;
     }
-  notify_changed();
 }
 
 bool edit_curve_fill(krb::curve::Curve& curve)
@@ -123,8 +120,7 @@ bool edit_curve_fill(krb::curve::Curve& curve)
   auto dialog = dialog::Provider<dialog::CurveFill>::make(main_form, _("Curve fill"));
   dialog->set_up(curve);
   if (dialog->show_modal() != wxID_OK) return false;
-  push_undo(_("changing brush").ToStdWstring());
-  ChangeGuard guard;
+  const Change change(_("changing brush"));
   dialog->apply(curve);
   if (!std::isnan(curve.fill_value())) {
     krb::CurveOptions::Fill& preset = curve.options().fill;
@@ -140,9 +136,8 @@ bool shift_curve_depth(krb::curve::Curve& curve)
   const double initial = curve.depth_range().min;
   const double value = dialog::ask_double(initial, _("Enter start depth of curve"));
   if (std::isnan(value)) return false;
-  push_undo((_("Shift depth") + wxS(" ") + wxString(io::Str::from_double(value, -1, false)))
-                .ToStdWstring());
-  ChangeGuard guard;
+  const Change change(_("Shift depth") + wxS(" ") +
+                      wxString(io::Str::from_double(value, -1, false)));
   curve.set_start_depth(value);
   return true;
 }
@@ -151,8 +146,7 @@ bool rename_curve(krb::curve::Curve& curve)
 {
   const std::wstring answer = dialog::ask_text(curve.name(), _("Curve name"));
   if (answer.empty() || answer == curve.name()) return false;
-  push_undo(_("renaming").ToStdWstring());
-  ChangeGuard guard;
+  const Change change(_("renaming"));
   curve.set_name(answer);
   return true;
 }
@@ -172,8 +166,7 @@ bool edit_curve_scales(krb::curve::Curve& curve)
 
 void clear_curves(krb::BodyCurves& track)
 {
-  push_undo(_("clearing").ToStdWstring());
-  ChangeGuard guard;
+  const Change change(_("clearing"));
   track.clear();
 }
 
@@ -205,8 +198,7 @@ void import_curves_from(krb::BodyCurves& track, const krb::Document& document)
 {
   const krb::BodyCurves* source = select_block<const krb::BodyCurves>(document);
   if (!source) return;
-  push_undo(_("importing").ToStdWstring());
-  ChangeGuard guard;
+  const Change change(_("importing"));
   track.curves().clear();
   for (const krb::curve::Curve& curve : source->curves()) track.curves().push_back(curve.clone());
   track.marks() = source->marks();
@@ -253,8 +245,7 @@ bool edit_curves_grid(krb::BodyCurves& track)
   for (std::size_t i = 0; same && i < lines.size(); ++i)
     same = lines[i].equal(track.grid()[i], true);
   if (same) return false;
-  push_undo(_("changing grid").ToStdWstring());
-  ChangeGuard guard;
+  const Change change(_("changing grid"));
   track.grid() = lines;
   return true;
 }
@@ -268,8 +259,7 @@ bool edit_mark_text(krb::DepthMark& mark, bool record_undo)
     mark.set_text(text);
     return true;
   }
-  push_undo(_("renaming").ToStdWstring());
-  ChangeGuard guard;
+  const Change change(_("renaming"));
   mark.set_text(text);
   return true;
 }
@@ -286,8 +276,7 @@ bool edit_curve_range(gx::floating::Range& range)
   dialog.set_text(title);
   if (!edit_text(dialog)) return false;
   const gx::gui::FormatedText edited = dialog.text();
-  push_undo(_("renaming").ToStdWstring());
-  ChangeGuard guard;
+  const Change change(_("renaming"));
   if (!payload) {
     payload = new krb::CurveRange;
     range.set(payload);

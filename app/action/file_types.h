@@ -41,8 +41,7 @@ void import_from_document(const std::wstring& path, bool keep, Copy&& copy)
   krb::Document source(path, keep);
   const T* picked = select_block<T>(source);
   if (!picked) return;
-  push_undo(_("importing").ToStdWstring());
-  const ChangeGuard closing;
+  const Change change(_("importing"));
   copy(*picked);
 }
 

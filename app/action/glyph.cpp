@@ -63,8 +63,7 @@ void add_glyph(std::unique_ptr<krb::rock::Glyph> glyph, krb::rock::Group* group,
   const std::wstring name = free_glyph_name(group->rock(), glyph->name());
   if (name != glyph->name()) glyph->set_name(name);
 
-  push_undo(_("adding").ToStdWstring());
-  const ChangeGuard closing;
+  const Change change(_("adding"));
   group->insert(glyph, before);
 }
 
@@ -86,8 +85,7 @@ void cut_glyph(krb::rock::Glyph& glyph)
 {
   krb::rock::Group* group = glyph.group();
   if (!data::set_clipboard(glyph_object(glyph)) || !group) return;
-  push_undo(_("cutting").ToStdWstring());
-  const ChangeGuard closing;
+  const Change change(_("cutting"));
   group->remove(glyph);
 }
 
@@ -98,8 +96,7 @@ void remove_glyph(const krb::rock::Glyph& glyph)
   const wxString question =
       io::Str::format(_("Are you really want to delete '%s'?").ToStdWstring(), name);
   if (!dialog::ask_yes_no(question, _("Confirm"))) return;
-  push_undo(_("removing").ToStdWstring());
-  const ChangeGuard closing;
+  const Change change(_("removing"));
   reset_handler();
   if (krb::Document* document = current_document()) {
     krb::GlyphRemover remover(name);

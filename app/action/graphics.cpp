@@ -16,8 +16,7 @@ namespace action {
 
 void clear_graphics(krb::BodyGraphics& track)
 {
-  push_undo(_("clearing").ToStdWstring());
-  const ChangeGuard closing;
+  const Change change(_("clearing"));
   track.shapes().assign(gx::shape2::Group());
 }
 
@@ -32,8 +31,7 @@ void import_graphics_from_document(krb::BodyGraphics& track, const std::wstring&
   krb::Document source(path, true);
   const krb::BodyGraphics* from = select_block<const krb::BodyGraphics>(source);
   if (!from) return;
-  push_undo(_("importing").ToStdWstring());
-  const ChangeGuard closing;
+  const Change change(_("importing"));
   track.shapes().assign(from->shapes());
 }
 

@@ -30,12 +30,6 @@
 namespace action {
 namespace {
 
-// Opens a change bracket named by the untranslated step name.
-void push_step(const wxString& step)
-{
-  push_undo(step.ToStdWstring());
-}
-
 // The block's icon size edited in the size dialog; true when confirmed.
 template <class Block>
 bool edit_icon_size(Block& block)
@@ -43,8 +37,7 @@ bool edit_icon_size(Block& block)
   dialog::SizeDlg size(nullptr, wxID_ANY, _("Size"));
   size.set_size({block.icon_size().x, block.icon_size().y});
   if (ui_service().show_modal(size) != wxID_OK) return false;
-  push_step(_("changing icon size"));
-  const ChangeGuard closing;
+  const Change change(_("changing icon size"));
   const auto answer = size.size();
   block.set_icon_size({answer.first, answer.second});
   return true;
@@ -56,8 +49,7 @@ bool edit_legend_font(krb::HeaderLegend& legend, const gx::Font& (krb::HeaderLeg
 {
   const gx::Font answer = dialog::choose_font((legend.*font)());
   if (answer.equal((legend.*font)())) return false;
-  push_step(_("changing font"));
-  const ChangeGuard closing;
+  const Change change(_("changing font"));
   (legend.*set_font)(answer);
   return true;
 }
@@ -71,8 +63,7 @@ void add_header_block(krb::Header& header, std::unique_ptr<krb::Block> block,
 {
   const gx::Rect size = block->bounds();
   block->set_bounds({point.x - size.w / 2, point.y - size.h / 2, size.w, size.h});
-  push_step(_("adding block"));
-  const ChangeGuard closing;
+  const Change change(_("adding block"));
   header.append(std::move(block));
 }
 
@@ -202,8 +193,7 @@ void import_header_bitmap(krb::HeaderBitmap& block)
   if (path.empty()) return;
   // Read before the step, so a file that cannot be read changes nothing.
   gx::Bitmap picture = read_picture(path);
-  push_step(_("importing"));
-  const ChangeGuard closing;
+  const Change change(_("importing"));
   block.set_bitmap(std::move(picture));
 }
 
@@ -260,9 +250,8 @@ void save_header_block_to(const krb::Block& block, const std::wstring& path)
 
 bool toggle_icon_border(krb::HeaderLegend& legend)
 {
-  push_step(_("changing border"));
+  const Change change(_("changing border"));
   legend.set_border_icon(!legend.border_icon());
-  notify_changed();
   return true;
 }
 
@@ -324,8 +313,7 @@ krb::Table rotated(const krb::Table& table)
 void rotate_header_table(krb::HeaderTable& block)
 {
   krb::Table turned = rotated(block.table());
-  push_step(_("rotation"));
-  const ChangeGuard closing;
+  const Change change(_("rotation"));
   block.table() = std::move(turned);
 }
 
@@ -355,8 +343,7 @@ bool edit_header_text(krb::HeaderText& block)
   dialog::FormatedTextDlg dialog(block.text(), block.formated().font);
   if (ui_service().show_modal(dialog) != wxID_OK) return false;
   const std::wstring text = dialog.text().text;
-  push_step(_("changing text"));
-  const ChangeGuard closing;
+  const Change change(_("changing text"));
   block.set_text(text);
   return true;
 }

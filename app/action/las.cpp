@@ -26,8 +26,7 @@ void import_las(krb::BodyCurves& track, const std::wstring& path)
   auto options = dialog::Provider<dialog::LasImport>::make(main_form, _("Import LAS file"));
   if (options->show_modal() != wxID_OK) return;
   const krb::fmt::las::File las(path, options->encoding());
-  push_undo(_("importing").ToStdWstring());
-  ChangeGuard guard;
+  const Change change(_("importing"));
   if (options->replace()) track.clear();
   const std::size_t first = track.curves().size();
   const auto entries = static_cast<unsigned>(las.curves.size());
@@ -53,8 +52,7 @@ void import_curves_kvx(krb::BodyCurves& track, const std::wstring& path)
     import_curves_from(track, *document);
     return;
   }
-  push_undo(_("importing").ToStdWstring());
-  ChangeGuard guard;
+  const Change change(_("importing"));
   track.clear();
   for (const krb::fmt::Kvx::Curve& curve : kvx.curves) {
     if (curve.status != 2) continue;

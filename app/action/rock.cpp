@@ -1,6 +1,7 @@
 #include "action/rock.h"
 
 #include <memory>
+#include <optional>
 
 #include <wx/defs.h>
 #include <wx/frame.h>
@@ -70,11 +71,8 @@ bool rename_glyph_uses(krb::Block& block, const std::wstring& old_name,
                        const std::wstring& new_name, const bool record_undo)
 {
   if (new_name == old_name) return false;
-  std::unique_ptr<ChangeGuard> closing;
-  if (record_undo) {
-    push_undo(_("renaming").ToStdWstring());
-    closing = std::make_unique<ChangeGuard>();
-  }
+  std::optional<Change> change;
+  if (record_undo) change.emplace(_("renaming"));
   krb::GlyphRenamer renamer(old_name, new_name);
   block.accept(renamer);
   return true;
@@ -91,8 +89,7 @@ void import_rock_from_document(krb::BodyRock& column, const std::wstring& path)
   krb::Document source(path, true);
   const krb::BodyRock* from = select_block<const krb::BodyRock>(source);
   if (!from) return;
-  push_undo(_("importing").ToStdWstring());
-  const ChangeGuard closing;
+  const Change change(_("importing"));
   column.ranges().assign(from->ranges());
 }
 
@@ -101,8 +98,7 @@ bool edit_ruller(krb::BodyRuller& track)
   const std::unique_ptr<dialog::Ruller> dlg =
       dialog::Provider<dialog::Ruller>::make(main_form, _("Ruler"));
   if (dlg->show_modal(track) != wxID_OK) return false;
-  push_undo(_("changing ruler").ToStdWstring());
-  const ChangeGuard closing;
+  const Change change(_("changing ruler"));
   dlg->apply(track);
   return true;
 }

@@ -41,8 +41,7 @@ void add_block(krb::Document& document)
   std::unique_ptr<krb::Block> block =
       dialog::Provider<dialog::AddBlock>::make(nullptr, _("Add block"))->block();
   if (!block) return;
-  push_undo(_("adding block").ToStdWstring());
-  const ChangeGuard changed;
+  const Change change(_("adding block"));
   document.append(std::move(block));
   document.update();
 }

@@ -61,8 +61,7 @@ bool set_cell_color(gx::floating::Range& range, unsigned col, gx::Color krb::Col
   krb::ColorCell& cell = row->cells().at(col);
   const gx::Color color = dialog::choose_color(cell.*which, nullptr);
   if (color == cell.*which) return false;
-  push_undo(_("changing color").ToStdWstring());
-  ChangeGuard guard;
+  const Change change(_("changing color"));
   cell.*which = color;
   return true;
 }
@@ -113,8 +112,7 @@ void import_table_from_document(krb::BodyTable& track, const std::wstring& path)
   krb::Document other(path, true);
   const krb::BodyTable* source = select_block<krb::BodyTable>(other);
   if (!source) return;
-  push_undo(_("importing").ToStdWstring());
-  ChangeGuard guard;
+  const Change change(_("importing"));
   track.ranges().assign(source->ranges());
   fill_short_rows(track);
 }
@@ -122,16 +120,14 @@ void import_table_from_document(krb::BodyTable& track, const std::wstring& path)
 void import_table_text(krb::BodyTable& track, const krb::Table& table)
 {
   if (table.row_count() == 0 && table.col_count() == 0) return;
-  push_undo(_("importing").ToStdWstring());
-  ChangeGuard guard;
+  const Change change(_("importing"));
   krb::fmt::txt::Import(table).to_body_table(track);
 }
 
 void clear_table(krb::BodyTable& track)
 {
   if (!track.ranges().first_edge()) return;
-  push_undo(_("clearing").ToStdWstring());
-  ChangeGuard guard;
+  const Change change(_("clearing"));
   track.ranges().clear();
 }
 
@@ -140,8 +136,7 @@ bool edit_table_struct(krb::BodyTable& track)
   auto dialog = dialog::Provider<dialog::BodyTableStruct>::make(main_form, _("Table properties"));
   dialog->set_up(track);
   if (dialog->show_modal() != wxID_OK) return false;
-  push_undo(_("changing table struct").ToStdWstring());
-  ChangeGuard guard;
+  const Change change(_("changing table struct"));
   dialog->apply(track);
   return true;
 }
@@ -161,8 +156,7 @@ bool edit_column_colors(krb::BodyTable& track, unsigned col)
   assert(col < track.cols().sizes.size() && "col < t.colcount()");
   auto rules = dialog::Provider<dialog::ColumnColor>::make(main_form, _("Column color"));
   if (rules->show_modal() != wxID_OK) return false;
-  push_undo(_("changing color").ToStdWstring());
-  ChangeGuard guard;
+  const Change change(_("changing color"));
   for_each_row(track, [&](krb::TableRowRange& row) {
     krb::ColorCell& cell = row.cells().at(col);
     cell.color = rules->text_color(cell.text, track.font().color);

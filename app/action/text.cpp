@@ -32,11 +32,6 @@
 namespace action {
 namespace {
 
-void push_step(const wxString& step)
-{
-  push_undo(step.ToStdWstring());
-}
-
 // A payload of the dialog's markup, laid out at once in the default font; the track's
 // font and width reach it at the next layout.
 template <class Payload>
@@ -86,8 +81,7 @@ bool add_text(krb::BodyText& track, double depth)
 {
   std::wstring markup;
   if (!ask_markup(nullptr, markup)) return false;
-  push_step(_("adding text"));
-  const ChangeGuard closing;
+  const Change change(_("adding text"));
   insert_at(track, depth, text_payload<krb::TextRange>(markup));
   return true;
 }
@@ -96,8 +90,7 @@ bool add_description(krb::BodyText& track, double depth)
 {
   auto dialog = make_smart_text();
   if (dialog->show_modal() != wxID_OK) return false;
-  push_step(_("adding text"));
-  const ChangeGuard closing;
+  const Change change(_("adding text"));
   insert_at(track, depth, dialog->make_range());
   return true;
 }
@@ -114,8 +107,7 @@ bool edit_range_text(gx::floating::Range& range)
   const auto* payload = dynamic_cast<const krb::TextRange*>(range.data());
   std::wstring markup;
   if (!ask_markup(payload ? &payload->text() : nullptr, markup)) return false;
-  push_step(_("changing text"));
-  const ChangeGuard closing;
+  const Change change(_("changing text"));
   if (markup.empty())
     range.set(nullptr);
   else
@@ -131,8 +123,7 @@ bool edit_range_description(krb::BodyText& track, gx::floating::Range& range)
   if (const auto* payload = dynamic_cast<const krb::SmartTextRange*>(range.data()))
     dialog->load_range(*payload);
   if (dialog->show_modal() != wxID_OK) return false;
-  push_step(_("changing text"));
-  const ChangeGuard closing;
+  const Change change(_("changing text"));
   range.set(dialog->make_range().release());
   return true;
 }
@@ -142,8 +133,7 @@ void edit_edge_text(gx::floating::Edge& edge)
   auto* payload = dynamic_cast<krb::TextEdge*>(edge.data());
   std::wstring markup;
   if (!ask_markup(payload ? &payload->text() : nullptr, markup)) return;
-  push_step(_("changing text"));
-  const ChangeGuard closing;
+  const Change change(_("changing text"));
   if (markup.empty())
     edge.set(nullptr);
   else if (!payload)
@@ -154,8 +144,7 @@ void edit_edge_text(gx::floating::Edge& edge)
 
 void set_text_wrap(krb::BodyText& track, bool wrap)
 {
-  push_step(_("changing text wrap"));
-  const ChangeGuard closing;
+  const Change change(_("changing text wrap"));
   track.set_wrap(wrap);
   track.update();
 }
@@ -165,8 +154,7 @@ void edit_text_options(krb::BodyText& track)
   auto dialog = dialog::Provider<dialog::TextOptions>::make(main_form, _("Text column options"));
   dialog->set_up(track);
   if (dialog->show_modal() != wxID_OK) return;
-  push_step(_("changing text options"));
-  const ChangeGuard closing;
+  const Change change(_("changing text options"));
   dialog->apply(track);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include <wx/event.h>
+#include <wx/string.h>
 
 namespace krb::curve {
 class Curve;
@@ -58,6 +59,24 @@ class ChangeGuard {
   ChangeGuard(const ChangeGuard&) = delete;
   ChangeGuard& operator=(const ChangeGuard&) = delete;
   ~ChangeGuard() { notify_changed(); }
+};
+
+// One change bracket as a scope: the constructor records the step named description
+// (translated by the caller) as push_undo does, and the end of the scope closes the bracket,
+// also by an exception, as ChangeGuard does. When recording throws, the exception leaves the
+// constructor: nothing is recorded, nothing is queued and the change does not go on.
+//   const action::Change change(_("importing"));
+class Change {
+ public:
+  explicit Change(const wxString& description) { push_undo(description.ToStdWstring()); }
+  // The step also keeps the preset of the curve's name, as push_undo_with_preset does.
+  Change(const wxString& description, const krb::curve::Curve& curve)
+  {
+    push_undo_with_preset(description.ToStdWstring(), curve);
+  }
+  Change(const Change&) = delete;
+  Change& operator=(const Change&) = delete;
+  ~Change() { notify_changed(); }
 };
 
 // Undo and Redo of the current page: install a copy of the stored state. Nothing without a

@@ -28,8 +28,7 @@ bool edit_values(krb::Document& document)
   dialog->set_up(document.values());
   if (dialog->show_modal() != wxID_OK) return false;
   krb::KeyValues values = dialog->values();
-  push_undo(_("changing values").ToStdWstring());
-  const ChangeGuard closing;
+  const Change change(_("changing values"));
   document.values() = std::move(values);
   return true;
 }
@@ -41,8 +40,7 @@ void paste_values(krb::Document& document)
   auto dialog = dialog::Provider<dialog::TableImport>::make(main_form, _("Paste"));
   dialog->set_up(table, values);
   if (dialog->show_modal() != wxID_OK) return;
-  push_undo(_("pasting").ToStdWstring());
-  const ChangeGuard closing;
+  const Change change(_("pasting"));
   dialog->do_import();
   document.values() = std::move(values);
 }
@@ -68,8 +66,7 @@ void import_values(krb::Document& document)
 {
   krb::KeyValues values = document.values();
   if (!import_values_into(values)) return;
-  push_undo(_("importing").ToStdWstring());
-  const ChangeGuard closing;
+  const Change change(_("importing"));
   document.values() = std::move(values);
 }
 

@@ -15,12 +15,12 @@
 #include "dialog/document/split_dlg.h"
 #include "dialog/document/structure_dlg.h"
 #include "dialog/document/values_dlg.h"
-#include "dialog/export/export_dlg.h"
-#include "dialog/export/export_txt_dlg.h"
-#include "dialog/import/import_dlg.h"
 #include "dialog/provider.h"
 #include "dialog/rock/glyph_editors.h"
 #include "dialog/rock/rock_import_dlg.h"
+#include "dialog/table/export_dlg.h"
+#include "dialog/table/export_txt_dlg.h"
+#include "dialog/table/import_dlg.h"
 
 namespace dialog {
 

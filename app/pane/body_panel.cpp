@@ -200,8 +200,7 @@ void BodyPanel::set_scale(const double scale)
 {
   if (std::isnan(scale) || scale < 1 || !body) return;
   if (gx::same(body->scaler().scale(), scale, Tolerance)) return;
-  action::push_undo(_("changing scale").ToStdWstring());
-  const action::ChangeGuard changed;
+  const action::Change change(_("changing scale"));
   body->set_scale(scale);
 }
 
@@ -212,8 +211,7 @@ void BodyPanel::on_range_changed(wxCommandEvent&)
     const gx::Range range{read_depth(min_depth_text, body->depth().min, 0.0),
                           read_depth(max_depth_text, body->depth().max, 0.0)};
     if (m_refreshing || range.equal(body->depth())) return;
-    action::push_undo(_("changing range").ToStdWstring());
-    const action::ChangeGuard changed;
+    const action::Change change(_("changing range"));
     body->set_depth(range);
   });
 }
@@ -252,8 +250,7 @@ void BodyPanel::on_menu(wxCommandEvent& event)
 void BodyPanel::set_log_base(const double base)
 {
   if (!body || gx::same(body->scaler().log_base(), base, Tolerance)) return;
-  action::push_undo(_("changing scale").ToStdWstring());
-  const action::ChangeGuard changed;
+  const action::Change change(_("changing scale"));
   body->set_log_base(base);
 }
 

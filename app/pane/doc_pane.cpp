@@ -92,8 +92,7 @@ void BlockFoldbar::rename()
   if (!block) return;
   const std::wstring name = dialog::ask_text(block->name(), _("Enter text"));
   if (name == block->name()) return;
-  action::push_undo(_("renaming").ToStdWstring());
-  const action::ChangeGuard changed;
+  const action::Change change(_("renaming"));
   block->set_name(name);
 }
 
@@ -105,8 +104,7 @@ void BlockFoldbar::move_up()
   if (it == parent->end() || it == parent->begin()) return;
   const auto previous = std::prev(it);
   krb::Block* before = &*previous;
-  action::push_undo(_("moving").ToStdWstring());
-  const action::ChangeGuard changed;
+  const action::Change change(_("moving"));
   std::unique_ptr<krb::Block> taken = parent->release(it);
   parent->insert(parent->find(before), std::move(taken));
 }
@@ -120,8 +118,7 @@ void BlockFoldbar::move_down()
   // The block goes after its next sibling: before the one two places on, or at the end.
   const auto after_next = std::next(it, 2);
   krb::Block* before = after_next == parent->end() ? nullptr : &*after_next;
-  action::push_undo(_("moving").ToStdWstring());
-  const action::ChangeGuard changed;
+  const action::Change change(_("moving"));
   std::unique_ptr<krb::Block> taken = parent->release(it);
   parent->insert(before ? parent->find(before) : parent->end(), std::move(taken));
 }
@@ -134,8 +131,7 @@ void BlockFoldbar::remove()
   if (it == parent->end()) return;
   // The canvas's handlers may point into the block.
   action::reset_handler();
-  action::push_undo(_("removing").ToStdWstring());
-  const action::ChangeGuard changed;
+  const action::Change change(_("removing"));
   parent->remove(it);
 }
 

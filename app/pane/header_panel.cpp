@@ -67,8 +67,7 @@ void HeaderPanel::on_size_changed(wxCommandEvent&)
   guarded([this] {
     if (updating || !header) return;
     const gx::Point2 size{ctrl::get_double(*width_text, 0.0), ctrl::get_double(*height_text, 0.0)};
-    action::push_undo(_("changing size").ToStdWstring());
-    const action::ChangeGuard changed;
+    const action::Change change(_("changing size"));
     header->set_min_size(size);
   });
 }

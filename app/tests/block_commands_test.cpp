@@ -20,9 +20,9 @@
 #include <krb/block/body_text.h>
 #include <krb/block/header.h>
 #include <krb/curve/kinds.h>
+#include <krb/range/curve_range.h>
 #include <krb/range/payloads.h>
 #include <krb/range/text_range.h>
-#include <krb/ranges/curve_range.h>
 #include <wx/listbox.h>
 
 #include "action/block.h"

@@ -18,7 +18,7 @@
 #include <gx/gui/recording_graphics.h>
 #include <krb/curve/ruller.h>
 #include <krb/options/curve_options.h>
-#include <krb/ranges/curve_range.h>
+#include <krb/range/curve_range.h>
 
 #include "action/curves.h"
 #include "body_curves_fixture.h"

@@ -21,7 +21,7 @@
 
 #include "action/document.h"
 #include "body_columns_fixture.h"
-#include "editor/block/body/columns/rock/rock_handlers.h"
+#include "editor/block/body/rock/rock_handlers.h"
 #include "editor/block/mode/mode.h"
 
 namespace {

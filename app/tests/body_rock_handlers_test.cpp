@@ -16,8 +16,8 @@
 #include <krb/range/payloads.h>
 
 #include "body_columns_fixture.h"
-#include "editor/block/body/columns/rock/rock_handlers.h"
 #include "editor/block/body/handlers.h"
+#include "editor/block/body/rock/rock_handlers.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "body_fixture.h"
 #include "dialog/iface/ruller.h"
 #include "dialog/provider.h"
-#include "editor/block/body/columns/ruller/ruller_handlers.h"
+#include "editor/block/body/ruller/ruller_handlers.h"
 
 namespace {
 

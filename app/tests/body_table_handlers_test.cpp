@@ -11,7 +11,7 @@
 #include <gx/gui/recording_graphics.h>
 
 #include "body_columns_fixture.h"
-#include "editor/block/body/columns/table/table_handlers.h"
+#include "editor/block/body/table/table_handlers.h"
 
 namespace {
 

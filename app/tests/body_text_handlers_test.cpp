@@ -9,7 +9,7 @@
 
 #include "body_columns_fixture.h"
 #include "dialog/formated_text_dlg.h"
-#include "editor/block/body/columns/text/text_handlers.h"
+#include "editor/block/body/text/text_handlers.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <krb/curve/ruller.h>
 #include <krb/options/curve_options.h>
 #include <krb/options/options.h>
-#include <krb/ranges/curve_range.h>
+#include <krb/range/curve_range.h>
 
 #include <krb/fmt/txt/export.h>
 #include "action/curves.h"

@@ -38,13 +38,13 @@
 #include "dialog/block/text_options_dlg.h"
 #include "dialog/document/add_block_dlg.h"
 #include "dialog/document/values_dlg.h"
-#include "dialog/export/export_txt_dlg.h"
 #include "dialog/font_dlg.h"
 #include "dialog/options_dlg.h"
 #include "dialog/rock/fill_dialog.h"
 #include "dialog/rock/hatch_dialog.h"
 #include "dialog/rock/image_dialog.h"
 #include "dialog/rock/rock_import_dlg.h"
+#include "dialog/table/export_txt_dlg.h"
 #include "harness/gui_test.h"
 
 namespace {

@@ -162,8 +162,7 @@ class DocumentsTest : public frame_test::FrameTest {
   void edit(const double width)
   {
     {
-      action::push_undo(L"changing values");
-      const action::ChangeGuard closing;
+      const action::Change change(L"changing values");
       dynamic_cast<krb::BodyBlock&>(body_of(*action::current_document())[0]).set_size(width);
     }
     // The frame lays the document out and refreshes itself as after every command.

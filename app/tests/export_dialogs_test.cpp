@@ -21,16 +21,16 @@
 #include <krb/block/collect_blocks.h>
 #include <krb/curve/kinds.h>
 #include <krb/fmt/txt/export.h>
-#include <krb/ranges/curve_range.h>
+#include <krb/range/curve_range.h>
 
 #include "action/curves.h"
 #include "command_test.h"
 #include "ctrl/grid/enum_grid.h"
 #include "ctrl/grid/grid.h"
 #include "data/clipboard.h"
-#include "dialog/export/export_dlg.h"
-#include "dialog/export/export_txt_dlg.h"
-#include "dialog/export/stats_dlg.h"
+#include "dialog/stats_dlg.h"
+#include "dialog/table/export_dlg.h"
+#include "dialog/table/export_txt_dlg.h"
 #include "panel_fixture.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <krb/key_values.h>
 
 #include "ctrl/grid/grid.h"
-#include "dialog/import/header_table_panel.h"
-#include "dialog/import/import_panel.h"
-#include "dialog/import/values_panel.h"
+#include "dialog/table/header_table_panel.h"
+#include "dialog/table/import_panel.h"
+#include "dialog/table/values_panel.h"
 #include "panel_fixture.h"
 
 namespace {

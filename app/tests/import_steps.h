@@ -3,7 +3,7 @@
 
 #include <wx/choice.h>
 
-#include "dialog/import/import_dlg.h"
+#include "dialog/table/import_dlg.h"
 #include "harness/gui_test.h"
 #include "panel_fixture.h"
 

@@ -49,6 +49,15 @@ class MainFrameTest : public gui_test::FrameTest {
     frame->menu_bar->on_update_ui(event);
     return event;
   }
+  // Counts in document_changes the EVT_DOCUMENT_CHANGED that f handles from now on.
+  void count_document_changes(MainForm& f)
+  {
+    f.Bind(EVT_DOCUMENT_CHANGED, [this](wxCommandEvent& event) {
+      ++document_changes;
+      event.Skip();
+    });
+  }
+  int document_changes = 0;
 };
 
 TEST_F(MainFrameTest, FirstStartShowsTheToolbarsAndHidesTheSidePanes)
@@ -237,16 +246,12 @@ TEST_F(MainFrameTest, UndoAndRedoInstallCopiesAndLeaveTheMarkAlone)
 TEST_F(MainFrameTest, BracketsQueueOneEventEach)
 {
   MainForm& f = open_frame();
-  int changed = 0;
-  f.Bind(EVT_DOCUMENT_CHANGED, [&](wxCommandEvent& event) {
-    ++changed;
-    event.Skip();
-  });
+  count_document_changes(f);
   // Without a page: no step, one event.
   action::push_undo(L"nothing");
   action::notify_changed();
   gui_test::process_events();
-  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(document_changes, 1);
 
   add_page(L"well.krx");
   try {
@@ -255,11 +260,36 @@ TEST_F(MainFrameTest, BracketsQueueOneEventEach)
     throw std::runtime_error("midway");
   } catch (const std::runtime_error&) {
   }
-  EXPECT_EQ(changed, 1) << "queued, not sent";
+  EXPECT_EQ(document_changes, 1) << "queued, not sent";
   gui_test::process_events();
-  EXPECT_EQ(changed, 2);
+  EXPECT_EQ(document_changes, 2);
   EXPECT_EQ(action::undo_count(), 1u);
   EXPECT_EQ(action::undo_name(), L"failing");
+}
+
+TEST_F(MainFrameTest, AChangeRecordsItsStepAndQueuesItsNewsAlsoWhenItFails)
+{
+  MainForm& f = open_frame();
+  count_document_changes(f);
+  pane::center::DocumentPage& page = add_page(L"well.krx");
+  {
+    const action::Change change(L"d1");
+    EXPECT_EQ(action::undo_count(), 1u) << "recorded before the document changes";
+    page.document().values().set_value(L"well", L"7");
+  }
+  try {
+    const action::Change change(L"failing");
+    throw std::runtime_error("midway");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(document_changes, 0) << "queued, not sent";
+  gui_test::process_events();
+  EXPECT_EQ(document_changes, 2);
+  EXPECT_EQ(action::undo_count(), 2u);
+  EXPECT_EQ(action::undo_name(), L"failing");
+  action::undo();
+  action::undo();
+  EXPECT_EQ(action::current_document()->values().get_index(L"well"), -1);
 }
 
 TEST_F(MainFrameTest, ExitAsksForAModifiedDocumentAndCancelKeepsItOpen)

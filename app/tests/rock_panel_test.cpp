@@ -24,9 +24,9 @@
 
 #include "ctrl/grid/grid.h"
 #include "dialog/iface/rock_rename.h"
-#include "dialog/import/import_panel.h"
-#include "dialog/import/rock_panel.h"
 #include "dialog/provider.h"
+#include "dialog/table/import_panel.h"
+#include "dialog/table/rock_panel.h"
 #include "panel_fixture.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <wx/grid.h>
 
 #include <io/str.h>
-#include <krb/ranges/curve_range.h>
+#include <krb/range/curve_range.h>
 
 #include "body_curves_fixture.h"
 #include "editor/block/body/curves/curve_handler.h"

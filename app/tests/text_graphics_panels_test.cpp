@@ -22,9 +22,9 @@
 
 #include "ctrl/check_list_box.h"
 #include "ctrl/grid/grid.h"
-#include "dialog/import/graphics_panel.h"
-#include "dialog/import/import_panel.h"
-#include "dialog/import/text_panel.h"
+#include "dialog/table/graphics_panel.h"
+#include "dialog/table/import_panel.h"
+#include "dialog/table/text_panel.h"
 #include "panel_fixture.h"
 
 namespace {

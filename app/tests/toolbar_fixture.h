@@ -64,24 +64,21 @@ class CurveHandler : public editor::Handler,
   const gx::Pen& pen() override { return m_curve->pen(); }
   void set_pen(const gx::Pen& pen) override
   {
-    action::push_undo(L"changing pen style");
-    const action::ChangeGuard guard;
+    const action::Change change(L"changing pen style");
     m_curve->set_pen(pen);
   }
   gx::Brush brush() override { return m_curve->lo_brush(); }
   void set_brush(const gx::Brush& brush) override
   {
     ++brush_calls;
-    action::push_undo(L"changing brush");
-    const action::ChangeGuard guard;
+    const action::Change change(L"changing brush");
     m_curve->set_lo_brush(brush);
   }
   const gx::Font& font() override { return m_track->ruller_style().font; }
   void set_font(const gx::Font& font) override
   {
     ++font_calls;
-    action::push_undo(L"changing font");
-    const action::ChangeGuard guard;
+    const action::Change change(L"changing font");
     m_track->ruller_style().font = font;
   }
 

@@ -154,8 +154,7 @@ void CurveToolbar::set_scale(const double scale)
   const float stored = krb::ValueScaler::to_scale(scale);
   if (!std::isfinite(stored)) return;
   if (std::fabs(scale - c->value_scaler().scale()) < 0.001) return;
-  action::push_undo(_("changing scale").ToStdWstring());
-  const action::ChangeGuard guard;
+  const action::Change change(_("changing scale"));
   c->value_scaler().set_scale(stored);
 }
 
@@ -163,8 +162,7 @@ void CurveToolbar::set_logbase(const int base)
 {
   krb::curve::Curve* c = curve();
   if (!c || base == c->value_scaler().log_base()) return;
-  action::push_undo_with_preset(_("changing scale").ToStdWstring(), *c);
-  const action::ChangeGuard guard;
+  const action::Change change(_("changing scale"), *c);
   c->value_scaler().set_log_base(base);
   c->options().logbase = base;
 }
@@ -173,8 +171,7 @@ void CurveToolbar::set_precision(const int precision)
 {
   krb::curve::Ruller* r = ruller();
   if (!r) return;
-  action::push_undo_with_preset(_("changing scale precision").ToStdWstring(), *curve());
-  const action::ChangeGuard guard;
+  const action::Change change(_("changing scale precision"), *curve());
   if (precision <= 6) r->set_precision(precision);
   curve()->options().ruller.precision = precision;
 }
@@ -183,8 +180,7 @@ void CurveToolbar::set_step(const double step)
 {
   krb::BodyCurves* b = block();
   if (!b || std::fabs(b->ruller_style().step - step) < 0.001) return;
-  action::push_undo(_("changing step").ToStdWstring());
-  const action::ChangeGuard guard;
+  const action::Change change(_("changing step"));
   b->ruller_style().step = static_cast<std::int32_t>(step);
 }
 

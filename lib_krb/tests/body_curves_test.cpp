@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <boost/ptr_container/exception.hpp>
 
-#include <krb/ranges/curve_range.h>
+#include <krb/range/curve_range.h>
 
 #include "block_samples.h"
 #include "curve_samples.h"

@@ -26,10 +26,10 @@
 #include <krb/fmt/krx/krx.h>
 #include <krb/fmt/xml.h>
 #include <krb/options/options.h>
+#include <krb/range/curve_range.h>
 #include <krb/range/payloads.h>
 #include <krb/range/rock_range.h>
 #include <krb/range/text_range.h>
-#include <krb/ranges/curve_range.h>
 #include <krb/rock/glyph.h>
 
 #include <testing/command.h>

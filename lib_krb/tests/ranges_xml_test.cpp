@@ -15,10 +15,10 @@
 #include <io/xml.h>
 
 #include <krb/block/body_text.h>
+#include <krb/range/curve_range.h>
 #include <krb/range/payloads.h>
 #include <krb/range/rock_range.h>
 #include <krb/range/text_range.h>
-#include <krb/ranges/curve_range.h>
 
 namespace {
 

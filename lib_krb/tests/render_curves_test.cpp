@@ -17,7 +17,7 @@
 #include <krb/curve/ruller.h>
 #include <krb/depth_mark.h>
 #include <krb/gui/render.h>
-#include <krb/ranges/curve_range.h>
+#include <krb/range/curve_range.h>
 
 #include "curve_samples.h"
 

@@ -22,10 +22,10 @@
 
 #include <krb/curve/kinds.h>
 #include <krb/gui/render.h>
+#include <krb/range/curve_range.h>
 #include <krb/range/payloads.h>
 #include <krb/range/rock_range.h>
 #include <krb/range/text_range.h>
-#include <krb/ranges/curve_range.h>
 #include <krb/rock/random.h>
 
 #include <testing/testdata.h>

@@ -14,10 +14,10 @@
 #include <krb/block/body_rock.h>
 #include <krb/block/body_text.h>
 #include <krb/gui/render.h>
+#include <krb/range/curve_range.h>
 #include <krb/range/payloads.h>
 #include <krb/range/rock_range.h>
 #include <krb/range/text_range.h>
-#include <krb/ranges/curve_range.h>
 #include <krb/rock/glyph.h>
 
 #include "block_samples.h"

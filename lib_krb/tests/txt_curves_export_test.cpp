@@ -13,7 +13,7 @@
 #include <io/str.h>
 #include <krb/curve/kinds.h>
 #include <krb/fmt/txt/export.h>
-#include <krb/ranges/curve_range.h>
+#include <krb/range/curve_range.h>
 
 #include "curve_samples.h"
 #include "txt_samples.h"

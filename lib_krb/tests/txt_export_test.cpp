@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <krb/fmt/txt/export.h>
+#include <krb/range/curve_range.h>
 #include <krb/range/payloads.h>
 #include <krb/range/rock_range.h>
 #include <krb/range/text_range.h>
-#include <krb/ranges/curve_range.h>
 
 #include "block_samples.h"
 #include "txt_samples.h"

@@ -454,8 +454,7 @@ void ListBox::on_menu(wxCommandEvent& event)
       case ID_SHOW_IN_LEGEND:
         if (glyph)
           run_command([glyph] {
-            action::push_undo(_("changing glyph").ToStdWstring());
-            const action::ChangeGuard closing;
+            const action::Change change(_("changing glyph"));
             glyph->set_legend(!glyph->legend());
           });
         break;
@@ -572,8 +571,7 @@ void ListBox::on_drop(const int x, const int y, wxDataObject* received)
     }
     krb::rock::Rock& catalogue = *rock;
     run_command([&] {
-      action::push_undo(_("moving").ToStdWstring());
-      const action::ChangeGuard closing;
+      const action::Change change(_("moving"));
       if (replaced) catalogue.remove(*replaced);
       target_group->insert(glyph, before);
     });
@@ -584,8 +582,7 @@ void ListBox::on_drop(const int x, const int y, wxDataObject* received)
     if (!dragged || dragged->name() == target_group->name()) return;
     krb::rock::Rock& catalogue = *rock;
     run_command([&] {
-      action::push_undo(_("moving").ToStdWstring());
-      const action::ChangeGuard closing;
+      const action::Change change(_("moving"));
       catalogue.move(*dragged, target_group);
     });
   }

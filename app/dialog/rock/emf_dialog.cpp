@@ -132,8 +132,7 @@ void EmfDialog::on_button(wxCommandEvent& event)
 
 void EmfDialog::apply()
 {
-  action::push_undo(_("changing glyph").ToStdWstring());
-  const action::ChangeGuard closing;
+  const action::Change change(_("changing glyph"));
   const std::wstring previous = glyph->name();
   glyph->set_name(m_name->GetValue().ToStdWstring());
   copy.set_name(glyph->name());

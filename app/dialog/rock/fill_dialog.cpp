@@ -68,8 +68,7 @@ void FillDialog::on_button(wxCommandEvent& event)
 
 void FillDialog::apply()
 {
-  action::push_undo(_("changing glyph").ToStdWstring());
-  const action::ChangeGuard closing;
+  const action::Change change(_("changing glyph"));
   const std::wstring previous = glyph->name();
   glyph->set_name(m_name->GetValue().ToStdWstring());
   glyph->set_code(m_code->GetValue().ToStdWstring());

@@ -179,8 +179,7 @@ void HatchDialog::sync()
 
 void HatchDialog::apply()
 {
-  action::push_undo(_("changing glyph").ToStdWstring());
-  const action::ChangeGuard closing;
+  const action::Change change(_("changing glyph"));
   const std::wstring previous = glyph->name();
   const std::wstring name = m_name->GetValue().ToStdWstring();
   glyph->set_name(name);

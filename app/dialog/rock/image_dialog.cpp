@@ -153,8 +153,7 @@ void ImageDialog::on_button(wxCommandEvent& event)
 
 void ImageDialog::apply()
 {
-  action::push_undo(_("Changing glyph").ToStdWstring());
-  const action::ChangeGuard closing;
+  const action::Change change(_("Changing glyph"));
   const std::wstring previous = glyph->name();
   glyph->set_name(m_name->GetValue().ToStdWstring());
   glyph->set_code(m_code->GetValue().ToStdWstring());

@@ -78,8 +78,7 @@ void BlockStructHandler::set_pen(const gx::Pen& pen)
 {
   krb::Document* document = block->document();
   if (!document) return;
-  action::push_undo(_("changing pen style").ToStdWstring());
-  const action::ChangeGuard guard;
+  const action::Change change(_("changing pen style"));
   document->set_pen(pen);
 }
 

@@ -167,8 +167,7 @@ bool StructHandler::menu(Menu& m)
 
 void StructHandler::set_pen(const gx::Pen& pen)
 {
-  action::push_undo(_("changing pen").ToStdWstring());
-  const action::ChangeGuard guard;
+  const action::Change change(_("changing pen"));
   document->set_pen(pen);
 }
 

@@ -126,16 +126,14 @@ void DropTarget::drop_glyph(const gx::Point2& point, const std::wstring& name)
 void DropTarget::add_guide(const gx::Guide& guide)
 {
   if (!editor->document) return;
-  action::push_undo(_("adding guide").ToStdWstring());
-  const action::ChangeGuard guard;
+  const action::Change change(_("adding guide"));
   editor->document->guides().push_back(guide);
 }
 
 void GlyphDropper::header(krb::Header& hdr)
 {
   if (!hdr.bounds().contains(point)) return;
-  action::push_undo(_("Adding glyph").ToStdWstring());
-  const action::ChangeGuard guard;
+  const action::Change change(_("Adding glyph"));
   auto* glyph = new krb::HeaderGlyph(name, GlyphIconMm);
   hdr.append(glyph);
   const gx::Rect& b = glyph->bounds();
@@ -148,8 +146,7 @@ void GlyphDropper::body_rock(krb::BodyRock& b)
   const double depth = b.scaler().from_mm(point.y);
   krb::RockRange* payload = rock_range_at(b, depth);
   if (!payload) return;
-  action::push_undo(_("adding glyph").ToStdWstring());
-  const action::ChangeGuard guard;
+  const action::Change change(_("adding glyph"));
   const gx::Range borders = payload->range()->borders();
   const double top = b.scaler().to_mm(borders.min);
   const double bottom = b.scaler().to_mm(borders.max);

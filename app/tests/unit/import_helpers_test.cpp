@@ -8,7 +8,7 @@
 #include <krb/rock/glyph.h>
 #include <krb/rock/rock.h>
 
-#include "dialog/import/utils.h"
+#include "dialog/table/utils.h"
 
 namespace {
 

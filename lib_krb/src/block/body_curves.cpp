@@ -2,7 +2,7 @@
 
 #include <io/translator.h>
 
-#include <krb/ranges/curve_range.h>
+#include <krb/range/curve_range.h>
 
 namespace krb {
 

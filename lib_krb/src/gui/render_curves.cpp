@@ -18,7 +18,7 @@
 #include <krb/curve/curve.h>
 #include <krb/curve/ruller.h>
 #include <krb/depth_mark.h>
-#include <krb/ranges/curve_range.h>
+#include <krb/range/curve_range.h>
 
 namespace krb::gui {
 

@@ -39,8 +39,7 @@ bool edit_coordinate(GuideHandler& handler, double gx::Guide::*coordinate)
   if (!std::isfinite(answer)) return false;
   if (!std::isnan(current) && std::abs(current - answer) < SameMm) return false;
   handler.working.*coordinate = answer;
-  action::push_undo(_("moving").ToStdWstring());
-  const action::ChangeGuard guard;
+  const action::Change change(_("moving"));
   gx::Guide* target = handler.guide();
   target->x = handler.working.x;
   target->y = handler.working.y;
@@ -90,8 +89,7 @@ bool GuideHandler::mouse(const Mouse& m)
 
 bool GuideHandler::commit()
 {
-  action::push_undo(_("moving").ToStdWstring());
-  const action::ChangeGuard guard;
+  const action::Change change(_("moving"));
   gx::Guide* g = guide();
   g->x = working.x;
   g->y = working.y;
@@ -115,8 +113,7 @@ bool CenterGuide::menu(Menu& m)
 bool GuideHandler::remove()
 {
   if (!guide()) return false;
-  action::push_undo(_("removing").ToStdWstring());
-  const action::ChangeGuard guard;
+  const action::Change change(_("removing"));
   gx::Guides& guides = editor->document->guides();
   guides.erase(guides.begin() + static_cast<std::ptrdiff_t>(index));
   // This handler runs still: the canvas releases it once the event is over.
@@ -128,8 +125,7 @@ void GuideHandler::set_pen(const gx::Pen& pen_)
 {
   gx::Guide* g = guide();
   if (!g) return;
-  action::push_undo(_("changing pen style").ToStdWstring());
-  const action::ChangeGuard guard;
+  const action::Change change(_("changing pen style"));
   g->pen = pen_;
   working.pen = doubled(*g).pen;
 }

@@ -59,8 +59,7 @@ bool BlockResizer::mouse(const Mouse& m)
       refresh();
       return true;
     case Mouse::LEFT_UP: {
-      action::push_undo(_("moving").ToStdWstring());
-      action::ChangeGuard guard;
+      const action::Change change(_("moving"));
       apply_bounds(resizer.resized);
       resizer.rect = resizer.resized = block->bounds();
       return true;
@@ -103,8 +102,7 @@ bool remove_block(DocumentEditor* editor, krb::Block* block)
 {
   krb::Block* const parent = block->parent();
   if (!parent) return false;
-  action::push_undo(_("removing").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("removing"));
   // The canvas first lets go of every handler that may point to the block.
   editor->canvas->set_handler(nullptr);
   parent->remove(parent->find(block));
@@ -159,8 +157,7 @@ bool ResizeHandler::menu(Menu& m)
 
 void ResizeHandler::set_font(const gx::Font& font)
 {
-  action::push_undo(_("changing font").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("changing font"));
   auto& formated = text->formated();
   if (formated.font.equal(font) && formated.width == -1) return;
   formated.font = font;

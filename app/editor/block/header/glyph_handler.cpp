@@ -61,14 +61,12 @@ bool BlockMover::mouse(const Mouse& m)
       refresh();
       return true;
     }
-    case Mouse::LEFT_UP:
+    case Mouse::LEFT_UP: {
       if (preview == block->bounds()) return true;
-      action::push_undo(_("moving").ToStdWstring());
-      {
-        action::ChangeGuard guard;
-        block->set_bounds(preview);
-      }
+      const action::Change change(_("moving"));
+      block->set_bounds(preview);
       return true;
+    }
     default:
       return false;
   }
@@ -102,8 +100,7 @@ bool MoveHandler::menu(Menu& m)
 
 void MoveHandler::set_font(const gx::Font& font)
 {
-  action::push_undo(_("changing font").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("changing font"));
   glyph->set_font(font);
   glyph->update();
 }
@@ -145,8 +142,7 @@ bool MoveHandler::menu(Menu& m)
 
 void MoveHandler::set_font(const gx::Font& font)
 {
-  action::push_undo(_("changing font").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("changing font"));
   legend->set_font(font);
   legend->set_group_font(font);
   legend->set_glyph_font(font);
@@ -172,8 +168,7 @@ bool GlyphHandler::remove()
 {
   krb::rock::Glyph* const glyph = rock_glyph();
   if (!glyph) return false;
-  action::push_undo(_("Changing glyph").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("Changing glyph"));
   glyph->set_legend(false);
   // The next layout rebuilds the legends without the item: the handler goes first.
   set_handler(nullptr);

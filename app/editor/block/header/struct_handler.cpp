@@ -148,8 +148,7 @@ bool GroupHandler::mouse(const Mouse& m)
     case Mouse::LEFT_UP: {
       const gx::Point2 d = offset;
       if (blocks.empty() || (gx::same(d.x, 0) && gx::same(d.y, 0))) return false;
-      action::push_undo(_("moving").ToStdWstring());
-      action::ChangeGuard guard;
+      const action::Change change(_("moving"));
       offset = {0.0, 0.0};
       for (krb::Block* block : blocks) {
         const gx::Rect& r = block->bounds();
@@ -165,8 +164,7 @@ bool GroupHandler::mouse(const Mouse& m)
 bool GroupHandler::remove()
 {
   if (blocks.empty()) return false;
-  action::push_undo(_("removing").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("removing"));
   // A hovering handler of the mode may point to one of the blocks.
   if (editor->canvas->mode) editor->canvas->mode->cancel();
   for (krb::Block* block : blocks)

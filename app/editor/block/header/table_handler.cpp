@@ -32,8 +32,7 @@ enum Id {
 
 void set_table_font(krb::HeaderTable& table, const gx::Font& font)
 {
-  action::push_undo(_("changing font").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("changing font"));
   table.set_font(font);
 }
 
@@ -167,8 +166,7 @@ bool EdgeHandler::mouse(const Mouse& m)
       const krb::Sizes s = resized_sizes();
       delta = 0.0;
       if (s.sizes == sizes().sizes) return true;
-      action::push_undo(_("moving").ToStdWstring());
-      action::ChangeGuard guard;
+      const action::Change change(_("moving"));
       sizes() = s;
       table->update();
       return true;

@@ -12,10 +12,10 @@
 #include <krb/block/body_table.h>
 #include <krb/block/body_text.h>
 #include <krb/curve/kinds.h>
+#include <krb/range/curve_range.h>
 #include <krb/range/payloads.h>
 #include <krb/range/rock_range.h>
 #include <krb/range/text_range.h>
-#include <krb/ranges/curve_range.h>
 
 namespace krb::fmt::txt {
 

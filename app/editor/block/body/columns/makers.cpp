@@ -4,10 +4,10 @@
 #include <krb/block/body_table.h>
 #include <krb/block/body_text.h>
 
-#include "editor/block/body/columns/rock/rock_handlers.h"
-#include "editor/block/body/columns/ruller/ruller_handlers.h"
-#include "editor/block/body/columns/table/table_handlers.h"
-#include "editor/block/body/columns/text/text_handlers.h"
+#include "editor/block/body/rock/rock_handlers.h"
+#include "editor/block/body/ruller/ruller_handlers.h"
+#include "editor/block/body/table/table_handlers.h"
+#include "editor/block/body/text/text_handlers.h"
 
 namespace editor::block::body::columns {
 

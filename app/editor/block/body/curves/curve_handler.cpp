@@ -111,8 +111,7 @@ bool CurveHandler::mouse(const Mouse& m)
       const bool moved = std::abs(dx) >= 0.001 && std::isfinite(position);
       dx = dy = 0;
       if (moved) {
-        action::push_undo_with_preset(_("moving").ToStdWstring(), *m_curve);
-        action::ChangeGuard guard;
+        const action::Change change(_("moving"), *m_curve);
         m_curve->set_position(position);
         m_curve->options().pos = position;
       }
@@ -171,8 +170,7 @@ void CurveHandler::cancel()
 
 void CurveHandler::set_pen(const gx::Pen& pen)
 {
-  action::push_undo_with_preset(_("changing pen style").ToStdWstring(), *m_curve);
-  action::ChangeGuard guard;
+  const action::Change change(_("changing pen style"), *m_curve);
   m_curve->set_pen(pen);
   m_curve->options().pen = pen;
 }

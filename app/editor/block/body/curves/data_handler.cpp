@@ -59,8 +59,7 @@ void add_mark(krb::BodyCurves& track, const gx::Point2& point)
   const gx::Range line = mark.extent();
   mark.set_extent({line.min + shift, line.max + shift});
   if (!action::edit_mark_text(mark, false)) return;
-  action::push_undo(_("adding mark").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("adding mark"));
   track.marks().push_back(mark);
 }
 
@@ -90,8 +89,7 @@ bool DataHandler::menu(Menu& m)
   if (m.item(IdAddMark, _("Add mark"), false)) add_mark(*t, m.point());
   m.separator();
   if (m.item(IdAutoArrange, _("Auto arrange"), false)) {
-    action::push_undo(_("arranging").ToStdWstring());
-    action::ChangeGuard guard;
+    const action::Change change(_("arranging"));
     t->arrange();
   }
   // The presets are settings, not the document: no step.
@@ -103,8 +101,7 @@ bool DataHandler::menu(Menu& m)
 
 void DataHandler::set_font(const gx::Font& font)
 {
-  action::push_undo(_("changing font").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("changing font"));
   track->ruller_style().font = font;
 }
 

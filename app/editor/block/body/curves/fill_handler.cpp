@@ -90,8 +90,7 @@ bool FillHandler::mouse(const Mouse& m)
 
 void FillHandler::set_brush(const gx::Brush& brush)
 {
-  action::push_undo(_("changing brush").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("changing brush"));
   if (m_hi)
     m_curve->set_hi_brush(brush);
   else
@@ -138,8 +137,7 @@ bool SeparatorHandler::mouse(const Mouse& m)
       const double fill = m_curve->fill_value();
       if (std::isnan(pending) && std::isnan(fill)) return false;
       if (std::abs(pending - fill) < 0.001) return false;
-      action::push_undo(_("moving").ToStdWstring());
-      action::ChangeGuard guard;
+      const action::Change change(_("moving"));
       m_curve->set_fill_value(pending);
       return true;
     }
@@ -150,8 +148,7 @@ bool SeparatorHandler::mouse(const Mouse& m)
 
 void SeparatorHandler::set_pen(const gx::Pen& pen)
 {
-  action::push_undo(_("changing pen style").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("changing pen style"));
   m_curve->set_fill_pen(pen);
 }
 

@@ -60,8 +60,7 @@ bool LabelHandler::mouse(const Mouse& m)
         const gx::Point2& stored = m_curve->label().position();
         const gx::Point2 position = snap_point({stored.x + dx, stored.y + dy});
         if (std::isfinite(position.x) && std::isfinite(position.y)) {
-          action::push_undo_with_preset(_("moving").ToStdWstring(), *m_curve);
-          action::ChangeGuard guard;
+          const action::Change change(_("moving"), *m_curve);
           m_curve->label().set_position(position);
           m_curve->options().label.pos = position;
         }
@@ -77,8 +76,7 @@ bool LabelHandler::mouse(const Mouse& m)
 bool LabelHandler::remove()
 {
   {
-    action::push_undo(_("removing").ToStdWstring());
-    action::ChangeGuard guard;
+    const action::Change change(_("removing"));
     m_curve->label().set_visible(false);
   }
   return set_handler(nullptr);

@@ -106,8 +106,7 @@ bool MarkHandler::mouse(const Mouse& m)
   switch (m.kind) {
     case Mouse::LEFT_UP:
       if (!preview.equal(*live)) {
-        action::push_undo(_("moving").ToStdWstring());
-        action::ChangeGuard guard;
+        const action::Change change(_("moving"));
         *live = preview;
       }
       return true;
@@ -127,8 +126,7 @@ bool MarkHandler::menu(Menu& m)
   if (krb::DepthMark* live = mark()) {
     const bool shown = live->show_depth();
     if (m.item(IdShowDepth, shown ? _("Hide depth") : _("Show depth"), false)) {
-      action::push_undo(_("changing mark").ToStdWstring());
-      action::ChangeGuard guard;
+      const action::Change change(_("changing mark"));
       live->set_show_depth(!shown);
       live->update(*track);
       preview = *live;
@@ -145,8 +143,7 @@ bool MarkHandler::remove()
   DocumentEditor* const e = editor;
   krb::BodyCurves* const t = track;
   {
-    action::push_undo(_("removing").ToStdWstring());
-    action::ChangeGuard guard;
+    const action::Change change(_("removing"));
     t->marks().erase(t->marks().begin() + static_cast<std::ptrdiff_t>(index));
   }
   return set_handler(new DataHandler(e, t));
@@ -156,8 +153,7 @@ void MarkHandler::set_font(const gx::Font& font)
 {
   krb::DepthMark* live = mark();
   if (!live) return;
-  action::push_undo(_("changing font").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("changing font"));
   live->set_font(font);
   preview.set_font(font);
 }
@@ -172,8 +168,7 @@ void MarkHandler::set_pen(const gx::Pen& pen)
 {
   krb::DepthMark* live = mark();
   if (!live) return;
-  action::push_undo(_("changing pen style").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("changing pen style"));
   live->set_pen(pen);
   preview.set_pen(pen);
 }

@@ -8,7 +8,7 @@
 #include <gx/gui/graphics.h>
 #include <krb/block/body_curves.h>
 #include <krb/gui/render.h>
-#include <krb/ranges/curve_range.h>
+#include <krb/range/curve_range.h>
 
 #include "action/curves.h"
 #include "action/undo.h"
@@ -70,8 +70,7 @@ bool RangeHandler::menu(Menu& m)
 
 void RangeHandler::set_brush(const gx::Brush& brush)
 {
-  action::push_undo(_("changing brush").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("changing brush"));
   krb::CurveRange* data = payload(*range);
   if (!data) {
     data = new krb::CurveRange;
@@ -113,8 +112,7 @@ bool TitleHandler::mouse(const Mouse& m)
       krb::CurveRange* data = payload(*range);
       const bool moved = std::abs(offset.x) >= 0.001 || std::abs(offset.y) >= 0.001;
       if (data && moved && std::isfinite(offset.x) && std::isfinite(offset.y)) {
-        action::push_undo(_("moving").ToStdWstring());
-        action::ChangeGuard guard;
+        const action::Change change(_("moving"));
         const gx::Point2& o = data->offset();
         data->set_offset({o.x + offset.x, o.y + offset.y});
       }

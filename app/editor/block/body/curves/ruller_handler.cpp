@@ -88,8 +88,7 @@ bool RullerHandler::mouse(const Mouse& m)
         const gx::Point2& p = r->position();
         const gx::Point2 position = snap_point({p.x + dx, p.y + dy});
         if (std::isfinite(position.x) && std::isfinite(position.y)) {
-          action::push_undo(_("moving").ToStdWstring());
-          action::ChangeGuard guard;
+          const action::Change change(_("moving"));
           r->set_position(position);
         }
       }
@@ -186,8 +185,7 @@ bool ClassicRullerMarkHandler::mouse(const Mouse& m)
     }
     case Mouse::LEFT_UP:
       if (first != r.marks().min || second != r.marks().max) {
-        action::push_undo_with_preset(_("moving").ToStdWstring(), *m_curve);
-        action::ChangeGuard guard;
+        const action::Change change(_("moving"), *m_curve);
         if (second > first) r.set_marks({first, second});
         m_curve->options().ruller.marks = {first, second};
       }

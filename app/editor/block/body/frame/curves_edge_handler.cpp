@@ -71,8 +71,7 @@ bool CurvesEdgeHandler::mouse(const Mouse& m)
     }
     case Mouse::LEFT_UP:
       if (std::abs(m_depth - m_edge->value()) >= Same) {
-        action::push_undo(_("moving").ToStdWstring());
-        const action::ChangeGuard guard;
+        const action::Change change(_("moving"));
         m_edge->set_value(m_depth);
       }
       return true;
@@ -97,8 +96,7 @@ bool CurvesEdgeHandler::menu(Menu& m)
 
 bool CurvesEdgeHandler::remove()
 {
-  action::push_undo(_("removing").ToStdWstring());
-  const action::ChangeGuard guard;
+  const action::Change change(_("removing"));
   m_curves->ranges().remove(m_edge);
   return true;
 }
@@ -112,8 +110,7 @@ const gx::Pen& CurvesEdgeHandler::pen()
 
 void CurvesEdgeHandler::set_pen(const gx::Pen& pen)
 {
-  action::push_undo(_("changing pen style").ToStdWstring());
-  const action::ChangeGuard guard;
+  const action::Change change(_("changing pen style"));
   if (auto* own = dynamic_cast<krb::PenEdge*>(m_edge->data()))
     own->set_pen(pen);
   else
@@ -129,8 +126,7 @@ const gx::Font& CurvesEdgeHandler::font()
 void CurvesEdgeHandler::set_font(const gx::Font& font)
 {
   if (auto* track = dynamic_cast<FontHandler*>(m_track.get())) return track->set_font(font);
-  action::push_undo(_("changing font").ToStdWstring());
-  const action::ChangeGuard guard;
+  const action::Change change(_("changing font"));
   m_curves->ruller_style().font = font;
 }
 

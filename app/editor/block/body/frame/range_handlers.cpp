@@ -80,8 +80,7 @@ gx::floating::Edge* EdgeAppender::add_edge(const double depth)
   krb::BodyRanges& track = *m_track;
   gx::floating::Ranges& chain = track.ranges();
   const gx::Range extent = track.scaler().range();
-  action::push_undo(_("adding edge").ToStdWstring());
-  const action::ChangeGuard guard;
+  const action::Change change(_("adding edge"));
   if (!chain.first_edge()) chain.insert(extent, gx::Range::EMPTY, nullptr);
   // The chain's ends reach out to the pressed depth; an end already there stays.
   if (chain.first_edge()->value() > depth && !chain.find_edge_value(extent.min, Same))
@@ -135,8 +134,7 @@ bool EdgeHandler::mouse(const Mouse& m)
     }
     case Mouse::LEFT_UP:
       if (!gx::same(m_depth, m_edge->value(), Same) && std::isfinite(m_depth)) {
-        action::push_undo(_("moving").ToStdWstring());
-        const action::ChangeGuard guard;
+        const action::Change change(_("moving"));
         m_edge->set_value(m_depth);
       }
       return true;
@@ -147,8 +145,7 @@ bool EdgeHandler::mouse(const Mouse& m)
 
 bool EdgeHandler::remove()
 {
-  action::push_undo(_("removing").ToStdWstring());
-  const action::ChangeGuard guard;
+  const action::Change change(_("removing"));
   m_track->ranges().remove(m_edge);
   return true;
 }
@@ -181,8 +178,7 @@ bool VisibleEdgeHandler::mouse(const Mouse& m)
       refresh();
       return true;
     case Mouse::LEFT_UP: {
-      action::push_undo(_("moving").ToStdWstring());
-      const action::ChangeGuard guard;
+      const action::Change change(_("moving"));
       const double delta = drag_depth() - m_edge->value();
       m_offset = 0.0;
       // A depth axis without a scale gives no position to keep.
@@ -198,8 +194,7 @@ bool VisibleEdgeHandler::remove()
 {
   krb::BodyRanges* const track = m_track;
   gx::floating::Edge* const edge = m_edge;
-  action::push_undo(_("removing").ToStdWstring());
-  const action::ChangeGuard guard;
+  const action::Change change(_("removing"));
   set_handler(nullptr);
   track->ranges().remove(edge);
   return true;
@@ -218,8 +213,7 @@ bool RangesMoveHandler::menu(Menu& m)
   // "Remove" ran: this handler is gone.
   if (MoveBlockHandler::menu(m)) return true;
   if (m.item(IdShowEdges, _("Show edges"), m_ranges->show_edges())) {
-    action::push_undo(_("edges visibility").ToStdWstring());
-    const action::ChangeGuard guard;
+    const action::Change change(_("edges visibility"));
     m_ranges->set_show_edges(!m_ranges->show_edges());
   }
   return true;

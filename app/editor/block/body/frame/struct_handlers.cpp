@@ -103,8 +103,7 @@ bool StructBaseHandler::remove()
   krb::Block* const parent = target->parent();
   if (!parent) return false;
   Canvas* const canvas = editor->canvas;
-  action::push_undo(_("removing").ToStdWstring());
-  const action::ChangeGuard guard;
+  const action::Change change(_("removing"));
   // Nothing may point into the block when it goes; this handler may go with the call.
   canvas->set_handler(nullptr);
   parent->remove(parent->find(target));
@@ -148,8 +147,7 @@ double MoveBlockHandler::target(const Mouse& m, const bool commit)
   }
   if (!commit) return at;
 
-  action::push_undo(_("moving").ToStdWstring());
-  const action::ChangeGuard guard;
+  const action::Change change(_("moving"));
   std::unique_ptr<krb::Block> moved = body->release(body->find(m_track));
   body->insert(before ? body->find(before) : body->end(), std::move(moved));
   return at;
@@ -232,8 +230,7 @@ bool ResizeBlockHandler::mouse(const Mouse& m)
       return true;
     case Mouse::LEFT_UP:
       if (m_width > 0 && std::isfinite(m_width) && !gx::same(m_width, m_track->size(), Same)) {
-        action::push_undo(_("moving").ToStdWstring());
-        const action::ChangeGuard guard;
+        const action::Change change(_("moving"));
         m_track->set_size(m_width);
       }
       m_width = m_track->size();
@@ -300,8 +297,7 @@ bool MoveSubBlockHandler::mouse(const Mouse& m)
       return true;
     }
     case Mouse::LEFT_UP: {
-      action::push_undo(_("moving").ToStdWstring());
-      const action::ChangeGuard guard;
+      const action::Change change(_("moving"));
       block->set_bounds(m_bounds);
       return true;
     }

@@ -79,8 +79,7 @@ bool EditHandler::menu(Menu& m)
 
 void EditHandler::set_pen(const gx::Pen& pen)
 {
-  action::push_undo(_("changing pen style").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("changing pen style"));
   graphics->set_pen(pen);
   gx::shape2::set_pen(graphics->shapes(), pen, true);
 }
@@ -92,8 +91,7 @@ const gx::Pen& EditHandler::pen()
 
 void EditHandler::set_font(const gx::Font& font)
 {
-  action::push_undo(_("changing font").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("changing font"));
   graphics->set_font(font);
   gx::shape2::set_font(graphics->shapes(), font, true);
 }
@@ -108,8 +106,7 @@ bool add_text(DocumentEditor* editor, krb::BodyGraphics* block, const gx::Point2
   if (!block->bounds().contains(point)) return false;
   const std::wstring answer = dialog::ask_text(std::wstring(), _("Enter text"));
   if (answer.empty()) return false;
-  action::push_undo(_("adding text").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("adding text"));
   auto text = std::make_unique<gx::shape2::Text>(block->shape_scaler().to_local(point), answer,
                                                  block->font());
   text->calc_bounds();
@@ -157,8 +154,7 @@ bool ArrowAppender::mouse(const Mouse& m)
       return true;
     case Mouse::LEFT_UP: {
       if (!preview || same_point(p0, p1)) return true;
-      action::push_undo(_("adding").ToStdWstring());
-      action::ChangeGuard guard;
+      const action::Change change(_("adding"));
       std::unique_ptr<gx::shape2::Shape> copy = preview->clone();
       auto* arrow = static_cast<gx::shape2::Arrow*>(copy.get());
       graphics->shapes().push_back(std::move(copy));
@@ -247,8 +243,7 @@ void LineAppender::add_point(const gx::Point2& p)
 void LineAppender::finish()
 {
   if (points.size() < 2) return;
-  action::push_undo(_("adding line").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("adding line"));
   auto line = std::make_unique<gx::shape2::Polyline>(graphics->shape_scaler().to_local(points),
                                                      false, false, graphics->pen(),
                                                      gx::Brush(gx::Color(0), 1));

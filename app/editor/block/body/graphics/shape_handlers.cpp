@@ -69,8 +69,7 @@ bool ShapeHandler::remove_shape()
   gx::shape2::Group& group = graphics->shapes();
   // A shape held deeper than the top level is not erased from the top-level group.
   if (group.find(*shape) == group.end()) return false;
-  action::push_undo(_("Removing").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("Removing"));
   group.extract(*shape).reset();
   group.calc_bounds();
   return set_handler(new EditHandler(editor, graphics));
@@ -86,8 +85,7 @@ LineHandler::LineHandler(DocumentEditor* editor, krb::BodyGraphics* block,
 
 void LineHandler::set_pen(const gx::Pen& pen)
 {
-  action::push_undo(_("changing pen style").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("changing pen style"));
   line->pen = pen;
 }
 
@@ -134,8 +132,7 @@ bool ArrowHandler::mouse(const Mouse& m)
       const gx::Point2 start = scaler.to_local(preview.a);
       const gx::Point2 stop = scaler.to_local(preview.b);
       if (same_point(start, arrow->start) && same_point(stop, arrow->stop)) return false;
-      action::push_undo(_("moving").ToStdWstring());
-      action::ChangeGuard guard;
+      const action::Change change(_("moving"));
       arrow->start = start;
       arrow->stop = stop;
       arrow->calc_bounds();
@@ -205,8 +202,7 @@ bool BoundsMover::mouse(BlockHandler& h, const Handler::Mouse& m, Commit&& commi
       if (same_value(a.x, b.x) && same_value(a.y, b.y) && same_value(a.w, b.w) &&
           same_value(a.h, b.h))
         return true;
-      action::push_undo(_("moving").ToStdWstring());
-      action::ChangeGuard guard;
+      const action::Change change(_("moving"));
       const gx::Rect now = commit(resizer.resized);
       resizer.rect = now;
       resizer.resized = now;
@@ -241,8 +237,7 @@ bool GroupHandler::mouse(const Mouse& m)
 
 void GroupHandler::set_pen(const gx::Pen& pen)
 {
-  action::push_undo(_("changing pen style").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("changing pen style"));
   gx::shape2::set_pen(*group, pen, true);
 }
 
@@ -352,8 +347,7 @@ bool SegmentHandler::mouse(const Mouse& m)
           now.size() == working.size() &&
           std::equal(now.begin(), now.end(), working.begin(), same_point);
       if (unchanged) return true;
-      action::push_undo(_("moving").ToStdWstring());
-      action::ChangeGuard guard;
+      const action::Change change(_("moving"));
       polyline->set_points(working);
       return true;
     }
@@ -400,8 +394,7 @@ bool TextHandler::mouse(const Mouse& m)
       if (std::abs(offset.x) < SameTolerance && std::abs(offset.y) < SameTolerance) return true;
       const krb::BodyGraphics::Scaler& scaler = graphics->shape_scaler();
       const gx::Point2 anchor = scaler.to_global(text->position);
-      action::push_undo(_("moving").ToStdWstring());
-      action::ChangeGuard guard;
+      const action::Change change(_("moving"));
       text->position = scaler.to_local({anchor.x + offset.x, anchor.y + offset.y});
       text->calc_bounds();
       offset = {0, 0};
@@ -414,8 +407,7 @@ bool TextHandler::mouse(const Mouse& m)
 
 void TextHandler::set_font(const gx::Font& font)
 {
-  action::push_undo(_("changing font").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("changing font"));
   text->font = font;
   text->calc_bounds();
 }
@@ -430,8 +422,7 @@ bool TextHandler::edit_text()
   const std::wstring s = dialog::ask_text(text->text, _("Enter text"));
   // Cancel gives the wording back; a text is never emptied by editing.
   if (s == text->text || s.empty()) return false;
-  action::push_undo(_("changing text").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("changing text"));
   text->text = s;
   text->calc_bounds();
   return true;
@@ -479,8 +470,7 @@ bool VertexHandler::mouse(const Mouse& m)
         changed = true;
       }
       if (!changed) return true;
-      action::push_undo(_("moving").ToStdWstring());
-      action::ChangeGuard guard;
+      const action::Change change(_("moving"));
       polyline->set_points(points);
       return true;
     }
@@ -494,8 +484,7 @@ void VertexHandler::set_vertex_depth(double depth)
   gx::Points2 points = polyline->points();
   if (index < 0 || static_cast<std::size_t>(index) >= points.size()) return;
   points[static_cast<std::size_t>(index)].y = depth;
-  action::push_undo(_("moving").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("moving"));
   polyline->set_points(points);
   page_points = graphics->shape_scaler().to_global(polyline->points());
 }
@@ -513,8 +502,7 @@ bool VertexHandler::remove_vertex()
   if (points.size() < 3 || index < 0 || static_cast<std::size_t>(index) >= points.size())
     return false;
   points.erase(points.begin() + index);
-  action::push_undo(_("removing").ToStdWstring());
-  action::ChangeGuard guard;
+  const action::Change change(_("removing"));
   polyline->set_points(points);
   return set_handler(new SegmentHandler(editor, graphics, polyline, 0));
 }

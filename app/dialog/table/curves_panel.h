@@ -1,0 +1,82 @@
+#pragma once
+// The mapping panel for curves tracks: the value columns of the source become curves, as
+// diagrams along one depth column (a constant step gives step diagrams, any other spacing
+// depth/value diagrams) or as histograms over from/to pairs. The preview grid shows exactly
+// what is imported and marks what prevents it.
+
+#include <vector>
+
+#include <wx/panel.h>
+
+#include "dialog/table/import_panel.h"
+#include "dialog/table/utils.h"
+
+class wxCheckBox;
+class wxCheckListBox;
+class wxRadioBox;
+
+namespace krb {
+class BodyCurves;
+}
+
+namespace ctrl {
+class Grid;
+}
+
+namespace dialog::table {
+
+class BodyCurvesPanelTemplate : public wxPanel {
+ public:
+  BodyCurvesPanelTemplate(wxWindow* parent, wxWindowID id);
+  ~BodyCurvesPanelTemplate() override;
+
+ protected:
+  virtual void on_load_changed(wxCommandEvent& event) = 0;
+  virtual void on_column_checked(wxCommandEvent& event) = 0;
+
+  ctrl::Grid* m_grid;
+  wxCheckBox* m_add_data;     // "Add to existing data"
+  wxRadioBox* m_load;         // "Load": 0 "Diagrams", 1 "Histograms"
+  wxCheckListBox* m_columns;  // the value columns that become curves
+
+ private:
+  void load_changed(wxCommandEvent& event) { on_load_changed(event); }
+  void column_checked(wxCommandEvent& event) { on_column_checked(event); }
+};
+
+class BodyCurvesPanel : public BodyCurvesPanelTemplate, public ImportBlockPanel {
+ public:
+  // The block is not owned and outlives the dialog.
+  BodyCurvesPanel(wxWindow* parent, wxWindowID id, krb::BodyCurves* block);
+
+  void set_table(const krb::Table& table) override;
+  void lend_table(const krb::Table& table) override;
+  bool is_valid() const override { return m_valid; }
+  void import_table() override;
+
+  // The depth step of the preview for diagrams: NaN unless every difference is within
+  // 0.001 of the first one (and for fewer than 2 rows).
+  double depth_step() const;
+
+  ctrl::Grid* grid() const { return m_grid; }
+
+ protected:
+  void on_load_changed(wxCommandEvent& event) override;
+  void on_column_checked(wxCommandEvent& event) override;
+
+ private:
+  // The numbers of a grid column, NaN for other cells.
+  std::vector<double> column_numbers(int column) const;
+  static double depth_step(const std::vector<double>& depths);
+  // Previews m_source as set_table or lend_table left it.
+  void show_source();
+  void fill_column_list();
+  void fill_grid();
+  void validate();
+
+  krb::BodyCurves* m_block;
+  DepthTable m_source;  // its ranges flag is the chosen mode (true: histograms)
+  bool m_valid = false;
+};
+
+}  // namespace dialog::table
