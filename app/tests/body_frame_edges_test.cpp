@@ -29,6 +29,7 @@
 #include "editor/block/body/frame/steps.h"
 #include "editor/block/body/handlers.h"
 #include "editor/block/mode/mode.h"
+#include "harness/held_motion.h"
 
 namespace {
 
@@ -362,7 +363,7 @@ class PointerEdge : public BodyEdges {
     gui_test::process_events();
     for (int i = 1; i <= 4; ++i) {
       pointer.MouseMove(screen(from + (to - from) * i / 4));
-      gui_test::process_events();
+      gui_test::release_held_motion(canvas());
     }
     pointer.MouseUp();
     gui_test::process_events();

@@ -91,7 +91,12 @@ ClipboardOwner clipboard_owner()
 bool wait_until_clipboard_taken()
 {
   // The server tells the owner that it lost the selection: that notice wakes the wait.
-  return wait_until([] { return clipboard_owner() == ClipboardOwner::another_program; });
+  if (!wait_until([] { return clipboard_owner() == ClipboardOwner::another_program; }))
+    return false;
+  // The notice came before the server's answer that another program owns it: handled now,
+  // the toolkit no longer answers a read from its own copy.
+  process_events();
+  return true;
 }
 
 }  // namespace gui_test
