@@ -31,7 +31,6 @@
 #include "tool/mode/document_toolbar.h"
 #include "tool/pen_toolbar.h"
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(MainForm, MainFormTemplate)
   EVT_UPDATE_UI(wxID_ANY, MainForm::on_update_ui)
   EVT_MENU(ID_SPLIT_DOCUMENT, MainForm::on_posted_command)
@@ -40,9 +39,8 @@ wxBEGIN_EVENT_TABLE(MainForm, MainFormTemplate)
   EVT_COMMAND(wxID_ANY, EVT_REFRESH_FRAME, MainForm::on_refresh_frame)
   EVT_COMMAND(wxID_ANY, EVT_HANDLER_CHANGED, MainForm::on_handler_changed)
 wxEND_EVENT_TABLE()
-    // clang-format on
 
-    MainForm::MainForm()
+MainForm::MainForm()
     : MainFormTemplate(nullptr, wxID_ANY, _("Kerrin 2"), wxDefaultPosition, wxSize(620, 496),
                        wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL),
       status_bar(new ctrl::StatusBar(this, wxID_ANY, wxSTB_DEFAULT_STYLE, wxStatusBarNameStr)),

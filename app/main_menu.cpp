@@ -27,14 +27,12 @@
 #include "tool/mode/document_toolbar.h"
 #include "tool/pen_toolbar.h"
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(MainMenu, wxMenuBar)
   EVT_UPDATE_UI(wxID_ANY, MainMenu::on_update_ui)
   EVT_MENU(wxID_ANY, MainMenu::on_menu)
 wxEND_EVENT_TABLE()
-    // clang-format on
 
-    void Menu::append(const int id, const wxString& label, const IconId icon, const wxItemKind kind)
+void Menu::append(const int id, const wxString& label, const IconId icon, const wxItemKind kind)
 {
   auto* item = new wxMenuItem(this, id, label, wxString(), kind);
   if (kind != wxITEM_CHECK) item->SetBitmap(icons().get(icon));

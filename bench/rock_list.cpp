@@ -67,8 +67,8 @@ std::unique_ptr<krb::rock::Rock> catalogue()
   const auto bytes = testing_support::read_file<std::vector<unsigned char>>(
       testing_support::source_dir() / "lib_gx/tests/fixtures/picture.emf");
   for (int i = 0; i < 50; ++i) {
-    auto glyph =
-        std::make_unique<krb::rock::EmfGlyph>(L"EMF " + std::to_wstring(i), bytes.data(), bytes.size());
+    auto glyph = std::make_unique<krb::rock::EmfGlyph>(L"EMF " + std::to_wstring(i), bytes.data(),
+                                                       bytes.size());
     glyph->set_count(1 + i % 4);
     glyph->set_style(i % 2 ? krb::rock::ImageGlyph::Style::grid
                            : krb::rock::ImageGlyph::Style::chess0);

@@ -11,6 +11,8 @@ PACKAGES=(
   build-essential g++ cmake ninja-build pkg-config ccache git
   # the fuzz build: clang with libFuzzer
   clang libclang-rt-14-dev
+  # the layout check: the formatter of the same release, since another lays code out differently
+  clang-format-14
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # libraries

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds everything and runs every test:
+#  0. the layout: clang-format-14 over every tracked C++ file (.clang-format);
 #  1. the normal build (build/), all tests;
 #  2. a sanitizer build (build-asan/), AddressSanitizer (leaks included) and
 #     UndefinedBehaviorSanitizer: the libraries and their tests, the program and the GUI tests
@@ -17,6 +18,9 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 
 bash scripts/install-deps.sh
+
+# The layout first: a formatting slip fails in seconds, not after the builds.
+git ls-files -z '*.cpp' '*.h' '*.hpp' '*.cc' | xargs -0 clang-format-14 --dry-run -Werror
 
 export CCACHE_BASEDIR="$root"
 # Each CI run builds in a fresh clone: do not key the cache on the build folder's path.

@@ -42,8 +42,8 @@ void rename_rock_group(krb::rock::Group& group)
 void remove_rock_group(krb::rock::Group& group)
 {
   const wxString question = io::Str::format(
-      _("Are you really want to delete group '%s' with %d rock codes?").ToStdWstring(), group.name(),
-      group.count());
+      _("Are you really want to delete group '%s' with %d rock codes?").ToStdWstring(),
+      group.name(), group.count());
   if (!dialog::ask_yes_no(question, _("Confirm"))) return;
   const Change change(_("removing"));
   group.rock().remove(group);

@@ -68,12 +68,10 @@ std::vector<GuideTick> guide_ticks(double view_start, double view_length, double
   return ticks;
 }
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(GuideBar, wxPanel)
   EVT_PAINT(GuideBar::on_paint)
   EVT_LEFT_DOWN(GuideBar::on_left_down)
-wxEND_EVENT_TABLE();  // the semicolon ends the table for the formatter
-// clang-format on
+wxEND_EVENT_TABLE()
 
 GuideBar::GuideBar(wxWindow* parent, bool vertical)
     : wxPanel(parent, wxID_ANY),
@@ -151,12 +149,10 @@ void GuideBar::on_left_down(wxMouseEvent&)
   start_guide_drag(this, m_vertical ? L"V" : L"H");
 }
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(GuidePoint, wxPanel)
   EVT_PAINT(GuidePoint::on_paint)
   EVT_LEFT_DOWN(GuidePoint::on_left_down)
-wxEND_EVENT_TABLE();  // the semicolon ends the table for the formatter
-// clang-format on
+wxEND_EVENT_TABLE()
 
 GuidePoint::GuidePoint(wxWindow* parent) : wxPanel(parent, wxID_ANY)
 {

@@ -48,14 +48,12 @@ wxDragResult VListBox::DropTarget::OnData(const wxCoord x, const wxCoord y,
 
 // ---- VListBox ----
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(VListBox, wxVListBox)
   EVT_LEFT_DOWN(VListBox::on_left_down_event)
   EVT_RIGHT_DOWN(VListBox::on_right_down_event)
   EVT_KEY_UP(VListBox::on_key_up_event)
   EVT_LEFT_DCLICK(VListBox::on_double_click_event)
-wxEND_EVENT_TABLE();
-// clang-format on
+wxEND_EVENT_TABLE()
 
 VListBox::VListBox(wxWindow* parent, const wxWindowID id, const wxPoint& pos, const wxSize& size,
                    int /*n*/, const wxString /*choices*/[], const long style)
@@ -186,11 +184,9 @@ void VListBox::on_double_click_event(wxMouseEvent& event)
 
 // ---- VListBox2 ----
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(VListBox2, wxVListBox)
   EVT_LEFT_UP(VListBox2::on_left_up_event)
-wxEND_EVENT_TABLE();
-// clang-format on
+wxEND_EVENT_TABLE()
 
 VListBox2::VListBox2(wxWindow* parent, const wxWindowID id, const wxPoint& pos, const wxSize& size,
                      const long style)

@@ -48,10 +48,11 @@ StatsDlgTemplate::StatsDlgTemplate(wxWindow* parent, const wxWindowID id, const 
   Centre(wxBOTH);
 }
 
-wxBEGIN_EVENT_TABLE(StatsDlg, StatsDlgTemplate) EVT_GRID_CELL_CHANGED(StatsDlg::on_cell_changed)
-    wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(StatsDlg, StatsDlgTemplate)
+  EVT_GRID_CELL_CHANGED(StatsDlg::on_cell_changed)
+wxEND_EVENT_TABLE()
 
-        StatsDlg::StatsDlg(const krb::BodyCurves::Curves& curves)
+StatsDlg::StatsDlg(const krb::BodyCurves::Curves& curves)
     : StatsDlgTemplate(nullptr, wxID_ANY, _("Export columns"))
 {
   std::vector<std::wstring> names;

@@ -55,7 +55,6 @@ class Canvas::Dispatch {
   Canvas& m_canvas;
 };
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(Canvas, wxPanel)
   EVT_PAINT(Canvas::on_paint)
   EVT_SIZE(Canvas::on_size)
@@ -64,9 +63,8 @@ wxBEGIN_EVENT_TABLE(Canvas, wxPanel)
   EVT_MENU(wxID_ANY, Canvas::on_menu)
   EVT_KEY_UP(Canvas::on_key_up)
 wxEND_EVENT_TABLE()
-    // clang-format on
 
-    Canvas::Canvas(wxWindow* parent, ViewPainter* painter_)
+Canvas::Canvas(wxWindow* parent, ViewPainter* painter_)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxTAB_TRAVERSAL,
               wxS("panel")),
       painter(painter_),

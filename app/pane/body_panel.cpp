@@ -129,10 +129,11 @@ const wxBitmap& BodyPanelTemplate::ruler_bitmap()
 
 // --- The panel ---------------------------------------------------------------------------
 
-wxBEGIN_EVENT_TABLE(BodyPanel, BodyPanelTemplate) EVT_MENU(wxID_ANY, BodyPanel::on_menu)
-    wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(BodyPanel, BodyPanelTemplate)
+  EVT_MENU(wxID_ANY, BodyPanel::on_menu)
+wxEND_EVENT_TABLE()
 
-        BodyPanel::BodyPanel(wxWindow* parent, krb::Body* body_)
+BodyPanel::BodyPanel(wxWindow* parent, krb::Body* body_)
     : BodyPanelTemplate(parent, wxID_ANY, wxDefaultPosition, wxSize(-1, -1), wxTAB_TRAVERSAL,
                         wxString()),
       body(body_)

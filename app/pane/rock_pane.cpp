@@ -36,8 +36,8 @@ RockPanelTemplate::RockPanelTemplate(wxWindow* parent, const wxWindowID id, cons
     : wxPanel(parent, id, pos, size, style, wxEmptyString)
 {
   auto* sizer = new wxBoxSizer(wxVERTICAL);
-  m_toolbar = new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                               wxAUI_TB_HORZ_LAYOUT);
+  m_toolbar =
+      new wxAuiToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_TB_HORZ_LAYOUT);
   m_toolbar->AddTool(RockPane::ID_IMPORT_ROCKS, _("Import rocks"), import_picture(),
                      _("Import rocks"), wxITEM_NORMAL);
   m_toolbar->AddTool(RockPane::ID_EXPORT_ROCKS, _("Export rocks"), export_picture(),
@@ -52,11 +52,9 @@ RockPanelTemplate::RockPanelTemplate(wxWindow* parent, const wxWindowID id, cons
   Layout();
 }
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(RockPane, RockPanelTemplate)
   EVT_AUITOOLBAR_TOOL_DROPDOWN(wxID_ANY, RockPane::on_tool_dropdown)
-wxEND_EVENT_TABLE();
-// clang-format on
+wxEND_EVENT_TABLE()
 
 RockPane::RockPane(wxWindow* parent, const wxWindowID id, const wxPoint& pos, const wxSize& size,
                    const long style)

@@ -35,7 +35,7 @@ StatsPanelTemplate::StatsPanelTemplate(wxWindow* parent, const wxWindowID id, co
   m_grid->EnableDragColMove(false);
   m_grid->EnableDragColSize(true);
   m_grid->SetColLabelSize(30);
-  const wxString labels[Columns] = {_("Min"),   _("Max"),     _("Mean"),
+  const wxString labels[Columns] = {_("Min"),   _("Max"),    _("Mean"),
                                     _("Sigma"), _("Median"), _("Mode")};
   for (int c = 0; c < Columns; ++c) m_grid->SetColLabelValue(c, labels[c]);
   m_grid->SetColLabelAlignment(wxALIGN_CENTRE, wxALIGN_CENTRE);

@@ -16,8 +16,8 @@
 #include "data/clipboard.h"
 #include "editor/block/block_handler.h"
 #include "editor/block/document_editor.h"
-#include "handler_gestures.h"
 #include "editor/canvas.h"
+#include "handler_gestures.h"
 #include "harness/answers.h"
 
 namespace columns_test {

@@ -20,9 +20,9 @@
 
 #include "command_steps.h"
 #include "editor/block/document_editor.h"
-#include "handler_gestures.h"
 #include "editor/canvas.h"
 #include "editor/handler.h"
+#include "handler_gestures.h"
 
 namespace curves_test {
 

@@ -306,7 +306,7 @@ TEST_F(CurvesTrackTest, TrackMenusListTheirItemsWithPasteOnlyForClipboardText)
   EXPECT_EQ(popup(new curves::DataHandler(&editor(), &track()), 0), track_menu(false));
   const std::vector<std::string> curve_items = {
       "-",          "6006 Add classic ruler", "6007 Add no zero ruler",
-      "-",          "6009 Shift depth",        "-",
+      "-",          "6009 Shift depth",       "-",
       "6010 Remove"};
   EXPECT_EQ(popup(new curves::CurveHandler(&editor(), &track(), &c), 0),
             track_menu(false) + curve_items);

@@ -36,7 +36,7 @@ std::unique_ptr<krb::EmptyBlock> named(const wchar_t* name)
 
 const std::vector<Item> add_items{{6999, "Add text", false},       {7000, "Add table", false},
                                   {7001, "Add curves", false},     {7002, "Add rock", false},
-                                  {7003, "Add ruler", false},     {7004, "Add graphics", false},
+                                  {7003, "Add ruler", false},      {7004, "Add graphics", false},
                                   {7005, "Add empty block", false}};
 
 std::vector<Item> own_items(bool border)

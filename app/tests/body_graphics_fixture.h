@@ -21,8 +21,8 @@
 #include "command_steps.h"
 #include "editor/block/body/graphics/handlers.h"
 #include "editor/block/document_editor.h"
-#include "handler_gestures.h"
 #include "editor/canvas.h"
+#include "handler_gestures.h"
 
 namespace graphics_test {
 
@@ -91,8 +91,8 @@ class GraphicsTest : public command_test::StepsTest {
   }
   gx::shape2::Polyline& put_line(const gx::Points2& points, bool closed = false)
   {
-    return put(std::make_unique<gx::shape2::Polyline>(points, closed, false, pen_of(gx::Color::BLACK),
-                                                      gx::Brush(gx::Color::BLACK, 1)));
+    return put(std::make_unique<gx::shape2::Polyline>(
+        points, closed, false, pen_of(gx::Color::BLACK), gx::Brush(gx::Color::BLACK, 1)));
   }
   gx::shape2::Arrow& put_arrow(const gx::Point2& a, const gx::Point2& b)
   {
@@ -100,7 +100,8 @@ class GraphicsTest : public command_test::StepsTest {
   }
   gx::shape2::Rect& put_rect(const gx::Rect& r)
   {
-    return put(std::make_unique<gx::shape2::Rect>(r, pen_of(gx::Color::BLACK), gx::Brush(gx::Color::BLACK, 1)));
+    return put(std::make_unique<gx::shape2::Rect>(r, pen_of(gx::Color::BLACK),
+                                                  gx::Brush(gx::Color::BLACK, 1)));
   }
   gx::shape2::Text& put_text(const gx::Point2& p, const std::wstring& s, int align_x = 0,
                              int align_y = 0)

@@ -78,8 +78,7 @@ class GraphicsFrame : public gui_test::DocumentFrameTest {
   const gx::shape2::Polyline* line()
   {
     const auto& members = track().shapes().members();
-    return members.empty() ? nullptr
-                           : dynamic_cast<const gx::shape2::Polyline*>(members[0].get());
+    return members.empty() ? nullptr : dynamic_cast<const gx::shape2::Polyline*>(members[0].get());
   }
 
   wxUIActionSimulator mouse;
@@ -105,8 +104,8 @@ TEST_F(GraphicsFrame, AddLineByClicksThenAVertexDragIsUndoneByCtrlZ)
   EXPECT_EQ(action::undo_name(), L"adding line");
   ASSERT_NE(line(), nullptr);
   const gx::Points2 drawn{p, {p.x, p.y + 20}};
-  EXPECT_TRUE(graphics_test::near_points(
-      track().shape_scaler().to_global(line()->points()), drawn));
+  EXPECT_TRUE(
+      graphics_test::near_points(track().shape_scaler().to_global(line()->points()), drawn));
   const gx::Points2 stored = line()->points();
 
   // The upper vertex dragged 5 mm to the right (the lower one was clicked last: a press
@@ -120,8 +119,8 @@ TEST_F(GraphicsFrame, AddLineByClicksThenAVertexDragIsUndoneByCtrlZ)
   mouse.MouseUp();
   ASSERT_TRUE(gui_test::wait_until([&] { return action::undo_count() == 2; }));
   EXPECT_EQ(action::undo_name(), L"moving");
-  EXPECT_TRUE(graphics_test::near_points(
-      track().shape_scaler().to_global(line()->points()), {{p.x + 5, p.y}, {p.x, p.y + 20}}));
+  EXPECT_TRUE(graphics_test::near_points(track().shape_scaler().to_global(line()->points()),
+                                         {{p.x + 5, p.y}, {p.x, p.y + 20}}));
 
   key('Z', wxMOD_CONTROL);
   ASSERT_TRUE(gui_test::wait_until([&] { return action::undo_count() == 1; }));
@@ -146,8 +145,8 @@ TEST_F(GraphicsFrame, ThePaintedTrackShowsEachShapeInItsPenAndTheSelectedVertex)
   text->calc_bounds();
   g.shapes().push_back(std::move(text));
   auto polyline = std::make_unique<gx::shape2::Polyline>(
-      gx::Points2{{10, 4.2}, {10, 5.5}, {40, 5.5}}, false, false, gx::Pen(violet, 0.6, gx::Pen::Solid),
-      gx::Brush(violet, 1));
+      gx::Points2{{10, 4.2}, {10, 5.5}, {40, 5.5}}, false, false,
+      gx::Pen(violet, 0.6, gx::Pen::Solid), gx::Brush(violet, 1));
   auto* line_shape = polyline.get();
   g.shapes().push_back(std::move(polyline));
   show(std::move(doc));
@@ -166,8 +165,7 @@ TEST_F(GraphicsFrame, ThePaintedTrackShowsEachShapeInItsPenAndTheSelectedVertex)
         const int x = at.x + dx, y = at.y + dy;
         if (x < 0 || y < 0 || x >= shot.GetWidth() || y >= shot.GetHeight()) continue;
         if (std::abs(shot.GetRed(x, y) - c.r()) < 40 &&
-            std::abs(shot.GetGreen(x, y) - c.g()) < 40 &&
-            std::abs(shot.GetBlue(x, y) - c.b()) < 40)
+            std::abs(shot.GetGreen(x, y) - c.g()) < 40 && std::abs(shot.GetBlue(x, y) - c.b()) < 40)
           return true;
       }
     return false;
@@ -176,8 +174,8 @@ TEST_F(GraphicsFrame, ThePaintedTrackShowsEachShapeInItsPenAndTheSelectedVertex)
   EXPECT_TRUE(colour_near({20, 2}, green, 3)) << "arrow";
   EXPECT_TRUE(colour_near({25, 5.5}, violet, 3)) << "line";
   // The text's letters lie right of and below its anchor.
-  const gx::Rect r = graphics::text_page_rect(&track(), &dynamic_cast<const gx::shape2::Text&>(
-                                                            *track().shapes().members()[2]));
+  const gx::Rect r = graphics::text_page_rect(
+      &track(), &dynamic_cast<const gx::shape2::Text&>(*track().shapes().members()[2]));
   const gx::Point2 middle = track().shape_scaler().to_local({r.x + r.w / 2, r.y + r.h / 2});
   EXPECT_TRUE(colour_near(middle, blue, 6)) << "text";
 
@@ -185,8 +183,8 @@ TEST_F(GraphicsFrame, ThePaintedTrackShowsEachShapeInItsPenAndTheSelectedVertex)
   const wxPoint v = client(track().shape_scaler().to_global({40, 5.5}));
   EXPECT_EQ(wxColour(shot.GetRed(v.x, v.y), shot.GetGreen(v.x, v.y), shot.GetBlue(v.x, v.y)),
             *wxWHITE);
-  const int half = static_cast<int>(std::lround(0.5 * canvas().transform.zoom *
-                                                canvas().transform.ppm.x));
+  const int half =
+      static_cast<int>(std::lround(0.5 * canvas().transform.zoom * canvas().transform.ppm.x));
   bool frame_black = false;
   for (int d = -1; d <= 1; ++d) {
     const int x = v.x - half + d;

@@ -43,7 +43,8 @@ class GraphicsShapes : public GraphicsTest {
     if (auto* s = dynamic_cast<const graphics::SegmentHandler*>(h))
       return "segment " + std::to_string(s->index) + " of " + member(s->polyline);
     if (auto* r = dynamic_cast<const graphics::RectHandler*>(h)) return "rect " + member(r->rect);
-    if (auto* g = dynamic_cast<const graphics::GroupHandler*>(h)) return "group " + member(g->group);
+    if (auto* g = dynamic_cast<const graphics::GroupHandler*>(h))
+      return "group " + member(g->group);
     if (dynamic_cast<const graphics::ArrowBeginHandler*>(h)) return "begin";
     if (dynamic_cast<const graphics::ArrowEndHandler*>(h)) return "end";
     if (dynamic_cast<const graphics::ArrowHandler*>(h)) return "arrow";
@@ -199,11 +200,24 @@ TEST_F(GraphicsShapes, SegmentsMoveByTheirOrientationAndTheClosingOneMovesBothEn
     gx::Points2 expected;
   };
   const Case cases[] = {
-      {"horizontal: depth to tenths", {{5, 1}, {25, 1}, {25, 4}}, false, 0, {0, 12.34},
+      {"horizontal: depth to tenths",
+       {{5, 1}, {25, 1}, {25, 4}},
+       false,
+       0,
+       {0, 12.34},
        {{5, 2.2}, {25, 2.2}, {25, 4}}},
-      {"vertical: x to whole mm", {{5, 1}, {25, 1}, {25, 4}}, false, 1, {3.4, 7}, {{5, 1}, {28, 1}, {28, 4}}},
+      {"vertical: x to whole mm",
+       {{5, 1}, {25, 1}, {25, 4}},
+       false,
+       1,
+       {3.4, 7},
+       {{5, 1}, {28, 1}, {28, 4}}},
       {"oblique: stays", {{5, 1}, {15, 3}}, false, 0, {4, 4}, {{5, 1}, {15, 3}}},
-      {"closing, vertical", {{5, 1}, {20, 1}, {20, 4}, {5, 4}}, true, 3, {-2.2, 0},
+      {"closing, vertical",
+       {{5, 1}, {20, 1}, {20, 4}, {5, 4}},
+       true,
+       3,
+       {-2.2, 0},
        {{3, 1}, {20, 1}, {20, 4}, {3, 4}}},
   };
   for (const Case& c : cases) {
@@ -230,9 +244,9 @@ TEST_F(GraphicsShapes, AHorizontalSegmentShowsItsDepthRightOfItsRightEnd)
   h.draw(g);
   const gx::Point2 q = at(25, 1.5);
   const std::string text = g.text();
-  EXPECT_NE(text.find("draw_text(\"1.5\", " + RecordingGraphics::str(gx::Point2{q.x + 5, q.y}) +
-                      ")"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("draw_text(\"1.5\", " + RecordingGraphics::str(gx::Point2{q.x + 5, q.y}) + ")"),
+      std::string::npos)
       << text;
   EXPECT_NE(text.find("draw_line(" + RecordingGraphics::str(q.x) + ", " +
                       RecordingGraphics::str(q.y) + ", " + RecordingGraphics::str(q.x + 4) + ", "),
@@ -304,8 +318,8 @@ TEST_F(GraphicsShapes, TheVertexMenuListsOtherDepthsOnceInAscendingOrder)
   // Two points: "Remove line" under the same id, and Delete removes the shape.
   show(graphics_sheet());
   auto& two = put_line({{5, 1}, {20, 1}});
-  const wxString menu = popup(new graphics::VertexHandler(&editor(), &track(), &two, 1),
-                              wxID_NONE, at(20, 1));
+  const wxString menu =
+      popup(new graphics::VertexHandler(&editor(), &track(), &two, 1), wxID_NONE, at(20, 1));
   EXPECT_TRUE(menu.EndsWith("-\nRemove line")) << menu;
   EXPECT_TRUE(canvas().active->remove());
   EXPECT_TRUE(shapes().empty());

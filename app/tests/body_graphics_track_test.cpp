@@ -58,8 +58,8 @@ TEST_F(GraphicsTrack, TheMenuOffersExportAndClearOnlyWithShapesAndPasteOnlyWithT
 TEST_F(GraphicsTrack, TheMenuInstallsTheAppendersAndAddTextAsksAtThePopupPoint)
 {
   clear_clipboard();
-  const std::pair<int, const std::type_info*> cases[] = {
-      {6002, &typeid(graphics::LineAppender)}, {6005, &typeid(graphics::ArrowAppender)}};
+  const std::pair<int, const std::type_info*> cases[] = {{6002, &typeid(graphics::LineAppender)},
+                                                         {6005, &typeid(graphics::ArrowAppender)}};
   for (const auto& [id, type] : cases) {
     popup(new graphics::EditHandler(&editor(), &track()), id, inside(0, 0));
     ASSERT_NE(active(), nullptr) << id;
@@ -136,8 +136,7 @@ TEST_F(GraphicsTrack, APenOrFontReachesTheShapesOfTheHandlersScope)
     EXPECT_EQ(rect.pen == red, c.rect) << c.handler;
     EXPECT_EQ(nested_line->pen == red, c.nested) << c.handler;
     EXPECT_EQ(track().pen() == red, c.track_pen) << c.handler;
-    EXPECT_EQ(pens->pen() == red, c.handler != std::string("group") || c.track_pen)
-        << c.handler;
+    EXPECT_EQ(pens->pen() == red, c.handler != std::string("group") || c.track_pen) << c.handler;
   }
   // Every handler but the text's gives the font to the track and all its texts.
   show(graphics_sheet());

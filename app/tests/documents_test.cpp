@@ -283,8 +283,7 @@ TEST_F(DocumentsTest, ANewerFileWarnsAndRaisesTheNewestVersion)
   krb::options().load_common(options_file);
   ui.answer(wxOK);
   action::check_newer_version();
-  EXPECT_EQ(ui.shown().back().message,
-            "Version 2.13.0 already exists.\nPlease update the program");
+  EXPECT_EQ(ui.shown().back().message, "Version 2.13.0 already exists.\nPlease update the program");
 }
 
 TEST_F(DocumentsTest, ACreatedDocumentHasNoFileOfItsOwn)

@@ -25,12 +25,12 @@
 #include "dialog/iface/values.h"
 #include "dialog/provider.h"
 #include "editor/block/document_editor.h"
-#include "handler_gestures.h"
 #include "editor/block/header/block_resizer.h"
 #include "editor/block/header/glyph_handler.h"
 #include "editor/block/header/struct_handler.h"
 #include "editor/block/header/table_handler.h"
 #include "editor/canvas.h"
+#include "handler_gestures.h"
 
 namespace {
 

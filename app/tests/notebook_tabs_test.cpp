@@ -90,14 +90,22 @@ TEST_F(NotebookTabsTest, StartPageStaysFirstWhateverIsDragged)
     wxWindow* selected;
   };
   const Case cases[] = {
-      {"a document onto the start tab lands behind it", &b, start,
-       {wxS("Welcome"), wxS("b.krx"), wxS("a.krx")}, &b},
-      {"the start tab onto a document does not move", start, &a,
-       {wxS("Welcome"), wxS("b.krx"), wxS("a.krx")}, start},
-      {"the start tab is not split off", start, nullptr,
-       {wxS("Welcome"), wxS("b.krx"), wxS("a.krx")}, start},
-      {"documents still change places", &a, &b, {wxS("Welcome"), wxS("a.krx"), wxS("b.krx")},
-       &a},
+      {"a document onto the start tab lands behind it",
+       &b,
+       start,
+       {wxS("Welcome"), wxS("b.krx"), wxS("a.krx")},
+       &b},
+      {"the start tab onto a document does not move",
+       start,
+       &a,
+       {wxS("Welcome"), wxS("b.krx"), wxS("a.krx")},
+       start},
+      {"the start tab is not split off",
+       start,
+       nullptr,
+       {wxS("Welcome"), wxS("b.krx"), wxS("a.krx")},
+       start},
+      {"documents still change places", &a, &b, {wxS("Welcome"), wxS("a.krx"), wxS("b.krx")}, &a},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

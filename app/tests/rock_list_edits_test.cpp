@@ -68,14 +68,16 @@ TEST_F(RockListTest, EachRowOffersItsOwnMenu)
   const Case cases[] = {
       {L"", "Import\nAdd group"},
       {L"[Rocks]",
-       "Add\n  Add fill\n  Add hatch\n  Add image\n  Add emf\n  -\n  Add group\nRename\n-\nPaste\n-\n"
-       "[x] Small icons\n[ ] Large icons\n-\nDelete"},
+       "Add\n  Add fill\n  Add hatch\n  Add image\n  Add emf\n  -\n  Add group\n"
+       "Rename\n-\nPaste\n-\n[x] Small icons\n[ ] Large icons\n-\nDelete"},
       {L"Sand",
-       "Add\n  Add fill\n  Add hatch\n  Add image\n  Add emf\n  -\n  Add group\n[x] Show in legend\n"
-       "Edit\n-\nCut\nCopy\nPaste\n-\n[x] Small icons\n[ ] Large icons\n-\nDelete"},
+       "Add\n  Add fill\n  Add hatch\n  Add image\n  Add emf\n  -\n  Add group\n"
+       "[x] Show in legend\nEdit\n-\nCut\nCopy\nPaste\n-\n"
+       "[x] Small icons\n[ ] Large icons\n-\nDelete"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(popup(c.row, wxID_NONE), wxString::FromUTF8(c.items)) << io::Encoding::wide_to_utf8(c.row);
+    EXPECT_EQ(popup(c.row, wxID_NONE), wxString::FromUTF8(c.items))
+        << io::Encoding::wide_to_utf8(c.row);
 }
 
 TEST_F(RockListTest, AddFillKeepsTheEditorsGlyphOnlyAfterOk)
@@ -113,7 +115,8 @@ TEST_F(RockListTest, AddFillKeepsTheEditorsGlyphOnlyAfterOk)
     EXPECT_EQ(rows()[2], c.button == wxID_OK ? L"Sand" : L"[Other]");
     std::vector<std::wstring> history;
     const auto& recorded = page->history().steps();
-    for (auto it = recorded.rbegin(); it != recorded.rend(); ++it) history.push_back(it->description);
+    for (auto it = recorded.rbegin(); it != recorded.rend(); ++it)
+      history.push_back(it->description);
     EXPECT_EQ(history, c.history);
     if (c.button == wxID_OK) {
       EXPECT_EQ(static_cast<const krb::rock::FillGlyph*>(rock().find_glyph(L"Sand"))->color(),
@@ -210,18 +213,42 @@ TEST_F(RockListTest, DroppedGlyphsAndGroupsMoveToTheTarget)
     unsigned steps;
   };
   const Case cases[] = {
-      {"glyph on a glyph of another group", false, L"Coal", L"Clay",
-       {L"[Rocks]", L"Sand", L"Coal", L"Clay", L"[Other]"}, 1},
-      {"glyph on a group row", false, L"Sand", L"[Other]",
-       {L"[Rocks]", L"Clay", L"[Other]", L"Coal", L"Sand"}, 1},
-      {"group on a glyph row", true, L"Other", L"Clay",
-       {L"[Other]", L"Coal", L"[Rocks]", L"Sand", L"Clay"}, 1},
-      {"glyph on its own row", false, L"Clay", L"Clay",
-       {L"[Rocks]", L"Sand", L"Clay", L"[Other]", L"Coal"}, 0},
-      {"group on its own row", true, L"Rocks", L"[Rocks]",
-       {L"[Rocks]", L"Sand", L"Clay", L"[Other]", L"Coal"}, 0},
-      {"group on a row of its own glyphs", true, L"Rocks", L"Sand",
-       {L"[Rocks]", L"Sand", L"Clay", L"[Other]", L"Coal"}, 0},
+      {"glyph on a glyph of another group",
+       false,
+       L"Coal",
+       L"Clay",
+       {L"[Rocks]", L"Sand", L"Coal", L"Clay", L"[Other]"},
+       1},
+      {"glyph on a group row",
+       false,
+       L"Sand",
+       L"[Other]",
+       {L"[Rocks]", L"Clay", L"[Other]", L"Coal", L"Sand"},
+       1},
+      {"group on a glyph row",
+       true,
+       L"Other",
+       L"Clay",
+       {L"[Other]", L"Coal", L"[Rocks]", L"Sand", L"Clay"},
+       1},
+      {"glyph on its own row",
+       false,
+       L"Clay",
+       L"Clay",
+       {L"[Rocks]", L"Sand", L"Clay", L"[Other]", L"Coal"},
+       0},
+      {"group on its own row",
+       true,
+       L"Rocks",
+       L"[Rocks]",
+       {L"[Rocks]", L"Sand", L"Clay", L"[Other]", L"Coal"},
+       0},
+      {"group on a row of its own glyphs",
+       true,
+       L"Rocks",
+       L"Sand",
+       {L"[Rocks]", L"Sand", L"Clay", L"[Other]", L"Coal"},
+       0},
   };
   for (const Case& c : cases) {
     show_document(sample_document());
@@ -291,7 +318,8 @@ TEST_F(RockListTest, CopyThenPasteTwiceNumbersTheCopies)
       gui_test::run("xclip -selection clipboard -t kerrin2_glyph -o | xxd -p | tr -d '\\n'");
   ASSERT_EQ(run.status, 0) << run.err;
   std::string expected;
-  for (const char16_t unit : io::Encoding::wide_to_utf16(krb::fmt::Serialize::glyph(*rock().find_glyph(L"Sand")))) {
+  for (const char16_t unit :
+       io::Encoding::wide_to_utf16(krb::fmt::Serialize::glyph(*rock().find_glyph(L"Sand")))) {
     char hex[5];
     std::snprintf(hex, sizeof hex, "%02x%02x", unit & 0xFF, unit >> 8);
     expected += hex;
@@ -310,7 +338,8 @@ TEST_F(RockListTest, DoubleClicksEditGlyphsAndRenameGroups)
   show_document(sample_document());
   std::wstring edited;
   ui.answer([&](wxDialog& dialog) {
-    edited = dynamic_cast<dialog::rock::FillDialog&>(dialog).name_field()->GetValue().ToStdWstring();
+    edited =
+        dynamic_cast<dialog::rock::FillDialog&>(dialog).name_field()->GetValue().ToStdWstring();
     return wxID_CANCEL;
   });
   wxPoint at = in_row(row_of(L"Clay"));

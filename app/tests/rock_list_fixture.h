@@ -21,8 +21,7 @@
 
 namespace rock_list_test {
 
-inline krb::rock::Glyph& add_glyph(krb::rock::Group& group,
-                                   std::unique_ptr<krb::rock::Glyph> glyph)
+inline krb::rock::Glyph& add_glyph(krb::rock::Group& group, std::unique_ptr<krb::rock::Glyph> glyph)
 {
   return group.insert(glyph, nullptr);
 }
@@ -97,8 +96,7 @@ class RockListTest : public command_test::StepsTest {
   }
   // Right press on the row showing text, or below the rows for ""; the menu is answered with
   // chosen, then `then` queues the answers of what the command asks. The menu's items.
-  wxString popup(const std::wstring& text, const int chosen,
-                 const std::function<void()>& then = {})
+  wxString popup(const std::wstring& text, const int chosen, const std::function<void()>& then = {})
   {
     const wxPoint at = right_press_point(text);
     const std::size_t before = ui.shown().size();

@@ -230,8 +230,10 @@ TEST_F(RockPaneTest, ScreenshotShowsEachPreviewInItsColours)
       return found;
     };
     const int area = c.icon_size * c.icon_size;
-    EXPECT_GT(count(1, [](int r, int g, int b) { return r == 255 && g == 0 && b == 0; }), area * 9 / 10);
-    EXPECT_GT(count(3, [](int r, int g, int b) { return b > 200 && r < 100 && g < 100; }), c.icon_size);
+    EXPECT_GT(count(1, [](int r, int g, int b) { return r == 255 && g == 0 && b == 0; }),
+              area * 9 / 10);
+    EXPECT_GT(count(3, [](int r, int g, int b) { return b > 200 && r < 100 && g < 100; }),
+              c.icon_size);
     EXPECT_GT(count(4, [](int r, int g, int b) { return g > 120 && r < 60 && b < 60; }), area / 4);
   }
 }

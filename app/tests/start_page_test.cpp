@@ -12,10 +12,10 @@
 
 #include <unistd.h>
 
+#include <wx/filesys.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/htmlcell.h>
 #include <wx/html/htmlwin.h>
-#include <wx/filesys.h>
 #include <wx/uiaction.h>
 
 #include <krb/document/document.h>

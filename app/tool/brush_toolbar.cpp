@@ -11,12 +11,10 @@
 #include "tool/bound.h"
 #include "ui_service.h"
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(tool::BrushToolbar, wxAuiToolBar)
   EVT_MENU(wxID_ANY, tool::BrushToolbar::on_command)
   EVT_AUITOOLBAR_TOOL_DROPDOWN(wxID_ANY, tool::BrushToolbar::on_dropdown)
-wxEND_EVENT_TABLE();
-// clang-format on
+wxEND_EVENT_TABLE()
 
 namespace tool {
 

@@ -19,15 +19,13 @@
 #include "tool/bound.h"
 #include "ui_service.h"
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(tool::CurveToolbar, wxAuiToolBar)
   EVT_MENU(wxID_ANY, tool::CurveToolbar::on_command)
   EVT_COMBOBOX(wxID_ANY, tool::CurveToolbar::on_command)
   EVT_TEXT(tool::CurveToolbar::ID_SCALE, tool::CurveToolbar::on_scale_text)
   EVT_AUITOOLBAR_TOOL_DROPDOWN(wxID_ANY, tool::CurveToolbar::on_dropdown)
   EVT_UPDATE_UI(wxID_ANY, tool::CurveToolbar::on_update_ui)
-wxEND_EVENT_TABLE();
-// clang-format on
+wxEND_EVENT_TABLE()
 
 namespace tool {
 namespace {

@@ -10,17 +10,15 @@
 #include "tool/bound.h"
 #include "ui_service.h"
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(tool::FontToolbar, wxAuiToolBar)
   EVT_MENU(wxID_ANY, tool::FontToolbar::on_command)
   EVT_AUITOOLBAR_TOOL_DROPDOWN(wxID_ANY, tool::FontToolbar::on_dropdown)
   EVT_UPDATE_UI(wxID_ANY, tool::FontToolbar::on_update_ui)
-wxEND_EVENT_TABLE();
+wxEND_EVENT_TABLE()
 
 wxBEGIN_EVENT_TABLE(tool::FontToolbarSmall, wxAuiToolBar)
   EVT_MENU(tool::FontToolbarSmall::ID_DIALOG, tool::FontToolbarSmall::on_font_dialog)
-wxEND_EVENT_TABLE();
-// clang-format on
+wxEND_EVENT_TABLE()
 
 namespace tool {
 namespace {

@@ -14,17 +14,15 @@
 #include "icons.h"
 #include "ui_service.h"
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(tool::LayoutToolbar, wxAuiToolBar)
   EVT_UPDATE_UI(wxID_ANY, tool::LayoutToolbar::on_update_ui)
   EVT_MENU(wxID_ANY, tool::LayoutToolbar::on_command)
-wxEND_EVENT_TABLE();
+wxEND_EVENT_TABLE()
 
 wxBEGIN_EVENT_TABLE(tool::LayoutToolbarSmall, wxAuiToolBar)
   EVT_UPDATE_UI(wxID_ANY, tool::LayoutToolbarSmall::on_update_ui)
   EVT_MENU(wxID_ANY, tool::LayoutToolbarSmall::on_command)
-wxEND_EVENT_TABLE();
-// clang-format on
+wxEND_EVENT_TABLE()
 
 namespace tool {
 namespace {

@@ -18,13 +18,11 @@
 #include "tool/bound.h"
 #include "ui_service.h"
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(tool::PenToolbar, wxAuiToolBar)
   EVT_MENU(wxID_ANY, tool::PenToolbar::on_command)
   EVT_AUITOOLBAR_TOOL_DROPDOWN(wxID_ANY, tool::PenToolbar::on_dropdown)
   EVT_UPDATE_UI(wxID_ANY, tool::PenToolbar::on_update_ui)
-wxEND_EVENT_TABLE();
-// clang-format on
+wxEND_EVENT_TABLE()
 
 namespace tool {
 namespace {

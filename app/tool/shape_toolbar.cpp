@@ -10,12 +10,10 @@
 #include "icons.h"
 #include "ui_service.h"
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(tool::ShapeToolbar, wxAuiToolBar)
   EVT_MENU(wxID_ANY, tool::ShapeToolbar::on_command)
   EVT_UPDATE_UI(wxID_ANY, tool::ShapeToolbar::on_update_ui)
-wxEND_EVENT_TABLE();
-// clang-format on
+wxEND_EVENT_TABLE()
 
 namespace tool {
 namespace {

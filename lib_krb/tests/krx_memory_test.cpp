@@ -117,7 +117,9 @@ TEST(KrxMemory, FontSizesGoNoFurtherThanTheDialogOffers)
   EXPECT_EQ(sizes[1], 999);
   EXPECT_EQ(sizes[2], -999);
   EXPECT_EQ(sizes[3], 999);
-  if (!Sanitized) EXPECT_LT(peak, 100) << "MB to open and draw";
+  if (!Sanitized) {
+    EXPECT_LT(peak, 100) << "MB to open and draw";
+  }
 }
 
 // Pictures and texts that would take more than the document's budget, or a text longer than

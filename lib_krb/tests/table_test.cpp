@@ -142,7 +142,10 @@ TEST(Table, ReadsBytesAsTheirDecodedText)
       {"a mark before bytes that are no UTF-8", "\xef\xbb\xbf\xd0;\xff\xd0\x9f;\xe0\x80", L';'},
       {"spaces merged", "  1   2 \n3", L' '},
       {"a quote never closed", "a;\"b;c\nd", L';'},
-      {"a separator that is no ASCII", "a\xc2\xa7b\n", L'\u00a7'},
+      {"a separator that is no ASCII",
+       "a\xc2\xa7"
+       "b\n",
+       L'\u00a7'},
       {"empty", "", L','},
       {"line breaks of two bytes, and a last separator", "a\r\nb\n\r\r\nc,\n\rd,", L','},
       {"quoted line breaks", "\"x\r\ny\",1\n\"\"\"\n\",2\r\n", L','},

@@ -80,9 +80,9 @@ TEST(ExcelXlsReader, LaterRecordsForACellWinWhole)
   s.record(xls::LABEL, cat(cell_head(0, 1), str8("gone")));
   s.record(xls::LABEL, cat(cell_head(1, 2), str8("text first")));
   s.record(xls::NUMBER, number(0, 0, 1));
-  s.record(xls::NUMBER, number(0, 0, 2));       // the same cell again
-  s.record(xls::NUMBER, number(1, 2, 5));       // a text cell becomes a number
-  s.record(xls::BLANK, cell_head(0, 1));        // blanks B1 out of order
+  s.record(xls::NUMBER, number(0, 0, 2));  // the same cell again
+  s.record(xls::NUMBER, number(1, 2, 5));  // a text cell becomes a number
+  s.record(xls::BLANK, cell_head(0, 1));   // blanks B1 out of order
   Bytes formula = cell_head(2, 3);
   for (std::uint8_t byte : {0, 0, 0, 0, 0, 0, 0xFF, 0xFF}) formula.push_back(byte);
   put16(formula, 0);
@@ -96,8 +96,8 @@ TEST(ExcelXlsReader, LaterRecordsForACellWinWhole)
   auto dir = testing_support::scratch_dir("xls_later_records");
   auto path = dir / "later.xls";
   Bytes file = compound_file(s.bytes);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                               std::streamsize(file.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
   Workbook book(path.wstring(), true);
   const Sheet& sheet = book.sheet(0);
   std::vector<std::pair<std::wstring, std::wstring>> cells;

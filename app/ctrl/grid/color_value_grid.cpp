@@ -28,14 +28,12 @@ constexpr int TitleMargin = 6;
 
 }  // namespace
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(ColorValueGrid, wxGrid)
   EVT_GRID_CELL_CHANGED(ColorValueGrid::on_cell_changed)
   EVT_GRID_CELL_LEFT_CLICK(ColorValueGrid::on_cell_left_click)
   EVT_GRID_CELL_CHANGING(ColorValueGrid::on_cell_changing)
   EVT_SIZE(ColorValueGrid::on_size)
-wxEND_EVENT_TABLE();
-// clang-format on
+wxEND_EVENT_TABLE()
 
 ColorValueGrid::ColorValueGrid(wxWindow* parent, const wxWindowID id, const wxPoint& pos,
                                const wxSize& size, long /*style*/)

@@ -219,15 +219,13 @@ krb::rock::Group* ListBox::GlyphItem::group() const
 
 // ---- ListBox ----
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(ListBox, VListBox)
   EVT_MENU(wxID_ANY, ListBox::on_menu)
   EVT_UPDATE_UI(wxID_ANY, ListBox::on_update_ui)
   EVT_MOTION(ListBox::on_motion)
   EVT_LEFT_UP(ListBox::on_left_up)
   EVT_PAINT(ListBox::on_paint)
-wxEND_EVENT_TABLE();
-// clang-format on
+wxEND_EVENT_TABLE()
 
 ListBox::ListBox(wxWindow* parent, const wxWindowID id, const wxPoint& pos, const wxSize& size,
                  const long style)

@@ -98,11 +98,9 @@ int Layout::height() const
 
 // ---- ListBox ----
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(ListBox, VListBox)
   EVT_SIZE(ListBox::on_size)
-wxEND_EVENT_TABLE();
-// clang-format on
+wxEND_EVENT_TABLE()
 
 ListBox::ListBox(wxWindow* parent, const wxWindowID id, const wxPoint& pos, const wxSize& size,
                  int /*n*/, const wxString /*choices*/[], long /*style*/)

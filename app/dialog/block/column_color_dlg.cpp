@@ -176,11 +176,9 @@ ColumnColorDlgTemplate::~ColumnColorDlgTemplate()
     button->Unbind(wxEVT_BUTTON, &ColumnColorDlgTemplate::on_button, this);
 }
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(ColumnColorDlg, ColumnColorDlgTemplate)
   EVT_MENU(wxID_ANY, ColumnColorDlg::on_tool)
-wxEND_EVENT_TABLE();
-// clang-format on
+wxEND_EVENT_TABLE()
 
 ColumnColorDlg::ColumnColorDlg(wxWindow* parent)
     : ColumnColorDlgTemplate(parent, wxID_ANY, _("Column color"))

@@ -47,12 +47,10 @@ SmartTextDlgTemplate::SmartTextDlgTemplate(wxWindow* parent, const wxWindowID id
   SetSizer(top);
 }
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(SmartTextDlg, SmartTextDlgTemplate)
   EVT_COMMAND(SmartTextDlgTemplate::ID_TEMPLATE, ctrl::smarttext::EVT_SMARTTEXT_CHANGED,
               SmartTextDlg::on_smarttext_changed)
-wxEND_EVENT_TABLE();
-// clang-format on
+wxEND_EVENT_TABLE()
 
 SmartTextDlg::SmartTextDlg(wxWindow* parent)
     : SmartTextDlgTemplate(parent, wxID_ANY, _("Description editor"))

@@ -104,14 +104,11 @@ ValuesDlgTemplate::~ValuesDlgTemplate()
   Unbind(wxEVT_SIZE, &ValuesDlgTemplate::on_size, this);
 }
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(ValuesDlg, ValuesDlgTemplate)
   EVT_MENU(wxID_ANY, ValuesDlg::on_menu)
 wxEND_EVENT_TABLE()
-    // clang-format on
 
-    ValuesDlg::ValuesDlg()
-    : ValuesDlgTemplate(nullptr, wxID_ANY, _("Document parameters"))
+ValuesDlg::ValuesDlg() : ValuesDlgTemplate(nullptr, wxID_ANY, _("Document parameters"))
 {
   m_grid->SetRowLabelSize(0);
   // The window manager may hold the dialog at a size while the grid still changes (a
@@ -233,14 +230,11 @@ void ValuesDlg::on_open_file(wxCommandEvent&)
   if (action::import_values_into(current)) load_values(current);
 }
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(TemplateMenu, wxMenu)
   EVT_MENU(wxID_ANY, TemplateMenu::on_menu)
 wxEND_EVENT_TABLE()
-    // clang-format on
 
-    TemplateMenu::TemplateMenu(wxWindow* dialog, const int kind)
-    : m_dialog(dialog), m_kind(kind)
+TemplateMenu::TemplateMenu(wxWindow* dialog, const int kind) : m_dialog(dialog), m_kind(kind)
 {
   if (kind == 1) {
     Append(wxID_SAVEAS, _("Save as..."));

@@ -58,18 +58,18 @@ void ImportExcelPanel::load_sheet()
   // a cell beyond the budget stops the reading before the table takes it.
   krb::Table table = empty_source_table();
   std::uint32_t columns = 0, rows = 0;
-  m_workbook->read_cells(std::size_t(index), [&](const tbx::excel::Coord& at,
-                                                 tbx::excel::Cell& cell) {
-    columns = std::max(columns, at.column + 1);
-    rows = std::max(rows, at.row + 1);
-    if (std::uint64_t(columns) * rows > MaxSheetCells)
-      throw Error(wxString::Format(
-          _("The sheet '%s' spans %u columns by %u rows, more cells than an import can take"),
-          wxString(name), unsigned(columns), unsigned(rows)));
-    table.set_cell(at.column, at.row,
-                   krb::ColorCell(std::move(cell.text), gx::Color(cell.colour.value),
-                                  gx::Color::WHITE));
-  });
+  m_workbook->read_cells(
+      std::size_t(index), [&](const tbx::excel::Coord& at, tbx::excel::Cell& cell) {
+        columns = std::max(columns, at.column + 1);
+        rows = std::max(rows, at.row + 1);
+        if (std::uint64_t(columns) * rows > MaxSheetCells)
+          throw Error(wxString::Format(
+              _("The sheet '%s' spans %u columns by %u rows, more cells than an import can take"),
+              wxString(name), unsigned(columns), unsigned(rows)));
+        table.set_cell(
+            at.column, at.row,
+            krb::ColorCell(std::move(cell.text), gx::Color(cell.colour.value), gx::Color::WHITE));
+      });
   m_table = std::move(table);
 }
 

@@ -14,16 +14,11 @@ constexpr double GridStep = 1.0;
 
 }  // namespace
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(GlyphPreview, Canvas)
   EVT_SIZE(GlyphPreview::on_size)
 wxEND_EVENT_TABLE()
-    // clang-format on
 
-    GlyphPreview::GlyphPreview(wxWindow* parent)
-    : Canvas(parent, this)
-{
-}
+GlyphPreview::GlyphPreview(wxWindow* parent) : Canvas(parent, this) {}
 
 void GlyphPreview::set_extent(const double mm)
 {

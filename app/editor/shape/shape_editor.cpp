@@ -38,14 +38,12 @@ bool has_nan(const gx::Rect& r)
   return std::isnan(r.x) || std::isnan(r.y) || std::isnan(r.w) || std::isnan(r.h);
 }
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(ShapeEditor, Canvas)
   EVT_COMMAND(wxID_ANY, EVT_SHAPE_CHANGED, ShapeEditor::on_shape_changed)
   EVT_SIZE(ShapeEditor::on_size)
 wxEND_EVENT_TABLE()
-    // clang-format on
 
-    ShapeEditor::ShapeEditor(wxWindow* parent)
+ShapeEditor::ShapeEditor(wxWindow* parent)
     : Canvas(parent, this),
       pen(gx::Color::BLACK, 0.3, gx::Pen::Solid),
       brush(gx::Color::BLACK, HollowBrush),

@@ -25,11 +25,9 @@
 #include "pane/center/document_page.h"
 #include "ui_service.h"
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(tool::file::BlockMenu, wxMenu)
   EVT_MENU(wxID_ANY, tool::file::BlockMenu::on_menu)
-wxEND_EVENT_TABLE();
-// clang-format on
+wxEND_EVENT_TABLE()
 
 namespace tool::file {
 

@@ -16,12 +16,10 @@
 #include "tool/file/block_menu.h"
 #include "tool/file/recent_files.h"
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(tool::file::FileToolbar, wxAuiToolBar)
   EVT_AUITOOLBAR_TOOL_DROPDOWN(wxID_ANY, tool::file::FileToolbar::on_dropdown)
   EVT_UPDATE_UI(wxID_ANY, tool::file::FileToolbar::on_update_ui)
-wxEND_EVENT_TABLE();
-// clang-format on
+wxEND_EVENT_TABLE()
 
 namespace tool::file {
 namespace {

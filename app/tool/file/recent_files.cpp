@@ -10,11 +10,9 @@
 #include "entry_point.h"
 #include "ui_service.h"
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(tool::file::RecentFilesMenu, wxMenu)
   EVT_MENU(wxID_ANY, tool::file::RecentFilesMenu::on_command)
-wxEND_EVENT_TABLE();
-// clang-format on
+wxEND_EVENT_TABLE()
 
 namespace tool::file {
 

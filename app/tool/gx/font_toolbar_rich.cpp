@@ -30,7 +30,6 @@ wxString size_text(double size)
 
 }  // namespace
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(FontToolbarRich, wxAuiToolBar)
   EVT_MENU(FontToolbarRich::Colour, FontToolbarRich::on_color)
   EVT_MENU(wxID_ANY, FontToolbarRich::on_tool)
@@ -38,8 +37,7 @@ wxBEGIN_EVENT_TABLE(FontToolbarRich, wxAuiToolBar)
   EVT_TEXT_ENTER(FontToolbarRich::Size, FontToolbarRich::on_size)
   EVT_COMBOBOX(FontToolbarRich::Face, FontToolbarRich::on_face)
   EVT_UPDATE_UI(wxID_ANY, FontToolbarRich::on_update_ui)
-wxEND_EVENT_TABLE();  // the semicolon ends the table for the formatter
-// clang-format on
+wxEND_EVENT_TABLE()
 
 FontToolbarRich::FontToolbarRich(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                                  const wxSize& size, long style)

@@ -12,13 +12,11 @@
 #include "icons.h"
 #include "ui_service.h"
 
-// clang-format off
 wxBEGIN_EVENT_TABLE(tool::mode::DocumentToolbar, wxAuiToolBar)
   EVT_MENU(wxID_ANY, tool::mode::DocumentToolbar::on_command)
   EVT_UPDATE_UI(wxID_ANY, tool::mode::DocumentToolbar::on_update_ui)
   EVT_AUITOOLBAR_TOOL_DROPDOWN(wxID_ANY, tool::mode::DocumentToolbar::on_dropdown)
-wxEND_EVENT_TABLE();
-// clang-format on
+wxEND_EVENT_TABLE()
 
 namespace tool::mode {
 namespace {

@@ -344,10 +344,7 @@ class SheetReader {
     return Wait::end;
   }
 
-  Wait blank(const Record& record)
-  {
-    return give(cell_of(record, 6));
-  }
+  Wait blank(const Record& record) { return give(cell_of(record, 6)); }
 
   // MULBLANK: items of two bytes, the format index.
   Wait blanks(const Record& record)
@@ -611,8 +608,7 @@ Dimensions Workbook::read_sheet(std::size_t index,
 Sheet Workbook::read_sheet(std::size_t index) const
 {
   Sheet sheet;
-  sheet.dimensions =
-      read_sheet(index, [&](const Cell& cell) { sheet.cells.push_back(cell); });
+  sheet.dimensions = read_sheet(index, [&](const Cell& cell) { sheet.cells.push_back(cell); });
   keep_last_per_cell(sheet.cells);
   return sheet;
 }

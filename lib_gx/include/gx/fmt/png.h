@@ -1,7 +1,7 @@
 #pragma once
 // PNG data and files to and from gx::Bitmap. Read pixels with transparency are laid on white
-// (the bitmap has no alpha); written files are 8-bit RGB without alpha. Failures are io::Error; images of
-// more than Png::MaxPixels pixels are refused before anything is allocated.
+// (the bitmap has no alpha); written files are 8-bit RGB without alpha. Failures are io::Error;
+// images of more than Png::MaxPixels pixels are refused before anything is allocated.
 
 #include <cstdint>
 #include <string>

@@ -52,7 +52,7 @@ class Undo {
     m_modified = true;
     m_steps.resize(m_index);  // the redo tail
     if (m_steps.size() >= m_max_count) m_steps.erase(m_steps.begin());
-    m_steps.push_back(Step{std::move(snapshot), description});
+    m_steps.push_back(Step{std::move(snapshot), description, {}});
     m_index = static_cast<std::uint32_t>(m_steps.size());
   }
 
@@ -69,7 +69,7 @@ class Undo {
   const T* undo(std::unique_ptr<T> live)
   {
     if (undo_count() == 0) return nullptr;
-    if (m_index == m_steps.size()) m_steps.push_back(Step{std::move(live), std::wstring()});
+    if (m_index == m_steps.size()) m_steps.push_back(Step{std::move(live), std::wstring(), {}});
     // The exchange first: when it throws, the index has not moved.
     if (m_steps[m_index - 1].exchange) m_steps[m_index - 1].exchange();
     --m_index;

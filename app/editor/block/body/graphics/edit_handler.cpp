@@ -145,8 +145,9 @@ bool ArrowAppender::mouse(const Mouse& m)
     case Mouse::DRAG:
       if (!same_point(p0, p1) && bounds.contains(p0) && bounds.contains(p1)) {
         const krb::BodyGraphics::Scaler& scaler = graphics->shape_scaler();
-        preview = std::make_unique<gx::shape2::Arrow>(scaler.to_local(p0), scaler.to_local(p1),
-                                                      graphics->pen(), gx::ArrowEnd{3.0, 1.0, false});
+        preview =
+            std::make_unique<gx::shape2::Arrow>(scaler.to_local(p0), scaler.to_local(p1),
+                                                graphics->pen(), gx::ArrowEnd{3.0, 1.0, false});
       } else {
         preview.reset();
       }
@@ -244,9 +245,9 @@ void LineAppender::finish()
 {
   if (points.size() < 2) return;
   const action::Change change(_("adding line"));
-  auto line = std::make_unique<gx::shape2::Polyline>(graphics->shape_scaler().to_local(points),
-                                                     false, false, graphics->pen(),
-                                                     gx::Brush(gx::Color(0), 1));
+  auto line =
+      std::make_unique<gx::shape2::Polyline>(graphics->shape_scaler().to_local(points), false,
+                                             false, graphics->pen(), gx::Brush(gx::Color(0), 1));
   gx::shape2::Polyline* const added = line.get();
   graphics->shapes().push_back(std::move(line));
   set_handler(new SegmentHandler(editor, graphics, added, 0));

@@ -343,9 +343,8 @@ bool SegmentHandler::mouse(const Mouse& m)
     }
     case Mouse::LEFT_UP: {
       const gx::Points2& now = polyline->points();
-      const bool unchanged =
-          now.size() == working.size() &&
-          std::equal(now.begin(), now.end(), working.begin(), same_point);
+      const bool unchanged = now.size() == working.size() &&
+                             std::equal(now.begin(), now.end(), working.begin(), same_point);
       if (unchanged) return true;
       const action::Change change(_("moving"));
       polyline->set_points(working);
@@ -550,8 +549,8 @@ bool VertexHandler::menu(Menu& m)
   if (m.creating()) depth_choices = collect_depths();
   for (std::size_t i = 0; i < depth_choices.size(); ++i) {
     const double depth = depth_choices[i];
-    const wxString label = wxString::Format(_("To depth %s m"),
-                                            io::Str::from_double(depth, -1, false));
+    const wxString label =
+        wxString::Format(_("To depth %s m"), io::Str::from_double(depth, -1, false));
     if (m.item(IdFirstDepth + static_cast<int>(i), label, false)) set_vertex_depth(depth);
   }
   m.separator();
