@@ -56,13 +56,17 @@ inline bool key_up(wxWindow& window, const int code)
   return event.GetSkipped();
 }
 
-// Resizes window's client area and lets the toolkit handle the size event.
+// Resizes window's client area and lets the toolkit handle the size event, then waits until
+// GTK has given the window that size: the size event that follows from it (with the scroll
+// bars as GTK then shows them) comes at GTK's next layout, which load may delay past the
+// test's checks.
 inline void set_client_size(wxWindow& window, const int width, const int height)
 {
   window.SetClientSize(width, height);
   wxSizeEvent event(window.GetSize(), window.GetId());
   event.SetEventObject(&window);
   window.GetEventHandler()->ProcessEvent(event);
+  EXPECT_TRUE(gui_test::wait_until_laid_out(window));
   gui_test::process_events();
 }
 
