@@ -56,7 +56,7 @@ double cache_bytes(const krb::Body& body)
   };
   for (const krb::Block& b : body)
     for (const krb::curve::Curve& c : static_cast<const krb::BodyCurves&>(b).curves()) {
-      add(c.view().lines);
+      bytes += static_cast<double>(c.view().lines.bytes());
       add(c.view().lo_fills);
       add(c.view().hi_fills);
       add(c.view().fill_lines);

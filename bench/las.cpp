@@ -9,6 +9,8 @@
 // command puts them (each given its saved look) and laid out as the document it joins is
 // laid out next, and numpy.loadtxt. Each process reports its job's time, its wall time and
 // its peak memory; the track's job also reports its steps (read_ms, arrange_ms, layout_ms).
+// whole/import: the same in the order of the import command, which lays the new curves out
+// once with the look they are made with and once more after arranging them.
 
 #include <benchmark/benchmark.h>
 
@@ -195,16 +197,35 @@ std::map<std::string, double> track_job(const std::vector<std::string>&)
   for (const krb::curve::Curve& c : track.curves()) {
     const auto& lines = c.view().lines;
     polylines += double(lines.size());
-    bytes += double(lines.capacity() * sizeof(gx::Points2));
-    for (const gx::Points2& p : lines) {
-      points += double(p.size());
-      bytes += double(p.capacity() * sizeof(gx::Point2));
-    }
+    points += double(lines.points().size());
+    bytes += double(lines.bytes());
   }
   return {{"read_ms", read_ms},          {"arrange_ms", arrange_ms},
           {"layout_ms", layout_ms},      {"curves", double(track.curves().size())},
           {"view_polylines", polylines}, {"view_points", points},
           {"view_MB", bytes / (1 << 20)}};
+}
+
+// In the import command's own order: the curves laid out with the look they are made with,
+// then arranged on that axis, then laid out again.
+std::map<std::string, double> import_job(const std::vector<std::string>&)
+{
+  krb::Document doc;
+  auto& track = static_cast<krb::BodyCurves&>(
+      doc.append(std::make_unique<krb::Body>()).append(std::make_unique<krb::BodyCurves>()));
+  doc.update();
+  const auto start = std::chrono::steady_clock::now();
+  {
+    const krb::fmt::las::File file(io::Encoding::utf8_to_wide(data_file(true).string()),
+                                   io::Encoding::cp1251);
+    for (unsigned column = 1; column < file.curves.size(); ++column)
+      track.curves().push_back(file.create(column).release());
+    doc.update();
+  }
+  const double first_ms = ms_since(start);
+  for (krb::curve::Curve& c : track.curves()) c.arrange();
+  doc.update();
+  return {{"first_layout_ms", first_ms}, {"curves", double(track.curves().size())}};
 }
 
 void BM_WholeReader(benchmark::State& state)
@@ -220,10 +241,18 @@ void BM_WholeTrack(benchmark::State& state)
   whole_process::versus(state, whole_process::job("track"), whole_process::job("reader"), "reader");
 }
 
+void BM_WholeImport(benchmark::State& state)
+{
+  make_file(true);
+  whole_process::versus(state, whole_process::job("import"), whole_process::job("reader"),
+                        "reader");
+}
+
 }  // namespace
 
 BENCHMARK(BM_WholeReader)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_WholeTrack)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_WholeImport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_KerrinRising)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KerrinFalling)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_NumpyLoadtxt)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
@@ -231,5 +260,6 @@ BENCHMARK(BM_PandasReadCsv)->Unit(benchmark::kMillisecond)->Iterations(2)->UseMa
 
 int main(int argc, char** argv)
 {
-  return whole_process::main(argc, argv, {{"reader", reader_job}, {"track", track_job}});
+  return whole_process::main(
+      argc, argv, {{"reader", reader_job}, {"track", track_job}, {"import", import_job}});
 }

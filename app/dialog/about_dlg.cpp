@@ -12,6 +12,7 @@
 #include <io/str.h>
 #include <krb/version/version.h>
 
+#include "dialog/form.h"
 #include "res/resources.h"
 #include "ui_service.h"
 
@@ -26,10 +27,6 @@ const wxBitmap& about_logo_bitmap()
 }
 
 namespace dialog {
-
-namespace {
-constexpr int Border = 5;
-}
 
 AboutDlgTemplate::AboutDlgTemplate(wxWindow* parent, const wxWindowID id, const wxString& title,
                                    const wxPoint& pos, const wxSize& size, const long style)
@@ -53,8 +50,7 @@ AboutDlgTemplate::AboutDlgTemplate(wxWindow* parent, const wxWindowID id, const 
   m_version->SetFont(
       wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, wxS("Arial")));
   main->Add(m_version, 0, wxALL, Border);
-  m_line = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-  main->Add(m_line, 0, wxEXPAND | wxALL, Border);
+  m_line = add_line(*this, *main);
   m_buttons = new wxStdDialogButtonSizer();
   m_ok = new wxButton(this, wxID_OK);
   m_buttons->AddButton(m_ok);

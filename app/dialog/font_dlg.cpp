@@ -14,11 +14,12 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 
+#include "dialog/form.h"
+
 namespace dialog {
 
 namespace {
 
-constexpr int Border = 5;
 // Big enough for a line of a large size; the preview never resizes the dialog.
 const wxSize PreviewSize(360, 90);
 
@@ -80,10 +81,7 @@ FontDlg::FontDlg(wxWindow* parent, const gx::Font& font)
   main->Add(m_preview, 0, wxEXPAND | wxALL, Border);
 
   main->Add(CreateSeparatedButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, Border);
-  SetSizer(main);
-  Layout();
-  Fit();
-  Centre(wxBOTH);
+  set_form_sizer(*this, main);
 
   m_face->Bind(wxEVT_TEXT, &FontDlg::on_change, this);
   m_face->Bind(wxEVT_COMBOBOX, &FontDlg::on_change, this);

@@ -3,7 +3,7 @@
 #include <wx/intl.h>
 
 #include "ctrl/formated_text_ctrl.h"
-#include "dialog/ok_cancel.h"
+#include "dialog/form.h"
 #include "tool/gx/font_toolbar_rich.h"
 
 namespace dialog {
@@ -31,11 +31,7 @@ FormatedTextDlgTemplate::FormatedTextDlgTemplate()
                                  wxVSCROLL | wxHSCROLL | wxBORDER_SUNKEN | wxWANTS_CHARS);
   sizer->Add(m_text, 1, wxEXPAND | wxALL, 5);
 
-  const OkCancel buttons = make_ok_cancel(this);
-  m_buttons = buttons.sizer;
-  m_ok = buttons.ok;
-  m_cancel = buttons.cancel;
-  sizer->Add(m_buttons, 0, wxEXPAND | wxALL, 20);
+  std::tie(m_buttons, m_ok, m_cancel) = add_ok_cancel(this, *sizer, 20).parts();
 
   SetSizer(sizer);
   Layout();

@@ -12,15 +12,13 @@
 
 #include "ctrl/catalog/list_box.h"
 #include "ctrl/text_value.h"
-#include "dialog/ok_cancel.h"
+#include "dialog/form.h"
 #include "entry_point.h"
 #include "tool/pen_toolbar.h"
 
 namespace dialog {
 
 namespace {
-
-constexpr int Border = 5;
 
 wxFlexGridSizer* two_columns()
 {
@@ -129,11 +127,7 @@ OptionsDlgTemplate::OptionsDlgTemplate(wxWindow* parent, const wxWindowID id, co
 
   top->Add(m_notebook, 1, wxEXPAND | wxALL, Border);
 
-  const OkCancel buttons = make_ok_cancel(this);
-  m_buttons = buttons.sizer;
-  m_buttons_ok = buttons.ok;
-  m_buttons_cancel = buttons.cancel;
-  top->Add(m_buttons, 0, wxEXPAND | wxALL, Border);
+  std::tie(m_buttons, m_buttons_ok, m_buttons_cancel) = add_ok_cancel(this, *top).parts();
 
   SetSizer(top);
   Layout();

@@ -5,13 +5,9 @@
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 
-#include "dialog/ok_cancel.h"
+#include "dialog/form.h"
 
 namespace dialog {
-
-namespace {
-constexpr int Border = 5;
-}
 
 SelectItemDlgTemplate::SelectItemDlgTemplate(wxWindow* parent, wxWindowID id, const wxString& title,
                                              const wxPoint& pos, const wxSize& size, long style)
@@ -20,15 +16,8 @@ SelectItemDlgTemplate::SelectItemDlgTemplate(wxWindow* parent, wxWindowID id, co
   auto* main = new wxBoxSizer(wxVERTICAL);
   m_list = new wxListBox(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0);
   main->Add(m_list, 1, wxALL | wxEXPAND, Border);
-  const OkCancel buttons = make_ok_cancel(this);
-  m_buttons = buttons.sizer;
-  m_ok = buttons.ok;
-  m_cancel = buttons.cancel;
-  main->Add(m_buttons, 0, wxALL | wxEXPAND, Border);
-  // Not fitted: the dialog keeps the size it was made with.
-  SetSizer(main);
-  Layout();
-  Centre(wxBOTH);
+  std::tie(m_buttons, m_ok, m_cancel) = add_ok_cancel(this, *main).parts();
+  set_form_sizer(*this, main, FormSize::Keep);
 }
 
 wxClientData* SelectItemDlg::selected() const
@@ -54,11 +43,8 @@ SelectRadioItem::SelectRadioItem(const wxString& title, const wxString choices[]
   m_radio = new wxRadioBox(this, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, count, choices,
                            1, wxRA_SPECIFY_COLS);
   main->Add(m_radio, 1, wxALL | wxEXPAND, Border);
-  main->Add(make_ok_cancel(this).sizer, 0, wxALL | wxEXPAND, Border);
-  SetSizer(main);
-  Layout();
-  Fit();
-  Centre(wxBOTH);
+  add_ok_cancel(this, *main);
+  set_form_sizer(*this, main);
 }
 
 int SelectRadioItem::select()

@@ -13,12 +13,9 @@
 #include <gx/core/geometry.h>
 
 #include "ctrl/text_value.h"
+#include "dialog/form.h"
 
 namespace dialog {
-
-namespace {
-constexpr int Border = 5;
-}  // namespace
 
 SizeDlgTemplate::SizeDlgTemplate(wxWindow* parent, const wxWindowID id, const wxString& title,
                                  const wxPoint& pos, const wxSize& size, const long style)
@@ -43,20 +40,12 @@ SizeDlgTemplate::SizeDlgTemplate(wxWindow* parent, const wxWindowID id, const wx
   grid->Add(m_height, 0, wxALL, Border);
   group->Add(grid, 1, wxEXPAND);
 
-  m_line = new wxStaticLine(box, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-  group->Add(m_line, 0, wxEXPAND | wxALL, Border);
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  m_ok = new wxButton(box, wxID_OK, _("OK"));
-  buttons->Add(m_ok, 0, wxALL, Border);
-  m_cancel = new wxButton(box, wxID_CANCEL, _("Cancel"));
-  buttons->Add(m_cancel, 0, wxALL, Border);
-  group->Add(buttons, 0, wxEXPAND);
+  m_line = add_line(*box, *group);
+  std::tie(m_ok, m_cancel) =
+      add_ok_cancel_row(*box, *group, {RowStyle::Spacer::None, false}).buttons();
   main->Add(group, 1, wxEXPAND);
 
-  SetSizer(main);
-  Layout();
-  Fit();
-  Centre(wxBOTH);
+  set_form_sizer(*this, main);
 
   m_width->Bind(wxEVT_TEXT, &SizeDlgTemplate::on_text, this);
   m_height->Bind(wxEVT_TEXT, &SizeDlgTemplate::on_text, this);

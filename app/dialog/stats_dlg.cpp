@@ -10,6 +10,7 @@
 #include <krb/curve/curve.h>
 
 #include "ctrl/grid/enum_grid.h"
+#include "dialog/form.h"
 #include "dialog/form_grid.h"
 #include "entry_point.h"
 
@@ -17,7 +18,6 @@ namespace dialog {
 
 namespace {
 
-constexpr int Border = 5;
 constexpr int CurveColumn = 0;
 constexpr int StatColumn = 1;
 constexpr int StatCount = 6;
@@ -37,15 +37,9 @@ StatsDlgTemplate::StatsDlgTemplate(wxWindow* parent, const wxWindowID id, const 
   style_form_grid(*m_grid, 30);
   top->Add(m_grid, 1, wxALL | wxEXPAND, Border);
 
-  auto* buttons = new wxStdDialogButtonSizer();
-  buttons->AddButton(new wxButton(this, wxID_OK));
-  buttons->AddButton(new wxButton(this, wxID_CANCEL));
-  buttons->Realize();
-  top->Add(buttons, 0, wxEXPAND | wxALL, Border);
+  add_ok_cancel(this, *top);
 
-  SetSizer(top);
-  Layout();
-  Centre(wxBOTH);
+  set_form_sizer(*this, top, FormSize::Keep);
 }
 
 wxBEGIN_EVENT_TABLE(StatsDlg, StatsDlgTemplate)

@@ -8,10 +8,11 @@
 #include <wx/statline.h>
 #include <wx/textctrl.h>
 
+#include "dialog/form.h"
+
 namespace dialog {
 
 namespace {
-constexpr int Border = 5;
 constexpr int FieldBorder = 10;
 }  // namespace
 
@@ -22,21 +23,13 @@ TextDlgTemplate::TextDlgTemplate(wxWindow* parent, const wxWindowID id, const wx
   auto* main = new wxBoxSizer(wxVERTICAL);
   m_text = new wxTextCtrl(this, wxID_ANY, wxEmptyString);
   main->Add(m_text, 0, wxALL | wxEXPAND, FieldBorder);
-  m_line = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-  main->Add(m_line, 0, wxALL | wxEXPAND, Border);
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
-  m_spacer = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
-  row->Add(m_spacer, 1, wxALL | wxEXPAND, Border);
-  m_ok = new wxButton(this, wxID_OK, _("OK"));
-  m_ok->SetDefault();
-  row->Add(m_ok, 1, wxALL, Border);
-  m_cancel = new wxButton(this, wxID_CANCEL, _("Cancel"));
-  row->Add(m_cancel, 1, wxALL, Border);
-  main->Add(row, 0, wxEXPAND, Border);
-  SetSizer(main);
-  Layout();
-  Fit();
-  Centre(wxBOTH);
+  m_line = add_line(*this, *main);
+  const OkCancelRow row = add_ok_cancel_row(*this, *main);
+  m_spacer = row.spacer;
+  std::tie(m_ok, m_cancel) = row.buttons();
+  // The spacer and the buttons share the row's width in equal parts.
+  for (wxWindow* button : {m_ok, m_cancel}) row.sizer->GetItem(button)->SetProportion(1);
+  set_form_sizer(*this, main);
   m_text->Bind(wxEVT_TEXT, &TextDlgTemplate::on_text, this);
 }
 
@@ -73,17 +66,8 @@ ComboDlgTemplate::ComboDlgTemplate(wxWindow* parent, const wxWindowID id, const 
   m_combo = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                            nullptr, 0);
   main->Add(m_combo, 0, wxALL | wxEXPAND, FieldBorder);
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
-  m_ok = new wxButton(this, wxID_OK, _("OK"));
-  m_ok->SetDefault();
-  row->Add(m_ok, 0, wxALL, Border);
-  m_cancel = new wxButton(this, wxID_CANCEL, _("Cancel"));
-  row->Add(m_cancel, 0, wxALL, Border);
-  main->Add(row, 0, wxEXPAND, Border);
-  SetSizer(main);
-  Layout();
-  Fit();
-  Centre(wxBOTH);
+  std::tie(m_ok, m_cancel) = add_ok_cancel_row(*this, *main, {RowStyle::Spacer::None}).buttons();
+  set_form_sizer(*this, main);
   m_combo->Bind(wxEVT_COMBOBOX, &ComboDlgTemplate::on_change, this);
   m_combo->Bind(wxEVT_TEXT, &ComboDlgTemplate::on_change, this);
 }

@@ -138,7 +138,7 @@ TEST_F(CurveClipTest, OffScaleCurveDrawsOnlyInsideItsTrackOnTheCanvasAndInThePdf
   const gx::Rect b = middle_track(doc).bounds();
   // The lines do leave the track: without the clip they would cross both neighbours.
   double min_x = b.x, max_x = b.x + b.w;
-  for (const gx::Points2& line :
+  for (const krb::curve::Polylines::Line line :
        dynamic_cast<const krb::curve::Curve&>(middle_track(doc).curves()[0]).view().lines)
     for (const gx::Point2& p : line) {
       min_x = std::min(min_x, p.x);

@@ -29,7 +29,6 @@
 #include "dialog/block/column_color_dlg.h"
 #include "dialog/block/curve_fill_dlg.h"
 #include "dialog/block/curves_grid_dlg.h"
-#include "dialog/block/dialog_steps.h"
 #include "dialog/block/las_import_dlg.h"
 #include "dialog/block/rock_rename_dlg.h"
 #include "dialog/block/ruller_dlg.h"
@@ -39,6 +38,7 @@
 #include "dialog/document/add_block_dlg.h"
 #include "dialog/document/values_dlg.h"
 #include "dialog/font_dlg.h"
+#include "dialog/form.h"
 #include "dialog/options_dlg.h"
 #include "dialog/rock/fill_dialog.h"
 #include "dialog/rock/hatch_dialog.h"
@@ -200,7 +200,7 @@ std::vector<std::string> problems_of(const Maker& maker, const std::string& shot
   EXPECT_TRUE(gui_test::wait_until_laid_out(*dialog)) << maker.name;
   gui_test::process_events();
   Problems problems;
-  const int title = dialog::block::title_width(*dialog);
+  const int title = dialog::title_width(*dialog);
   if (dialog->GetSize().x < title)
     problems.add(*dialog, "width " + std::to_string(dialog->GetSize().x) + " below its title's " +
                               std::to_string(title));

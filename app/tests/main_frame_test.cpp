@@ -277,11 +277,12 @@ TEST_F(MainFrameTest, AChangeRecordsItsStepAndQueuesItsNewsAlsoWhenItFails)
     EXPECT_EQ(action::undo_count(), 1u) << "recorded before the document changes";
     page.document().values().set_value(L"well", L"7");
   }
-  try {
-    const action::Change change(L"failing");
-    throw std::runtime_error("midway");
-  } catch (const std::runtime_error&) {
-  }
+  EXPECT_THROW(
+      {
+        const action::Change change(L"failing");
+        throw std::runtime_error("midway");
+      },
+      std::runtime_error);
   EXPECT_EQ(document_changes, 0) << "queued, not sent";
   gui_test::process_events();
   EXPECT_EQ(document_changes, 2);

@@ -86,4 +86,30 @@ inline bool same_lists(const std::vector<gx::Points2>& a, const std::vector<gx::
   return true;
 }
 
+// The lines of a view one list each.
+inline std::vector<gx::Points2> lists(const krb::curve::Polylines& lines)
+{
+  std::vector<gx::Points2> result;
+  for (const krb::curve::Polylines::Line line : lines)
+    result.emplace_back(line.begin(), line.end());
+  return result;
+}
+
+inline std::string describe(const krb::curve::Polylines& lines)
+{
+  return describe(lists(lines));
+}
+
+inline bool same_lists(const krb::curve::Polylines& a, const std::vector<gx::Points2>& b,
+                       double tolerance = 1e-9)
+{
+  return same_lists(lists(a), b, tolerance);
+}
+
+inline bool same_lists(const krb::curve::Polylines& a, const krb::curve::Polylines& b,
+                       double tolerance = 1e-9)
+{
+  return same_lists(lists(a), lists(b), tolerance);
+}
+
 }  // namespace samples

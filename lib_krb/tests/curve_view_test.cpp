@@ -302,3 +302,38 @@ TEST_F(CurveView, FillWorkIsBounded)
   EXPECT_FALSE(kept.view().lo_fills.empty());
   EXPECT_FALSE(kept.view().hi_fills.empty());
 }
+
+// A noisy curve wraps at nearly every sample: its view holds a line of a few points per
+// sample, and takes little more memory than those points and where each line ends.
+TEST_F(CurveView, ANoisyCurveWrappingAtEverySampleTakesLittleMoreThanItsPoints)
+{
+  krb::BodyCurves track;
+  std::vector<double> values;
+  constexpr int Samples = 200000;
+  for (int i = 0; i < Samples; ++i) values.push_back(i % 2 ? 30 : 55);
+  auto& c = add_values(track, values);
+  c.value_scaler().set_scale(10);  // 30 mm, and 55 mm wrapped to 15 mm, on a track 40 mm wide
+  samples::lay_out(track, {0, 0, 40, 1e6});
+  const krb::curve::Polylines& lines = c.view().lines;
+  ASSERT_GT(lines.size(), std::size_t(Samples) / 2);
+  std::size_t points = 0;
+  for (const krb::curve::Polylines::Line line : lines) {
+    ASSERT_GE(line.size(), 2u);
+    for (const gx::Point2& p : line) {
+      ASSERT_GE(p.x, -1e-9);
+      ASSERT_LE(p.x, 40 + 1e-9);
+    }
+    points += line.size();
+  }
+  EXPECT_EQ(points, lines.points().size());
+  const double needed = double(points * sizeof(gx::Point2) + lines.size() * sizeof(std::uint32_t));
+  EXPECT_LE(double(lines.bytes()), needed * 1.15 + 4096)
+      << lines.size() << " lines of " << points << " points";
+
+  // Laid out again after a change, the view takes the memory of the one before.
+  const gx::Point2* before = lines.points().data();
+  c.value_scaler().set_scale(10.0001);
+  samples::lay_out(track, {0, 0, 40, 1e6});
+  EXPECT_EQ(c.view().lines.points().data(), before);
+  EXPECT_LE(double(c.view().lines.bytes()), needed * 1.15 + 4096);
+}

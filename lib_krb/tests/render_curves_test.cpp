@@ -360,8 +360,8 @@ TEST_F(RenderCurves, TrackDrawsClippedFillsThenClippedLinesLabelsRullersThenMark
     if (in(a.view().lo_fills, "draw_polygon", c)) what = "GR lo fill";
     if (in(a.view().hi_fills, "draw_polygon", c)) what = "GR hi fill";
     if (in(a.view().fill_lines, "draw_polyline", c)) what = "GR fill line";
-    if (in(a.view().lines, "draw_polyline", c)) what = "GR line";
-    if (in(b.view().lines, "draw_polyline", c)) what = "SP line";
+    if (in(samples::lists(a.view().lines), "draw_polyline", c)) what = "GR line";
+    if (in(samples::lists(b.view().lines), "draw_polyline", c)) what = "SP line";
     if (c == "clip(" + RecordingGraphics::str(gx::Points2(track.bounds())) + ")") what = "clip";
     if (c == "clip([])") what = "unclip";
     for (const char* text : {"GR", "SP", "Mark"})

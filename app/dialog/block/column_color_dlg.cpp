@@ -17,7 +17,7 @@
 
 #include "action/program.h"
 #include "ctrl/grid/color_value_grid.h"
-#include "dialog/block/dialog_steps.h"
+#include "dialog/form.h"
 #include "dialog/input.h"
 #include "entry_point.h"
 #include "icons.h"
@@ -27,7 +27,6 @@ namespace dialog::block {
 
 namespace {
 
-constexpr int Border = 5;
 constexpr int FirstTemplate = 6000;
 
 // The text as a finite number, NaN otherwise.
@@ -153,18 +152,12 @@ ColumnColorDlgTemplate::ColumnColorDlgTemplate(wxWindow* parent, const wxWindowI
   top->Add(m_tools, 0, wxEXPAND, 0);
   m_grid = new ctrl::ColorValueGrid(this, wxID_ANY);
   top->Add(m_grid, 1, wxEXPAND | wxALL, Border);
-  m_line = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-  top->Add(m_line, 0, wxEXPAND | wxALL, Border);
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  m_spacer = new wxPanel(this, wxID_ANY);
-  buttons->Add(m_spacer, 1, wxEXPAND, 0);
-  m_ok = new wxButton(this, wxID_OK, _("OK"));
-  buttons->Add(m_ok, 0, wxALL, Border);
-  m_cancel = new wxButton(this, wxID_CANCEL, _("Cancel"));
-  buttons->Add(m_cancel, 0, wxALL, Border);
-  m_help = new wxButton(this, wxID_HELP, _("Help"));
-  buttons->Add(m_help, 0, wxALL, Border);
-  top->Add(buttons, 0, wxEXPAND, 0);
+  m_line = add_line(*this, *top);
+  const OkCancelRow buttons =
+      add_ok_cancel_row(*this, *top, {RowStyle::Spacer::Bare, false, RowStyle::Help::Last});
+  m_spacer = buttons.spacer;
+  std::tie(m_ok, m_cancel) = buttons.buttons();
+  m_help = buttons.help;
   SetSizer(top);
   for (wxButton* button : {m_ok, m_cancel, m_help})
     button->Bind(wxEVT_BUTTON, &ColumnColorDlgTemplate::on_button, this);

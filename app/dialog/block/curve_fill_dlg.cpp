@@ -14,15 +14,13 @@
 #include <krb/curve/curve.h>
 
 #include "ctrl/text_value.h"
-#include "dialog/block/dialog_steps.h"
+#include "dialog/form.h"
 #include "tool/pen_toolbar.h"
 #include "ui_service.h"
 
 namespace dialog::block {
 
 namespace {
-
-constexpr int Border = 5;
 
 wxColour to_wx(const gx::Color& color)
 {
@@ -68,11 +66,7 @@ CurveFillDlgTemplate::CurveFillDlgTemplate(wxWindow* parent, const wxWindowID id
   rows->Add(m_pen_bar, 0, wxALL | wxEXPAND, Border);
   top->Add(rows, 1, wxALL | wxEXPAND, Border);
 
-  m_buttons = new wxStdDialogButtonSizer();
-  m_buttons->AddButton(new wxButton(this, wxID_OK));
-  m_buttons->AddButton(new wxButton(this, wxID_CANCEL));
-  m_buttons->Realize();
-  top->Add(m_buttons, 0, wxALL | wxEXPAND, Border);
+  m_buttons = add_ok_cancel(this, *top).sizer;
   SetSizer(top);
 
   m_split->Bind(wxEVT_TEXT, &CurveFillDlgTemplate::on_changed, this);

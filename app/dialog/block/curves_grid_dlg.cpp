@@ -10,8 +10,7 @@
 #include <io/str.h>
 
 #include "ctrl/text_value.h"
-#include "dialog/block/dialog_steps.h"
-#include "dialog/ok_cancel.h"
+#include "dialog/form.h"
 #include "editor/grid/grid_preview.h"
 #include "tool/pen_toolbar.h"
 #include "ui_service.h"
@@ -19,8 +18,6 @@
 namespace dialog::block {
 
 namespace {
-
-constexpr int Border = 5;
 
 wxComboBox* step_box(wxWindow* parent, const int id)
 {
@@ -78,11 +75,7 @@ CurvesGridDlgTemplate::CurvesGridDlgTemplate(wxWindow* parent, const wxWindowID 
   cells->Add(m_preview, 1, wxEXPAND | wxALL, Border);
   top->Add(cells, 1, wxEXPAND | wxALL, Border);
 
-  const OkCancel foot = make_ok_cancel(this);
-  m_buttons = foot.sizer;
-  m_ok = foot.ok;
-  m_cancel = foot.cancel;
-  top->Add(m_buttons, 0, wxEXPAND | wxALL, Border);
+  std::tie(m_buttons, m_ok, m_cancel) = add_ok_cancel(this, *top).parts();
   SetSizer(top);
 
   for (wxComboBox* box :

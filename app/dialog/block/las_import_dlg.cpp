@@ -9,14 +9,10 @@
 
 #include <io/encoding.h>
 
-#include "dialog/block/dialog_steps.h"
+#include "dialog/form.h"
 #include "ui_service.h"
 
 namespace dialog::block {
-
-namespace {
-constexpr int Border = 5;
-}
 
 LasImportTemplate::LasImportTemplate(wxWindow* parent, const wxWindowID id, const wxString& title,
                                      const wxPoint& pos, const wxSize& size, const long style)
@@ -30,15 +26,10 @@ LasImportTemplate::LasImportTemplate(wxWindow* parent, const wxWindowID id, cons
   top->Add(m_encoding, 0, wxALL | wxEXPAND, Border);
   m_add = new wxCheckBox(this, wxID_ANY, _("Add to existing data"));
   top->Add(m_add, 0, wxALL, Border);
-  m_line = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-  top->Add(m_line, 0, wxALL | wxEXPAND, Border);
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  m_ok = new wxButton(this, wxID_OK, _("OK"));
-  m_ok->SetDefault();
-  buttons->Add(m_ok, 0, wxALL, Border);
-  m_cancel = new wxButton(this, wxID_CANCEL, _("Cancel"));
-  buttons->Add(m_cancel, 0, wxALL, Border);
-  top->Add(buttons, 0, wxALL | wxALIGN_RIGHT, Border);
+  m_line = add_line(*this, *top);
+  const OkCancelRow buttons = make_ok_cancel_row(*this, {RowStyle::Spacer::None});
+  std::tie(m_ok, m_cancel) = buttons.buttons();
+  top->Add(buttons.sizer, 0, wxALL | wxALIGN_RIGHT, Border);
   SetSizer(top);
 }
 

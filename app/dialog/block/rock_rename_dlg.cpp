@@ -15,15 +15,13 @@
 
 #include "action/rock.h"
 #include "ctrl/rock/glyph_chooser.h"
-#include "dialog/block/dialog_steps.h"
+#include "dialog/form.h"
 #include "entry_point.h"
 #include "ui_service.h"
 
 namespace dialog::block {
 
 namespace {
-
-constexpr int Border = 5;
 
 ctrl::rock::ListBox2* glyph_list(wxWindow* parent)
 {
@@ -63,8 +61,7 @@ RockRenameDlgTemplate::RockRenameDlgTemplate(wxWindow* parent, const wxWindowID 
   columns->Add(right, 1, wxEXPAND, 0);
   top->Add(columns, 1, wxEXPAND, 0);
 
-  m_line = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-  top->Add(m_line, 0, wxEXPAND | wxALL, Border);
+  m_line = add_line(*this, *top);
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
   m_spacer = new wxPanel(this, wxID_ANY);
   buttons->Add(m_spacer, 1, wxEXPAND | wxALL, Border);

@@ -15,8 +15,7 @@
 #include <io/str.h>
 
 #include "ctrl/text_value.h"
-#include "dialog/block/dialog_steps.h"
-#include "dialog/ok_cancel.h"
+#include "dialog/form.h"
 #include "entry_point.h"
 #include "error.h"
 #include "ui_service.h"
@@ -25,7 +24,6 @@ namespace dialog::block {
 
 namespace {
 
-constexpr int Border = 5;
 enum Column { StepCol = 0, SizeCol = 1, TextCol = 2 };
 
 }  // namespace
@@ -66,11 +64,8 @@ RullerDlgTemplate::RullerDlgTemplate(wxWindow* parent, const wxWindowID id, cons
   chess->Add(m_chess, 0, wxALL, Border);
   top->Add(chess, 0, wxEXPAND, 0);
 
-  const OkCancel foot = add_ok_cancel_foot(this, *top, Border);
-  m_line = foot.line;
-  m_buttons = foot.sizer;
-  m_ok = foot.ok;
-  m_cancel = foot.cancel;
+  m_line = add_line(*this, *top);
+  std::tie(m_buttons, m_ok, m_cancel) = add_ok_cancel(this, *top).parts();
   SetSizer(top);
 
   m_grid->Bind(wxEVT_GRID_CELL_CHANGED, &RullerDlgTemplate::on_cell_changed, this);

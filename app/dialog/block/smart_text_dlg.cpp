@@ -9,16 +9,11 @@
 #include "ctrl/catalog/list_box.h"
 #include "ctrl/formated_text_ctrl.h"
 #include "ctrl/smarttext/list_box.h"
-#include "dialog/block/dialog_steps.h"
-#include "dialog/ok_cancel.h"
+#include "dialog/form.h"
 #include "entry_point.h"
 #include "ui_service.h"
 
 namespace dialog::block {
-
-namespace {
-constexpr int Border = 5;
-}
 
 SmartTextDlgTemplate::SmartTextDlgTemplate(wxWindow* parent, const wxWindowID id,
                                            const wxString& title, const wxPoint& pos,
@@ -39,11 +34,7 @@ SmartTextDlgTemplate::SmartTextDlgTemplate(wxWindow* parent, const wxWindowID id
   column->Add(m_preview, 1, wxEXPAND | wxALL, Border);
   row->Add(column, 1, wxEXPAND, 0);
   top->Add(row, 1, wxEXPAND, 0);
-  const OkCancel foot = make_ok_cancel(this);
-  m_buttons = foot.sizer;
-  m_ok = foot.ok;
-  m_cancel = foot.cancel;
-  top->Add(m_buttons, 0, wxEXPAND | wxALL, Border);
+  std::tie(m_buttons, m_ok, m_cancel) = add_ok_cancel(this, *top).parts();
   SetSizer(top);
 }
 

@@ -18,7 +18,7 @@
 #include <krb/block/body_table.h>
 
 #include "action/program.h"
-#include "dialog/block/dialog_steps.h"
+#include "dialog/form.h"
 #include "entry_point.h"
 #include "ui_service.h"
 
@@ -26,7 +26,6 @@ namespace dialog::block {
 
 namespace {
 
-constexpr int Border = 5;
 constexpr int MinColumns = 2;
 constexpr int MaxColumns = 100;
 
@@ -96,17 +95,11 @@ BodyTableStructDlgTemplate::BodyTableStructDlgTemplate(wxWindow* parent, const w
   m_pages->AddPage(samples, _("Samples line"), false);
   top->Add(m_pages, 1, wxEXPAND | wxALL, Border);
 
-  top->Add(new wxStaticLine(this, wxID_ANY), 0, wxEXPAND | wxALL, Border);
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  buttons->Add(new wxPanel(this, wxID_ANY), 1, wxEXPAND, 0);
-  m_ok = new wxButton(this, wxID_OK, _("OK"));
-  m_ok->SetDefault();
-  buttons->Add(m_ok, 0, wxALL, Border);
-  m_cancel = new wxButton(this, wxID_CANCEL, _("Cancel"));
-  buttons->Add(m_cancel, 0, wxALL, Border);
-  m_help = new wxButton(this, wxID_HELP, _("Help"));
-  buttons->Add(m_help, 0, wxALL, Border);
-  top->Add(buttons, 0, wxEXPAND, 0);
+  add_line(*this, *top);
+  const OkCancelRow buttons =
+      add_ok_cancel_row(*this, *top, {RowStyle::Spacer::Bare, true, RowStyle::Help::Last});
+  std::tie(m_ok, m_cancel) = buttons.buttons();
+  m_help = buttons.help;
   SetSizer(top);
 
   for (wxSpinCtrl* control : {m_count, m_from, m_to})

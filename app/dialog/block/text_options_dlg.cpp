@@ -11,15 +11,10 @@
 
 #include <krb/block/body_text.h>
 
-#include "dialog/block/dialog_steps.h"
-#include "dialog/ok_cancel.h"
+#include "dialog/form.h"
 #include "ui_service.h"
 
 namespace dialog::block {
-
-namespace {
-constexpr int Border = 5;
-}
 
 TextOptionsDlgTemplate::TextOptionsDlgTemplate(wxWindow* parent, const wxWindowID id,
                                                const wxString& title, const wxPoint& pos,
@@ -45,11 +40,8 @@ TextOptionsDlgTemplate::TextOptionsDlgTemplate(wxWindow* parent, const wxWindowI
   m_range = new wxCheckBox(area, wxID_ANY, _("Show range depth"));
   box->Add(m_range, 0, wxALL, Border);
   top->Add(box, 1, wxEXPAND | wxALL, Border);
-  const OkCancel foot = add_ok_cancel_foot(this, *top, Border);
-  m_line = foot.line;
-  m_buttons = foot.sizer;
-  m_ok = foot.ok;
-  m_cancel = foot.cancel;
+  m_line = add_line(*this, *top);
+  std::tie(m_buttons, m_ok, m_cancel) = add_ok_cancel(this, *top).parts();
   SetSizer(top);
 }
 

@@ -14,17 +14,12 @@
 #include <krb/document/document.h>
 
 #include "dialog/file_chooser.h"
+#include "dialog/form.h"
 #include "dialog/select_item_dlg.h"
 #include "error.h"
 #include "ui_service.h"
 
 namespace dialog::document {
-
-namespace {
-
-constexpr int Border = 5;
-
-}  // namespace
 
 AddBlockDlgTemplate::AddBlockDlgTemplate(wxWindow* parent, const wxWindowID id,
                                          const wxString& title, const wxPoint& pos,
@@ -53,16 +48,8 @@ AddBlockDlgTemplate::AddBlockDlgTemplate(wxWindow* parent, const wxWindowID id,
   m_load_data = new wxCheckBox(this, wxID_ANY, _("Load data"));
   top->Add(m_load_data, 0, wxALL, Border);
 
-  m_line = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-  top->Add(m_line, 0, wxEXPAND | wxALL, Border);
-
-  auto* buttons = new wxStdDialogButtonSizer();
-  m_ok = new wxButton(this, wxID_OK);
-  buttons->AddButton(m_ok);
-  m_cancel = new wxButton(this, wxID_CANCEL);
-  buttons->AddButton(m_cancel);
-  buttons->Realize();
-  top->Add(buttons, 0, wxEXPAND | wxALL, Border);
+  m_line = add_line(*this, *top);
+  std::tie(std::ignore, m_ok, m_cancel) = add_ok_cancel(this, *top).parts();
 
   SetSizer(top);
   Layout();

@@ -18,6 +18,7 @@
 #include <krb/block/header.h>
 #include <krb/document/document.h>
 
+#include "dialog/form.h"
 #include "error.h"
 #include "ui_service.h"
 
@@ -25,7 +26,6 @@ namespace dialog::document {
 
 namespace {
 
-constexpr int Border = 5;
 // What must be left of a page below the first header and above the last footer.
 constexpr double MinWindowMm = 10;
 
@@ -62,18 +62,8 @@ SplitDlgTemplate::SplitDlgTemplate(wxWindow* parent, const wxWindowID id, const 
   m_repeat_footer = new wxCheckBox(this, wxID_ANY, _("Footer on every page"));
   top->Add(m_repeat_footer, 0, wxALL, Border);
 
-  m_line = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-  top->Add(m_line, 0, wxEXPAND | wxALL, Border);
-
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  auto* filler = new wxPanel(this, wxID_ANY);
-  buttons->Add(filler, 1, wxEXPAND | wxALL, Border);
-  m_ok = new wxButton(this, wxID_OK, _("OK"));
-  m_ok->SetDefault();
-  buttons->Add(m_ok, 0, wxALL, Border);
-  m_cancel = new wxButton(this, wxID_CANCEL, _("Cancel"));
-  buttons->Add(m_cancel, 0, wxALL, Border);
-  top->Add(buttons, 0, wxEXPAND, Border);
+  m_line = add_line(*this, *top);
+  std::tie(m_ok, m_cancel) = add_ok_cancel_row(*this, *top).buttons();
 
   SetSizer(top);
   Layout();

@@ -15,13 +15,12 @@
 #include <krb/document/document.h>
 #include <krb/visitor/visitor.h>
 
+#include "dialog/form.h"
 #include "ui_service.h"
 
 namespace dialog::document {
 
 namespace {
-
-constexpr int Border = 5;
 
 // A number with one decimal; NaN and the infinities in the formatter's own words.
 std::wstring one_decimal(const double value)
@@ -94,9 +93,7 @@ StructureDlgTemplate::StructureDlgTemplate(wxWindow* parent, const wxWindowID id
   m_info->SetFont(wxFont(16, wxFONTFAMILY_TELETYPE, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                          wxS("Consolas")));
   row->Add(m_info, 2, wxALL | wxEXPAND, Border);
-  SetSizer(row);
-  Layout();
-  Centre(wxBOTH);
+  set_form_sizer(*this, row, FormSize::Keep);
   m_tree->Bind(wxEVT_TREE_SEL_CHANGED, &StructureDlgTemplate::on_sel_changed, this);
 }
 

@@ -16,6 +16,7 @@
 
 #include "action/table_text.h"
 #include "action/values.h"
+#include "dialog/form.h"
 #include "dialog/text_dlg.h"
 #include "entry_point.h"
 #include "icons.h"
@@ -25,7 +26,6 @@ namespace dialog::document {
 
 namespace {
 
-constexpr int Border = 5;
 // The width the columns leave to the grid's edges and scroll bar.
 constexpr int ColumnMarginPx = 40;
 
@@ -80,22 +80,12 @@ ValuesDlgTemplate::ValuesDlgTemplate(wxWindow* parent, const wxWindowID id, cons
   m_grid->SetCellHighlightColour(*wxBLACK);
   top->Add(m_grid, 1, wxALL | wxEXPAND, Border);
 
-  m_line = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-  top->Add(m_line, 0, wxEXPAND | wxALL, Border);
+  m_line = add_line(*this, *top);
+  const OkCancelRow buttons = add_ok_cancel_row(*this, *top);
+  m_spacer = buttons.spacer;
+  std::tie(m_ok, m_cancel) = buttons.buttons();
 
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  m_spacer = new wxPanel(this, wxID_ANY);
-  buttons->Add(m_spacer, 1, wxEXPAND | wxALL, Border);
-  m_ok = new wxButton(this, wxID_OK, _("OK"));
-  m_ok->SetDefault();
-  buttons->Add(m_ok, 0, wxALL, Border);
-  m_cancel = new wxButton(this, wxID_CANCEL, _("Cancel"));
-  buttons->Add(m_cancel, 0, wxALL, Border);
-  top->Add(buttons, 0, wxEXPAND, Border);
-
-  SetSizer(top);
-  Layout();
-  Centre(wxBOTH);
+  set_form_sizer(*this, top, FormSize::Keep);
   Bind(wxEVT_SIZE, &ValuesDlgTemplate::on_size, this);
 }
 

@@ -16,6 +16,7 @@
 
 #include "action/undo.h"
 #include "dialog/file_chooser.h"
+#include "dialog/form.h"
 #include "dialog/rock/glyph_steps.h"
 #include "editor/glyph/glyph_preview.h"
 #include "entry_point.h"
@@ -61,12 +62,8 @@ EmfDialogTemplate::EmfDialogTemplate(wxWindow* parent, const wxWindowID id, cons
   row->Add(right, 1, wxEXPAND, 0);
   top->Add(row, 1, wxEXPAND, 0);
 
-  m_line = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-  top->Add(m_line, 0, wxEXPAND | wxALL, Border);
-  top->Add(make_button_row(*this), 0, wxEXPAND, 0);
-  SetSizer(top);
-  Layout();
-  Centre(wxBOTH);
+  m_line = add_button_foot(*this, *top);
+  set_form_sizer(*this, top, FormSize::Keep);
 
   m_import->Bind(wxEVT_BUTTON, &EmfDialogTemplate::on_import, this);
   m_export->Bind(wxEVT_BUTTON, &EmfDialogTemplate::on_export, this);

@@ -13,7 +13,7 @@
 #include <krb/rock/glyph.h>
 
 #include "action/undo.h"
-#include "dialog/block/dialog_steps.h"
+#include "dialog/form.h"
 #include "dialog/rock/glyph_steps.h"
 
 namespace dialog::rock {
@@ -43,9 +43,7 @@ FillDialogTemplate::FillDialogTemplate(wxWindow* parent, const wxWindowID id, co
   m_color = new wxColourPickerCtrl(this, wxID_ANY, *wxBLACK);
   fields->Add(m_color, 0, wxALL | wxEXPAND, Border);
   top->Add(fields, 1, wxEXPAND, 0);
-  m_line = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-  top->Add(m_line, 0, wxEXPAND | wxALL, Border);
-  top->Add(make_button_row(*this), 0, wxEXPAND, 0);
+  m_line = add_button_foot(*this, *top);
   SetSizer(top);
   for (const int button : {wxID_HELP, wxID_OK, wxID_CANCEL, wxID_APPLY})
     Bind(wxEVT_BUTTON, &FillDialogTemplate::on_button, this, button);
@@ -58,7 +56,7 @@ FillDialog::FillDialog(krb::rock::FillGlyph* glyph)
   m_code->ChangeValue(glyph->code());
   const gx::Color& color = glyph->color();
   m_color->SetColour(wxColour(color.r(), color.g(), color.b()));
-  block::fit_dialog(*this);
+  fit_dialog(*this);
 }
 
 void FillDialog::on_button(wxCommandEvent& event)

@@ -14,37 +14,33 @@
 #include "action/current.h"
 #include "action/program.h"
 #include "action/rock.h"
-#include "dialog/block/dialog_steps.h"
+#include "dialog/form.h"
 #include "entry_point.h"
 
 namespace dialog::rock {
 
-NameRow make_name_row(wxDialog& dialog)
-{
-  NameRow row{new wxBoxSizer(wxHORIZONTAL), nullptr, nullptr, nullptr, nullptr};
-  row.name_label = new wxStaticText(&dialog, wxID_ANY, _("Name"));
-  row.sizer->Add(row.name_label, 0, wxALL | wxALIGN_CENTER_VERTICAL, Border);
-  row.name = new wxTextCtrl(&dialog, wxID_ANY, wxEmptyString);
-  row.sizer->Add(row.name, 2, wxALL, Border);
-  row.code_label = new wxStaticText(&dialog, wxID_ANY, _("Code"));
-  row.sizer->Add(row.code_label, 0, wxALL | wxALIGN_CENTER_VERTICAL, Border);
-  row.code = new wxTextCtrl(&dialog, wxID_ANY, wxEmptyString);
-  row.sizer->Add(row.code, 1, wxALL, Border);
-  return row;
-}
-
-wxBoxSizer* make_button_row(wxDialog& dialog)
+NameRow add_name_row(wxDialog& dialog, wxSizer& top)
 {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  row->Add(new wxButton(&dialog, wxID_HELP, _("Help")), 0, wxALL, Border);
-  row->Add(new wxPanel(&dialog, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL), 1,
-           wxEXPAND | wxALL, Border);
-  auto* ok = new wxButton(&dialog, wxID_OK, _("OK"));
-  ok->SetDefault();
-  row->Add(ok, 0, wxALL, Border);
-  row->Add(new wxButton(&dialog, wxID_CANCEL, _("Cancel")), 0, wxALL, Border);
-  row->Add(new wxButton(&dialog, wxID_APPLY, _("Apply")), 0, wxALL, Border);
-  return row;
+  auto* name_label = new wxStaticText(&dialog, wxID_ANY, _("Name"));
+  row->Add(name_label, 0, wxALL | wxALIGN_CENTER_VERTICAL, Border);
+  auto* name = new wxTextCtrl(&dialog, wxID_ANY, wxEmptyString);
+  row->Add(name, 2, wxALL, Border);
+  auto* code_label = new wxStaticText(&dialog, wxID_ANY, _("Code"));
+  row->Add(code_label, 0, wxALL | wxALIGN_CENTER_VERTICAL, Border);
+  auto* code = new wxTextCtrl(&dialog, wxID_ANY, wxEmptyString);
+  row->Add(code, 1, wxALL, Border);
+  top.Add(row, 0, wxEXPAND, 0);
+  return {name_label, name, code_label, code};
+}
+
+wxStaticLine* add_button_foot(wxDialog& dialog, wxSizer& top)
+{
+  wxStaticLine* line = add_line(dialog, top);
+  const OkCancelRow row =
+      add_ok_cancel_row(dialog, top, {RowStyle::Spacer::Bordered, true, RowStyle::Help::First});
+  row.sizer->Add(new wxButton(&dialog, wxID_APPLY, _("Apply")), 0, wxALL, Border);
+  return line;
 }
 
 void on_glyph_button(wxDialog& dialog, const int id, const wchar_t* help_page,
@@ -55,10 +51,10 @@ void on_glyph_button(wxDialog& dialog, const int id, const wchar_t* help_page,
       guarded([help_page] { action::show_help(help_page); });
       break;
     case wxID_OK:
-      if (guarded(apply)) block::end_dialog(dialog, wxID_OK);
+      if (guarded(apply)) end_dialog(dialog, wxID_OK);
       break;
     case wxID_CANCEL:
-      block::end_dialog(dialog, wxID_CANCEL);
+      end_dialog(dialog, wxID_CANCEL);
       break;
     case wxID_APPLY:
       guarded(apply);
@@ -79,8 +75,8 @@ void fit_to_display(wxDialog& dialog, const int numerator, const int denominator
 {
   const int index = wxDisplay::GetFromWindow(&dialog);
   const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetClientArea();
-  block::fit_dialog(
-      dialog, wxSize(numerator * area.width / denominator, numerator * area.height / denominator));
+  fit_dialog(dialog,
+             wxSize(numerator * area.width / denominator, numerator * area.height / denominator));
 }
 
 }  // namespace dialog::rock

@@ -4,11 +4,15 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 
 #include <wx/gdicmn.h>
 
-class wxBoxSizer;
+#include "dialog/form.h"
+
 class wxDialog;
+class wxSizer;
+class wxStaticLine;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -18,25 +22,18 @@ class Glyph;
 
 namespace dialog::rock {
 
-// The 5-pixel border around every control of the glyph editors.
-constexpr int Border = 5;
+// The glyph editors' foot, added to top: a line, then a row with Help at the left, a spacer
+// taking the extra width, then OK (the default), Cancel and Apply; each a child of dialog with
+// its stock id. Gives the line.
+wxStaticLine* add_button_foot(wxDialog& dialog, wxSizer& top);
 
-// Help at the left, a spacer taking the extra width, then OK (the default), Cancel and Apply;
-// each a child of dialog with its stock id. The caller adds the row to its sizer.
-wxBoxSizer* make_button_row(wxDialog& dialog);
-
-// The controls of a name row: "Name" and its text, then "Code" and its text.
-struct NameRow {
-  wxBoxSizer* sizer;
-  wxStaticText* name_label;
-  wxTextCtrl* name;
-  wxStaticText* code_label;
-  wxTextCtrl* code;
-};
+// The controls of a name row: "Name" and its text, then "Code" and its text, in the order of
+// a form's members.
+using NameRow = std::tuple<wxStaticText*, wxTextCtrl*, wxStaticText*, wxTextCtrl*>;
 
 // One horizontal row of the name and code, the name text taking two parts of the extra width
-// and the code text one; each a child of dialog. The caller adds the row to its sizer.
-NameRow make_name_row(wxDialog& dialog);
+// and the code text one; each a child of dialog. The row is added to top across its width.
+NameRow add_name_row(wxDialog& dialog, wxSizer& top);
 
 // The pressed button of a glyph editor, by id: Help opens help_page, OK applies and ends the
 // dialog with wxID_OK unless the apply failed, Cancel ends it with wxID_CANCEL, Apply applies

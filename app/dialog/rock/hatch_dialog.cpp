@@ -17,6 +17,7 @@
 
 #include "action/current.h"
 #include "action/undo.h"
+#include "dialog/form.h"
 #include "dialog/rock/glyph_steps.h"
 #include "editor/glyph/glyph_preview.h"
 #include "tool/layout_toolbar.h"
@@ -57,12 +58,7 @@ HatchDialogTemplate::HatchDialogTemplate(wxWindow* parent, const wxWindowID id,
   SetMinSize(wxSize(500, 300));
   auto* top = new wxBoxSizer(wxVERTICAL);
 
-  const NameRow names = make_name_row(*this);
-  m_name_label = names.name_label;
-  m_name = names.name;
-  m_code_label = names.code_label;
-  m_code = names.code;
-  top->Add(names.sizer, 0, wxEXPAND, 0);
+  std::tie(m_name_label, m_name, m_code_label, m_code) = add_name_row(*this, *top);
 
   auto* body = new wxBoxSizer(wxHORIZONTAL);
   auto* left = new wxBoxSizer(wxVERTICAL);
@@ -111,13 +107,8 @@ HatchDialogTemplate::HatchDialogTemplate(wxWindow* parent, const wxWindowID id,
   body->Add(m_preview, 1, wxALL | wxEXPAND, Border);
   top->Add(body, 1, wxEXPAND, 0);
 
-  m_line = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-  top->Add(m_line, 0, wxEXPAND | wxALL, Border);
-  top->Add(make_button_row(*this), 0, wxEXPAND, 0);
-  SetSizer(top);
-  Layout();
-  Fit();
-  Centre(wxBOTH);
+  m_line = add_button_foot(*this, *top);
+  set_form_sizer(*this, top);
 
   m_name->Bind(wxEVT_TEXT, &HatchDialogTemplate::on_text, this);
   m_code->Bind(wxEVT_TEXT, &HatchDialogTemplate::on_text, this);

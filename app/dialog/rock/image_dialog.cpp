@@ -11,6 +11,7 @@
 #include <wx/textctrl.h>
 
 #include "action/undo.h"
+#include "dialog/form.h"
 #include "dialog/rock/glyph_steps.h"
 #include "editor/glyph/glyph_preview.h"
 #include "editor/handler.h"
@@ -55,12 +56,7 @@ ImageDialogTemplate::ImageDialogTemplate(wxWindow* parent, const wxWindowID id,
 {
   auto* top = new wxBoxSizer(wxVERTICAL);
 
-  const NameRow names = make_name_row(*this);
-  m_name_label = names.name_label;
-  m_name = names.name;
-  m_code_label = names.code_label;
-  m_code = names.code;
-  top->Add(names.sizer, 0, wxEXPAND, 0);
+  std::tie(m_name_label, m_name, m_code_label, m_code) = add_name_row(*this, *top);
 
   auto* work = new wxBoxSizer(wxHORIZONTAL);
   auto* left = new wxBoxSizer(wxVERTICAL);
@@ -84,13 +80,8 @@ ImageDialogTemplate::ImageDialogTemplate(wxWindow* parent, const wxWindowID id,
   work->Add(right, 1, wxEXPAND, 0);
   top->Add(work, 1, wxEXPAND, 0);
 
-  m_line = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-  top->Add(m_line, 0, wxEXPAND | wxALL, Border);
-  top->Add(make_button_row(*this), 0, wxEXPAND, 0);
-  SetSizer(top);
-  Layout();
-  Fit();
-  Centre(wxBOTH);
+  m_line = add_button_foot(*this, *top);
+  set_form_sizer(*this, top);
 
   for (const int button : {wxID_HELP, wxID_OK, wxID_CANCEL, wxID_APPLY})
     Bind(wxEVT_BUTTON, &ImageDialogTemplate::on_button, this, button);

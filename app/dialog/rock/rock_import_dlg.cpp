@@ -14,15 +14,13 @@
 #include <krb/rock/rock.h>
 
 #include "ctrl/rock/glyph_chooser.h"
-#include "dialog/block/dialog_steps.h"
-#include "dialog/ok_cancel.h"
+#include "dialog/form.h"
 #include "ui_service.h"
 
 namespace dialog::rock {
 
 namespace {
 
-constexpr int Border = 5;
 constexpr int Replace = 0;
 constexpr int AddNew = 1;
 
@@ -59,11 +57,8 @@ RockImportTemplate::RockImportTemplate(wxWindow* parent, const wxWindowID id, co
   middle->Add(side, 0, wxEXPAND, 0);
   top->Add(middle, 1, wxEXPAND, 0);
 
-  const OkCancel foot = add_ok_cancel_foot(this, *top, Border);
-  m_line = foot.line;
-  m_buttons = foot.sizer;
-  m_ok = foot.ok;
-  m_cancel = foot.cancel;
+  m_line = add_line(*this, *top);
+  std::tie(m_buttons, m_ok, m_cancel) = add_ok_cancel(this, *top).parts();
   SetSizer(top);
 
   m_combine->Bind(wxEVT_CHECKBOX, &RockImportTemplate::on_combine, this);
@@ -84,7 +79,7 @@ RockImportDlg::RockImportDlg(wxWindow* parent)
     : RockImportTemplate(parent, wxID_ANY, _("Rock import"))
 {
   // Sizes made for other desktops' fonts would clip controls here.
-  dialog::block::fit_dialog(*this, wxSize(466, 469));
+  fit_dialog(*this, wxSize(466, 469));
 }
 
 RockImportDlg::RockImportDlg(const krb::rock::Rock& source, krb::rock::Rock& target,

@@ -10,6 +10,7 @@
 
 #include "action/program.h"
 #include "ctrl/grid/grid.h"
+#include "dialog/form.h"
 #include "dialog/form_grid.h"
 #include "dialog/stats_dlg.h"
 #include "entry_point.h"
@@ -18,8 +19,6 @@
 namespace dialog::table {
 
 namespace {
-
-constexpr int Border = 5;
 
 // Two thirds of the client area of the display that shows dialog, keeping its position.
 void size_to_display(wxDialog& dialog)
@@ -55,28 +54,21 @@ ListDlgTemplate::ListDlgTemplate(wxWindow* parent, const wxWindowID id, const wx
   content->Add(m_grid, 3, wxALL | wxEXPAND, Border);
   top->Add(content, 1, wxEXPAND, Border);
 
-  m_line = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-  top->Add(m_line, 0, wxEXPAND | wxALL, Border);
+  m_line = add_line(*this, *top);
 
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  m_help = new wxButton(this, wxID_HELP, _("Help"));
-  buttons->Add(m_help, 0, wxALL, Border);
-  auto* filler = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
-  buttons->Add(filler, 1, wxEXPAND | wxALL, Border);
+  const OkCancelRow buttons =
+      add_ok_cancel_row(*this, *top, {RowStyle::Spacer::Bordered, true, RowStyle::Help::First});
+  m_help = buttons.help;
+  // Configure stands, and is reached by Tab, between the spacer and OK.
   m_configure = new wxButton(this, wxID_ANY, _("Configure"));
+  m_configure->MoveBeforeInTabOrder(buttons.ok);
   m_configure->Enable(false);
-  buttons->Add(m_configure, 0, wxALL, Border);
-  m_ok = new wxButton(this, wxID_OK, _("OK"));
-  m_ok->SetDefault();
+  buttons.sizer->Insert(2, m_configure, 0, wxALL, Border);
+  m_ok = buttons.ok;
   m_ok->Enable(false);
-  buttons->Add(m_ok, 0, wxALL, Border);
-  m_cancel = new wxButton(this, wxID_CANCEL, _("Cancel"));
-  buttons->Add(m_cancel, 0, wxALL, Border);
-  top->Add(buttons, 0, wxEXPAND, Border);
+  m_cancel = buttons.cancel;
 
-  SetSizer(top);
-  Layout();
-  Centre(wxBOTH);
+  set_form_sizer(*this, top, FormSize::Keep);
 
   m_list->Bind(wxEVT_LISTBOX, &ListDlgTemplate::on_select, this);
   m_list->Bind(wxEVT_LISTBOX_DCLICK, &ListDlgTemplate::on_configure, this);

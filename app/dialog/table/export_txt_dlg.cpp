@@ -11,13 +11,12 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include "dialog/form.h"
 #include "ui_service.h"
 
 namespace dialog::table {
 
 namespace {
-
-constexpr int Border = 5;
 
 // The choice's entries in order, each with the character it stands for.
 constexpr wchar_t Separators[] = {L'\t', L',', L';'};
@@ -50,18 +49,10 @@ ExportTxtDlgTemplate::ExportTxtDlgTemplate(wxWindow* parent, const wxWindowID id
   fields->Add(m_empty, 0, wxALL | wxEXPAND, Border);
   top->Add(fields, 1, wxEXPAND | wxALL, Border);
 
-  m_line = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
-  top->Add(m_line, 0, wxEXPAND | wxALL, Border);
-
-  auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-  auto* filler = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
-  buttons->Add(filler, 1, wxEXPAND | wxALL, Border);
-  m_ok = new wxButton(this, wxID_OK, _("OK"));
-  m_ok->SetDefault();
-  buttons->Add(m_ok, 0, wxALL, Border);
-  m_cancel = new wxButton(this, wxID_CANCEL, _("Cancel"));
-  buttons->Add(m_cancel, 0, wxALL, Border);
-  top->Add(buttons, 0, wxEXPAND | wxALL, Border);
+  m_line = add_line(*this, *top);
+  const OkCancelRow buttons = make_ok_cancel_row(*this);
+  std::tie(m_ok, m_cancel) = buttons.buttons();
+  top->Add(buttons.sizer, 0, wxEXPAND | wxALL, Border);
 
   SetSizer(top);
   Layout();

@@ -11,6 +11,7 @@
 #include <krb/block/body_graphics.h>
 
 #include "ctrl/grid/grid.h"
+#include "dialog/form.h"
 #include "dialog/table/block_panels.h"
 #include "dialog/table/utils.h"
 
@@ -18,7 +19,6 @@ namespace dialog::table {
 
 namespace {
 
-constexpr int Border = 5;
 // Kind, x1, y1, x2 (or the text size), y2 (or the text).
 constexpr int ShapeColumns = 5;
 constexpr int SizeColumn = 3;

@@ -9,14 +9,11 @@
 #include <krb/block/header.h>
 
 #include "ctrl/grid/grid.h"
+#include "dialog/form.h"
 #include "dialog/table/block_panels.h"
 #include "dialog/table/utils.h"
 
 namespace dialog::table {
-
-namespace {
-constexpr int Border = 5;
-}  // namespace
 
 HeaderTablePanelTemplate::HeaderTablePanelTemplate(wxWindow* parent, const wxWindowID id,
                                                    const wxPoint& pos, const wxSize& size,

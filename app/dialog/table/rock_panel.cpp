@@ -19,6 +19,7 @@
 
 #include "action/rock.h"
 #include "ctrl/grid/grid.h"
+#include "dialog/form.h"
 #include "dialog/table/block_panels.h"
 #include "dialog/table/preview.h"
 
@@ -26,7 +27,6 @@ namespace dialog::table {
 
 namespace {
 
-constexpr int Border = 5;
 // Imported depths meet the column's edges within this much.
 constexpr double EdgeTolerance = 0.01;
 

@@ -17,16 +17,11 @@
 
 #include "ctrl/check_list_box.h"
 #include "ctrl/grid/grid.h"
+#include "dialog/form.h"
 #include "dialog/table/block_panels.h"
 #include "dialog/table/preview.h"
 
 namespace dialog::table {
-
-namespace {
-
-constexpr int Border = 5;
-
-}  // namespace
 
 BodyTextPanelTemplate::BodyTextPanelTemplate(wxWindow* parent, const wxWindowID id,
                                              const wxPoint& pos, const wxSize& size,

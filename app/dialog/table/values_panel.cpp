@@ -7,14 +7,13 @@
 #include <io/str.h>
 
 #include "ctrl/grid/grid.h"
+#include "dialog/form.h"
 #include "dialog/table/block_panels.h"
 #include "dialog/table/utils.h"
 
 namespace dialog::table {
 
 namespace {
-
-constexpr int Border = 5;
 
 // A cell of underscores only: a blank to fill in on a form, no value.
 bool is_blank_line(const std::wstring& text)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include <krb/block/body_curves.h>
 #include <krb/curve/ruller.h>
@@ -70,6 +71,28 @@ void Label::update(const Curve& curve, const BodyCurves& track)
   m_text.font = font;
   m_text.width = -1;
   m_text.update();
+}
+
+// --- Polylines -----------------------------------------------------------------------------
+
+void Polylines::close()
+{
+  if (open_size() < 2) {
+    drop();
+    return;
+  }
+  if (m_points.size() > std::numeric_limits<std::uint32_t>::max())
+    throw std::length_error("a curve's view of more than 2^32 points");
+  m_ends.push_back(static_cast<std::uint32_t>(m_points.size()));
+}
+
+void Polylines::fit()
+{
+  const auto fit = [](auto& list) {
+    if (list.capacity() - list.size() > list.size() / 8 + 16) list.shrink_to_fit();
+  };
+  fit(m_points);
+  fit(m_ends);
 }
 
 // --- Curve ---------------------------------------------------------------------------------

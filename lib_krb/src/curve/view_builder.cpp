@@ -14,9 +14,6 @@ constexpr double LengthTolerance = 0.001;
 // The first move of a fill piece into the track falls short of a whole width by this much, so
 // that a piece touching one edge does not land on the opposite edge again.
 constexpr double FillInset = 0.01;
-// The room a line after a wrap or a gap takes at first.
-constexpr std::size_t ShortLine = 4;
-
 // A list that grew by doubling is cut to its size before it goes into the view, so the view
 // holds little more than its points; a list taken over from the last view fits already.
 gx::Points2 fitted(gx::Points2&& points)
@@ -38,7 +35,6 @@ gx::Points2 ViewBuilder::Pool::take()
 ViewBuilder::ViewBuilder(const Curve& curve, const gx::Rect& track, Curve::ViewCache& cache,
                          Curve::ViewCache& spare, std::size_t samples)
     : m_cache(cache),
-      m_line_pool{&spare.lines},
       m_lo_pool{&spare.lo_fills},
       m_hi_pool{&spare.hi_fills},
       m_values(curve.value_scaler()),
@@ -54,13 +50,16 @@ ViewBuilder::ViewBuilder(const Curve& curve, const gx::Rect& track, Curve::ViewC
       m_bottom(track.y + track.h),
       m_far_left(m_x - MaxWidthsOut * m_w),
       m_far_right(m_right + MaxWidthsOut * m_w),
-      m_line(m_line_pool.take()),
+      m_lines(cache.lines),
+      m_line(cache.lines.open_points()),
       m_lo(m_lo_pool.take()),
       m_hi(m_hi_pool.take()),
       m_fill_budget(FillPointsPerSample * samples + FillPointsBase),
       m_samples(samples)
 {
-  m_cache.lines.reserve(spare.lines.size());
+  // The lines of the view before give their memory.
+  std::swap(m_cache.lines, spare.lines);
+  m_cache.lines.clear();
   m_cache.lo_fills.reserve(spare.lo_fills.size());
   m_cache.hi_fills.reserve(spare.hi_fills.size());
   const double value = curve.fill_value();
@@ -108,6 +107,7 @@ void ViewBuilder::finish()
   flush_fill_line();
   flush_fills();
   flush_line();
+  m_lines.fit();
 }
 
 // --- line ----------------------------------------------------------------------------------
@@ -119,7 +119,7 @@ void ViewBuilder::start_line(const gx::Point2& q)
   if (q.x - k * m_w < m_x) k -= 1;
   m_k = k;
   m_kw = k * m_w;
-  m_line.emplace_back(q.x - m_kw, q.y);
+  put({q.x - m_kw, q.y});
 }
 
 void ViewBuilder::wrap_line(const gx::Point2& q, double g)
@@ -132,26 +132,35 @@ void ViewBuilder::wrap_line(const gx::Point2& q, double g)
   const double edge = right ? m_right : m_x;
   const bool beyond = right ? last.x >= edge : last.x <= edge;
   const gx::Point2 cross = beyond ? last : gx::Line2::cross_x(last, gx::Point2(g, q.y), edge);
-  m_line.push_back(cross);
+  put(cross);
   flush_line();
   const double dk = right ? 1 : -1;
-  m_line.emplace_back(cross.x - dk * m_w, cross.y);
+  put({cross.x - dk * m_w, cross.y});
   m_k += dk;
   m_kw = m_k * m_w;
-  m_line.emplace_back(q.x - m_kw, q.y);
+  put({q.x - m_kw, q.y});
 }
 
 void ViewBuilder::flush_line()
 {
-  if (m_line.size() < 2) {
-    m_line.clear();
+  m_lines.close();
+}
+
+void ViewBuilder::grow_line()
+{
+  // Doubling would leave up to half the room unused at the end, and fresh memory touched again
+  // at each step: the lines take at once what the samples still to come will need at the rate
+  // of points a sample so far, and at least a quarter more.
+  const std::size_t size = m_line.size();
+  if (size < LongLine) {
+    m_line.reserve(std::max<std::size_t>(2 * size, 64));
     return;
   }
-  m_cache.lines.push_back(fitted(std::move(m_line)));
-  m_line = m_line_pool.take();
-  // A curve that wraps at nearly every sample makes millions of lines of a few points: each
-  // takes its room once rather than growing point by point.
-  if (m_line.capacity() == 0) m_line.reserve(ShortLine);
+  const std::size_t fed = std::max<std::size_t>(m_fed, 1);
+  const std::size_t left = m_samples - std::min(m_fed, m_samples);
+  const double rate = double(size) / double(fed);
+  const std::size_t wanted = size + static_cast<std::size_t>(rate * double(left) * 1.0625) + 64;
+  m_line.reserve(std::max(wanted, size + size / 4));
 }
 
 // --- fills ---------------------------------------------------------------------------------

@@ -28,7 +28,7 @@ namespace krb::curve {
 class ViewBuilder {
  public:
   static constexpr double MaxWidthsOut = 1000;
-  // Points a line holds before it grows to the size the rest of the data can give it.
+  // Points the lines hold before they grow to the size the rest of the data can give them.
   static constexpr std::size_t LongLine = 4096;
   static constexpr std::size_t FillPointsPerSample = 64;
   static constexpr std::size_t FillPointsBase = std::size_t(1) << 16;
@@ -94,13 +94,10 @@ class ViewBuilder {
   void add_inside(const gx::Point2& q)
   {
     const double g = q.x - m_kw;
-    if (!m_line.empty() && g >= m_x && g <= m_right) {
-      // A long line takes at once the room the samples still to come can need, rather than
-      // doubling (and touching fresh memory) again and again.
-      if (m_line.size() == m_line.capacity() && m_line.size() >= LongLine)
-        m_line.reserve(m_line.size() + (m_samples - std::min(m_fed, m_samples)) + 8);
-      m_line.push_back(gx::Point2(g, q.y));
-    } else if (m_line.empty())
+    const bool open = m_lines.open_size() > 0;
+    if (open && g >= m_x && g <= m_right) {
+      put({g, q.y});
+    } else if (!open)
       start_line(q);
     else
       wrap_line(q, g);
@@ -111,6 +108,14 @@ class ViewBuilder {
     }
   }
 
+  // A point on the end of the open line.
+  void put(const gx::Point2& p)
+  {
+    if (m_line.size() == m_line.capacity()) grow_line();
+    m_line.push_back(p);
+  }
+  // Room for the points still to come, as many as the data gave so far a sample.
+  void grow_line();
   void start_line(const gx::Point2& q);
   void wrap_line(const gx::Point2& q, double g);
   void flush_line();
@@ -149,7 +154,6 @@ class ViewBuilder {
   bool spend(std::size_t points);
 
   Curve::ViewCache& m_cache;
-  Pool m_line_pool;
   Pool m_lo_pool;
   Pool m_hi_pool;
   ValueScaler m_values;
@@ -165,10 +169,12 @@ class ViewBuilder {
   bool m_passed_top = false;
   bool m_passed_bottom = false;
 
-  // The line: whole widths k taken off every point of the current polyline (k w, m_kw).
+  // The line: whole widths k taken off every point of the current polyline (k w, m_kw); its
+  // points go on the end of the view's lines.
   double m_k = 0;
   double m_kw = 0;
-  gx::Points2 m_line;
+  Polylines& m_lines;
+  gx::Points2& m_line;
 
   // The fills: page x of the fill value, the polygons left (at or left of it) and right.
   double m_fx = gx::NaN;

@@ -86,6 +86,28 @@ void Render::curve_line(const std::vector<gx::Points2>& polylines, const gx::Pen
   }
 }
 
+void Render::curve_line(const curve::Polylines& polylines, const gx::Pen& pen)
+{
+  if (!draws_line(pen) || polylines.empty()) return;
+  m_graphics->set_pen(pen);
+  const gx::Rect area = m_graphics->bounds();
+  // A single line is all the points: drawn as they lie. Others go through one list of the
+  // drawing's own.
+  if (polylines.size() == 1) {
+    const gx::Points2& points = polylines.points();
+    if (points.back().y >= area.y && points.front().y <= area.y + area.h)
+      m_graphics->draw_polyline(points, false);
+    return;
+  }
+  gx::Points2 line;
+  for (const curve::Polylines::Line polyline : polylines) {
+    if (polyline.empty() || polyline.back().y < area.y) continue;
+    if (polyline.front().y > area.y + area.h) return;
+    line.assign(polyline.begin(), polyline.end());
+    m_graphics->draw_polyline(line, false);
+  }
+}
+
 void Render::curve_label(const curve::Label& label)
 {
   if (label.visible() && placed(label.abs_position()))

@@ -57,13 +57,93 @@ class Label {
   bool m_visible = true;
 };
 
+// Polylines end to end in one list of points, each ending where the next begins. A noisy
+// curve wraps at nearly every sample: its view then holds millions of lines of a few points,
+// and a list of its own for each would cost more memory (and time to take and give it back)
+// than the points themselves.
+class Polylines {
+ public:
+  // One polyline: a run of the points.
+  class Line {
+   public:
+    Line(const gx::Point2* first, std::size_t count) : m_first(first), m_count(count) {}
+    std::size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    const gx::Point2* begin() const { return m_first; }
+    const gx::Point2* end() const { return m_first + m_count; }
+    const gx::Point2& operator[](std::size_t i) const { return m_first[i]; }
+    const gx::Point2& front() const { return m_first[0]; }
+    const gx::Point2& back() const { return m_first[m_count - 1]; }
+
+   private:
+    const gx::Point2* m_first;
+    std::size_t m_count;
+  };
+
+  class const_iterator {
+   public:
+    const_iterator(const Polylines& lines, std::size_t i) : m_lines(&lines), m_i(i) {}
+    Line operator*() const { return (*m_lines)[m_i]; }
+    const_iterator& operator++()
+    {
+      ++m_i;
+      return *this;
+    }
+    bool operator==(const const_iterator& other) const { return m_i == other.m_i; }
+    bool operator!=(const const_iterator& other) const { return m_i != other.m_i; }
+
+   private:
+    const Polylines* m_lines;
+    std::size_t m_i;
+  };
+
+  std::size_t size() const { return m_ends.size(); }
+  bool empty() const { return m_ends.empty(); }
+  Line operator[](std::size_t i) const
+  {
+    const std::size_t first = i == 0 ? 0 : m_ends[i - 1];
+    return Line(m_points.data() + first, m_ends[i] - first);
+  }
+  const_iterator begin() const { return const_iterator(*this, 0); }
+  const_iterator end() const { return const_iterator(*this, m_ends.size()); }
+  // Every point of every line, in order.
+  const gx::Points2& points() const { return m_points; }
+  // Empties the list and keeps its memory for the next lines.
+  void clear()
+  {
+    m_points.clear();
+    m_ends.clear();
+  }
+
+  // Building: points are appended to the open line, which close() ends (a line of fewer than
+  // two points is dropped) and drop() takes back.
+  gx::Points2& open_points() { return m_points; }
+  std::size_t open_size() const { return m_points.size() - closed_size(); }
+  void close();
+  void drop() { m_points.resize(closed_size()); }
+  // Gives back the memory the lists hold beyond their size when that is much.
+  void fit();
+  // Capacity of both lists, in bytes.
+  std::size_t bytes() const
+  {
+    return m_points.capacity() * sizeof(gx::Point2) + m_ends.capacity() * sizeof(std::uint32_t);
+  }
+
+ private:
+  std::size_t closed_size() const { return m_ends.empty() ? 0 : m_ends.back(); }
+
+  gx::Points2 m_points;
+  // Where each line ends in m_points; a view of more than 2^32 points would take 64 GB.
+  std::vector<std::uint32_t> m_ends;
+};
+
 class Curve {
  public:
   // Page geometry of a laid-out curve; valid from a layout of the track to the next change.
   struct ViewCache {
     std::vector<gx::Points2> lo_fills;    // closed polygons at or left of the fill line
     std::vector<gx::Points2> hi_fills;    // closed polygons right of the fill line
-    std::vector<gx::Points2> lines;       // open polylines of the curve
+    Polylines lines;                      // open polylines of the curve
     std::vector<gx::Points2> fill_lines;  // two-point vertical segments at the fill value
 
     void clear();

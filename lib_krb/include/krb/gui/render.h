@@ -41,6 +41,7 @@ class ClassicRuller;
 class Curve;
 class Label;
 class NoZeroRuller;
+class Polylines;
 }  // namespace curve
 }  // namespace krb
 
@@ -98,6 +99,7 @@ class Render {
   // Polylines in the pen, skipping those ending above the visible area and stopping at the
   // first that starts below it: they come in increasing depth.
   void curve_line(const std::vector<gx::Points2>& polylines, const gx::Pen& pen);
+  void curve_line(const curve::Polylines& polylines, const gx::Pen& pen);
   void curve_label(const curve::Label& label);
   // The curve's ruler, of whichever kind, over the track's rectangle.
   void curve_ruller(const curve::Curve& curve, const gx::Rect& rect);

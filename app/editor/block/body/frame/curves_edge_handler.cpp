@@ -58,14 +58,10 @@ bool CurvesEdgeHandler::mouse(const Mouse& m)
   switch (m.kind) {
     case Mouse::DRAG: {
       m_point = m.point;
-      double d = round_to(m_curves->scaler().from_mm(m.point.y), Step);
+      const double d = round_to(m_curves->scaler().from_mm(m.point.y), Step);
       // No depth where the axis is undefined: the preview stays.
       if (!std::isfinite(d)) return true;
-      const gx::floating::Edge* prev = m_edge->prev_edge();
-      const gx::floating::Edge* next = m_edge->next_edge();
-      if (prev && prev->value() > d) d = prev->value() + Step;
-      if (next && next->value() < d) d = next->value() - Step;
-      m_depth = d;
+      m_depth = between_neighbours(*m_edge, d, Step);
       refresh();
       return true;
     }

@@ -121,14 +121,9 @@ bool EdgeHandler::mouse(const Mouse& m)
   switch (m.kind) {
     case Mouse::DRAG: {
       m_last = m.point;
-      const double step = depth_step();
-      double d = depth_at(*m_track, m.point.y);
+      const double d = depth_at(*m_track, m.point.y);
       if (std::isnan(d)) return true;
-      const gx::floating::Edge* prev = m_edge->prev_edge();
-      const gx::floating::Edge* next = m_edge->next_edge();
-      if (prev && prev->value() > d) d = prev->value() + step;
-      if (next && d > next->value()) d = next->value() - step;
-      m_depth = d;
+      m_depth = between_neighbours(*m_edge, d, depth_step());
       refresh();
       return true;
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <gx/floating/ranges.h>
 #include <krb/options/options.h>
 
 #include "editor/block/document_editor.h"
@@ -39,6 +40,15 @@ double round_to(const double v, const double step)
 double round_depth(const double depth)
 {
   return round_to(depth, depth_step());
+}
+
+double between_neighbours(const gx::floating::Edge& edge, double d, const double step)
+{
+  const gx::floating::Edge* prev = edge.prev_edge();
+  const gx::floating::Edge* next = edge.next_edge();
+  if (prev && prev->value() > d) d = prev->value() + step;
+  if (next && next->value() < d) d = next->value() - step;
+  return d;
 }
 
 }  // namespace editor::block::body::frame

@@ -7,6 +7,10 @@ namespace editor::block {
 class DocumentEditor;
 }
 
+namespace gx::floating {
+class Edge;
+}
+
 namespace editor::block::body::frame {
 
 // The options' depth step (depth units), or 0.1 where it is not a positive finite number.
@@ -18,5 +22,8 @@ double snap_step(const DocumentEditor& editor);
 double round_to(double v, double step);
 // round_to with the depth step.
 double round_depth(double depth);
+// The depth d for a dragged edge, kept from passing its neighbours: one step inside the
+// neighbour it would pass.
+double between_neighbours(const gx::floating::Edge& edge, double d, double step);
 
 }  // namespace editor::block::body::frame
