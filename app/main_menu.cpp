@@ -6,26 +6,9 @@
 #include <wx/accel.h>
 #include <wx/intl.h>
 
-#include "action/current.h"
-#include "action/document.h"
-#include "action/export.h"
-#include "action/program.h"
-#include "action/structure.h"
-#include "action/undo.h"
-#include "action/values.h"
-#include "dialog/about_dlg.h"
 #include "entry_point.h"
+#include "frame_commands.h"
 #include "main_frame.h"
-#include "pane/doc_pane.h"
-#include "pane/print_pane.h"
-#include "pane/rock_pane.h"
-#include "pane/stats_pane.h"
-#include "tool/brush_toolbar.h"
-#include "tool/curve_toolbar.h"
-#include "tool/file/file_toolbar.h"
-#include "tool/font_toolbar.h"
-#include "tool/mode/document_toolbar.h"
-#include "tool/pen_toolbar.h"
 
 wxBEGIN_EVENT_TABLE(MainMenu, wxMenuBar)
   EVT_UPDATE_UI(wxID_ANY, MainMenu::on_update_ui)
@@ -68,35 +51,6 @@ void drop_stock_accelerators(wxMenu& menu)
       if (key) gtk_widget_remove_accelerator(widget, group, key->accel_key, key->accel_mods);
     }
     g_list_free(closures);
-  }
-}
-
-// The window that a pane or tool-bar command id stands for; null for any other id.
-wxWindow* pane_window(const MainForm& frame, const int id)
-{
-  switch (id) {
-    case ID_STRUCTURE_PANEL:
-      return frame.doc_pane;
-    case ID_ROCK_PANEL:
-      return frame.rock_pane;
-    case wxID_PRINT:
-      return frame.print_pane;
-    case ID_STATS_PANEL:
-      return frame.stats_pane;
-    case ID_FILE_TOOLBAR:
-      return frame.file_toolbar;
-    case ID_MODE_TOOLBAR:
-      return frame.mode_toolbar;
-    case ID_FONT_TOOLBAR:
-      return frame.font_toolbar;
-    case ID_PEN_TOOLBAR:
-      return frame.pen_toolbar;
-    case ID_BRUSH_TOOLBAR:
-      return frame.brush_toolbar;
-    case ID_CURVE_TOOLBAR:
-      return frame.curve_toolbar;
-    default:
-      return nullptr;
   }
 }
 
@@ -161,108 +115,13 @@ MainMenu::MainMenu(const long style) : wxMenuBar(style)
 void MainMenu::on_update_ui(wxUpdateUIEvent& event)
 {
   guarded([&] {
-    MainForm* frame = main_frame();
-    if (!frame) return;
-    const bool has_page = frame->current_page() != nullptr;
-    const int id = event.GetId();
-    switch (id) {
-      case wxID_SAVEAS:
-      case ID_EXPORT_PDF:
-      case ID_SPLIT_DOCUMENT:
-      case ID_EXPORT_PNG:
-      case ID_EDIT_PARAMETERS:
-      case ID_SHOW_STRUCTURE:
-        event.Enable(has_page);
-        return;
-      case wxID_SAVE:
-        event.Enable(action::is_modified());
-        return;
-      case wxID_UNDO:
-        event.Enable(action::undo_count() != 0);
-        event.SetText(_("Undo") + wxS(" ") + wxString(action::undo_name()) + wxS("\tCTRL+Z"));
-        return;
-      case wxID_REDO:
-        event.Enable(action::redo_count() != 0);
-        event.SetText(_("Redo") + wxS(" ") + wxString(action::redo_name()) + wxS("\tCTRL+Y"));
-        return;
-      default:
-        if (wxWindow* window = pane_window(*frame, id)) event.Check(frame->is_pane_shown(window));
-    }
+    if (main_frame()) update_frame_command(CommandSource::menu_bar, event);
   });
 }
 
 void MainMenu::on_menu(wxCommandEvent& event)
 {
   guarded([&] {
-    MainForm* frame = main_frame();
-    if (!frame) return;
-    krb::Document* document = frame->current_document();
-    const int id = event.GetId();
-    if (wxWindow* window = pane_window(*frame, id)) {
-      frame->show_pane(window, !frame->is_pane_shown(window));
-      frame->update_panes();
-      return;
-    }
-    switch (id) {
-      case wxID_NEW:
-        action::new_document();
-        return;
-      case wxID_OPEN:
-        action::ask_open_documents();
-        return;
-      case wxID_EXIT:
-        frame->Close(false);
-        return;
-      // Their items are disabled while their count is 0; an accelerator may still come.
-      case wxID_UNDO:
-        if (action::undo_count() != 0) action::undo();
-        return;
-      case wxID_REDO:
-        if (action::redo_count() != 0) action::redo();
-        return;
-      case wxID_PREFERENCES:
-        action::show_options();
-        return;
-      case wxID_HELP:
-        action::show_help(L"index.html");
-        return;
-      case ID_QUICK_START:
-        action::open_program_file(L"help\\user_manual.pdf");
-        return;
-      case ID_CHECK_UPDATES:
-        action::open_update_page();
-        return;
-      case wxID_ABOUT:
-        dialog::show_about(nullptr);
-        return;
-      default:
-        break;
-    }
-    if (!document) return;
-    switch (id) {
-      case wxID_SAVE:
-        action::save_document(*document);
-        return;
-      case wxID_SAVEAS:
-        action::save_document_as(*document);
-        return;
-      case ID_EXPORT_PDF:
-        action::export_pdf(*document);
-        return;
-      case ID_EDIT_PARAMETERS:
-        action::edit_values(*document);
-        return;
-      case ID_SPLIT_DOCUMENT:
-        action::split_document(*document);
-        return;
-      case ID_EXPORT_PNG:
-        action::export_png(*document);
-        return;
-      case ID_SHOW_STRUCTURE:
-        action::show_structure(*document);
-        return;
-      default:
-        return;
-    }
+    if (main_frame()) run_frame_command(CommandSource::menu_bar, event.GetId());
   });
 }

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -34,6 +36,7 @@
 #include "document_frame.h"
 #include "editor/block/document_editor.h"
 #include "main_frame.h"
+#include "main_menu.h"
 #include "pane/center/welcome_page.h"
 #include "pane/doc_pane.h"
 #include "pane/stats_pane.h"
@@ -148,6 +151,44 @@ TEST_F(FileToolbarTest, PaneToolsToggleTheirPanes)
     press(bar(), id);
     EXPECT_EQ(frame->is_pane_shown(pane), shown);
   }
+}
+
+// A command offered by both bars shows one state in both: enabled, checked and label, from the
+// start page through an undo step and the pane tools.
+TEST_F(FileToolbarTest, MenuItemAndToolOfOneCommandShowOneState)
+{
+  const std::pair<int, int> shared[] = {{wxID_SAVE, wxID_SAVE},
+                                        {wxID_UNDO, wxID_UNDO},
+                                        {wxID_REDO, wxID_REDO},
+                                        {ID_EDIT_PARAMETERS, wxID_EDIT},
+                                        {wxID_PRINT, wxID_PRINT},
+                                        {ID_STRUCTURE_PANEL, FileToolbar::ID_PANE_STRUCT},
+                                        {ID_ROCK_PANEL, FileToolbar::ID_PANE_ROCK},
+                                        {ID_STATS_PANEL, FileToolbar::ID_PANE_STATS}};
+  const auto expect_one_state = [&](const char* when) {
+    for (const auto& [menu_id, tool_id] : shared) {
+      wxUpdateUIEvent item(menu_id);
+      frame->menu_bar->on_update_ui(item);
+      wxUpdateUIEvent tool(tool_id);
+      bar().GetEventHandler()->ProcessEvent(tool);
+      const auto state = [](const wxUpdateUIEvent& e) {
+        return std::make_tuple(e.GetSetEnabled(), e.GetEnabled(), e.GetSetChecked(), e.GetChecked(),
+                               e.GetSetText(), e.GetText());
+      };
+      EXPECT_EQ(state(item), state(tool)) << when << ": menu " << menu_id << ", tool " << tool_id;
+    }
+  };
+  expect_one_state("start page");
+  add_page(toolbar_test::curves_sheet());
+  expect_one_state("a page");
+  action::push_undo(L"changing values");
+  expect_one_state("an undo step");
+  action::undo();
+  expect_one_state("a redo step");
+  for (const int id : {int(wxID_PRINT), int(FileToolbar::ID_PANE_STRUCT),
+                       int(FileToolbar::ID_PANE_ROCK), int(FileToolbar::ID_PANE_STATS)})
+    press(bar(), id);
+  expect_one_state("the panes toggled");
 }
 
 TEST_F(FileToolbarTest, RecentFilesListExistingFilesOnce)

@@ -1,7 +1,8 @@
 #pragma once
 // The file tool bar of the main frame: create, open (its arrow: the recent files), save, undo
 // and redo, import and paste into a chosen block, the document's values, and the side panes.
-// Every tool acts when pressed; the states come from the program on each update pass.
+// Every tool acts when pressed; the states come from the program on each update pass. Both go
+// through the frame's command table (frame_commands.h), which the menu bar shares.
 
 #include <wx/aui/auibar.h>
 
@@ -22,7 +23,6 @@ class FileToolbar : public wxAuiToolBar {
   void on_dropdown(wxAuiToolBarEvent& event);
   void on_open(wxAuiToolBarEvent& event);
   void on_update_ui(wxUpdateUIEvent& event);
-  void run_command(wxAuiToolBarEvent& event);
 
   wxDECLARE_EVENT_TABLE();
 };
