@@ -14,6 +14,7 @@
 #include "body_curves_fixture.h"
 #include "editor/block/body/curves/curve_handler.h"
 #include "editor/block/mode/mode.h"
+#include "harness/held_motion.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ class CurvesPointerTest : public CurvesTrackTest {
     command_test::add<krb::BodyCurves>(page->document()[0]).set_size(40);
     curve = &add_curve(step_curve(L"GR", 12.3, [](double d) { return 20 + 3 * std::sin(d); }));
     frame->Raise();
+    ASSERT_TRUE(gui_test::wait_until_laid_out(canvas()));
     settle();
   }
   void settle()
@@ -73,6 +75,7 @@ TEST_F(CurvesPointerTest, ARealDragLandsOnTheSnapStepAndCtrlZPutsItBack)
       [&] { return dynamic_cast<curves::CurveHandler*>(canvas().active) != nullptr; }));
   sim.MouseMove(screen({from.x + 2, from.y}));
   sim.MouseMove(screen({from.x + 4, from.y}));
+  gui_test::release_held_motion(canvas());
   ASSERT_TRUE(gui_test::wait_until([&] {
     auto* h = dynamic_cast<curves::CurveHandler*>(canvas().active);
     return h && std::abs(h->dx - 4) < 1 / mm;

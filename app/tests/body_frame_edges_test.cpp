@@ -29,6 +29,7 @@
 #include "editor/block/body/frame/steps.h"
 #include "editor/block/body/handlers.h"
 #include "editor/block/mode/mode.h"
+#include "harness/held_motion.h"
 
 namespace {
 
@@ -337,7 +338,8 @@ class PointerEdge : public BodyEdges {
     body().set_scale(1000);
     page->document().update();
     editor().set_mode(0);
-    ASSERT_TRUE(gui_test::wait_until([&] { return canvas().GetClientSize().y > 300; }));
+    ASSERT_TRUE(gui_test::wait_until_laid_out(canvas()));
+    ASSERT_GT(canvas().GetClientSize().y, 300);
     gui_test::process_events();
     auto& t = track<krb::BodyCurves>(0);
     canvas().transform.zoom = PxPerMm / canvas().transform.ppm.y;
@@ -361,7 +363,7 @@ class PointerEdge : public BodyEdges {
     gui_test::process_events();
     for (int i = 1; i <= 4; ++i) {
       pointer.MouseMove(screen(from + (to - from) * i / 4));
-      gui_test::process_events();
+      gui_test::release_held_motion(canvas());
     }
     pointer.MouseUp();
     gui_test::process_events();
@@ -406,7 +408,8 @@ class EdgeModePointer : public BodyEdges {
     ASSERT_EQ(body().scaler().scale(), 200);
     editor().set_mode(1);
     frame->Raise();
-    ASSERT_TRUE(gui_test::wait_until([&] { return canvas().GetClientSize().y > 300; }));
+    ASSERT_TRUE(gui_test::wait_until_laid_out(canvas()));
+    ASSERT_GT(canvas().GetClientSize().y, 300);
     canvas().transform.zoom = 1;
     auto& t = track<krb::BodyText>(0);
     canvas().transform.view.y = 150 - px_per_mm() * t.scaler().to_mm(30);

@@ -33,6 +33,7 @@ class GraphicsFrame : public gui_test::DocumentFrameTest {
     page = &add_page(std::move(document));
     frame->SetSize(1200, 900);
     frame->Raise();
+    ASSERT_TRUE(gui_test::wait_until_laid_out(canvas()));
     gui_test::process_events();
     editor::Canvas& c = canvas();
     // 2 zoom: a pixel is about 0.13 mm, well inside the 0.5 mm snap step.

@@ -39,6 +39,7 @@ TEST_F(BodyTablePointer, AColumnDraggedByThreePointFourMillimetresBecomesThirtee
   pane::center::DocumentPage* page = &add_page(std::move(document));
   frame->SetSize(1200, 900);
   frame->Raise();
+  ASSERT_TRUE(gui_test::wait_until_laid_out(*page->editor().canvas));
   gui_test::process_events();
   editor::Canvas& c = *page->editor().canvas;
   // At zoom 2 a pixel is about 0.13 mm: 3.4 mm stays below 3.5 after rounding to pixels.

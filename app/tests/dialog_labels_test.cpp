@@ -196,7 +196,8 @@ std::vector<std::string> problems_of(const Maker& maker, const std::string& shot
 {
   wxDialog* dialog = maker.make();
   dialog->Show();
-  gui_test::wait_until([&] { return dialog->IsShownOnScreen(); });
+  // Checked as the toolkit laid it out, with the window manager's frame around it.
+  EXPECT_TRUE(gui_test::wait_until_laid_out(*dialog)) << maker.name;
   gui_test::process_events();
   Problems problems;
   const int title = dialog::title_width(*dialog);

@@ -114,12 +114,20 @@ TEST_F(ValuesDialogTest, KeysTypedIntoAValueCellAreKeptWhenOkIsPressedWhileEditi
     wxRect cell = grid.CellToRect(0, 0);
     int x = 0, y = 0;
     grid.CalcScrolledPosition(cell.x + cell.width / 2, cell.y + cell.height / 2, &x, &y);
+    // The click must have been handled whole before the cursor moves: a release handled
+    // later would act on the cell the cursor moved to.
+    const auto releases = std::make_shared<int>(0);
+    grid.GetGridWindow()->Bind(wxEVT_LEFT_UP, [releases](wxMouseEvent& event) {
+      ++*releases;
+      event.Skip();
+    });
     wxUIActionSimulator keys;
     keys.MouseMove(grid.GetGridWindow()->ClientToScreen(wxPoint(x, y)));
     keys.MouseClick();
-    ASSERT_TRUE(
-        gui_test::wait_until([&] { return dlg.IsActive() && grid.GetGridWindow()->HasFocus(); }));
+    ASSERT_TRUE(gui_test::wait_until(
+        [&] { return *releases > 0 && dlg.IsActive() && grid.GetGridWindow()->HasFocus(); }));
     gui_test::process_events();
+    EXPECT_EQ(grid.GetGridCursorRow(), 0);
     grid.SetGridCursor(0, 1);
     // The first key opens the cell's editor over the old text, as in any grid.
     keys.Char('w');

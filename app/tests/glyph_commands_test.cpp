@@ -246,14 +246,15 @@ TEST_F(GlyphCommands, GlyphsTravelBetweenTwoRunningCopies)
       out.put(char(unit >> 8));
     }
   }
+  ASSERT_EQ(gui_test::clipboard_owner(), gui_test::ClipboardOwner::this_program);
   const gui_test::Run server = gui_test::run("xclip -selection clipboard -t kerrin2_glyph -i '" +
                                              file.string() + "' >/dev/null 2>&1");
   ASSERT_EQ(server.status, 0);
   // xclip takes the clipboard over in its background process.
-  ASSERT_TRUE(gui_test::wait_until([&] {
-    data::GlyphObject object;
-    return data::get_clipboard(object) && object.text == offered_text;
-  }));
+  ASSERT_TRUE(gui_test::wait_until_clipboard_taken());
+  data::GlyphObject object;
+  ASSERT_TRUE(data::get_clipboard(object));
+  EXPECT_EQ(object.text, offered_text);
   action::paste_glyph(&group(L"Rocks"), nullptr);
   ASSERT_EQ(group(L"Rocks").count(), 2u);
   const krb::rock::Glyph& pasted = *std::next(group(L"Rocks").begin());

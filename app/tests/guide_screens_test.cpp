@@ -102,21 +102,31 @@ class GuideScreens : public gui_test::FrameTest {
       ::close(m_home_lock);  // releases the lock
     }
   }
-  // The pictures show the examples' folder, so the user of the pictures has a home of a
-  // user's kind: /tmp/geologist with its Documents folder, instead of a folder of the build.
-  // The tests that take pictures share it one at a time, holding a lock while they run.
+  // The user of the pictures has a Documents folder in the home. The start page names the
+  // examples' folder, so the test that pictures it uses a home of a user's kind,
+  // /tmp/geologist, instead of a folder of the build: the tests of every build tree on the
+  // machine share that one a test at a time, holding a lock while they run. The pictures of
+  // the other tests name no folder of the home; they take their own, and never wait.
   void take_a_users_home()
+  {
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    if (test == "StartPageAndTheExampleSheets") take_the_shared_home();
+    const fs::path home(std::getenv("HOME"));
+    std::error_code failed;
+    fs::create_directories(home / "Documents", failed);
+    if (failed) return;
+    const fs::path config(std::getenv("XDG_CONFIG_HOME"));
+    fs::create_directories(config);
+    std::ofstream(config / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n";
+  }
+  void take_the_shared_home()
   {
     m_home_lock = ::open("/tmp/kerrin-guide.lock", O_CREAT | O_RDWR, 0600);
     if (m_home_lock < 0 || ::flock(m_home_lock, LOCK_EX) != 0) return;
     std::error_code failed;
     fs::remove_all(UsersHome, failed);
-    fs::create_directories(UsersHome / "Documents", failed);
-    if (failed) return;
-    m_home.emplace("HOME", UsersHome.string());
-    const fs::path config(std::getenv("XDG_CONFIG_HOME"));
-    fs::create_directories(config);
-    std::ofstream(config / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n";
+    fs::create_directories(UsersHome, failed);
+    if (!failed) m_home.emplace("HOME", UsersHome.string());
   }
   static std::wstring example(const char* name)
   {

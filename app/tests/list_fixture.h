@@ -14,12 +14,15 @@
 
 namespace list_test {
 
-// A frame, shown, that destroys itself and its children at the end of the test.
+// A frame, shown and laid out, that destroys itself and its children at the end of the test.
+// A frame fills its only child to its client area when it gets its size: laid out before the
+// test adds a control, it leaves the control the size the test gives it.
 class Frame {
  public:
   Frame() : m_frame(new wxFrame(nullptr, wxID_ANY, wxS("test"), wxPoint(0, 0), wxSize(400, 400)))
   {
     m_frame->Show();
+    EXPECT_TRUE(gui_test::wait_until_laid_out(*m_frame));
   }
   ~Frame() { m_frame->Destroy(); }
   Frame(const Frame&) = delete;
@@ -53,13 +56,17 @@ inline bool key_up(wxWindow& window, const int code)
   return event.GetSkipped();
 }
 
-// Resizes window's client area and lets the toolkit handle the size event.
+// Resizes window's client area and lets the toolkit handle the size event, then waits until
+// GTK has given the window that size: the size event that follows from it (with the scroll
+// bars as GTK then shows them) comes at GTK's next layout, which load may delay past the
+// test's checks.
 inline void set_client_size(wxWindow& window, const int width, const int height)
 {
   window.SetClientSize(width, height);
   wxSizeEvent event(window.GetSize(), window.GetId());
   event.SetEventObject(&window);
   window.GetEventHandler()->ProcessEvent(event);
+  EXPECT_TRUE(gui_test::wait_until_laid_out(window));
   gui_test::process_events();
 }
 

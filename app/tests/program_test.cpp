@@ -20,11 +20,10 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <wx/filename.h>
 
 #include <testing/heap_pages.h>
-
 #include <testing/peak_memory.h>
+#include <testing/testdata.h>
 
 #include "dde/client.h"
 #include "dde/link.h"
@@ -40,10 +39,8 @@ class ProgramTest : public gui_test::GuiTest {
   void SetUp() override
   {
     GuiTest::SetUp();
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    folder = fs::path(wxFileName::GetTempDir().utf8_string()) / ("kerrin2-" + name);
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    // Of this test and this build alone: the same test of another build may run meanwhile.
+    folder = testing_support::scratch_dir("work");
     record = (folder / "shown.txt").string();
   }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <testing/testdata.h>
 #include <wx/aui/auibar.h>
 #include <wx/uiaction.h>
 
@@ -55,7 +56,7 @@ class RockPaneTest : public RockListTest {
   }
   std::filesystem::path temp_file(const std::string& name, const std::string& bytes)
   {
-    const auto path = std::filesystem::temp_directory_path() / name;
+    const auto path = testing_support::scratch_dir(name) / name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
@@ -167,7 +168,7 @@ TEST_F(RockPaneTest, AnImportThatDeletesGlyphsRebuildsTheRowsAtOnce)
   show_document(sample_document());
   krb::rock::Rock source;
   add_fill(source.insert(L"Added"), L"Peat");
-  const auto path = std::filesystem::temp_directory_path() / "source.rocks";
+  const auto path = testing_support::scratch_dir("files") / "source.rocks";
   krb::fmt::krx::Writer writer;
   writer.rocks(source);
   writer.save(path.wstring());

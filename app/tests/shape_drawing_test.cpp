@@ -67,7 +67,8 @@ class ShapeDrawingTest : public gui_test::GuiTest {
     sizer->Add(editor, 1, wxEXPAND);
     dialog->SetSizer(sizer);
     dialog->Show();
-    ASSERT_TRUE(gui_test::wait_until([&] { return editor->GetClientSize().x > 100; }));
+    ASSERT_TRUE(gui_test::wait_until_laid_out(*editor));
+    ASSERT_GT(editor->GetClientSize().x, 100);
     gui_test::process_events();
     // The size events fit the picture; the fixed view comes after them.
     editor->transform.zoom = PxPerMm / editor->transform.ppm.x;

@@ -114,6 +114,7 @@ class ShapeEditorTest : public gui_test::GuiTest {
     dialog->Bind(EVT_SHAPE_CHANGED, [this](wxCommandEvent&) { ++changes; });
     dialog->Bind(EVT_HANDLER_CHANGED, [this](wxCommandEvent&) { ++handler_changes; });
     dialog->Show();
+    ASSERT_TRUE(gui_test::wait_until_laid_out(*editor));
     gui_test::process_events();
     changes = handler_changes = 0;
   }

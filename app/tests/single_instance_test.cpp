@@ -24,6 +24,7 @@
 #include <wx/filename.h>
 
 #include <testing/peak_memory.h>
+#include <testing/testdata.h>
 
 #include "dde/client.h"
 #include "dde/link.h"
@@ -144,20 +145,17 @@ std::string request(const std::string& item)
   return dde::encode_request(item);
 }
 
-// A sample sheet saved as folder/well.krx in a folder of the temporary folder; its path.
+// A sample sheet saved as well.krx in a scratch folder of the test; its path.
 std::wstring sheet_file(const std::string& folder)
 {
-  const std::string dir = wxFileName::GetTempDir().utf8_string() + "/" + folder;
-  wxFileName::Mkdir(dir, 0700, wxPATH_MKDIR_FULL);
-  const std::wstring path = wxString::FromUTF8(dir + "/well.krx").ToStdWstring();
+  const std::wstring path = (testing_support::scratch_dir(folder) / "well.krx").wstring();
   gui_test::sample_sheet()->save_krx(path);
   return path;
 }
 
 TEST_F(SingleInstanceTest, ALaterCopyHandsItsPathOverAbsoluteAndEnds)
 {
-  const std::string folder = wxFileName::GetTempDir().utf8_string() + "/kerrin2-later";
-  wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+  const std::string folder = testing_support::scratch_dir("later").string();
   EXPECT_EQ(start_copy("sub/missing.krx", folder), HandedOver);
   ASSERT_TRUE(gui_test::wait_until([&] { return !ui.shown().empty(); }));
   ASSERT_EQ(ui.shown().size(), 1u);
@@ -198,9 +196,7 @@ TEST_F(SingleInstanceTest, TheSocketFolderIsPrivate)
 TEST_F(SingleInstanceTest, AFolderTooDeepForASocketIsRefused)
 {
   // The toolkit would cut such a path into the one abstract name that every user shares.
-  const std::string deep =
-      wxFileName::GetTempDir().utf8_string() + "/kerrin2-" + std::string(120, 'd');
-  wxFileName::Mkdir(deep, 0700, wxPATH_MKDIR_FULL);
+  const std::string deep = testing_support::scratch_dir(std::string(120, 'd')).string();
   chmod(deep.c_str(), 0700);
   const gui_test::ScopedEnv runtime("XDG_RUNTIME_DIR", deep);
   EXPECT_THROW(dde::service_path(), std::exception);

@@ -40,6 +40,7 @@ class StructureModeTest : public gui_test::DocumentFrameTest {
     page = &add_page(std::move(document));
     frame->SetSize(1200, 900);
     frame->Raise();
+    ASSERT_TRUE(gui_test::wait_until_laid_out(canvas()));
     gui_test::process_events();
     editor::Canvas& c = canvas();
     // 2 zoom: a pixel is 0.13 mm at 96 dpi, fine enough for a drag of 3.3 mm.

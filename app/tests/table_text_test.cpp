@@ -85,11 +85,14 @@ class ScriptedExportTxt : public dialog::ExportTxt {
 // this process sees the change, as xclip serves the selection from the background.
 void put_with_xclip(const fs::path& file, const std::string& target)
 {
+  // Taken back first, so that the clipboard taken over below is this xclip's.
   data::copy_text(L"before xclip");
+  ASSERT_EQ(gui_test::clipboard_owner(), gui_test::ClipboardOwner::this_program) << target;
   const gui_test::Run peer =
       gui_test::run("xclip -selection clipboard -t '" + target + "' -i '" + file.string() + "'");
   ASSERT_EQ(peer.status, 0) << peer.err;
-  EXPECT_TRUE(gui_test::wait_until([] { return data::paste_text() != L"before xclip"; })) << target;
+  ASSERT_TRUE(gui_test::wait_until_clipboard_taken()) << target;
+  EXPECT_NE(data::paste_text(), L"before xclip") << target;
 }
 
 class TableTextTest : public gui_test::GuiTest {

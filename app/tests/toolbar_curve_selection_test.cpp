@@ -47,6 +47,7 @@ class ToolbarCurveSelectionTest : public curves_test::CurvesTrackTest {
     // Every bar of the tool bar row on the screen, for real clicks at its tools.
     frame->SetSize(0, 0, 1400, 800);
     frame->Raise();
+    ASSERT_TRUE(gui_test::wait_until_laid_out(canvas()));
     settle();
   }
   void settle()

@@ -178,5 +178,20 @@ bool wait_until(const std::function<bool()>& done, int timeout_ms = WaitLimitMs)
 // come): a window manager places a new window before that, so only then do its screen
 // coordinates hold for simulated clicks. Whether it came.
 bool wait_until_mapped(wxWindow& window);
+// Waits until the toolkit has laid window out: its top-level is shown, and window and every
+// window around it have been given the sizes wx set for them, so the size events that follow
+// from those have been handled. wx sizes a window at once, but GTK gives it that size (and wx
+// sends its size event) only at the toolkit's next layout, which a loaded machine may hold
+// back. Whether it came.
+bool wait_until_laid_out(wxWindow& window);
+
+// Who holds the clipboard (the X selection CLIPBOARD), asked of the X server.
+enum class ClipboardOwner { nobody, this_program, another_program };
+ClipboardOwner clipboard_owner();
+// Waits until another program (xclip started in the background, a peer) has taken the
+// clipboard over; whether it did. The wait is for the server's notice that this program lost
+// it, never for what a read of the clipboard gives: a read runs the toolkit's events itself and
+// may swallow that notice.
+bool wait_until_clipboard_taken();
 
 }  // namespace gui_test
