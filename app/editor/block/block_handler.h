@@ -42,6 +42,14 @@ class BlockHandler : public Handler {
   krb::Block* block;
 };
 
+// Makes a handler of kind H over block and hands the gesture to it; always true.
+template <class H, class B>
+bool install_handler(DocumentEditor* editor, B* block)
+{
+  auto* fresh = new H(editor, block);
+  return fresh->set_handler(fresh);
+}
+
 // The handlers of the Structure mode: the pen tool bar edits the pen of the block's
 // document, one pen for the whole document whichever block is selected.
 class BlockStructHandler : public BlockHandler, public PenHandler {

@@ -110,10 +110,13 @@ TEST(HelpBook, EveryPageIsInTheBookAndItsContents)
     EXPECT_NE(contents.find("value=\"" + page + "\""), std::string::npos)
         << page << " not in the contents";
   }
-  for (const char* list : {"contents.hhc", "index.hhk"})
-    for (const std::string& local : attributes(read(help_dir() / list), "value"))
-      if (local.size() > 5 && local.substr(local.size() - 5) == ".html")
+  for (const char* list : {"contents.hhc", "index.hhk"}) {
+    for (const std::string& local : attributes(read(help_dir() / list), "value")) {
+      if (local.size() > 5 && local.substr(local.size() - 5) == ".html") {
         EXPECT_TRUE(fs::is_regular_file(help_dir() / local)) << list << ": " << local;
+      }
+    }
+  }
 }
 
 TEST(HelpBook, LinksAndPicturesResolve)

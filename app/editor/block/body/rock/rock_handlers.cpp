@@ -45,8 +45,7 @@ krb::RockRange* rock_range_of(gx::floating::Range* range)
 // Replaces the running handler (and so, perhaps, the caller) by a fresh column handler.
 bool install_data_handler(DocumentEditor* editor, krb::BodyRock* block)
 {
-  auto* fresh = new DataHandler(editor, block);
-  return fresh->set_handler(fresh);
+  return install_handler<DataHandler>(editor, block);
 }
 
 }  // namespace

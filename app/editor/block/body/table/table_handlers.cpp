@@ -41,8 +41,7 @@ enum Id {
 
 bool install_data_handler(DocumentEditor* editor, krb::BodyTable* block)
 {
-  auto* fresh = new DataHandler(editor, block);
-  return fresh->set_handler(fresh);
+  return install_handler<DataHandler>(editor, block);
 }
 
 krb::TableRowRange* row_of(gx::floating::Range* row)

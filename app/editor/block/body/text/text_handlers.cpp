@@ -37,8 +37,7 @@ enum Id {
 
 bool install_data_handler(DocumentEditor* editor, krb::BodyText* block)
 {
-  auto* fresh = new DataHandler(editor, block);
-  return fresh->set_handler(fresh);
+  return install_handler<DataHandler>(editor, block);
 }
 
 }  // namespace
