@@ -43,8 +43,10 @@ std::string folder_name(std::string name)
 }
 
 // Everything the toolkit reads from the environment is fixed here, before GTK starts: the
-// folders of this process alone, the language, the theme, no desktop services.
-void prepare_environment(const std::string& filter)
+// folders of this process alone, the language, the theme, no desktop services. Returns the
+// runtime folder, which the run removes at its end: thousands of runs would otherwise fill the
+// temporary folder, and every save into it lists the folder.
+fs::path prepare_environment(const std::string& filter)
 {
   fs::path root;
   if (const char* given = std::getenv("KERRIN_GUI_HOME")) {
@@ -73,6 +75,7 @@ void prepare_environment(const std::string& filter)
   setenv("GDK_BACKEND", "x11", 1);
   setenv("GIO_USE_VFS", "local", 1);
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+  return runtime;
 }
 
 void fail_on_assert(const wxString& file, int line, const wxString& func, const wxString& cond,
@@ -243,7 +246,8 @@ int main(int argc, char** argv)
   argc = kept;
   argv[argc] = nullptr;
 
-  gui_test::prepare_environment(helper.empty() ? filter : "helper-" + helper);
+  const fs::path runtime =
+      gui_test::prepare_environment(helper.empty() ? filter : "helper-" + helper);
   ::testing::InitGoogleTest(&argc, argv);
   wxSetAssertHandler(gui_test::fail_on_assert);
 
@@ -261,5 +265,7 @@ int main(int argc, char** argv)
     wxTheApp->OnExit();
   }
   wxEntryCleanup();
+  std::error_code ignored;
+  fs::remove_all(runtime, ignored);
   return result;
 }
