@@ -212,12 +212,13 @@ std::map<std::string, double> png_job(const std::vector<std::string>& args)
   krb::gui::Render(g).block(*log.doc);
   const double draw_ms = ms_since(start);
   start = Clock::now();
-  gx::fmt::Png::write(std::filesystem::path(args.at(0)).wstring(), g.get_bitmap());
-  return {{"build_ms", build_ms},
-          {"update_ms", update_ms},
-          {"draw_ms", draw_ms},
-          {"png_ms", ms_since(start)},
-          {"bytes", double(std::filesystem::file_size(args.at(0)))}};
+  const gx::Bitmap picture = g.get_bitmap();
+  const double bitmap_ms = ms_since(start);
+  start = Clock::now();
+  gx::fmt::Png::write(std::filesystem::path(args.at(0)).wstring(), picture);
+  return {{"build_ms", build_ms},      {"update_ms", update_ms},
+          {"draw_ms", draw_ms},        {"bitmap_ms", bitmap_ms},
+          {"png_ms", ms_since(start)}, {"bytes", double(std::filesystem::file_size(args.at(0)))}};
 }
 
 std::map<std::string, double> pdf_job(const std::vector<std::string>& args, bool simplify)

@@ -34,16 +34,21 @@ class Probe : public krb::curve::Curve {
   void set_start_depth(double) override {}
   Curve* clone() const override { return m_null_clone ? nullptr : new Probe(*this); }
   gx::Range value_range_above(double) const override { return gx::Range::EMPTY; }
-  void update(const krb::BodyCurves& track) override
+  std::size_t view_samples() const override { return 0; }
+  bool layout(const krb::BodyCurves& track) override
   {
-    Curve::update(track);
     mark_x = track.marks().front().x();
     const auto& range = *track.ranges().first_range();
     title_offset = static_cast<const krb::CurveRange&>(*range.data()).offset();
+    return Curve::layout(track);
   }
 
   double mark_x = NaN;
   gx::Point2 title_offset;
+
+ protected:
+  std::uint64_t data_version() const override { return 0; }
+  void feed_view(krb::curve::ViewBuilder&) const override {}
 
  private:
   bool m_null_clone;

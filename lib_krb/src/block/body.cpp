@@ -6,6 +6,8 @@
 #include <io/error.h>
 #include <io/translator.h>
 
+#include <krb/block/body_curves.h>
+
 namespace krb {
 
 namespace {
@@ -99,6 +101,8 @@ void Body::update()
   const double x0 = own.x;
   const double y0 = own.y;
   double width = 0;
+  // The curves' views of all tracks are built together, on several threads for long logs.
+  curve::ViewJobs views;
   for (Block& child : *this) {
     BodyBlock* track = as_track(child);
     if (!track) continue;
@@ -106,10 +110,14 @@ void Body::update()
     const double w = track->size();
     track->set_depth(m_scaler);
     track->set_bounds({x0 + width, y0, w, height});
-    track->update();
+    if (auto* curves = dynamic_cast<BodyCurves*>(track))
+      curves->update(views);
+    else
+      track->update();
     width += w;
   }
   store_bounds({x0, y0, width, height});
+  views.build();
 }
 
 // --- EmptyBlock --------------------------------------------------------------------------------

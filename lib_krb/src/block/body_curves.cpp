@@ -38,7 +38,15 @@ gx::Range BodyCurves::data_range() const
 
 void BodyCurves::update()
 {
-  for (curve::Curve& c : m_curves) c.update(*this);
+  curve::ViewJobs views;
+  update(views);
+  views.build();
+}
+
+void BodyCurves::update(curve::ViewJobs& views)
+{
+  for (curve::Curve& c : m_curves)
+    if (c.layout(*this)) views.add(c, *this);
   for (gx::floating::Iterator<gx::floating::Range> it(ranges().first_range()); it; ++it)
     if (auto* payload = dynamic_cast<CurveRange*>(it->data()))
       payload->update(*this, gx::Range(it->min(), it->max()));

@@ -1,12 +1,17 @@
 #include <krb/curve/curve.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
+#include <gx/core/parallel.h>
+
 #include <krb/block/body_curves.h>
 #include <krb/curve/ruller.h>
 #include <krb/options/options.h>
+
+#include "view_builder.h"
 
 namespace krb::curve {
 
@@ -133,16 +138,35 @@ Curve::~Curve() = default;
 
 void Curve::update(const BodyCurves& track)
 {
+  if (layout(track)) build_view(track);
+}
+
+bool Curve::layout(const BodyCurves& track)
+{
   m_value_scaler.set_offset(track.bounds().x + m_position);
   m_depth_scaler = track.scaler();
   m_label.update(*this, track);
   if (m_ruller) m_ruller->update(*this, track);
+  return view_outdated(track);
 }
 
-bool Curve::view_outdated(const BodyCurves& track, std::uint64_t data_version)
+void Curve::build_view(const BodyCurves& track)
 {
-  ViewKey key{data_version, track.bounds(), m_value_scaler, m_depth_scaler, m_fill_value,
-              m_pen,        m_fill_pen,     m_lo_brush,     m_hi_brush};
+  const std::size_t samples = view_samples();
+  if (samples > 0) {
+    ViewBuilder view(*this, track.bounds(), *m_view, m_spare, samples);
+    if (view.active()) {
+      feed_view(view);
+      view.finish();
+    }
+  }
+  m_spare = ViewCache();
+}
+
+bool Curve::view_outdated(const BodyCurves& track)
+{
+  ViewKey key{data_version(), track.bounds(), m_value_scaler, m_depth_scaler, m_fill_value,
+              m_pen,          m_fill_pen,     m_lo_brush,     m_hi_brush};
   // A copy's first update either takes over its source's view or never will.
   std::shared_ptr<ViewCache> inherited = std::move(m_inherited);
   std::unique_ptr<ViewKey> inherited_key = std::move(m_inherited_key);
@@ -194,6 +218,32 @@ void Curve::set_ruller(std::unique_ptr<Ruller> ruller)
     return;
   }
   m_ruller = std::move(ruller);
+}
+
+// --- ViewJobs ------------------------------------------------------------------------------
+
+void ViewJobs::add(Curve& curve, const BodyCurves& track)
+{
+  m_jobs.push_back({&curve, &track, curve.view_samples()});
+}
+
+void ViewJobs::build()
+{
+  // Below this many samples in all a thread costs more than it saves.
+  constexpr std::size_t ParallelSamples = 100000;
+  std::vector<Job> jobs = std::move(m_jobs);
+  m_jobs.clear();
+  std::size_t samples = 0;
+  for (const Job& job : jobs) samples += job.samples;
+  const auto run = [&jobs](std::size_t i) { jobs[i].curve->build_view(*jobs[i].track); };
+  if (jobs.size() < 2 || samples < ParallelSamples) {
+    for (std::size_t i = 0; i < jobs.size(); ++i) run(i);
+    return;
+  }
+  // The longest first, so that no long one starts last.
+  std::stable_sort(jobs.begin(), jobs.end(),
+                   [](const Job& a, const Job& b) { return a.samples > b.samples; });
+  gx::parallel_for(jobs.size(), run);
 }
 
 }  // namespace krb::curve

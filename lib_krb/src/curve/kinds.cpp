@@ -23,22 +23,6 @@ gx::Range range_above(const Items& items, double floor, ValueOf value_of)
   return r;
 }
 
-// Feeds the data to a view builder over the track, unless there is nothing to build; feed
-// returns when the data has passed the track's bottom. The spare lists go afterwards.
-template <class Feed>
-void build_view(const Curve& curve, Curve::ViewCache& cache, Curve::ViewCache& spare,
-                const BodyCurves& track, std::size_t samples, Feed feed)
-{
-  if (samples > 0) {
-    ViewBuilder view(curve, track.bounds(), cache, spare, samples);
-    if (view.active()) {
-      feed(view);
-      view.finish();
-    }
-  }
-  spare = Curve::ViewCache();
-}
-
 }  // namespace
 
 // --- SDiagramm -----------------------------------------------------------------------------
@@ -65,14 +49,10 @@ void SDiagramm::set_start_depth(double depth)
   edit_data().set_start(depth);
 }
 
-void SDiagramm::update(const BodyCurves& track)
+void SDiagramm::feed_view(ViewBuilder& view) const
 {
-  Curve::update(track);
-  if (!view_outdated(track, m_data.version())) return;
   const gx::SDiagrammData& d = data();
-  build_view(*this, view_cache(), spare_view(), track, d.size(), [&d](ViewBuilder& view) {
-    view.add_series(d.begin(), d.size(), d.start(), d.step());
-  });
+  view.add_series(d.begin(), d.size(), d.start(), d.step());
 }
 
 gx::Range SDiagramm::value_range_above(double floor) const
@@ -102,15 +82,10 @@ void DDiagramm::set_start_depth(double depth)
   edit_data().set_start_depth(depth);
 }
 
-void DDiagramm::update(const BodyCurves& track)
+void DDiagramm::feed_view(ViewBuilder& view) const
 {
-  Curve::update(track);
-  if (!view_outdated(track, m_data.version())) return;
-  const gx::DDiagrammData& d = data();
-  build_view(*this, view_cache(), spare_view(), track, d.size(), [&d](ViewBuilder& view) {
-    for (const auto& [depth, value] : d)
-      if (!view.add(depth, value)) return;
-  });
+  for (const auto& [depth, value] : data())
+    if (!view.add(depth, value)) return;
 }
 
 gx::Range DDiagramm::value_range_above(double floor) const
@@ -140,20 +115,15 @@ void Histogramm::set_start_depth(double depth)
   edit_data().set_start_depth(depth);
 }
 
-void Histogramm::update(const BodyCurves& track)
+void Histogramm::feed_view(ViewBuilder& view) const
 {
-  Curve::update(track);
-  if (!view_outdated(track, m_data.version())) return;
-  const gx::HistogrammData& d = data();
-  build_view(*this, view_cache(), spare_view(), track, 2 * d.size(), [&d](ViewBuilder& view) {
-    double end = gx::NaN;
-    for (const gx::HistogrammData::Point& p : d) {
-      // Before the first interval, and between intervals that do not touch.
-      if (!(std::fabs(p.range.min - end) < JoinTolerance)) view.gap();
-      if (!view.add(p.range.min, p.value) || !view.add(p.range.max, p.value)) return;
-      end = p.range.max;
-    }
-  });
+  double end = gx::NaN;
+  for (const gx::HistogrammData::Point& p : data()) {
+    // Before the first interval, and between intervals that do not touch.
+    if (!(std::fabs(p.range.min - end) < JoinTolerance)) view.gap();
+    if (!view.add(p.range.min, p.value) || !view.add(p.range.max, p.value)) return;
+    end = p.range.max;
+  }
 }
 
 gx::Range Histogramm::value_range_above(double floor) const

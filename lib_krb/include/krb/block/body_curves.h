@@ -43,6 +43,9 @@ class BodyCurves : public BodyRanges {
   // Lays out, in this order, every curve, the statistics interval of every range with a
   // CurveRange payload and every depth mark. Children are not updated.
   void update() override;
+  // The same, with the curves' views left to be built through views (together with those of
+  // other tracks).
+  void update(curve::ViewJobs& views);
   // The union of the curves' depth ranges; {NaN, NaN} without a curve with data.
   gx::Range data_range() const override;
 

@@ -33,6 +33,7 @@ class CurveOptions;
 namespace curve {
 
 class Curve;
+class ViewBuilder;
 
 // The curve's name on the page.
 class Label {
@@ -171,7 +172,16 @@ class Curve {
   // the view cache when its data, look, value scale, depth axis or the track's rectangle
   // changed since the last build. A track whose rectangle has no finite, positive width gets
   // no view.
-  virtual void update(const BodyCurves& track);
+  void update(const BodyCurves& track);
+  // update() in two steps, so that the views of many long curves can be built at once:
+  // layout() does all but the view and says whether the view is to be built again, which
+  // build_view() then does. build_view() touches nothing but this curve's view and reads only
+  // the curve and the track, so the views of different curves may be built on different
+  // threads at once while nothing changes them.
+  virtual bool layout(const BodyCurves& track);
+  void build_view(const BodyCurves& track);
+  // How many points the data feeds the view at most: what building it costs.
+  virtual std::size_t view_samples() const = 0;
   // The smallest and largest value above floor over all depths; {NaN, NaN} when there is
   // none. A logarithmic ruler spans only the values that have a position.
   virtual gx::Range value_range_above(double floor) const = 0;
@@ -222,17 +232,10 @@ class Curve {
   // The defaults of a new curve with a classic ruler; the kinds then apply the preset of the
   // name, once their data exists.
   explicit Curve(const std::wstring& name);
-  // The view to build into; only after view_outdated() returned true (it is then this curve's
-  // own, shared with no copy).
-  ViewCache& view_cache() { return *m_view; }
-  // After Curve::update: true when the view is to be built again for the track and for data of
-  // this version (of the kind's data), the old lists then set aside as the spare view unless a
-  // copy shares them; false when the view is current or was taken over from the source of a
-  // copy.
-  bool view_outdated(const BodyCurves& track, std::uint64_t data_version);
-  // The lists of the view before the last update began, whose memory the new view may take
-  // over; emptied when the new view is built.
-  ViewCache& spare_view() { return m_spare; }
+  // The version of the kind's data, which changes with every edit.
+  virtual std::uint64_t data_version() const = 0;
+  // Feeds the data to the view in increasing depth, until it returns false.
+  virtual void feed_view(ViewBuilder& view) const = 0;
 
  private:
   std::wstring m_name;
@@ -250,6 +253,13 @@ class Curve {
   // Never null; shared between a curve and the copies that took it over, so never changed
   // while shared.
   std::shared_ptr<ViewCache> m_view = std::make_shared<ViewCache>();
+  // True when the view is to be built again for the track and the data as they are, the old
+  // lists then set aside as the spare view unless a copy shares them; false when the view is
+  // current or was taken over from the source of a copy.
+  bool view_outdated(const BodyCurves& track);
+
+  // The lists of the view before the last layout, whose memory the new view may take over;
+  // emptied when the new view is built.
   ViewCache m_spare;
   // What the view was last built from; none in a new curve or a copy.
   struct ViewKey;
@@ -258,6 +268,29 @@ class Curve {
   std::shared_ptr<ViewCache> m_inherited;
   std::unique_ptr<ViewKey> m_inherited_key;
   std::size_t m_view_builds = 0;
+};
+
+// The views a layout is to build, gathered over the curves of its tracks and then built at
+// once: on several threads when they are long enough to be worth it.
+class ViewJobs {
+ public:
+  ViewJobs() = default;
+  ViewJobs(const ViewJobs&) = delete;
+  ViewJobs& operator=(const ViewJobs&) = delete;
+
+  // After curve.layout(track) returned true; both stay as they are until build().
+  void add(Curve& curve, const BodyCurves& track);
+  // Builds every view added and forgets them; throws what a build threw, once every other
+  // build has ended.
+  void build();
+
+ private:
+  struct Job {
+    Curve* curve;
+    const BodyCurves* track;
+    std::size_t samples;
+  };
+  std::vector<Job> m_jobs;
 };
 
 }  // namespace curve

@@ -29,11 +29,15 @@ class SDiagramm : public Curve {
   // Moves the start; an empty series keeps no start.
   void set_start_depth(double depth) override;
   Curve* clone() const override { return new SDiagramm(*this); }
-  void update(const BodyCurves& track) override;
   gx::Range value_range_above(double floor) const override;
+  std::size_t view_samples() const override { return data().size(); }
 
   const gx::SDiagrammData& data() const { return m_data.get(); }
   gx::SDiagrammData& edit_data() { return m_data.edit(); }
+
+ protected:
+  std::uint64_t data_version() const override { return m_data.version(); }
+  void feed_view(ViewBuilder& view) const override;
 
  private:
   detail::CopyOnWrite<gx::SDiagrammData> m_data;
@@ -47,11 +51,15 @@ class DDiagramm : public Curve {
   gx::Range value_range(const gx::Range& depths) const override;
   void set_start_depth(double depth) override;
   Curve* clone() const override { return new DDiagramm(*this); }
-  void update(const BodyCurves& track) override;
   gx::Range value_range_above(double floor) const override;
+  std::size_t view_samples() const override { return data().size(); }
 
   const gx::DDiagrammData& data() const { return m_data.get(); }
   gx::DDiagrammData& edit_data() { return m_data.edit(); }
+
+ protected:
+  std::uint64_t data_version() const override { return m_data.version(); }
+  void feed_view(ViewBuilder& view) const override;
 
  private:
   detail::CopyOnWrite<gx::DDiagrammData> m_data;
@@ -66,11 +74,15 @@ class Histogramm : public Curve {
   gx::Range value_range(const gx::Range& depths) const override;
   void set_start_depth(double depth) override;
   Curve* clone() const override { return new Histogramm(*this); }
-  void update(const BodyCurves& track) override;
   gx::Range value_range_above(double floor) const override;
+  std::size_t view_samples() const override { return 2 * data().size(); }  // two ends an interval
 
   const gx::HistogrammData& data() const { return m_data.get(); }
   gx::HistogrammData& edit_data() { return m_data.edit(); }
+
+ protected:
+  std::uint64_t data_version() const override { return m_data.version(); }
+  void feed_view(ViewBuilder& view) const override;
 
  private:
   detail::CopyOnWrite<gx::HistogrammData> m_data;
