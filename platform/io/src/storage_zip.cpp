@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 namespace io {
 
@@ -351,6 +352,7 @@ const std::vector<std::wstring>& ZipArchive::names() const
 
 std::unique_ptr<ZipArchive::Entry> ZipArchive::open_index(std::uint64_t index) const
 {
+  const std::lock_guard<std::mutex> hold(m_lock);
   m_unread.erase(index);
   zip_stat_t st;
   zip_stat_init(&st);
@@ -358,13 +360,26 @@ std::unique_ptr<ZipArchive::Entry> ZipArchive::open_index(std::uint64_t index) c
     damaged(m_path);
   zip_file_t* file = zip_fopen_index(m_zip.get(), index, 0);
   if (!file) damaged(m_path);
-  return std::unique_ptr<Entry>(new Entry(m_zip.get(), index, file, std::size_t(st.size), m_path));
+  return std::unique_ptr<Entry>(
+      new Entry(m_zip.get(), index, file, std::size_t(st.size), m_path, m_lock));
 }
 
 std::unique_ptr<ZipArchive::Entry> ZipArchive::open(std::wstring_view name) const
 {
   auto found = m_entries.find(entry_key(name));
   return found == m_entries.end() ? nullptr : open_index(found->second);
+}
+
+std::size_t ZipArchive::size(std::wstring_view name) const
+{
+  auto found = m_entries.find(entry_key(name));
+  if (found == m_entries.end()) return 0;
+  const std::lock_guard<std::mutex> hold(m_lock);
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(m_zip.get(), found->second, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+    damaged(m_path);
+  return std::size_t(st.size);
 }
 
 bool ZipArchive::read(std::wstring_view name, std::vector<unsigned char>& bytes) const
@@ -378,7 +393,11 @@ bool ZipArchive::read(std::wstring_view name, std::vector<unsigned char>& bytes)
 
 void ZipArchive::check_unread(const std::vector<std::wstring>& except) const
 {
-  std::set<std::uint64_t> left = m_unread;
+  std::set<std::uint64_t> left;
+  {
+    const std::lock_guard<std::mutex> hold(m_lock);
+    left = m_unread;
+  }
   for (const std::wstring& name : except) {
     auto found = m_entries.find(entry_key(name));
     if (found != m_entries.end()) left.erase(found->second);
@@ -392,8 +411,8 @@ void ZipArchive::check_unread(const std::vector<std::wstring>& except) const
 }
 
 ZipArchive::Entry::Entry(zip* archive, std::uint64_t index, zip_file* file, std::size_t size,
-                         const std::wstring& source)
-    : m_archive(archive), m_index(index), m_file(file), m_size(size), m_source(source)
+                         const std::wstring& source, std::mutex& lock)
+    : m_archive(archive), m_index(index), m_file(file), m_size(size), m_source(source), m_lock(lock)
 {
 }
 
@@ -401,12 +420,14 @@ void ZipArchive::Entry::read_all(void* buffer)
 {
   zip_stat_t st;
   zip_stat_init(&st);
+  std::unique_lock<std::mutex> hold(m_lock);
   const bool deflated = m_count == 0 && !m_done &&
                         zip_stat_index(m_archive, m_index, 0, &st) == 0 &&
                         (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_DEFLATE &&
                         (st.valid & ZIP_STAT_COMP_SIZE) && (st.valid & ZIP_STAT_CRC) &&
                         st.comp_size <= Storage::MaxLoadBytes;
   if (!deflated) {
+    hold.unlock();  // read() takes its own turns
     auto* at = static_cast<unsigned char*>(buffer);
     for (std::size_t filled = m_count; filled < m_size;)
       filled += read(at + filled, m_size - filled);
@@ -414,18 +435,21 @@ void ZipArchive::Entry::read_all(void* buffer)
     read(&end, 1);  // reaches the end, where the checksum is checked
     return;
   }
-  ZipFilePtr raw(zip_fopen_index(m_archive, m_index, ZIP_FL_COMPRESSED));
-  if (!raw) damaged(m_source);
   detail::Deflated packed;
-  packed.bytes.resize(std::size_t(st.comp_size));
-  packed.size = m_size;
-  packed.crc = st.crc;
-  for (std::size_t filled = 0; filled < packed.bytes.size();) {
-    const zip_int64_t got =
-        zip_fread(raw.get(), packed.bytes.data() + filled, packed.bytes.size() - filled);
-    if (got <= 0) damaged(m_source);
-    filled += std::size_t(got);
+  {
+    ZipFilePtr raw(zip_fopen_index(m_archive, m_index, ZIP_FL_COMPRESSED));
+    if (!raw) damaged(m_source);
+    packed.bytes.resize(std::size_t(st.comp_size));
+    packed.size = m_size;
+    packed.crc = st.crc;
+    for (std::size_t filled = 0; filled < packed.bytes.size();) {
+      const zip_int64_t got =
+          zip_fread(raw.get(), packed.bytes.data() + filled, packed.bytes.size() - filled);
+      if (got <= 0) damaged(m_source);
+      filled += std::size_t(got);
+    }
   }
+  hold.unlock();
   if (!detail::inflate_into(packed, buffer)) damaged(m_source);
   m_count = m_size;
   m_done = true;
@@ -433,12 +457,14 @@ void ZipArchive::Entry::read_all(void* buffer)
 
 ZipArchive::Entry::~Entry()
 {
+  const std::lock_guard<std::mutex> hold(m_lock);
   zip_fclose(m_file);
 }
 
 std::size_t ZipArchive::Entry::read(void* buffer, std::size_t size)
 {
   if (m_done) return 0;
+  const std::lock_guard<std::mutex> hold(m_lock);
   std::size_t want = std::min(size, m_size - m_count);
   if (want == 0) {
     // One more read reaches the end, where libzip checks the CRC.

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <testing/testdata.h>
 
+#include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -80,6 +82,68 @@ TEST(ZipArchive, EntriesReadAsALoadedStorageHoldsThem)
   std::vector<unsigned char> none;
   EXPECT_FALSE(archive.read(L"missing.xml", none));
   EXPECT_EQ(archive.open(L"missing.xml"), nullptr);
+}
+
+// Streams of one archive are read on several threads at once (a document's tracks), whole and
+// in pieces, stored and deflated, sound and damaged.
+TEST(ZipArchive, EntriesReadOnSeveralThreadsAtOnce)
+{
+  io::Storage out;
+  std::vector<std::wstring> names;
+  for (int i = 0; i < 8; ++i) {
+    names.push_back(L"blocks/t" + std::to_wstring(i) + L".xml");
+    out.add_stream(names.back(), binary(100000 + 7919 * std::size_t(i)));
+  }
+  // Bytes that do not get smaller are stored as they are.
+  std::vector<unsigned char> noise(50000);
+  std::uint32_t state = 12345;
+  for (unsigned char& b : noise)
+    b = static_cast<unsigned char>((state = state * 1103515245 + 12345) >> 24);
+  names.push_back(L"noise");
+  out.add_stream(names.back(), noise);
+  const auto path = testing_support::scratch_dir("io_zip_archive_threads") / "a.zip";
+  out.save_zip(wide(path));
+
+  io::ZipArchive archive(wide(path));
+  for (const std::wstring& name : names)
+    EXPECT_EQ(archive.size(name), out.find_stream(name)->size());
+  EXPECT_EQ(archive.size(L"missing.xml"), 0u);
+  std::vector<std::vector<std::wstring>> mismatches(6);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < mismatches.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (std::size_t k = 0; k < names.size(); ++k) {
+        const std::wstring& name = names[(k + t) % names.size()];
+        const std::vector<unsigned char>& expected = out.find_stream(name)->bytes();
+        std::vector<unsigned char> whole;
+        if (!archive.read(name, whole) || whole != expected) mismatches[t].push_back(name);
+        if (in_pieces(*archive.open(name), 1000 + t) != expected) mismatches[t].push_back(name);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const auto& wrong : mismatches) EXPECT_TRUE(wrong.empty()) << wrong.size();
+
+  // Damage found on a thread is reported there, the other entries read on.
+  std::vector<unsigned char> bytes = io::File::read(wide(path));
+  // Inside the data of the first entry, the stored one: streams lie before folders.
+  for (std::size_t i = 400; i < 440; ++i) bytes[i] ^= 0x5A;
+  const auto flipped = path.parent_path() / "flipped.zip";
+  io::File::write(wide(flipped), bytes);
+  io::ZipArchive damaged(wide(flipped));
+  std::vector<std::wstring> errors(names.size());
+  threads.clear();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    threads.emplace_back([&, i] {
+      std::vector<unsigned char> whole;
+      errors[i] = error_of([&] { damaged.read(names[i], whole); });
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (std::size_t i = 0; i < names.size(); ++i)
+    EXPECT_EQ(errors[i], names[i] == L"noise" ? L"Damaged zip package '" + wide(flipped) + L"'"
+                                              : L"(no error)")
+        << i;
 }
 
 TEST(ZipArchive, DamageShowsWhenTheEntryIsRead)

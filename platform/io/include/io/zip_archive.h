@@ -4,11 +4,15 @@
 // entry). The file stays open while the archive lives. Names resolve as Storage resolves
 // stream names: empty components are dropped, and of two entries of one name the later
 // counts.
+//
+// Entries may be opened and read from several threads at once: the calls into libzip take
+// turns, and read_all inflates outside them, so whole entries inflate side by side.
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -54,7 +58,7 @@ class ZipArchive {
    private:
     friend class ZipArchive;
     Entry(zip* archive, std::uint64_t index, zip_file* file, std::size_t size,
-          const std::wstring& source);
+          const std::wstring& source, std::mutex& lock);
 
     zip* m_archive;
     std::uint64_t m_index;
@@ -63,10 +67,13 @@ class ZipArchive {
     std::size_t m_count = 0;
     bool m_done = false;
     const std::wstring& m_source;
+    std::mutex& m_lock;  // the archive's
   };
 
   // The entry of that name opened for reading; null when there is none.
   std::unique_ptr<Entry> open(std::wstring_view name) const;
+  // The stored size of the entry of that name; 0 when there is none.
+  std::size_t size(std::wstring_view name) const;
   // The whole entry; false when there is none.
   bool read(std::wstring_view name, std::vector<unsigned char>& bytes) const;
   // Inflates each entry that was never opened, except those of the names given, so that
@@ -84,6 +91,8 @@ class ZipArchive {
   std::vector<std::wstring> m_order;
   // Indexes of the entries never opened.
   mutable std::set<std::uint64_t> m_unread;
+  // Held around every call into libzip and every use of m_unread.
+  mutable std::mutex m_lock;
 };
 
 }  // namespace io
