@@ -1,6 +1,8 @@
 // The krx container: stream names and numbering, the rock folder, the version record, rocks
 // files, safe saving and what a damaged file gives.
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -344,6 +346,8 @@ TEST(KrxReader, KeepsTheBlocksItCanRead)
        {L"F"}},
       // A stream named twice makes one block.
       {R"(<b data="blocks/a.xml"/><b data="blocks/a.xml"/><b data="blocks/body_1.xml"/>)", {L"A"}},
+      // A stream of a dropped subtree that the tree names again still makes its block there.
+      {R"(<b data="blocks/h.xml"><b data="blocks/a.xml"/></b><b data="blocks/a.xml"/>)", {L"A"}},
   };
   for (const Case& c : cases) {
     samples::make_container(path, body_file(c.tracks));
@@ -414,6 +418,145 @@ TEST(KrxReader, RefusesBlocksWhoseStreamIsMissing)
               L"Can't read document '" + path + L"': Can't find stream blocks/body_curves_2.xml");
   }
   EXPECT_EQ(krb::Document(whole, true).begin()->count(), 2u);
+}
+
+// A document of many curves tracks, their streams read several at once.
+krb::Document many_tracks(int count)
+{
+  krb::Document doc;
+  auto& body = add<krb::Body>(doc);
+  for (int t = 0; t < count; ++t) {
+    auto& track = add<krb::BodyCurves>(body);
+    std::vector<double> values;
+    for (int i = 0; i < 200 + 37 * t; ++i)
+      values.push_back(i % 17 == 5 ? gx::NaN : std::sin(i * 0.1 + t) * 1e3 / (t + 1));
+    samples::add_values(track, values, 0.5 * t, L"GR" + std::to_wstring(t));
+    samples::add_values(track, {1e-300, -0.0, 1e300, 123456789.125}, -3, L"SP");
+  }
+  return doc;
+}
+
+// Each track comes back as its stream read on its own makes it, value for value.
+TEST(KrxReader, TracksReadTogetherReadAsEachAlone)
+{
+  samples::FreshVersionMax fresh;
+  krb::options().curves.clear();
+  const std::wstring path = samples::scratch_file("krx", L"many.krx");
+  many_tracks(20).save_krx(path);
+  const krb::Document back(path, true);
+  const io::Storage saved = samples::load_container(path);
+  const krb::Block& body = *back.begin();
+  ASSERT_EQ(body.count(), 20u);
+  int n = 0;
+  for (const krb::Block& block : body) {
+    const std::wstring name = L"blocks/body_curves_" + std::to_wstring(++n) + L".xml";
+    const pugi::xml_document xml = samples::parse_stream(saved, name);
+    const std::unique_ptr<krb::Block> alone = Xml::read(xml.document_element(), true);
+    const auto& curves = dynamic_cast<const krb::BodyCurves&>(block).curves();
+    const auto& expected = dynamic_cast<const krb::BodyCurves&>(*alone).curves();
+    ASSERT_EQ(curves.size(), expected.size()) << n;
+    for (std::size_t c = 0; c < curves.size(); ++c) {
+      const auto& got = dynamic_cast<const krb::curve::SDiagramm&>(curves[c]).data();
+      const auto& want = dynamic_cast<const krb::curve::SDiagramm&>(expected[c]).data();
+      EXPECT_EQ(got.start(), want.start()) << n;
+      EXPECT_EQ(got.step(), want.step()) << n;
+      ASSERT_EQ(got.size(), want.size()) << n;
+      EXPECT_EQ(std::memcmp(got.begin(), want.begin(), got.size() * sizeof(double)), 0) << n;
+    }
+  }
+  // And as they were saved.
+  const auto& first = dynamic_cast<const krb::BodyCurves&>(*body.begin()).curves();
+  const auto& sp = dynamic_cast<const krb::curve::SDiagramm&>(first[1]).data();
+  ASSERT_EQ(sp.size(), 4u);
+  EXPECT_EQ(sp[0], 1e-300);
+  EXPECT_TRUE(std::signbit(sp[1]));
+  EXPECT_EQ(sp[3], 123456789.125);
+}
+
+// However the streams of the tracks are spread over the cores, the error is the one of the
+// first damaged stream in the tree's order, as when they are read one after the other.
+TEST(KrxReader, OfManyTracksTheFirstDamagedStreamIsNamed)
+{
+  samples::FreshVersionMax fresh;
+  krb::options().curves.clear();
+  const std::wstring path = samples::scratch_file("krx", L"many.krx");
+  many_tracks(16).save_krx(path);
+  const io::Storage saved = samples::load_container(path);
+  auto stream_name = [](int n) { return L"blocks/body_curves_" + std::to_wstring(n) + L".xml"; };
+  enum Damage { BrokenXml, ZeroStep, Missing };
+  struct Case {
+    std::vector<std::pair<int, Damage>> damage;  // track number, what
+    std::wstring error;                          // after "Can't read document '<path>': "
+  };
+  const std::wstring step_of = L"': Wrong 'step' in 'b/data/curve[1]/data': '0'";
+  const Case cases[] = {
+      {{{3, ZeroStep}, {11, BrokenXml}}, L"Can't read '" + stream_name(3) + step_of},
+      {{{14, ZeroStep}, {2, BrokenXml}},
+       L"XML error in '" + stream_name(2) + L"': Start-end tags mismatch at offset"},
+      {{{16, ZeroStep}}, L"Can't read '" + stream_name(16) + step_of},
+      {{{9, ZeroStep}, {5, Missing}, {1, BrokenXml}},
+       L"XML error in '" + stream_name(1) + L"': Start-end tags mismatch at offset"},
+      {{{9, ZeroStep}, {5, Missing}}, L"Can't find stream " + stream_name(5)},
+  };
+  const std::wstring damaged = samples::scratch_file("krx_damaged", L"many.krx");
+  for (const Case& c : cases) {
+    io::Storage storage;
+    std::vector<std::pair<std::wstring, const io::Stream*>> streams;
+    samples::list_streams(saved, L"", streams);
+    for (const auto& [name, stream] : streams) {
+      std::string text(stream->bytes().begin(), stream->bytes().end());
+      bool missing = false;
+      for (const auto& [track, damage] : c.damage) {
+        if (name != stream_name(track)) continue;
+        if (damage == Missing) missing = true;
+        if (damage == BrokenXml) text.replace(text.rfind("</b>"), 4, "</x>");
+        if (damage == ZeroStep) text.replace(text.find(R"(step="1")"), 8, R"(step="0")");
+      }
+      if (!missing) storage.add_stream(name, std::string_view(text));
+    }
+    storage.save_zip(damaged);
+    try {
+      krb::Document doc(damaged, true);
+      ADD_FAILURE() << "opened";
+    } catch (const io::Error& e) {
+      const std::wstring start = L"Can't read document '" + damaged + L"': " + c.error;
+      EXPECT_EQ(e.message().substr(0, start.size()), start) << e.what();
+    }
+  }
+}
+
+// A stream that no block is made of (under a block of a kind this program does not know) is
+// still checked: its damage fails the file, as damage in a stream nothing reads does.
+TEST(KrxReader, DamageInAStreamOfADroppedBlockFailsTheFile)
+{
+  samples::FreshVersionMax fresh;
+  const std::wstring path = samples::scratch_file("krx", L"dropped.krx");
+  auto streams = body_file(R"(<b data="blocks/h.xml"><b data="blocks/a.xml"/></b>)");
+  streams.emplace_back(L"blocks/z.xml", std::string(3000, 'z'));  // a stream easy to find
+  for (auto& [name, text] : streams)
+    if (name == L"blocks/a.xml")
+      text = R"(<b type="body_ruller" name=")" + std::string(3000, 'a') + R"("/>)";
+  samples::make_container(path, streams);
+  EXPECT_EQ(krb::Document(path, true).begin()->count(), 0u);
+
+  // The deflated bytes of "blocks/a.xml", past its local header, damaged.
+  std::vector<unsigned char> bytes = io::File::read(path);
+  const std::string name = "blocks/a.xml";
+  const auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+  ASSERT_NE(at, bytes.end());
+  // The local header ends with the name and the extra field, whose length comes before the
+  // name.
+  const std::size_t data = std::size_t(at - bytes.begin()) + name.size() + at[-2] + 256u * at[-1];
+  ASSERT_LT(data + 12, bytes.size());
+  for (std::size_t i = data + 4; i < data + 12; ++i) bytes[i] ^= 0x5A;
+  io::File::write(path, bytes);
+  try {
+    krb::Document doc(path, true);
+    ADD_FAILURE() << "opened";
+  } catch (const io::Error& e) {
+    EXPECT_EQ(e.message(),
+              L"Can't read document '" + path + L"': Damaged zip package '" + path + L"'");
+  }
 }
 
 // A curves track whose curves' step was 0 opened with every curve emptied. A number that the

@@ -131,7 +131,7 @@ void Xml::write(pugi::xml_node node, const Block& block)
   block.accept(writer);
 }
 
-std::unique_ptr<Block> Xml::read(const pugi::xml_node& node, bool with_data)
+std::unique_ptr<Block> Xml::read(const pugi::xml_node& node, bool with_data, Samples* samples)
 {
   const std::wstring type = io::Xml::read_attr(node, "type", L"");
   if (type == BlockType::Document) return read_document(node, with_data);
@@ -145,7 +145,7 @@ std::unique_ptr<Block> Xml::read(const pugi::xml_node& node, bool with_data)
   if (type == BlockType::HeadBitmap) return read_head_bitmap(node);
   if (type == BlockType::BodyTable) return read_body_table(node, with_data);
   if (type == BlockType::BodyText) return read_body_text(node, with_data);
-  if (type == BlockType::BodyCurves) return read_body_curves(node, with_data);
+  if (type == BlockType::BodyCurves) return read_body_curves(node, with_data, samples);
   if (type == BlockType::BodyGraphics) return read_body_graphics(node, with_data);
   if (type == BlockType::BodyRock) return read_body_rock(node, with_data);
   if (type == BlockType::BodyRuller) return read_body_ruller(node);

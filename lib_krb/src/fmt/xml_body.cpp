@@ -253,7 +253,8 @@ void Xml::write_body_curves(pugi::xml_node node, const BodyCurves& track)
   }
 }
 
-std::unique_ptr<BodyCurves> Xml::read_body_curves(const pugi::xml_node& node, bool with_data)
+std::unique_ptr<BodyCurves> Xml::read_body_curves(const pugi::xml_node& node, bool with_data,
+                                                  Samples* samples)
 {
   auto track = new_track<BodyCurves>(node);
   if (with_data) read_body_ranges(node, *track, true, RangesOfCurves);
@@ -264,7 +265,7 @@ std::unique_ptr<BodyCurves> Xml::read_body_curves(const pugi::xml_node& node, bo
   track->grid() = gx::Xml::read_grid(node.child("grid"));
   if (!with_data) return track;
   for (const pugi::xml_node& element : node.child("data").children("curve"))
-    track->curves().push_back(read_curve(element).release());
+    track->curves().push_back(read_curve(element, samples).release());
   for (const pugi::xml_node& element : node.child("marks").children("mark"))
     track->marks().push_back(read_depth_mark(element));
   return track;

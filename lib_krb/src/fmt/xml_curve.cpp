@@ -169,12 +169,28 @@ void read_samples(const pugi::xml_node& data, gx::SDiagrammData& series)
   }
 }
 
-std::unique_ptr<curve::Curve> read_sdiagramm(const pugi::xml_node& data, const std::wstring& name)
+// The step of a constant-step series: it places every value, so without it the values cannot
+// be read.
+double read_step(const pugi::xml_node& data)
 {
   const double step = io::Xml::read_attr(data, "step", gx::NaN);
-  // The step places every value: without it the values cannot be read.
   if (!(std::isfinite(step) && step > 0)) wrong_value(data, "step");
-  auto curve = std::make_unique<curve::SDiagramm>(name, step);
+  return step;
+}
+
+std::unique_ptr<curve::Curve> read_sdiagramm(const pugi::xml_node& data, const std::wstring& name,
+                                             Xml::Samples* samples)
+{
+  auto curve = std::make_unique<curve::SDiagramm>(name, read_step(data));
+  if (samples) {
+    // Read ahead with the step the curve was made with, and so with the same depths.
+    const auto ahead = samples->find(data);
+    if (ahead != samples->end() && ahead->second.step() == curve->data().step()) {
+      curve->edit_data() = std::move(ahead->second);
+      samples->erase(ahead);
+      return curve;
+    }
+  }
   read_samples(data, curve->edit_data());
   return curve;
 }
@@ -254,14 +270,30 @@ void Xml::write_curve(pugi::xml_node node, const curve::Curve& curve)
   write_data(node.append_child("data"), curve);
 }
 
-std::unique_ptr<curve::Curve> Xml::read_curve(const pugi::xml_node& node)
+void Xml::read_samples_ahead(const pugi::xml_node& node, Samples& samples)
+{
+  if (io::Xml::read_attr(node, "type", L"") != BlockType::BodyCurves) return;
+  for (const pugi::xml_node& element : node.child("data").children("curve")) {
+    const pugi::xml_node data = element.child("data");
+    if (std::string_view(data.attribute("type").value()) != "dgm") continue;
+    try {
+      gx::SDiagrammData series(read_step(data));
+      read_samples(data, series);
+      samples.insert_or_assign(data, std::move(series));
+    } catch (const std::exception&) {
+      // read_curve reads it again, and reports what is wrong in its place.
+    }
+  }
+}
+
+std::unique_ptr<curve::Curve> Xml::read_curve(const pugi::xml_node& node, Samples* samples)
 {
   const pugi::xml_node data = node.child("data");
   const std::wstring kind = io::Xml::read_attr(data, "type", L"");
   const std::wstring name = io::Xml::read_attr(node, "name", L"");
   std::unique_ptr<curve::Curve> curve;
   if (kind == L"dgm")
-    curve = read_sdiagramm(data, name);
+    curve = read_sdiagramm(data, name, samples);
   else if (kind == L"ddgm")
     curve = read_ddiagramm(data, name);
   else if (kind == L"hst")

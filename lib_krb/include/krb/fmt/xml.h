@@ -11,10 +11,13 @@
 // when missing.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
 #include <pugixml.hpp>
+
+#include <gx/data/diagramm_data.h>
 
 namespace gx::floating {
 class Ranges;
@@ -58,6 +61,9 @@ namespace krb::fmt {
 
 class Xml {
  public:
+  // Sample series read ahead of their curves, by the curve's "data" element.
+  using Samples = std::map<pugi::xml_node, gx::SDiagrammData>;
+
   // ---- Blocks --------------------------------------------------------------------------
   // Names of the block kinds in the attribute "type", which every block element has first;
   // compared exactly.
@@ -86,7 +92,9 @@ class Xml {
   // (its place, width, name, border and bounds kept); any other type gives null. Without
   // data, the document's values and guides, the body's depth range and the tracks' and
   // header tables' contents are left out.
-  static std::unique_ptr<Block> read(const pugi::xml_node& node, bool with_data);
+  // samples: series read ahead by read_samples_ahead for node, taken over by its curves.
+  static std::unique_ptr<Block> read(const pugi::xml_node& node, bool with_data,
+                                     Samples* samples = nullptr);
   // "name" (when not empty), "border" and the child "bounds", which every block has.
   static void write_block(pugi::xml_node node, const Block& block);
   static void read_block(const pugi::xml_node& node, Block& block);
@@ -126,7 +134,8 @@ class Xml {
   static std::unique_ptr<BodyRuller> read_body_ruller(const pugi::xml_node& node);
   // A curve element that yields no curve is skipped.
   static void write_body_curves(pugi::xml_node node, const BodyCurves& track);
-  static std::unique_ptr<BodyCurves> read_body_curves(const pugi::xml_node& node, bool with_data);
+  static std::unique_ptr<BodyCurves> read_body_curves(const pugi::xml_node& node, bool with_data,
+                                                      Samples* samples = nullptr);
 
   // ---- Header blocks -------------------------------------------------------------------
   // A header table read from a file grows to at most this many columns and cells; more is
@@ -188,7 +197,13 @@ class Xml {
   // the array holds pieces. Depth/value points and histogram intervals that are not valid, or
   // intervals that cross one read before, are passed over. An offset or a scale that is no
   // finite number (or a scale of 0) keeps the constructed curve's.
-  static std::unique_ptr<curve::Curve> read_curve(const pugi::xml_node& node);
+  static std::unique_ptr<curve::Curve> read_curve(const pugi::xml_node& node,
+                                                  Samples* samples = nullptr);
+  // The sample series of the constant-step curves of a block's element (only a curves
+  // track has any), read as read_curve reads them, into samples by their "data" element.
+  // It touches nothing but node and samples, so streams are read ahead on several threads
+  // at once; a series that read_curve would refuse is left out (read_curve then reports it).
+  static void read_samples_ahead(const pugi::xml_node& node, Samples& samples);
 
   // ---- Table cells ---------------------------------------------------------------------
   // A cell "c": "t" (text), "c" (text colour), "b" (background), each left out at its default

@@ -1,7 +1,9 @@
 #include <krb/fmt/krx/krx.h>
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
+#include <map>
 #include <memory>
 #include <new>
 #include <set>
@@ -9,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include <gx/core/parallel.h>
 #include <gx/fmt/png.h>
 #include <io/encoding.h>
 #include <io/error.h>
@@ -113,6 +116,12 @@ class Reader::Budget {
  public:
   explicit Budget(const std::wstring& path) : m_path(path) {}
 
+  // What one stream charges: its bytes up to its first refused text, and that refusal.
+  struct Tally {
+    std::uint64_t bytes = 0;  // no more than MaxDecodedBytes + 1
+    std::exception_ptr refused;
+  };
+
   // The memory streams are inflated into, one after the other.
   std::vector<char> buffer;
 
@@ -122,24 +131,46 @@ class Reader::Budget {
   // refused whatever the budget.
   void charge(const pugi::xml_document& xml, const std::wstring& stream)
   {
+    charge(measure(xml, stream));
+  }
+
+  // The same for a stream measured before, perhaps on another thread: the budget runs out, or
+  // the text is refused, as if the stream were charged now.
+  void charge(const Tally& tally)
+  {
+    // Charges only grow, so the budget runs out before the refused text just when the bytes
+    // before it go beyond what is left.
+    if (tally.bytes > MaxDecodedBytes - m_used)
+      throw DocumentError(io::Str::format(
+          io::Translator::tr("Document '%s' is too large: its pictures and texts take more than "
+                             "%d MB"),
+          m_path, static_cast<long long>(MaxDecodedBytes >> 20)));
+    m_used += tally.bytes;
+    if (tally.refused) std::rethrow_exception(tally.refused);
+  }
+
+  // What charging the stream's XML takes; touches nothing else, so any thread may measure.
+  static Tally measure(const pugi::xml_document& xml, const std::wstring& stream)
+  {
+    Tally tally;
     const pugi::xml_node root = xml.document_element();
     const std::string_view type = root.attribute("type").value();
     const bool picture_block = type == "head_bitmap";
     const bool metafile_glyph = type == "emf";
     pugi::xml_node node = xml.first_child();
-    while (node) {
+    while (node && !tally.refused) {
       for (const pugi::xml_attribute& attribute : node.attributes())
-        text(attribute.value(), stream);
+        text(tally, attribute.value(), stream);
       if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
         const pugi::xml_node holder = node.parent();
         const std::string_view holder_name = holder.name();
         const std::string_view value = node.value();
         if (picture_block && holder.parent() == root && holder_name == "png")
-          add(png_pixels(value) * sizeof(gx::Bitmap::Pixel));
+          add(tally, png_pixels(value) * sizeof(gx::Bitmap::Pixel));
         else if (metafile_glyph && holder.parent() == root && holder_name == "data")
-          add(value.size() / 4 * 3);
+          add(tally, value.size() / 4 * 3);
         else if (holder_name != "array")
-          text(value, stream);
+          text(tally, value, stream);
       }
       if (node.first_child()) {
         node = node.first_child();
@@ -148,33 +179,154 @@ class Reader::Budget {
       while (node && !node.next_sibling()) node = node.parent();
       if (node) node = node.next_sibling();
     }
+    return tally;
   }
 
  private:
-  void text(std::string_view utf8, const std::wstring& stream)
+  static void text(Tally& tally, std::string_view utf8, const std::wstring& stream)
   {
-    if (is_number(utf8)) return;
+    if (tally.refused || is_number(utf8)) return;
     // No more characters than bytes: most texts are counted without a second look.
     const std::size_t count = utf8.size() <= MaxTextLength ? utf8.size() : characters(utf8);
-    if (count > MaxTextLength)
-      throw io::Error(
+    if (count > MaxTextLength) {
+      tally.refused = std::make_exception_ptr(io::Error(
           io::Str::format(io::Translator::tr("A text in '%s' is longer than %d characters"), stream,
-                          static_cast<long long>(MaxTextLength)));
-    add(count * BytesPerCharacter);
+                          static_cast<long long>(MaxTextLength))));
+      return;
+    }
+    add(tally, count * BytesPerCharacter);
   }
 
-  void add(std::uint64_t bytes)
+  static void add(Tally& tally, std::uint64_t bytes)
   {
-    if (bytes > MaxDecodedBytes - m_used)
-      throw DocumentError(io::Str::format(
-          io::Translator::tr("Document '%s' is too large: its pictures and texts take more than "
-                             "%d MB"),
-          m_path, static_cast<long long>(MaxDecodedBytes >> 20)));
-    m_used += bytes;
+    // Held at one above the limit, so that no sum wraps around.
+    tally.bytes = bytes > MaxDecodedBytes ? MaxDecodedBytes + 1
+                                          : std::min(tally.bytes + bytes, MaxDecodedBytes + 1);
   }
 
   const std::wstring& m_path;
   std::uint64_t m_used = 0;
+};
+
+namespace {
+
+// What the block streams read ahead at once may hold inflated: enough to keep every core busy
+// on a long log, without holding all of a very large document's text at once.
+constexpr std::size_t AheadBytes = std::size_t(256) << 20;
+
+}  // namespace
+
+// The block streams of a tree, read ahead in the order in which the tree names them, several
+// at once over the cores: each inflated, parsed, measured for the budget and its curves'
+// samples read. Blocks are still made one after the other in the tree's order, each from its
+// stream read ahead, so errors and the budget come out as when each stream is read as its
+// block is made.
+class Reader::Ahead {
+ public:
+  struct Stream {
+    pugi::xml_document xml;
+    bool found = false;
+    std::exception_ptr failure;  // of inflating or parsing it
+    Budget::Tally tally;
+    Xml::Samples samples;
+  };
+
+  Ahead(const io::ZipArchive& archive, bool with_data, const std::set<std::wstring>& read)
+      : m_archive(archive), m_with_data(with_data), m_seen(read)
+  {
+  }
+
+  // The streams of node's subtree as the tree's reading meets them (node at depth).
+  void add(const pugi::xml_node& node, int depth)
+  {
+    if (node.type() != pugi::node_element || depth > MaxDepth) return;
+    const std::wstring name = io::Xml::read_attr(node, "data", L"");
+    if (name.empty() || !m_seen.insert(name).second) return;
+    m_places.emplace(name, m_names.size());
+    m_names.push_back(name);
+    for (const pugi::xml_node& child : node.children()) add(child, depth + 1);
+  }
+
+  // The stream of that name, read now with those after it unless it was read ahead.
+  std::unique_ptr<Stream> take(const std::wstring& name)
+  {
+    auto found = m_read.find(name);
+    if (found == m_read.end()) {
+      const auto place = m_places.find(name);
+      if (place != m_places.end() && place->second >= m_next) {
+        read_from(place->second);
+      } else {
+        // A name the walk above did not foresee (met again under a block that was dropped).
+        drop();
+        auto stream = std::make_unique<Stream>();
+        read(name, *stream);
+        return stream;
+      }
+      found = m_read.find(name);
+    }
+    std::unique_ptr<Stream> stream = std::move(found->second);
+    m_read.erase(found);
+    return stream;
+  }
+
+  // The streams from that place on, as many as AheadBytes holds (at least one); those read
+  // before and never taken are dropped: the tree's reading has passed them.
+  void read_from(std::size_t first)
+  {
+    drop();
+    std::size_t end = first, bytes = 0;
+    while (end < m_names.size()) {
+      const std::size_t size = m_archive.size(m_names[end]);
+      if (end > first && size > AheadBytes - bytes) break;
+      bytes += std::min(size, AheadBytes - bytes);
+      ++end;
+    }
+    std::vector<std::unique_ptr<Stream>> streams(end - first);
+    for (auto& stream : streams) stream = std::make_unique<Stream>();
+    gx::parallel_for(streams.size(), [&](std::size_t i) { read(m_names[first + i], *streams[i]); });
+    for (std::size_t i = 0; i < streams.size(); ++i)
+      m_read.emplace(m_names[first + i], std::move(streams[i]));
+    m_next = end;
+  }
+
+  // Damage in the package, in the streams read ahead that made no block, fails the file as
+  // it does in every stream that nothing read.
+  void check_dropped()
+  {
+    drop();
+    std::vector<unsigned char> bytes;
+    for (const std::wstring& name : m_failed) m_archive.read(name, bytes);
+  }
+
+ private:
+  // Forgets the streams read and not taken, keeping the names of those that failed.
+  void drop()
+  {
+    for (const auto& [name, stream] : m_read)
+      if (stream->failure) m_failed.push_back(name);
+    m_read.clear();
+  }
+
+  void read(const std::wstring& name, Stream& stream) const
+  {
+    try {
+      stream.found = io::Xml::read(stream.xml, m_archive, name);
+      if (!stream.found) return;
+      stream.tally = Budget::measure(stream.xml, name);
+      if (m_with_data) Xml::read_samples_ahead(stream.xml.document_element(), stream.samples);
+    } catch (...) {
+      stream.failure = std::current_exception();
+    }
+  }
+
+  const io::ZipArchive& m_archive;
+  const bool m_with_data;
+  std::set<std::wstring> m_seen;
+  std::vector<std::wstring> m_names;                       // in the order of the tree
+  std::map<std::wstring, std::size_t> m_places;            // in m_names
+  std::size_t m_next = 0;                                  // the first of m_names not read yet
+  std::map<std::wstring, std::unique_ptr<Stream>> m_read;  // read and not taken
+  std::vector<std::wstring> m_failed;                      // read, failed and not taken
 };
 
 Reader::Reader(const std::wstring& path) : m_archive(existing(path))
@@ -231,14 +383,17 @@ void Reader::document(krb::Document& doc, bool with_data) const
     }
     doc_xml.reset();
     std::set<std::wstring> read{data};
+    Ahead ahead(m_archive, with_data, read);
+    for (const pugi::xml_node& child : root.children()) ahead.add(child, 1);
     for (const pugi::xml_node& child : root.children()) {
-      std::unique_ptr<krb::Block> block(tree(child, with_data, 1, read, budget));
+      std::unique_ptr<krb::Block> block(tree(child, with_data, 1, read, budget, ahead));
       if (block) doc.append(std::move(block));
     }
     read_rocks(doc.rock(), budget);
     doc.set_version(read_version(budget));
     // Damage in a stream nothing read (the preview) fails the file as it did when every
     // stream was inflated at opening.
+    ahead.check_dropped();
     m_archive.check_unread({});
     doc.set_name(m_archive.path());
     doc.update();
@@ -252,14 +407,16 @@ krb::Block* Reader::tree(const pugi::xml_node& node, bool with_data) const
   try {
     Budget budget(m_archive.path());
     std::set<std::wstring> read;
-    return tree(node, with_data, 0, read, budget);
+    Ahead ahead(m_archive, with_data, read);
+    ahead.add(node, 0);
+    return tree(node, with_data, 0, read, budget, ahead);
   } catch (...) {
     failed();
   }
 }
 
 krb::Block* Reader::tree(const pugi::xml_node& node, bool with_data, int depth,
-                         std::set<std::wstring>& read, Budget& budget) const
+                         std::set<std::wstring>& read, Budget& budget, Ahead& ahead) const
 {
   if (node.type() != pugi::node_element) return nullptr;  // text and comments between blocks
   if (depth > MaxDepth)
@@ -274,18 +431,19 @@ krb::Block* Reader::tree(const pugi::xml_node& node, bool with_data, int depth,
   if (!read.insert(name).second) return nullptr;
   std::unique_ptr<krb::Block> block;
   {
-    pugi::xml_document xml;
-    if (!parse(name, xml, budget))
-      throw io::Error(io::Translator::tr("Can't find stream %s"), name);
+    const std::unique_ptr<Ahead::Stream> stream = ahead.take(name);
+    if (stream->failure) std::rethrow_exception(stream->failure);
+    if (!stream->found) throw io::Error(io::Translator::tr("Can't find stream %s"), name);
+    budget.charge(stream->tally);
     try {
-      block = Xml::read(xml.document_element(), with_data);
+      block = Xml::read(stream->xml.document_element(), with_data, &stream->samples);
     } catch (const std::exception&) {
       read_failed(name);
     }
   }
   if (!block) return nullptr;
   for (const pugi::xml_node& child : node.children()) {
-    std::unique_ptr<krb::Block> sub(tree(child, with_data, depth + 1, read, budget));
+    std::unique_ptr<krb::Block> sub(tree(child, with_data, depth + 1, read, budget, ahead));
     if (sub) block->append(std::move(sub));
   }
   return block.release();

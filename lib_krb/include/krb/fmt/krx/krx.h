@@ -97,7 +97,8 @@ class Reader {
   // stream %s" for a block whose stream is missing, the stream for an error met while a block
   // is read); "Document '%s' is too large: ..." when the pictures and texts go beyond
   // MaxDecodedBytes, and "Document '%s' is too large to open" when memory runs out. On
-  // failure doc holds what was read so far.
+  // failure doc holds what was read so far. The blocks' streams are inflated and parsed several
+  // at once over the cores; the errors are those of reading them one after the other.
   void document(krb::Document& doc, bool with_data) const;
   // The block of node's stream with its subtree, owned by the caller; null when node is no
   // element, names a stream named before in the tree, or its stream a kind this program does
@@ -111,6 +112,7 @@ class Reader {
 
  private:
   class Budget;
+  class Ahead;
 
   // Parses the stream of that name, charging budget for what it holds; false when there is
   // no such stream.
@@ -119,8 +121,9 @@ class Reader {
   bool parse(const std::wstring& name, pugi::xml_document& xml, Budget& budget,
              bool shared = true) const;
   // read: the streams read so far; each makes at most one block.
+  // ahead: the streams of the tree, read ahead.
   krb::Block* tree(const pugi::xml_node& node, bool with_data, int depth,
-                   std::set<std::wstring>& read, Budget& budget) const;
+                   std::set<std::wstring>& read, Budget& budget, Ahead& ahead) const;
   void read_rocks(krb::rock::Rock& catalogue, Budget& budget) const;
   krb::Version read_version(Budget& budget) const;
   // Rethrows the exception being handled as the error of this document.
