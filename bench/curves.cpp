@@ -135,8 +135,7 @@ void BM_BareLoop(benchmark::State& state)
 {
   const bool far = state.range(1) != 0;
   std::vector<std::vector<double>> values(Tracks, std::vector<double>(Samples));
-  for (int t = 0; t < Tracks; ++t)
-    for (std::size_t i = 0; i < Samples; ++i) values[t][i] = value_of(t, i, far);
+  for (int t = 0; t < Tracks; ++t) sweep_curves::sweep_values(t, far, values[t].data(), Samples);
   std::vector<gx::Point2> points(Tracks * Samples);
   const double scale = Scale;
   const double mm_per_unit = 1000.0 / 200;

@@ -206,8 +206,8 @@ std::map<std::string, double> track_job(const std::vector<std::string>&)
           {"view_MB", bytes / (1 << 20)}};
 }
 
-// In the import command's own order: the curves laid out with the look they are made with,
-// then arranged on that axis, then laid out again.
+// In the import command's own order: the curves laid out with the look they are made with (the
+// views held), then arranged on that axis, then laid out again.
 std::map<std::string, double> import_job(const std::vector<std::string>&)
 {
   krb::Document doc;
@@ -220,6 +220,7 @@ std::map<std::string, double> import_job(const std::vector<std::string>&)
                                    io::Encoding::cp1251);
     for (unsigned column = 1; column < file.curves.size(); ++column)
       track.curves().push_back(file.create(column).release());
+    const krb::curve::HeldViews held;
     doc.update();
   }
   const double first_ms = ms_since(start);

@@ -138,7 +138,7 @@ void png(benchmark::State& state, Make make)
     draw += ms_since(start);
     draw_cpu += cpu_ms() - cpu;
     start = Clock::now();
-    gx::fmt::Png::write(path.wstring(), picture);
+    gx::fmt::Png::write(path.wstring(), picture, gx::fmt::Png::Effort::Quick);
     encode += ms_since(start);
   }
   state.counters["draw_ms"] = draw / double(state.iterations());
@@ -215,7 +215,8 @@ std::map<std::string, double> png_job(const std::vector<std::string>& args)
   const gx::Bitmap picture = g.get_bitmap();
   const double bitmap_ms = ms_since(start);
   start = Clock::now();
-  gx::fmt::Png::write(std::filesystem::path(args.at(0)).wstring(), picture);
+  gx::fmt::Png::write(std::filesystem::path(args.at(0)).wstring(), picture,
+                      gx::fmt::Png::Effort::Quick);
   return {{"build_ms", build_ms},      {"update_ms", update_ms},
           {"draw_ms", draw_ms},        {"bitmap_ms", bitmap_ms},
           {"png_ms", ms_since(start)}, {"bytes", double(std::filesystem::file_size(args.at(0)))}};

@@ -21,13 +21,9 @@ inline constexpr double Scale = 10;  // value v lies v mm right of the value ori
 inline constexpr std::size_t Period = 20'000;
 inline constexpr double Pi = 3.14159265358979323846;
 
-// Sweeps from 0 to 3 track widths and back; far: every 100th value 10^6 widths away.
-inline double value_of(int curve, std::size_t i, bool far)
-{
-  if (far && i % 100 == 50) return 1e6 * TrackWidth;
-  const double phase = 2 * Pi * static_cast<double>(i + curve * 1000) / Period;
-  return 1.5 * TrackWidth * (1 + std::sin(phase));
-}
+// The values of curve, sweeping from 0 to 3 track widths and back; far: every 100th value
+// 10^6 widths away.
+void sweep_values(int curve, bool far, double* out, std::size_t count);
 
 // Track t with its curve; fill: a fill value in the middle of the sweep.
 inline std::unique_ptr<krb::BodyCurves> make_track(int t, bool fill, bool far)
@@ -39,7 +35,7 @@ inline std::unique_ptr<krb::BodyCurves> make_track(int t, bool fill, bool far)
   curve->value_scaler().set_scale(static_cast<float>(Scale));
   gx::SDiagrammData& data = curve->edit_data();
   data.resize({0, (Samples - 1) * Step});
-  for (std::size_t i = 0; i < Samples; ++i) data[i] = value_of(t, i, far);
+  sweep_values(t, far, &data[0], Samples);
   if (fill) curve->set_fill_value(1.5 * TrackWidth);
   track->curves().push_back(curve);
   return track;

@@ -86,7 +86,7 @@ void export_png(const krb::Document& document)
   // At the screen's pixels per millimetre, as the sheet shows at zoom 1: a tenth of that (an
   // A4 sheet in some 80 x 110 pixels) is too small to read. A sheet too long for cairo's
   // surfaces comes out at the largest smaller scale.
-  gx::fmt::Png::write(path, document.to_image(1));
+  gx::fmt::Png::write(path, document.to_image(1), gx::fmt::Png::Effort::Quick);
 }
 
 }  // namespace action

@@ -33,11 +33,15 @@ void import_las(krb::BodyCurves& track, const std::wstring& path)
   for (unsigned i = 1; i < entries; ++i) track.curves().push_back(las.create(i).release());
   // Arranged on the depth axis they will be drawn on: a ruler goes to its curve's first depth
   // below the axis's top, which the curve knows only once the body is laid out with the new
-  // data. Arranged before, every ruler of a log that starts below 0 lay that far down.
-  if (krb::Document* document = track.document())
-    document->update();
-  else
-    track.update();
+  // data. Arranged before, every ruler of a log that starts below 0 lay that far down. The
+  // curves' views wait for the layout after the change.
+  {
+    const krb::curve::HeldViews held;
+    if (krb::Document* document = track.document())
+      document->update();
+    else
+      track.update();
+  }
   for (std::size_t i = first; i < track.curves().size(); ++i) track.curves()[i].arrange();
 }
 

@@ -64,6 +64,26 @@ TEST(Png, WriteThenReadKeepsTheColours)
   EXPECT_EQ(back.pixels[1].reserved, 0);
 }
 
+// Both efforts give back every pixel, here of a picture whose rows differ from their
+// neighbours (the quick filter works on differences).
+TEST(Png, BothEffortsKeepEveryPixel)
+{
+  Bitmap bitmap(37, 23);
+  for (std::uint32_t y = 0; y < bitmap.height; ++y)
+    for (std::uint32_t x = 0; x < bitmap.width; ++x)
+      bitmap.pixels[y * bitmap.width + x] =
+          Bitmap::Pixel(std::uint8_t(x * 7 + y), std::uint8_t(255 - x * y), std::uint8_t(y * 11));
+  for (const Png::Effort effort : {Png::Effort::Compact, Png::Effort::Quick}) {
+    std::vector<unsigned char> bytes;
+    Png::write(bytes, bitmap, effort);
+    Bitmap back;
+    Png::read(bytes, back);
+    ASSERT_EQ(back.pixels.size(), bitmap.pixels.size());
+    for (std::size_t i = 0; i < bitmap.pixels.size(); ++i)
+      ASSERT_EQ(back.pixels[i].value(), bitmap.pixels[i].value()) << "pixel " << i;
+  }
+}
+
 TEST(Png, FileRoundTrip)
 {
   const auto dir = testing_support::scratch_dir("png_file");

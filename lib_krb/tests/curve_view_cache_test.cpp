@@ -142,6 +142,37 @@ TEST_F(CurveViewCacheTest, EveryKindKeepsItsViewUntilItsDataIsEdited)
   for (const auto* c : curves) expect_same_view(c->view(), built_from_scratch(*c, track), "kind");
 }
 
+// Layouts while views are held build none, also where the views of long curves would be built
+// on other threads; the first layout after builds each once, as from scratch.
+TEST_F(CurveViewCacheTest, HeldLayoutsLeaveTheViewsToTheNextLayout)
+{
+  krb::BodyCurves track;
+  std::vector<double> values(80000);
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = double(i % 97);
+  auto& a = add_values(track, values, 0, L"A");
+  auto& b = add_values(track, values, 0, L"B");
+  lay_out(track, Track);
+  EXPECT_EQ(a.view_builds(), 1u);
+  a.set_position(3);
+  b.set_position(4);
+  {
+    const krb::curve::HeldViews held;
+    track.update();
+    track.update();
+    EXPECT_EQ(a.view_builds(), 1u);
+    EXPECT_EQ(b.view_builds(), 1u);
+    EXPECT_TRUE(a.view().lines.empty());
+  }
+  EXPECT_FALSE(krb::curve::HeldViews::held());
+  track.update();
+  track.update();
+  for (const krb::curve::Curve* c : {&a, &b}) {
+    EXPECT_EQ(c->view_builds(), 2u);
+    EXPECT_FALSE(c->view().lines.empty());
+    expect_same_view(c->view(), built_from_scratch(*c, track), "after the hold");
+  }
+}
+
 TEST_F(CurveViewCacheTest, CopiesSharingDataKeepViewsOfTheirOwn)
 {
   krb::BodyCurves track;

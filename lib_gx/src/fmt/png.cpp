@@ -73,7 +73,7 @@ void on_write(png_structp png, png_bytep data, png_size_t length)
 
 enum class Encoded { Ok, NoWriter, Failed };
 
-Encoded encode(WriteState* state, const gx::Bitmap& bitmap, unsigned char* row)
+Encoded encode(WriteState* state, const gx::Bitmap& bitmap, unsigned char* row, Png::Effort effort)
 {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, state, on_error, on_warning);
   if (!png) return Encoded::NoWriter;
@@ -89,6 +89,11 @@ Encoded encode(WriteState* state, const gx::Bitmap& bitmap, unsigned char* row)
   png_set_write_fn(png, state, on_write, nullptr);
   png_set_IHDR(png, info, bitmap.width, bitmap.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (effort == Png::Effort::Quick) {
+    // Choosing a filter for each row costs more than the deflate of a drawing.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+    png_set_compression_level(png, 3);
+  }
   png_write_info(png, info);
   for (std::uint32_t y = 0; y < bitmap.height; ++y) {
     const gx::Bitmap::Pixel* p = bitmap.pixels.data() + std::size_t(y) * bitmap.width;
@@ -129,13 +134,13 @@ void Png::read(const std::wstring& path, gx::Bitmap& bitmap)
   if (!finish(png, bitmap)) throw io::Error(io::Translator::tr("Can't finish reading %s"), path);
 }
 
-void Png::write(std::vector<unsigned char>& out, const gx::Bitmap& bitmap)
+void Png::write(std::vector<unsigned char>& out, const gx::Bitmap& bitmap, Effort effort)
 {
   if (bitmap.pixels.size() < std::size_t(bitmap.width) * bitmap.height)
     throw io::Error(io::Translator::tr("Can't save PNG"));
   std::vector<unsigned char> row(std::size_t(bitmap.width) * 3, 0);
   WriteState state{&out, false, {}};
-  switch (encode(&state, bitmap, row.data())) {
+  switch (encode(&state, bitmap, row.data(), effort)) {
     case Encoded::Ok:
       return;
     case Encoded::NoWriter:
@@ -145,10 +150,10 @@ void Png::write(std::vector<unsigned char>& out, const gx::Bitmap& bitmap)
   }
 }
 
-void Png::write(const std::wstring& path, const gx::Bitmap& bitmap)
+void Png::write(const std::wstring& path, const gx::Bitmap& bitmap, Effort effort)
 {
   std::vector<unsigned char> bytes;
-  write(bytes, bitmap);
+  write(bytes, bitmap, effort);
   io::File::write(path, bytes);
 }
 

@@ -55,7 +55,11 @@ void BodyCurves::update(curve::ViewJobs& views)
 
 void BodyCurves::arrange()
 {
-  update();
+  {
+    // Laid out for the depth axis alone: the views follow the new look at the next layout.
+    const curve::HeldViews held;
+    update();
+  }
   for (curve::Curve& c : m_curves) c.arrange();
 }
 

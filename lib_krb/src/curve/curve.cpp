@@ -152,6 +152,11 @@ bool Curve::layout(const BodyCurves& track)
 
 void Curve::build_view(const BodyCurves& track)
 {
+  if (HeldViews::held()) {
+    m_view_key.reset();
+    return;
+  }
+  ++m_view_builds;
   const std::size_t samples = view_samples();
   if (samples > 0) {
     ViewBuilder view(*this, track.bounds(), *m_view, m_spare, samples);
@@ -180,7 +185,6 @@ bool Curve::view_outdated(const BodyCurves& track)
     *m_view_key = key;
   else
     m_view_key = std::make_unique<ViewKey>(key);
-  ++m_view_builds;
   if (m_view.use_count() == 1) {
     // The old lists are kept aside, so that a new view of much the same data takes no new
     // memory.
@@ -220,6 +224,27 @@ void Curve::set_ruller(std::unique_ptr<Ruller> ruller)
   m_ruller = std::move(ruller);
 }
 
+// --- HeldViews -----------------------------------------------------------------------------
+
+namespace {
+thread_local int held_views = 0;
+}  // namespace
+
+HeldViews::HeldViews()
+{
+  ++held_views;
+}
+
+HeldViews::~HeldViews()
+{
+  --held_views;
+}
+
+bool HeldViews::held()
+{
+  return held_views > 0;
+}
+
 // --- ViewJobs ------------------------------------------------------------------------------
 
 void ViewJobs::add(Curve& curve, const BodyCurves& track)
@@ -236,7 +261,8 @@ void ViewJobs::build()
   std::size_t samples = 0;
   for (const Job& job : jobs) samples += job.samples;
   const auto run = [&jobs](std::size_t i) { jobs[i].curve->build_view(*jobs[i].track); };
-  if (jobs.size() < 2 || samples < ParallelSamples) {
+  // Held views are left on this thread, whose hold the workers would not see.
+  if (jobs.size() < 2 || samples < ParallelSamples || HeldViews::held()) {
     for (std::size_t i = 0; i < jobs.size(); ++i) run(i);
     return;
   }

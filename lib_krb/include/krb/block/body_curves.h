@@ -49,7 +49,8 @@ class BodyCurves : public BodyRanges {
   // The union of the curves' depth ranges; {NaN, NaN} without a curve with data.
   gx::Range data_range() const override;
 
-  // Lays the track out, then gives every curve its preset's look and scale.
+  // Lays the track out (the curves' views wait for the next layout), then gives every curve
+  // its preset's look and scale.
   void arrange();
   // Every curve's look becomes the preset of its name.
   void arrange_save();

@@ -177,7 +177,8 @@ class Curve {
   // layout() does all but the view and says whether the view is to be built again, which
   // build_view() then does. build_view() touches nothing but this curve's view and reads only
   // the curve and the track, so the views of different curves may be built on different
-  // threads at once while nothing changes them.
+  // threads at once while nothing changes them. While views are held (HeldViews) it leaves
+  // the view empty and outdated.
   virtual bool layout(const BodyCurves& track);
   void build_view(const BodyCurves& track);
   // How many points the data feeds the view at most: what building it costs.
@@ -268,6 +269,19 @@ class Curve {
   std::shared_ptr<ViewCache> m_inherited;
   std::unique_ptr<ViewKey> m_inherited_key;
   std::size_t m_view_builds = 0;
+};
+
+// While one lives, layouts on its thread lay curves out but leave their views to the first
+// layout after it: a layout made only to learn the depth axis, before the curves change
+// their look, builds no view that is thrown away at once (for a long log, seconds and the
+// memory of a second view).
+class HeldViews {
+ public:
+  HeldViews();
+  ~HeldViews();
+  HeldViews(const HeldViews&) = delete;
+  HeldViews& operator=(const HeldViews&) = delete;
+  static bool held();
 };
 
 // The views a layout is to build, gathered over the curves of its tracks and then built at
