@@ -39,6 +39,10 @@ AboutDlgTemplate::AboutDlgTemplate(wxWindow* parent, const wxWindowID id, const 
   m_product->SetFont(
       wxFont(18, wxFONTFAMILY_SWISS, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_BOLD, false, wxS("Arial")));
   m_product->SetForegroundColour(wxColour(0, 83, 166));
+  // The toolkit measures a label in its new font only once it is shown: the dialog is fitted
+  // before, to the label's size in that font and room for the italic's slant.
+  const wxSize product = m_product->GetTextExtent(m_product->GetLabel());
+  m_product->SetMinSize(wxSize(product.x + product.y / 4, product.y));
   title_row->Add(m_product, 1, wxALL, Border);
   m_logo =
       new wxStaticBitmap(this, wxID_ANY, about_logo_bitmap(), wxDefaultPosition, wxDefaultSize, 0);
@@ -57,10 +61,7 @@ AboutDlgTemplate::AboutDlgTemplate(wxWindow* parent, const wxWindowID id, const 
   m_buttons->Realize();
   main->Add(m_buttons, 0, wxEXPAND | wxALL, Border);
 
-  SetSizer(main);
-  Layout();
-  main->Fit(this);
-  Centre(wxBOTH);
+  set_form_sizer(*this, main);
 }
 
 AboutDlg::AboutDlg(wxWindow* parent) : AboutDlgTemplate(parent, wxID_ANY, _("About program"))
@@ -68,6 +69,8 @@ AboutDlg::AboutDlg(wxWindow* parent) : AboutDlgTemplate(parent, wxID_ANY, _("Abo
   // Translated first, then filled: a catalogue moves the words, never the version.
   m_version->SetLabel(
       wxString(io::Str::format(_("Version %s").ToStdWstring(), krb::Version().as_string())));
+  // The version is longer than the word it replaced.
+  fit_dialog(*this);
 }
 
 void show_about(wxWindow* parent)

@@ -36,6 +36,24 @@ OkCancel add_ok_cancel(wxWindow* dialog, wxSizer& top, const int border)
   return row;
 }
 
+namespace {
+
+// The dialog at its sizer's best size and at least the window size at_least, set as the size
+// of its client area: until the first dialog is shown the toolkit does not know the window
+// manager's frame, and a window size that counts none of it gives the frame's height to the
+// dialog's last row, which cut off its buttons.
+void fit_client(wxDialog& dialog, const wxSize& at_least)
+{
+  dialog.Layout();
+  dialog.Fit();
+  const wxSize frame = dialog.GetSize() - dialog.GetClientSize();
+  const wxSize best = dialog.GetClientSize();
+  dialog.SetClientSize(
+      wxSize(std::max(best.x, at_least.x - frame.x), std::max(best.y, at_least.y - frame.y)));
+}
+
+}  // namespace
+
 OkCancelRow make_ok_cancel_row(wxWindow& parent, const RowStyle style)
 {
   OkCancelRow row{new wxBoxSizer(wxHORIZONTAL), nullptr, nullptr, nullptr, nullptr};
@@ -68,8 +86,10 @@ OkCancelRow add_ok_cancel_row(wxWindow& parent, wxSizer& top, const RowStyle sty
 void set_form_sizer(wxDialog& dialog, wxSizer* top, const FormSize size)
 {
   dialog.SetSizer(top);
-  dialog.Layout();
-  if (size == FormSize::Fit) dialog.Fit();
+  if (size == FormSize::Fit)
+    fit_client(dialog, wxDefaultSize);
+  else
+    dialog.Layout();
   dialog.Centre(wxBOTH);
 }
 
@@ -84,10 +104,7 @@ void end_dialog(wxDialog& dialog, const int code)
 
 void fit_dialog(wxDialog& dialog, const wxSize& size)
 {
-  dialog.Layout();
-  dialog.Fit();
-  const wxSize best = dialog.GetSize();
-  dialog.SetSize(wxSize(std::max({best.x, size.x, title_width(dialog)}), std::max(best.y, size.y)));
+  fit_client(dialog, wxSize(std::max(size.x, title_width(dialog)), size.y));
   dialog.Centre(wxBOTH);
 }
 

@@ -33,12 +33,9 @@ FormatedTextDlgTemplate::FormatedTextDlgTemplate()
 
   std::tie(m_buttons, m_ok, m_cancel) = add_ok_cancel(this, *sizer, 20).parts();
 
-  SetSizer(sizer);
-  Layout();
-  sizer->Fit(this);
+  set_form_sizer(*this, sizer);
   m_timer.SetOwner(this);
   m_timer.Start(PollMs);
-  Centre(wxBOTH);
 
   m_text->Bind(wxEVT_RICHTEXT_STYLE_CHANGED, &FormatedTextDlgTemplate::on_text_changed, this);
   m_text->Bind(wxEVT_TEXT, &FormatedTextDlgTemplate::on_text_changed, this);

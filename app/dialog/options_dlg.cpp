@@ -129,10 +129,7 @@ OptionsDlgTemplate::OptionsDlgTemplate(wxWindow* parent, const wxWindowID id, co
 
   std::tie(m_buttons, m_buttons_ok, m_buttons_cancel) = add_ok_cancel(this, *top).parts();
 
-  SetSizer(top);
-  Layout();
-  top->Fit(this);
-  Centre(wxBOTH);
+  set_form_sizer(*this, top);
 
   m_buttons_ok->Bind(wxEVT_BUTTON, &OptionsDlgTemplate::on_ok_clicked, this);
 }

@@ -14,6 +14,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/grid.h>
 #include <wx/radiobox.h>
 #include <wx/radiobut.h>
@@ -249,4 +250,29 @@ TEST_F(DialogLabelsTest, EveryLabelFitsAtAFontOneStepLarger)
     EXPECT_EQ(problems_of(maker, std::string("labels_larger_font_") + maker.name),
               std::vector<std::string>())
         << maker.name;
+}
+
+// The first dialog a program shows, once its main frame is up: the toolkit learns the window
+// manager's frame of a dialog only then, and a dialog sized before must still keep its
+// buttons whole.
+TEST_F(DialogLabelsTest, TheFirstDialogAfterTheFrameKeepsEveryButtonWhole)
+{
+  if (!gui_test::has_window_manager())
+    return gui_test::rerun_current_test(gui_test::with_window_manager);
+  // Shown as the program shows its main frame.
+  auto* frame = new wxFrame(nullptr, wxID_ANY, wxS("Kerrin 2"));
+  frame->SetClientSize(frame->GetClientSize());
+  frame->Maximize();
+  frame->Show();
+  ASSERT_TRUE(gui_test::wait_until_laid_out(*frame));
+  auto* dialog = new dialog::block::LasImportDlg(frame);
+  dialog->Show();
+  ASSERT_TRUE(gui_test::wait_until_laid_out(*dialog));
+  gui_test::process_events();
+  Problems problems;
+  check_tree(*dialog, *dialog, problems);
+  EXPECT_EQ(problems.lines, std::vector<std::string>());
+  dialog->Destroy();
+  frame->Destroy();
+  gui_test::process_events();
 }

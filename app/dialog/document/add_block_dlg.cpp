@@ -51,10 +51,7 @@ AddBlockDlgTemplate::AddBlockDlgTemplate(wxWindow* parent, const wxWindowID id,
   m_line = add_line(*this, *top);
   std::tie(std::ignore, m_ok, m_cancel) = add_ok_cancel(this, *top).parts();
 
-  SetSizer(top);
-  Layout();
-  top->Fit(this);
-  Centre(wxBOTH);
+  set_form_sizer(*this, top);
 
   for (wxRadioButton* radio : {m_header, m_body, m_file})
     radio->Bind(wxEVT_RADIOBUTTON, &AddBlockDlgTemplate::on_changed, this);

@@ -65,10 +65,7 @@ SplitDlgTemplate::SplitDlgTemplate(wxWindow* parent, const wxWindowID id, const 
   m_line = add_line(*this, *top);
   std::tie(m_ok, m_cancel) = add_ok_cancel_row(*this, *top).buttons();
 
-  SetSizer(top);
-  Layout();
-  top->Fit(this);
-  Centre(wxBOTH);
+  set_form_sizer(*this, top);
 
   m_height->Bind(wxEVT_TEXT, &SplitDlgTemplate::on_changed, this);
   m_repeat_header->Bind(wxEVT_CHECKBOX, &SplitDlgTemplate::on_changed, this);

@@ -54,10 +54,7 @@ ExportTxtDlgTemplate::ExportTxtDlgTemplate(wxWindow* parent, const wxWindowID id
   std::tie(m_ok, m_cancel) = buttons.buttons();
   top->Add(buttons.sizer, 0, wxEXPAND | wxALL, Border);
 
-  SetSizer(top);
-  Layout();
-  top->Fit(this);
-  Centre(wxBOTH);
+  set_form_sizer(*this, top);
 }
 
 ExportTxtDlg::ExportTxtDlg(const wchar_t separator)
