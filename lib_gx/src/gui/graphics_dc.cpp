@@ -109,12 +109,6 @@ GraphicsDC::~GraphicsDC()
   if (m_owns) cairo_destroy(m_cr);
 }
 
-GraphicsDC::DevicePoint GraphicsDC::device(const gx::Point2& p) const
-{
-  return {m_transform.to_device_x(p.x + m_translation.x),
-          m_transform.to_device_y(p.y + m_translation.y)};
-}
-
 GraphicsDC::DevicePen GraphicsDC::wpen(const gx::Pen& pen) const
 {
   DevicePen p;
@@ -210,15 +204,7 @@ void GraphicsDC::set_antialias(bool on)
 void GraphicsDC::set_points(const gx::Points2& points)
 {
   m_points.resize(points.size());
-  // device() spelled out with its factors read once: a long curve passes millions of points,
-  // and a call each (through the library's symbol table) took a quarter of drawing it. The
-  // expressions are device()'s own, so every pixel is the same.
-  const double vx = m_transform.view.x, vy = m_transform.view.y;
-  const double kx = m_transform.zoom * m_transform.ppm.x, ky = m_transform.zoom * m_transform.ppm.y;
-  const double tx = m_translation.x, ty = m_translation.y;
-  DevicePoint* out = m_points.data();
-  for (const gx::Point2& p : points)
-    *out++ = {to_pixel(vx + kx * (p.x + tx)), to_pixel(vy + ky * (p.y + ty))};
+  for (std::size_t i = 0; i < points.size(); ++i) m_points[i] = device(points[i]);
 }
 
 void GraphicsDC::add_point(const gx::Point2& point)

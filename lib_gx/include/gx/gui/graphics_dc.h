@@ -78,7 +78,13 @@ class GraphicsDC : public ScreenGraphics {
   // The device forms of gx values.
   DevicePen wpen(const gx::Pen& pen) const;
   DeviceFont wfont(const gx::Font& font, double factor) const;
-  DevicePoint device(const gx::Point2& p) const;
+  // Inline: a long curve passes millions of points through it, and a call each (through the
+  // library's symbol table) took a quarter of drawing one.
+  DevicePoint device(const gx::Point2& p) const
+  {
+    return {m_transform.to_device_x(p.x + m_translation.x),
+            m_transform.to_device_y(p.y + m_translation.y)};
+  }
 
   // Fills the buffer shared by every surface with the device positions of the points.
   void set_points(const gx::Points2& points);
