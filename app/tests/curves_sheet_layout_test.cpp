@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <testing/command.h>
+#include <testing/testdata.h>
 
 #include <gx/fmt/png.h>
 #include <krb/block/body_curves.h>
