@@ -219,8 +219,9 @@ TEST_F(RenderCurves, ClassicRullerTicksStayWithinTheTrack)
       expected.push_back("draw_line(" + sx + ", " + base_y + ", " + sx + ", " + tick_end + ")");
       // A number at the track's edge is moved inward so that it is not cut.
       const double w = numbers.measure(std::to_wstring(x)).x;
-      const double at =
-          std::max(std::min(double(x), k.rect.x + k.rect.w - w / 2), k.rect.x + w / 2);
+      const double inset = krb::curve::TextInsetMm;
+      const double at = std::max(std::min(double(x), k.rect.x + k.rect.w - inset - w / 2),
+                                 k.rect.x + inset + w / 2);
       expected.push_back("draw_text(\"" + std::to_string(x) + "\", (" + RecordingGraphics::str(at) +
                          ", " + text_y + "))");
     }

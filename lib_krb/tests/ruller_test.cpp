@@ -98,7 +98,7 @@ TEST_F(Ruller, ClassicLabelAndBounds)
   const double w2 = font.measure(L"60").x;
   // The bounds hold what is drawn: the first number, at the track's left edge, moved inside.
   EXPECT_GT(w1, 0);
-  EXPECT_DOUBLE_EQ(r.bounds().x, 10);
+  EXPECT_DOUBLE_EQ(r.bounds().x, 10) << "the line starts at the first mark";
   EXPECT_DOUBLE_EQ(r.bounds().y, 3);
   EXPECT_DOUBLE_EQ(r.bounds().w, 60 + w2 / 2 + 1 + r.label().size.x);
   EXPECT_DOUBLE_EQ(r.bounds().h, 10 * 25.4 / 72 + 2);

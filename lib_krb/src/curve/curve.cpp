@@ -81,9 +81,10 @@ void Label::update(const Curve& curve, const BodyCurves& track)
   // than the track. A track without room leaves it where it is.
   const gx::Rect& frame = track.bounds();
   if (!has_room(frame.x, frame.w)) return;
-  if (m_abs_position.x + m_text.size.x > frame.x + frame.w)
-    m_abs_position.x = frame.x + frame.w - m_text.size.x;
-  if (m_abs_position.x < frame.x) m_abs_position.x = frame.x;
+  const double left = frame.x + TextInsetMm;
+  const double right = frame.x + frame.w - TextInsetMm;
+  if (m_abs_position.x + m_text.size.x > right) m_abs_position.x = right - m_text.size.x;
+  if (m_abs_position.x < left) m_abs_position.x = left;
 }
 
 // --- Polylines -----------------------------------------------------------------------------

@@ -138,6 +138,8 @@ void ClassicRuller::lay_out_marks(const Curve& curve, const BodyCurves& track)
   const double left = track.bounds().x;
   const double right = left + track.bounds().w;
   if (std::isnan(origin) || std::isnan(r.y) || std::isnan(r.h) || !(left <= right)) return;
+  const double text_left = left + TextInsetMm;
+  const double text_right = right - TextInsetMm;
   gx::Font font = m_label.font;
   font.align.x = gx::Align1(1);
   const double h = font.size * MmPerInch / PointsPerInch;
@@ -169,7 +171,7 @@ void ClassicRuller::lay_out_marks(const Curve& curve, const BodyCurves& track)
         io::Str::from_double(get_mark_value(static_cast<int>(i)), m_precision, false);
     const gx::Point2 size = font.measure(text);
     // Moved inward at the ends; the left edge wins for a text wider than the track.
-    const double cx = std::max(std::min(xi, right - size.x / 2), left + size.x / 2);
+    const double cx = std::max(std::min(xi, text_right - size.x / 2), text_left + size.x / 2);
     m_ink.push_back(font.align.to_pos({cx, m_text_y}, size));
     m_drawn.push_back({xi, cx, std::move(text)});
   }
@@ -178,7 +180,7 @@ void ClassicRuller::lay_out_marks(const Curve& curve, const BodyCurves& track)
   const double unit_right = r.x + r.w;
   const gx::Point2& unit = m_label.size;
   if (unit.x > 0 && right > unit_right - unit.x) {
-    m_unit_x = std::max(std::min(unit_right, right), left + unit.x);
+    m_unit_x = std::max(std::min(unit_right, text_right), text_left + unit.x);
     m_ink.push_back(m_label.font.align.to_pos({m_unit_x, m_text_y}, unit));
   }
   // The line and the ticks.
@@ -247,9 +249,9 @@ void NoZeroRuller::update(const Curve& curve, const BodyCurves& track)
   const double h2 = m_right_label.size.y;
   const double l = m_step;
   const double y = m_origin_y;
-  const double edge_l = track.bounds().x;
-  const double edge_r = edge_l + track.bounds().w;
-  const bool room = has_room(edge_l, track.bounds().w);
+  const bool room = has_room(track.bounds().x, track.bounds().w);
+  const double edge_l = track.bounds().x + TextInsetMm;
+  const double edge_r = track.bounds().x + track.bounds().w - TextInsetMm;
   // The texts beside the bar's ends when the whole fits the track, else above them.
   const bool above = room && w1 + 2 * l + w2 + 2 > edge_r - edge_l;
   const double lo = above ? m_origin_x - l : m_origin_x - l - w1 - 1;
@@ -262,7 +264,9 @@ void NoZeroRuller::update(const Curve& curve, const BodyCurves& track)
   }
   m_bar_x = m_origin_x + shift;
   if (above) {
-    const double text_y = y - ArrowHalfHeight - 0.5 - h2 / 2;
+    // Below the bar where above it they would leave the track's top.
+    double text_y = y - ArrowHalfHeight - 0.5 - h2 / 2;
+    if (text_y - h2 / 2 < track.bounds().y) text_y = y + ArrowHalfHeight + 0.5 + h2 / 2;
     m_left_at = {m_bar_x - l, text_y};
     m_right_at = {m_bar_x + l, text_y};
   } else {

@@ -21,6 +21,10 @@ namespace curve {
 
 class Curve;
 
+// How far the texts of rulers and labels keep from their track's side edges, clear of the
+// track's border line.
+constexpr double TextInsetMm = 0.5;
+
 class Ruller {
  public:
   Ruller(const Ruller&) = default;
