@@ -98,15 +98,15 @@ bool GuideHandler::commit()
 
 bool GuideHandler::menu(Menu& m)
 {
-  if (m.item(ID_POSITION, _("Position"), false)) return edit_position();
+  if (m.item(ID_POSITION, _("Position"))) return edit_position();
   m.separator();
-  if (m.item(ID_REMOVE, _("Remove"), false)) return remove();
+  if (m.item(ID_REMOVE, _("Remove"))) return remove();
   return false;
 }
 
 bool CenterGuide::menu(Menu& m)
 {
-  if (m.item(ID_REMOVE, _("Remove"), false)) return remove();
+  if (m.item(ID_REMOVE, _("Remove"))) return remove();
   return false;
 }
 

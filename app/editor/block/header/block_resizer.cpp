@@ -76,7 +76,7 @@ bool BlockResizer::menu(Menu& m)
     return false;
   }
   m.separator();
-  if (m.item(ID_REMOVE, _("Remove"), false)) {
+  if (m.item(ID_REMOVE, _("Remove"))) {
     remove();
     return true;
   }
@@ -118,11 +118,11 @@ ResizeHandler::ResizeHandler(DocumentEditor* editor, krb::HeaderBitmap* block)
 
 bool ResizeHandler::menu(Menu& m)
 {
-  if (m.item(ID_IMPORT, _("Import"), false)) {
+  if (m.item(ID_IMPORT, _("Import"))) {
     action::import_header_bitmap(*bitmap);
     return false;
   }
-  if (m.item(ID_EXPORT, _("Export"), false)) {
+  if (m.item(ID_EXPORT, _("Export"))) {
     action::export_header_bitmap(*bitmap);
     return false;
   }
@@ -148,7 +148,7 @@ bool ResizeHandler::mouse(const Mouse& m)
 
 bool ResizeHandler::menu(Menu& m)
 {
-  if (m.item(ID_EDIT, _("Edit"), false)) {
+  if (m.item(ID_EDIT, _("Edit"))) {
     action::edit_header_text(*text);
     return false;
   }

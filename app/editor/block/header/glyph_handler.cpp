@@ -91,10 +91,10 @@ void MoveHandler::draw(gx::gui::Graphics& g) const
 
 bool MoveHandler::menu(Menu& m)
 {
-  if (m.item(ID_ICON_SIZE, _("Icon size"), false)) return action::set_glyph_icon_size(*glyph);
+  if (m.item(ID_ICON_SIZE, _("Icon size"))) return action::set_glyph_icon_size(*glyph);
   if (m.item(ID_BORDER, _("Border"), glyph->border())) return action::toggle_border(*glyph);
   m.separator();
-  if (m.item(ID_GLYPH_REMOVE, _("Remove"), false)) return remove();
+  if (m.item(ID_GLYPH_REMOVE, _("Remove"))) return remove();
   return false;
 }
 
@@ -126,17 +126,17 @@ void MoveHandler::draw(gx::gui::Graphics& g) const
 
 bool MoveHandler::menu(Menu& m)
 {
-  if (m.item(ID_CAPTION_FONT, _("Caption font"), false)) return action::set_caption_font(*legend);
-  if (m.item(ID_GROUP_FONT, _("Group font"), false)) return action::set_group_font(*legend);
-  if (m.item(ID_GLYPH_FONT, _("Glyph font"), false)) return action::set_glyph_font(*legend);
-  if (m.item(ID_ICON_SIZE, _("Icon size"), false)) return action::set_legend_icon_size(*legend);
+  if (m.item(ID_CAPTION_FONT, _("Caption font"))) return action::set_caption_font(*legend);
+  if (m.item(ID_GROUP_FONT, _("Group font"))) return action::set_group_font(*legend);
+  if (m.item(ID_GLYPH_FONT, _("Glyph font"))) return action::set_glyph_font(*legend);
+  if (m.item(ID_ICON_SIZE, _("Icon size"))) return action::set_legend_icon_size(*legend);
   m.separator();
-  if (m.item(ID_RENAME, _("Rename"), false)) return action::rename_block(*legend);
+  if (m.item(ID_RENAME, _("Rename"))) return action::rename_block(*legend);
   if (m.item(ID_BORDER, _("Block border"), legend->border())) return action::toggle_border(*legend);
   if (m.item(ID_ICON_BORDER, _("Icon border"), legend->border_icon()))
     return action::toggle_icon_border(*legend);
   m.separator();
-  if (m.item(wxID_REMOVE, _("Remove"), false)) return remove();
+  if (m.item(wxID_REMOVE, _("Remove"))) return remove();
   return false;
 }
 
@@ -160,7 +160,7 @@ GlyphHandler::GlyphHandler(DocumentEditor* editor, krb::HeaderGlyph* item)
 
 bool GlyphHandler::menu(Menu& m)
 {
-  if (m.item(wxID_REMOVE, _("Remove"), false)) return remove();
+  if (m.item(wxID_REMOVE, _("Remove"))) return remove();
   return false;
 }
 

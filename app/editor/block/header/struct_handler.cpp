@@ -83,29 +83,29 @@ bool StructHandler::mouse(const Mouse& m)
 bool StructHandler::menu(Menu& m)
 {
   const gx::Point2 point = m.point();
-  if (m.item(ID_IMPORT, _("Import"), false)) {
+  if (m.item(ID_IMPORT, _("Import"))) {
     action::import_header(*header);
     return false;
   }
   m.separator();
-  if (m.item(ID_ADD_TEXT, _("Add text"), false)) {
+  if (m.item(ID_ADD_TEXT, _("Add text"))) {
     action::add_header_text(*header, point);
     return false;
   }
-  if (m.item(ID_ADD_TABLE, _("Add table"), false)) {
+  if (m.item(ID_ADD_TABLE, _("Add table"))) {
     action::add_header_table(*header, point);
     return false;
   }
-  if (m.item(ID_ADD_LEGEND, _("Add legend"), false)) {
+  if (m.item(ID_ADD_LEGEND, _("Add legend"))) {
     action::add_header_legend(*header, point);
     return false;
   }
-  if (m.item(ID_ADD_IMAGE, _("Add image"), false)) {
+  if (m.item(ID_ADD_IMAGE, _("Add image"))) {
     action::add_header_bitmap(*header, point);
     return false;
   }
   m.separator();
-  if (m.item(ID_RENAME, _("Rename"), false)) {
+  if (m.item(ID_RENAME, _("Rename"))) {
     action::rename_block(*header);
     return false;
   }
@@ -189,23 +189,23 @@ bool DataHandler::menu(Menu& m)
 {
   krb::Document* const doc = header->document();
   if (!doc) return false;
-  if (m.item(ID_VALUES_IMPORT, _("Import"), false)) {
+  if (m.item(ID_VALUES_IMPORT, _("Import"))) {
     action::import_values(*doc);
     return false;
   }
   const bool values = !doc->values().pairs().empty();
   const bool text = data::clipboard_supports(wxDF_UNICODETEXT);
   if (values || text) m.separator();
-  if (values && m.item(ID_VALUES_COPY, _("Copy"), false)) {
+  if (values && m.item(ID_VALUES_COPY, _("Copy"))) {
     action::copy_values(*doc);
     return false;
   }
-  if (text && m.item(ID_VALUES_PASTE, _("Paste"), false)) {
+  if (text && m.item(ID_VALUES_PASTE, _("Paste"))) {
     action::paste_values(*doc);
     return false;
   }
   m.separator();
-  if (m.item(ID_VALUES_EDIT, _("Edit parameters"), false)) {
+  if (m.item(ID_VALUES_EDIT, _("Edit parameters"))) {
     action::edit_values(*doc);
     return false;
   }
@@ -213,7 +213,7 @@ bool DataHandler::menu(Menu& m)
     auto* body = dynamic_cast<krb::Body*>(&child);
     if (!body) continue;
     m.separator();
-    if (m.item(ID_MAX_DEPTH, _("Set max depth"), false)) action::set_max_depth(*body);
+    if (m.item(ID_MAX_DEPTH, _("Set max depth"))) action::set_max_depth(*body);
     break;
   }
   return false;

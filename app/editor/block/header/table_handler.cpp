@@ -71,25 +71,25 @@ DataHandler::DataHandler(DocumentEditor* editor, krb::HeaderTable* table)
 
 bool DataHandler::menu(Menu& m)
 {
-  if (m.item(ID_IMPORT, _("Import"), false)) {
+  if (m.item(ID_IMPORT, _("Import"))) {
     action::import_header_table_data(*table);
     return false;
   }
-  if (m.item(ID_EXPORT, _("Export"), false)) {
+  if (m.item(ID_EXPORT, _("Export"))) {
     action::export_header_table_data(*table);
     return false;
   }
   m.separator();
-  if (m.item(ID_COPY, _("Copy"), false)) {
+  if (m.item(ID_COPY, _("Copy"))) {
     action::copy_header_table_data(*table);
     return false;
   }
-  if (m.item(ID_PASTE, _("Paste"), false)) {
+  if (m.item(ID_PASTE, _("Paste"))) {
     action::paste_block_data(*table);
     return false;
   }
   m.separator();
-  if (m.item(ID_ROTATE, _("Rotate"), false)) action::rotate_header_table(*table);
+  if (m.item(ID_ROTATE, _("Rotate"))) action::rotate_header_table(*table);
   return false;
 }
 
@@ -193,7 +193,7 @@ ResizeHandler::ResizeHandler(DocumentEditor* editor, krb::HeaderTable* table)
 
 bool ResizeHandler::menu(Menu& m)
 {
-  if (m.item(ID_RENAME, _("Rename"), false)) {
+  if (m.item(ID_RENAME, _("Rename"))) {
     action::rename_block(*table);
     return false;
   }

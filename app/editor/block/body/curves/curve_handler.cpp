@@ -127,24 +127,24 @@ bool CurveHandler::menu(Menu& m)
   if (DataHandler::menu(m)) return true;
   if (!m_curve->ruller()) {
     m.separator();
-    if (m.item(ID_ADD_CLASSIC, _("Add classic ruler"), false)) {
+    if (m.item(ID_ADD_CLASSIC, _("Add classic ruler"))) {
       set_ruller(std::make_unique<krb::curve::ClassicRuller>());
       return false;
     }
-    if (m.item(ID_ADD_NO_ZERO, _("Add no zero ruler"), false)) {
+    if (m.item(ID_ADD_NO_ZERO, _("Add no zero ruler"))) {
       set_ruller(std::make_unique<krb::curve::NoZeroRuller>());
       return false;
     }
   }
   m.separator();
-  if (m.item(ID_SHIFT_DEPTH, _("Shift depth"), false)) {
+  if (m.item(ID_SHIFT_DEPTH, _("Shift depth"))) {
     if (!action::shift_curve_depth(*m_curve)) return false;
     editor->canvas->invalidate();
     refresh();
     return true;
   }
   m.separator();
-  if (m.item(ID_REMOVE, _("Remove"), false)) {
+  if (m.item(ID_REMOVE, _("Remove"))) {
     DocumentEditor* const e = editor;
     krb::BodyCurves* const t = track;
     remove();

@@ -125,7 +125,7 @@ bool MarkHandler::menu(Menu& m)
 {
   if (krb::DepthMark* live = mark()) {
     const bool shown = live->show_depth();
-    if (m.item(ID_SHOW_DEPTH, shown ? _("Hide depth") : _("Show depth"), false)) {
+    if (m.item(ID_SHOW_DEPTH, shown ? _("Hide depth") : _("Show depth"))) {
       const action::Change change(_("changing mark"));
       live->set_show_depth(!shown);
       live->update(*track);

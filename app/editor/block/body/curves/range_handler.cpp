@@ -64,7 +64,7 @@ bool RangeHandler::menu(Menu& m)
   gx::floating::Range* const r = range;
   if (DataHandler::menu(m)) return true;
   m.separator();
-  if (m.item(ID_RANGE_NAME, _("Range name"), false)) return action::edit_curve_range(*r);
+  if (m.item(ID_RANGE_NAME, _("Range name"))) return action::edit_curve_range(*r);
   return false;
 }
 

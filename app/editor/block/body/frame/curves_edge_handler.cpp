@@ -84,7 +84,7 @@ bool CurvesEdgeHandler::menu(Menu& m)
   if (std::unique_ptr<Handler> track = track_handler(e, *m_curves)) track->menu(m);
   // When a track command ran, no item below is chosen and nothing of this handler is used.
   m.separator();
-  if (!m.item(ID_REMOVE, _("Remove"), false)) return false;
+  if (!m.item(ID_REMOVE, _("Remove"))) return false;
   remove();
   e->canvas->set_handler(nullptr);
   return true;

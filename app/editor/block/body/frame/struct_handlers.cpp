@@ -58,7 +58,7 @@ template <class Track>
 bool add_item(Handler::Menu& m, const int id, const wxString& text, krb::Body& body,
               const krb::Block* before)
 {
-  if (!m.item(id, text, false)) return false;
+  if (!m.item(id, text)) return false;
   action::add_column(body, std::make_unique<Track>(), before);
   return true;
 }
@@ -85,14 +85,14 @@ bool StructBaseHandler::menu(Menu& m)
   else if (auto* parent = dynamic_cast<krb::Body*>(block->parent()))
     add_block_items(m, *parent, block);
   m.separator();
-  if (m.item(ID_REMOVE, _("Remove"), false)) {
+  if (m.item(ID_REMOVE, _("Remove"))) {
     DocumentEditor* const e = editor;
     // remove() drops this handler when it succeeds; a block it keeps leaves none either.
     if (!remove()) e->canvas->set_handler(nullptr);
     return true;
   }
   m.separator();
-  if (m.item(ID_RENAME, _("Rename"), false)) action::rename_block(*block);
+  if (m.item(ID_RENAME, _("Rename"))) action::rename_block(*block);
   if (m.item(ID_BORDER, _("Border"), block->border())) action::toggle_border(*block);
   return false;
 }

@@ -50,30 +50,30 @@ bool EditHandler::menu(Menu& m)
   // A command that installs a new handler deletes this one: nothing of it is touched after.
   krb::BodyGraphics* const track = graphics;
   DocumentEditor* const ed = editor;
-  if (m.item(ID_IMPORT, _("Import"), false)) {
+  if (m.item(ID_IMPORT, _("Import"))) {
     action::import_graphics_data(*track);
     return set_handler(new EditHandler(ed, track));
   }
   const bool any = !track->shapes().empty();
-  if (any && m.item(ID_EXPORT, _("Export"), false)) action::save_block_as(*track);
+  if (any && m.item(ID_EXPORT, _("Export"))) action::save_block_as(*track);
   if (data::clipboard_supports(wxDF_UNICODETEXT)) {
     m.separator();
-    if (m.item(ID_PASTE, _("Paste"), false)) {
+    if (m.item(ID_PASTE, _("Paste"))) {
       action::paste_block_data(*track);
       return set_handler(new EditHandler(ed, track));
     }
   }
   if (any) {
     m.separator();
-    if (m.item(ID_CLEAR, _("Clear"), false)) {
+    if (m.item(ID_CLEAR, _("Clear"))) {
       action::clear_graphics(*track);
       return set_handler(new EditHandler(ed, track));
     }
   }
   m.separator();
-  if (m.item(ID_ADD_LINE, _("Add line"), false)) return set_handler(new LineAppender(ed, track));
-  if (m.item(ID_ADD_ARROW, _("Add arrow"), false)) return set_handler(new ArrowAppender(ed, track));
-  if (m.item(ID_ADD_TEXT, _("Add text"), false)) return add_text(ed, track, m.point());
+  if (m.item(ID_ADD_LINE, _("Add line"))) return set_handler(new LineAppender(ed, track));
+  if (m.item(ID_ADD_ARROW, _("Add arrow"))) return set_handler(new ArrowAppender(ed, track));
+  if (m.item(ID_ADD_TEXT, _("Add text"))) return add_text(ed, track, m.point());
   return false;
 }
 

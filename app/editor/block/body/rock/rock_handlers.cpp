@@ -119,39 +119,39 @@ bool DataHandler::menu(Menu& m)
   krb::BodyRock* const b = rock;
   const bool text = data::clipboard_supports(wxDF_UNICODETEXT);
   if (!b->ranges().first_edge()) {
-    if (m.item(ID_IMPORT, _("Import"), false)) {
+    if (m.item(ID_IMPORT, _("Import"))) {
       action::import_rock_data(*b);
       return install_data_handler(e, b);
     }
     if (text) {
       m.separator();
-      if (m.item(ID_PASTE, _("Paste"), false)) {
+      if (m.item(ID_PASTE, _("Paste"))) {
         action::paste_block_data(*b);
         return install_data_handler(e, b);
       }
     }
     return false;
   }
-  if (m.item(ID_IMPORT, _("Import"), false)) {
+  if (m.item(ID_IMPORT, _("Import"))) {
     action::import_rock_data(*b);
     return install_data_handler(e, b);
   }
-  if (m.item(ID_EXPORT, _("Export"), false)) action::export_rock_data(*b);
+  if (m.item(ID_EXPORT, _("Export"))) action::export_rock_data(*b);
   m.separator();
-  if (m.item(ID_COPY, _("Copy"), false)) action::copy_rock_data(*b);
-  if (text && m.item(ID_PASTE, _("Paste"), false)) {
+  if (m.item(ID_COPY, _("Copy"))) action::copy_rock_data(*b);
+  if (text && m.item(ID_PASTE, _("Paste"))) {
     action::paste_block_data(*b);
     return install_data_handler(e, b);
   }
   m.separator();
-  if (m.item(ID_CLEAR, _("Clear"), false)) {
+  if (m.item(ID_CLEAR, _("Clear"))) {
     action::clear_ranges(*b);
     return install_data_handler(e, b);
   }
   m.separator();
-  if (m.item(ID_REPLACE, _("Find and replace"), false)) return action::replace_rock_codes(*b);
-  if (m.item(ID_DISTRIBUTE, _("Distribute"), false)) action::distribute_ranges(*b);
-  if (m.item(ID_UNDISTRIBUTE, _("Undistribute"), false)) action::undistribute_ranges(*b);
+  if (m.item(ID_REPLACE, _("Find and replace"))) return action::replace_rock_codes(*b);
+  if (m.item(ID_DISTRIBUTE, _("Distribute"))) action::distribute_ranges(*b);
+  if (m.item(ID_UNDISTRIBUTE, _("Undistribute"))) action::undistribute_ranges(*b);
   return false;
 }
 
@@ -176,8 +176,7 @@ bool RangeHandler::menu(Menu& m)
   m.separator();
   unsigned index = 0;
   for (const krb::rock::Layer& l : payload->layers()) {
-    if (m.item(ID_FIRST_LAYER + static_cast<int>(index), _("Remove") + L" " + wxString(l.name()),
-               false)) {
+    if (m.item(ID_FIRST_LAYER + static_cast<int>(index), _("Remove") + L" " + wxString(l.name()))) {
       remove_layer(index);
       return install_data_handler(e, b);
     }

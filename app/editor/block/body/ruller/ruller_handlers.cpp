@@ -43,7 +43,7 @@ RullerHandler::RullerHandler(DocumentEditor* editor, krb::BodyRuller* block)
 
 bool RullerHandler::menu(Menu& m)
 {
-  if (m.item(ID_CONFIGURE, _("Configure ruler"), false)) action::edit_ruller(*ruller);
+  if (m.item(ID_CONFIGURE, _("Configure ruler"))) action::edit_ruller(*ruller);
   return true;
 }
 
@@ -112,7 +112,7 @@ MoveHandler::MoveHandler(DocumentEditor* editor, krb::BodyRuller* block, const g
 
 bool MoveHandler::menu(Menu& m)
 {
-  if (m.item(ID_MOVER_CONFIGURE, _("Configure ruler"), false)) action::edit_ruller(*ruller);
+  if (m.item(ID_MOVER_CONFIGURE, _("Configure ruler"))) action::edit_ruller(*ruller);
   return MoveBlockHandler::menu(m);
 }
 

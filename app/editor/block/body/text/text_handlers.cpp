@@ -52,38 +52,38 @@ bool DataHandler::menu(Menu& m)
   DocumentEditor* const e = editor;
   krb::BodyText* const b = text;
   if (b->ranges().first_edge()) {
-    if (m.item(ID_IMPORT, _("Import"), false)) {
+    if (m.item(ID_IMPORT, _("Import"))) {
       action::import_text_data(*b);
       return install_data_handler(e, b);
     }
-    if (m.item(ID_EXPORT, _("Export"), false)) return action::export_text_data(*b);
+    if (m.item(ID_EXPORT, _("Export"))) return action::export_text_data(*b);
     m.separator();
-    if (m.item(ID_COPY, _("Copy"), false)) action::copy_text_data(*b);
-    if (data::clipboard_supports(wxDF_UNICODETEXT) && m.item(ID_PASTE, _("Paste"), false)) {
+    if (m.item(ID_COPY, _("Copy"))) action::copy_text_data(*b);
+    if (data::clipboard_supports(wxDF_UNICODETEXT) && m.item(ID_PASTE, _("Paste"))) {
       action::paste_block_data(*b);
       return install_data_handler(e, b);
     }
     m.separator();
-    if (m.item(ID_CLEAR, _("Clear"), false)) {
+    if (m.item(ID_CLEAR, _("Clear"))) {
       action::clear_ranges(*b);
       return install_data_handler(e, b);
     }
     m.separator();
-    if (m.item(ID_DISTRIBUTE, _("Distribute"), false)) action::distribute_ranges(*b);
-    if (m.item(ID_UNDISTRIBUTE, _("Undistribute"), false)) action::undistribute_ranges(*b);
+    if (m.item(ID_DISTRIBUTE, _("Distribute"))) action::distribute_ranges(*b);
+    if (m.item(ID_UNDISTRIBUTE, _("Undistribute"))) action::undistribute_ranges(*b);
   } else {
     const double depth = b->scaler().from_mm(m.point().y);
-    if (m.item(ID_ADD_DESCRIPTION, _("Edit description"), false))
+    if (m.item(ID_ADD_DESCRIPTION, _("Edit description")))
       return action::add_description(*b, depth);
-    if (m.item(ID_EDIT_TEXT, _("Edit text"), false)) return action::add_text(*b, depth);
+    if (m.item(ID_EDIT_TEXT, _("Edit text"))) return action::add_text(*b, depth);
     m.separator();
-    if (m.item(ID_IMPORT, _("Import"), false)) action::import_text_data(*b);
-    if (m.item(ID_PASTE, _("Paste"), false)) action::paste_block_data(*b);
+    if (m.item(ID_IMPORT, _("Import"))) action::import_text_data(*b);
+    if (m.item(ID_PASTE, _("Paste"))) action::paste_block_data(*b);
   }
   m.separator();
-  if (m.item(ID_OPTIONS, _("Description options"), false)) action::edit_text_options(*b);
+  if (m.item(ID_OPTIONS, _("Description options"))) action::edit_text_options(*b);
   const bool wrap = b->wrap();
-  if (m.item(ID_WRAP, wrap ? _("Do not wrap text") : _("Wrap text"), false)) {
+  if (m.item(ID_WRAP, wrap ? _("Do not wrap text") : _("Wrap text"))) {
     action::set_text_wrap(*b, !wrap);
     return false;
   }
@@ -122,22 +122,22 @@ bool RangeHandler::menu(Menu& m)
 {
   const gx::floating::RangeData* payload = range->data();
   if (dynamic_cast<const krb::SmartTextRange*>(payload)) {
-    if (m.item(ID_EDIT_DESCRIPTION, _("Edit description"), false))
+    if (m.item(ID_EDIT_DESCRIPTION, _("Edit description")))
       return action::edit_range_description(*text, *range);
-    if (m.item(ID_CLEAR_RANGE, _("Clear range"), false)) {
+    if (m.item(ID_CLEAR_RANGE, _("Clear range"))) {
       action::clear_range(*range);
       return true;
     }
   } else if (dynamic_cast<const krb::TextRange*>(payload)) {
-    if (m.item(ID_EDIT_TEXT, _("Edit text"), false)) return action::edit_range_text(*range);
-    if (m.item(ID_CLEAR_RANGE, _("Clear range"), false)) {
+    if (m.item(ID_EDIT_TEXT, _("Edit text"))) return action::edit_range_text(*range);
+    if (m.item(ID_CLEAR_RANGE, _("Clear range"))) {
       action::clear_range(*range);
       return true;
     }
   } else {
-    if (m.item(ID_EDIT_DESCRIPTION, _("Edit description"), false))
+    if (m.item(ID_EDIT_DESCRIPTION, _("Edit description")))
       return action::edit_range_description(*text, *range);
-    if (m.item(ID_EDIT_TEXT, _("Edit text"), false)) return action::edit_range_text(*range);
+    if (m.item(ID_EDIT_TEXT, _("Edit text"))) return action::edit_range_text(*range);
   }
   m.separator();
   return DataHandler::menu(m);
@@ -159,7 +159,7 @@ bool EdgeHandler::mouse(const Mouse& m)
 
 bool EdgeHandler::menu(Menu& m)
 {
-  if (m.item(ID_EDGE_TEXT, _("Edit text"), false)) action::edit_edge_text(*m_edge);
+  if (m.item(ID_EDGE_TEXT, _("Edit text"))) action::edit_edge_text(*m_edge);
   return false;
 }
 
