@@ -1,10 +1,12 @@
 #include "pane/print_pane.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
 #include <wx/intl.h>
+#include <wx/paper.h>
 #include <wx/printdlg.h>
 #include <wx/prntbase.h>
 #include <wx/sizer.h>
@@ -31,12 +33,15 @@ namespace {
 std::string media_of(const wxPageSetupDialogData& data)
 {
   double w = data.GetPaperSize().x, h = data.GetPaperSize().y;
+  // The paper id may be left over from the paper before: it counts only where its size is
+  // the size the dialog holds.
   if (const wxPrintPaperType* type = wxThePrintPaperDatabase
                                          ? wxThePrintPaperDatabase->FindPaperType(data.GetPaperId())
                                          : nullptr) {
-    if (data.GetPaperId() != wxPAPER_NONE && type->GetWidth() > 0 && type->GetHeight() > 0) {
-      w = type->GetWidth() / 10.0;
-      h = type->GetHeight() / 10.0;
+    const double tw = type->GetWidth() / 10.0, th = type->GetHeight() / 10.0;
+    if (data.GetPaperId() != wxPAPER_NONE && std::abs(tw - w) <= 1 && std::abs(th - h) <= 1) {
+      w = tw;
+      h = th;
     }
   }
   if (!(w > 0) || !(h > 0)) return {};

@@ -122,6 +122,35 @@ std::vector<Gray> render(const fs::path& pdf)
   return pages;
 }
 
+// Every page that shows the depths 1200 and 1210 shows them 10 m apart at 1:200, 50 mm;
+// gives how many pages showed both. Upright text is wider than high.
+int check_scale(const std::vector<PdfPage>& pages)
+{
+  int shown = 0;
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    // The depth ruler's labels: "1200" and "1210" in one column (the header names the
+    // depths too, elsewhere).
+    bool found = false;
+    for (const Word& top : pages[i].words) {
+      if (top.text != "1200") continue;
+      for (const Word& next : pages[i].words) {
+        if (next.text != "1210" || std::abs(next.x0 - top.x0) > 0.5) continue;
+        found = true;
+        EXPECT_NEAR((next.y0 + next.y1 - top.y0 - top.y1) / 2 / PtPerMm, 50.0, 0.3)
+            << "page " << i + 1;
+        EXPECT_GT(top.x1 - top.x0, top.y1 - top.y0) << "page " << i + 1 << ": text upright";
+      }
+    }
+    shown += found ? 1 : 0;
+  }
+  return shown;
+}
+
+std::wstring sample_well()
+{
+  return (paths().examples_dir + wxS("/Sample well.krx")).ToStdWstring();
+}
+
 class CupsPrintTest : public gui_test::FrameTest {
  protected:
   void SetUp() override
@@ -211,27 +240,6 @@ class CupsPrintTest : public gui_test::FrameTest {
     page.editor().print_layout = tiled;
     gx::print::set_spooler(spool::make_cups_spooler());
     return folder / "job-1.pdf";
-  }
-
-  // Every page that shows the depths 1200 and 1210 shows them 10 m apart at 1:200, 50 mm;
-  // gives how many pages showed both. Upright text is wider than high.
-  int check_scale(const std::vector<PdfPage>& pages)
-  {
-    int shown = 0;
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-      const Word* top = nullptr;
-      const Word* next = nullptr;
-      for (const Word& w : pages[i].words) {
-        if (w.text == "1200") top = &w;
-        if (w.text == "1210") next = &w;
-      }
-      if (!top || !next) continue;
-      ++shown;
-      EXPECT_NEAR((next->y0 + next->y1 - top->y0 - top->y1) / 2 / PtPerMm, 50.0, 0.3)
-          << "page " << i + 1;
-      EXPECT_GT(top->x1 - top->x0, top->y1 - top->y0) << "page " << i + 1 << ": text upright";
-    }
-    return shown;
   }
 
   // The pages' printable areas laid side by side as the layout places them give the sheet
@@ -391,11 +399,12 @@ TEST_F(CupsPrintTest, PageSetupTakesEveryPaperOfTheQueueAndCancelChangesNothing)
     page_setup(size, false);
     EXPECT_EQ(pane().printer()->form, name) << size.x << " x " << size.y;
   }
-  EXPECT_TRUE(errors().empty());
+  EXPECT_TRUE(errors().empty()) << errors().front();
 
   // A paper the queue has nothing like is refused with the reason; the printer stays.
   page_setup(wxSize(100, 100), false);
-  EXPECT_EQ(errors().size(), 1u);
+  EXPECT_EQ(errors().size(), 1u) << wxString(pane().printer()->form) << " "
+                                 << pane().printer()->settings.front().second;
   EXPECT_EQ(pane().printer()->form, choices.back().second);
 
   // Cancel, or the same settings again, leave the printer, the layout and the document.
@@ -428,6 +437,49 @@ TEST_F(CupsPrintTest, PausedQueueIsShownPausedAndItsJobIsHeld)
   EXPECT_EQ(frame->status_bar->GetStatusText(2), expected);
   EXPECT_TRUE(errors().empty());
   EXPECT_FALSE(page.history().modified());
+}
+
+// The example on the file printer, the printer the tests use in place of the desktop's (A4,
+// 5 mm margins): as many pages as the sheet had on it before the margins on the far sides
+// counted, at the sheet's scale, and the status bar says where they went.
+class FilePrinterTest : public gui_test::FrameTest {
+ protected:
+  void TearDown() override
+  {
+    FrameTest::TearDown();
+    gx::print::set_output_folder(L"");
+  }
+};
+
+TEST_F(FilePrinterTest, SampleWellKeepsItsPagesAndScale)
+{
+  const fs::path jobs = testing_support::scratch_dir("jobs");
+  gx::print::set_output_folder(jobs.wstring());
+  open_frame();
+  action::open_document(sample_well());
+  frame->show_pane(frame->print_pane, true);
+  gui_test::process_events();
+  frame->update_panes();
+  pane::center::DocumentPage& page = *frame->current_page();
+  const gx::print::Layout layout = page.editor().print_layout;
+  EXPECT_NEAR(layout.page_size.x, 200, 1e-6);
+  EXPECT_NEAR(layout.page_size.y, 287, 1e-6);
+  gx::print::Layout before;
+  before.area = layout.area;
+  before.page_size = {205, 292};
+  before.overlap = layout.overlap;
+  before.update();
+  EXPECT_EQ(layout.pages.size(), before.pages.size());
+
+  wxCommandEvent press(wxEVT_BUTTON, frame->print_pane->print_button->GetId());
+  press.SetEventObject(frame->print_pane->print_button);
+  frame->print_pane->print_button->GetEventHandler()->ProcessEvent(press);
+  const std::vector<PdfPage> pages = read_pdf(jobs / "job-1.pdf");
+  EXPECT_EQ(pages.size(), layout.pages.size());
+  EXPECT_GE(check_scale(pages), 1);
+  EXPECT_EQ(frame->status_bar->GetStatusText(2),
+            wxString::Format("%u pages sent to File printer", unsigned(layout.pages.size())));
+  EXPECT_TRUE(errors().empty());
 }
 
 }  // namespace
