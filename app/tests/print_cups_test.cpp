@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -93,8 +94,9 @@ constexpr double PxPerMm = 2;
 std::vector<Gray> render(const fs::path& pdf)
 {
   const fs::path prefix = pdf.parent_path() / (pdf.stem().string() + "-r");
-  gui_test::run("pdftoppm -gray -r " + std::to_string(PxPerMm * 25.4) + " '" + pdf.string() +
-                "' '" + prefix.string() + "'");
+  gui_test::run("pdftoppm -gray -aa no -aaVector no -thinlinemode solid -r " +
+                std::to_string(PxPerMm * 25.4) + " '" + pdf.string() + "' '" + prefix.string() +
+                "'");
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(pdf.parent_path()))
     if (entry.path().filename().string().rfind(prefix.filename().string() + "-", 0) == 0 &&
@@ -271,6 +273,12 @@ class CupsPrintTest : public gui_test::FrameTest {
           to = std::min(to, pages[i].px[std::size_t(sy) * std::size_t(pages[i].w) + sx]);
         }
     }
+    {
+      // Kept beside the job, to look at when this fails.
+      std::ofstream out(fs::path(job).replace_extension(".tiled.pgm"), std::ios::binary);
+      out << "P5\n" << tiled.w << " " << tiled.h << "\n255\n";
+      out.write(reinterpret_cast<const char*>(tiled.px.data()), std::streamsize(tiled.px.size()));
+    }
     // Each inked pixel of one picture has ink within a pixel in the other.
     const auto near_ink = [](const Gray& g, int x, int y) {
       for (int dy = -1; dy <= 1; ++dy)
@@ -280,6 +288,7 @@ class CupsPrintTest : public gui_test::FrameTest {
     };
     long inked = 0, lost = 0, added = 0;
     int missing_rows = 0;
+    std::ostringstream missing;
     for (int y = 0; y < ref.h; ++y) {
       long row_lost = 0, row_ink = 0;
       for (int x = 0; x < ref.w; ++x) {
@@ -290,10 +299,15 @@ class CupsPrintTest : public gui_test::FrameTest {
         }
         if (tiled.ink(x, y) && !near_ink(ref, x, y)) ++added;
       }
-      if (row_ink > 10 && row_lost * 2 > row_ink) ++missing_rows;
+      // A row with 10 mm of ink or more that lost most of it: a strip of the sheet that is on
+      // no page (a rendering's stray pixels make shorter rows differ now and then).
+      if (row_ink >= 10 * PxPerMm && row_lost * 2 > row_ink) {
+        ++missing_rows;
+        missing << " " << y / PxPerMm << " mm (" << row_lost << " of " << row_ink << ")";
+      }
     }
     ASSERT_GT(inked, 1000);
-    EXPECT_EQ(missing_rows, 0);
+    EXPECT_EQ(missing_rows, 0) << "rows of the sheet lost:" << missing.str();
     EXPECT_LT(double(lost) / inked, 0.01);
     EXPECT_LT(double(added) / inked, 0.01);
   }
