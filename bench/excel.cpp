@@ -194,9 +194,9 @@ std::map<std::string, double> xls_import_job(const std::vector<std::string>&)
   krb::Table table;
   double cells = 0;
   book.read_cells(0, [&](const tbx::excel::Coord& at, tbx::excel::Cell& cell) {
-    table.set_cell(at.column, at.row,
-                   krb::ColorCell(std::move(cell.text), gx::Color(cell.colour.value),
-                                  gx::Color::WHITE));
+    table.set_cell(
+        at.column, at.row,
+        krb::ColorCell(std::move(cell.text), gx::Color(cell.colour.value), gx::Color::WHITE));
     ++cells;
   });
   return {{"sheets", double(listed)}, {"cells", cells}};
