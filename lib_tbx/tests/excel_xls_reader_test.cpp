@@ -20,6 +20,20 @@ using namespace tbx::excel;
 using excel_test::fixture;
 using excel_test::outside;
 
+namespace {
+
+// The workbook stream in a compound file of a scratch folder of that name.
+std::filesystem::path workbook_file(const char* folder, const xls_test::Stream& stream)
+{
+  const auto path = testing_support::scratch_dir(folder) / "book.xls";
+  const xls_test::Bytes file = xls_test::compound_file(stream.bytes);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+  return path;
+}
+
+}  // namespace
+
 TEST(ExcelXlsReader, ConstantsReadLikeFormulaResults)
 {
   Workbook book(fixture("excel_constants.xls"), false);
@@ -94,11 +108,7 @@ TEST(ExcelXlsReader, LaterRecordsForACellWinWhole)
   s.record(xls::LABEL, cat(cell_head(0, 3), str8("late")));  // before D3, given after it
   s.eof();
 
-  auto dir = testing_support::scratch_dir("xls_later_records");
-  auto path = dir / "later.xls";
-  Bytes file = compound_file(s.bytes);
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+  const auto path = workbook_file("xls_later_records", s);
   Workbook book(path.wstring(), true);
   const Sheet& sheet = book.sheet(0);
   std::vector<std::pair<std::wstring, std::wstring>> cells;
@@ -138,12 +148,7 @@ TEST(ExcelXlsReader, HasCellsStopsAtTheFirstCell)
   s.record(xls::LABEL, cat(cell_head(0, 1), str8("first")));
   s.record(xls::NUMBER, cell_head(1, 0));  // too short for its number
   s.eof();
-  auto dir = testing_support::scratch_dir("xls_has_cells");
-  auto path = dir / "damaged_later.xls";
-  Bytes file = compound_file(s.bytes);
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-  Workbook damaged(path.wstring(), false);
+  Workbook damaged(workbook_file("xls_has_cells", s).wstring(), false);
   EXPECT_TRUE(damaged.has_cells(0));
   std::vector<std::wstring> given;
   EXPECT_THROW(damaged.read_cells(0, [&](const Coord&, Cell& cell) { given.push_back(cell.text); }),
