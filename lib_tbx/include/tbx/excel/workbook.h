@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tbx/block_allocator.h"
+
 namespace tbx::excel {
 
 // Red in the low byte, then green and blue; the top byte is zero. Black is 0.
@@ -104,7 +106,9 @@ struct Cell {
 
 struct Sheet {
   std::wstring name;
-  std::map<Coord, Cell, CoordLess> cells;
+  // The cells' nodes are cut from blocks the sheet owns: a large sheet is made and freed
+  // without a heap block per cell.
+  std::map<Coord, Cell, CoordLess, BlockAllocator<std::pair<const Coord, Cell>>> cells;
   // One more than the highest column and row ever addressed through the writing cell().
   std::uint32_t column_count = 0;
   std::uint32_t row_count = 0;
