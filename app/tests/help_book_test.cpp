@@ -86,8 +86,9 @@ TEST_F(HelpBookTest, EveryPictureIsGivenItsOwnShapeOrNoSize)
 {
   wxHtmlHelpData& book = *frame->help.GetHelpData();
   std::set<wxString> pages;
-  for (const wxHtmlHelpDataItem& item : book.GetContentsArray()) {
-    const wxString path = item.GetFullPath();
+  const wxHtmlHelpDataItems& contents = book.GetContentsArray();
+  for (std::size_t i = 0; i < contents.size(); ++i) {
+    const wxString path = contents[i].GetFullPath();
     const int part = path.Find('#', true);
     pages.insert(part > path.Find(wxS("#zip:")) ? path.Left(part) : path);
   }
