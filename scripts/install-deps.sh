@@ -31,6 +31,8 @@ PACKAGES=(
   # GUI tests: a private X screen each, a window manager for activation and maximising, a
   # second clipboard client, input and screenshots, catalogues compiled by the tests
   xvfb xauth openbox xclip xdotool xxd imagemagick gettext
+  # the GUI tests' watchdog: the stacks of a test process that outlives its last test
+  gdb
   # tools the tests call to check what the libraries write
   unzip zip libxml2-utils poppler-utils qpdf mupdf-tools mdbtools libemf-dev pngcheck
   # the installed program's desktop entry and krx file type, checked by the install test

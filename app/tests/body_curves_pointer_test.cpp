@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <krb/options/curve_options.h>
 
@@ -52,6 +54,7 @@ class CurvesPointerTest : public CurvesTrackTest {
   }
 
   krb::curve::Curve* curve = nullptr;
+  std::string seen;  // the motions the canvas was given; the canvas lives until TearDown
 };
 
 TEST_F(CurvesPointerTest, ARealDragLandsOnTheSnapStepAndCtrlZPutsItBack)
@@ -63,14 +66,24 @@ TEST_F(CurvesPointerTest, ARealDragLandsOnTheSnapStepAndCtrlZPutsItBack)
   const gx::Point2 from{curve->value_scaler().to_mm((near.min + near.max) / 2), y(110)};
   const gx::gui::Transform& t = canvas().transform;
   const double mm = t.zoom * t.ppm.x;
+  // What the canvas was given, told when a step does not come.
+  canvas().Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+    auto* h = dynamic_cast<curves::CurveHandler*>(canvas().active);
+    seen += "motion at " + std::to_string(e.GetX()) + (e.LeftIsDown() ? " pressed" : "") + ", dx " +
+            (h ? std::to_string(h->dx) : "-") + "\n";
+    e.Skip();
+  });
   wxUIActionSimulator sim;
   sim.MouseMove(screen(from));
+  gui_test::release_held_motion(canvas());
   // The press acts on what the last motion offered: the motion must have arrived.
   ASSERT_TRUE(gui_test::wait_until([&] {
     auto* mode = dynamic_cast<editor::block::mode::Mode*>(canvas().mode);
     return mode && dynamic_cast<curves::CurveHandler*>(mode->hover.get()) != nullptr;
-  }));
+  })) << seen;
   sim.MouseDown();
+  // A step that fails must not leave the button down: the server would keep it pressed.
+  gui_test::ButtonGuard up(sim);
   ASSERT_TRUE(gui_test::wait_until(
       [&] { return dynamic_cast<curves::CurveHandler*>(canvas().active) != nullptr; }));
   sim.MouseMove(screen({from.x + 2, from.y}));
@@ -79,8 +92,10 @@ TEST_F(CurvesPointerTest, ARealDragLandsOnTheSnapStepAndCtrlZPutsItBack)
   ASSERT_TRUE(gui_test::wait_until([&] {
     auto* h = dynamic_cast<curves::CurveHandler*>(canvas().active);
     return h && std::abs(h->dx - 4) < 1 / mm;
-  }));
-  sim.MouseUp();
+  })) << "pointer at "
+      << canvas().ScreenToClient(wxGetMousePosition()).x << "\n"
+      << seen;
+  up.release();
   ASSERT_TRUE(gui_test::wait_until([&] { return steps() == 1; }));
   EXPECT_DOUBLE_EQ(track().curves().back().position(), 16.5);
   EXPECT_DOUBLE_EQ(track().curves().back().options().pos, 16.5);

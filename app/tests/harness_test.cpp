@@ -10,6 +10,7 @@
 #include <wx/frame.h>
 
 #include "harness/gui_test.h"
+#include "harness/watchdog.h"
 #include "screen_dpi.h"
 
 namespace {
@@ -43,6 +44,23 @@ TEST(HarnessTest, WindowManagerMaximises)
   EXPECT_TRUE(frame->IsMaximized());
   frame->Destroy();
   gui_test::process_events();
+}
+
+// A process that lives on after its last test names what holds it: its watchdog prints the
+// stacks of all its threads and ends it. The child hangs through the test-only hook.
+TEST(HarnessTest, AProcessThatOutlivesItsLastTestPrintsItsStacksAndEnds)
+{
+  const gui_test::Run child = gui_test::run_self("--gtest_filter=HarnessTest.FixedEnvironment",
+                                                 {{gui_test::HangAfterTestsVariable, "1"}});
+  EXPECT_EQ(child.status, gui_test::ExitHung) << child.out << child.err;
+  EXPECT_NE(child.out.find("[  PASSED  ] 1 test"), std::string::npos) << child.out;
+  EXPECT_NE(child.err.find("the process still runs 20 s after its last test"), std::string::npos)
+      << child.err;
+  // The stacks: the hung main thread's and the watchdog's own, each by its function.
+  EXPECT_NE(child.err.find("Thread 1 "), std::string::npos) << child.err;
+  EXPECT_NE(child.err.find("hang_if_asked"), std::string::npos) << child.err;
+  EXPECT_NE(child.err.find("arm_exit_watchdog"), std::string::npos) << child.err;
+  EXPECT_NE(child.err.find("watchdog: ending the process"), std::string::npos) << child.err;
 }
 
 }  // namespace

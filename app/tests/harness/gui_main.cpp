@@ -1,12 +1,14 @@
 // The GUI test program's entry: the fixed environment, the wx application, then the tests
 // (or one helper mode, see gui_test.h).
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 #include <sys/stat.h>
 
@@ -26,6 +28,7 @@
 #include "dialog/install.h"
 #include "editor/block/body/track_handlers.h"
 #include "harness/gui_test.h"
+#include "harness/watchdog.h"
 #include "icons.h"
 
 namespace fs = std::filesystem;
@@ -42,32 +45,55 @@ std::string folder_name(std::string name)
   return name.empty() ? "all" : name;
 }
 
+// The folders a run makes for itself, removed at its end: thousands of runs would otherwise
+// fill the disk, and every save into the temporary folder lists it.
+struct Scratch {
+  fs::path root;     // HOME and the XDG folders; empty when the parent run owns them
+  fs::path runtime;  // XDG_RUNTIME_DIR
+
+  ~Scratch()
+  {
+    std::error_code ignored;
+    fs::remove_all(runtime, ignored);
+    if (!root.empty()) fs::remove_all(root, ignored);
+  }
+};
+
+// A new folder of this process alone, from a template ending in XXXXXX.
+fs::path make_unique_folder(const fs::path& pattern)
+{
+  std::string name = pattern.string();
+  if (!mkdtemp(name.data()))
+    throw fs::filesystem_error("no scratch folder", pattern,
+                               std::error_code(errno, std::generic_category()));
+  return name;
+}
+
 // Everything the toolkit reads from the environment is fixed here, before GTK starts: the
-// folders of this process alone, the language, the theme, no desktop services. Returns the
-// runtime folder, which the run removes at its end: thousands of runs would otherwise fill the
-// temporary folder, and every save into it lists the folder.
-fs::path prepare_environment(const std::string& filter)
+// folders of this process alone (another run of the same test beside it has its own), the
+// language, the theme, no desktop services.
+void prepare_environment(const std::string& filter, Scratch& scratch)
 {
   fs::path root;
   if (const char* given = std::getenv("KERRIN_GUI_HOME")) {
     root = given;
   } else {
-    root = fs::path(KERRIN_BINARY_DIR) / "test-scratch" / "gui" / folder_name(filter);
-    fs::remove_all(root);
+    const fs::path folder = fs::path(KERRIN_BINARY_DIR) / "test-scratch" / "gui";
+    fs::create_directories(folder);
+    root = scratch.root = make_unique_folder(folder / (folder_name(filter) + "-XXXXXX"));
   }
   const fs::path home = root / "home";
   // Short, so that the program's socket path fits a socket address.
-  std::string runtime_template = (fs::temp_directory_path() / "kerrin-run-XXXXXX").string();
-  const fs::path runtime = mkdtemp(runtime_template.data());
+  scratch.runtime = make_unique_folder(fs::temp_directory_path() / "kerrin-run-XXXXXX");
   for (const fs::path& dir : {home / ".config", home / ".local" / "share", home / ".cache"})
     fs::create_directories(dir);
-  chmod(runtime.c_str(), 0700);
+  chmod(scratch.runtime.c_str(), 0700);
 
   setenv("HOME", home.c_str(), 1);
   setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
   setenv("XDG_DATA_HOME", (home / ".local" / "share").c_str(), 1);
   setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
-  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  setenv("XDG_RUNTIME_DIR", scratch.runtime.c_str(), 1);
   setenv("LANG", "C.UTF-8", 1);
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LANGUAGE"}) unsetenv(name);
   setenv("GTK_THEME", "Adwaita", 1);
@@ -75,7 +101,6 @@ fs::path prepare_environment(const std::string& filter)
   setenv("GDK_BACKEND", "x11", 1);
   setenv("GIO_USE_VFS", "local", 1);
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
-  return runtime;
 }
 
 void fail_on_assert(const wxString& file, int line, const wxString& func, const wxString& cond,
@@ -246,8 +271,8 @@ int main(int argc, char** argv)
   argc = kept;
   argv[argc] = nullptr;
 
-  const fs::path runtime =
-      gui_test::prepare_environment(helper.empty() ? filter : "helper-" + helper);
+  gui_test::Scratch scratch;
+  gui_test::prepare_environment(helper.empty() ? filter : "helper-" + helper, scratch);
   ::testing::InitGoogleTest(&argc, argv);
   wxSetAssertHandler(gui_test::fail_on_assert);
 
@@ -262,10 +287,11 @@ int main(int argc, char** argv)
     wxGUIEventLoop loop;
     wxEventLoopActivator activate(&loop);
     result = helper.empty() ? RUN_ALL_TESTS() : gui_test::run_helper(helper);
+    // From here on nothing is tested: whatever keeps the process alive now is a fault.
+    gui_test::arm_exit_watchdog();
+    gui_test::hang_if_asked();
     wxTheApp->OnExit();
   }
   wxEntryCleanup();
-  std::error_code ignored;
-  fs::remove_all(runtime, ignored);
   return result;
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The GUI test harness: every GUI test runs inside a wx application on its own Xvfb screen
 // (scripts/on-xvfb.sh, one process per test under CTest) with a fixed environment: its own
-// HOME and XDG folders, LANG=C.UTF-8, the Adwaita theme, no accessibility bus. A wx assert
-// fails the running test. Modal boxes go to a ScriptedUiService, which records them and
-// answers from a script, so nothing ever waits for a person.
+// HOME and XDG folders (made for this process alone and removed at its end), LANG=C.UTF-8, the
+// Adwaita theme, no accessibility bus. A wx assert fails the running test. Modal boxes go to a
+// ScriptedUiService, which records them and answers from a script, so nothing ever waits for a
+// person. A process still running 20 s after its last test prints its threads' stacks and is
+// ended (harness/watchdog.h).
 
 #include <cstdint>
 #include <deque>

@@ -1,6 +1,8 @@
 #pragma once
-// The last motion of the real pointer, which GTK may hold back.
+// The last motion of the real pointer, which GTK may hold back, and a button that a failed
+// test must not leave pressed.
 
+#include <wx/uiaction.h>
 #include <wx/window.h>
 
 namespace gui_test {
@@ -10,5 +12,27 @@ namespace gui_test {
 // window's geometry. This sends such an event (a property of window's top-level changes), so
 // a motion simulated before it reaches the program. Call it after the motion.
 void release_held_motion(wxWindow& window);
+
+// Lets the left button go when the scope ends unless release() did: a pointer test that fails
+// between its press and its release would otherwise leave the server's button down for
+// whatever runs next on the same screen.
+class ButtonGuard {
+ public:
+  explicit ButtonGuard(wxUIActionSimulator& sim) : m_sim(sim) {}
+  ~ButtonGuard() { release(); }
+  ButtonGuard(const ButtonGuard&) = delete;
+  ButtonGuard& operator=(const ButtonGuard&) = delete;
+
+  void release()
+  {
+    if (!m_down) return;
+    m_down = false;
+    m_sim.MouseUp();
+  }
+
+ private:
+  wxUIActionSimulator& m_sim;
+  bool m_down = true;
+};
 
 }  // namespace gui_test

@@ -23,7 +23,7 @@ namespace {
 // Statistics intervals keep their borders on this step whatever the options say.
 constexpr double Step = 0.1;
 
-enum Id { IdRemove = 6010 };
+enum Id { ID_REMOVE = 6010 };
 
 std::unique_ptr<Handler> track_handler(DocumentEditor* editor, krb::BodyCurves& block)
 {
@@ -83,7 +83,7 @@ bool CurvesEdgeHandler::menu(Menu& m)
   if (std::unique_ptr<Handler> track = track_handler(e, *m_curves)) track->menu(m);
   // When a track command ran, no item below is chosen and nothing of this handler is used.
   m.separator();
-  if (!m.item(IdRemove, _("Remove"), false)) return false;
+  if (!m.item(ID_REMOVE, _("Remove"))) return false;
   remove();
   e->canvas->set_handler(nullptr);
   return true;

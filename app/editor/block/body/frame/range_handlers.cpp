@@ -24,7 +24,7 @@ namespace {
 // The edge lookup's tolerance: that of gx::same, by which depths are compared here.
 constexpr double EdgeTolerance = 0.001;
 
-enum Id { IdShowEdges = 7011 };
+enum Id { ID_SHOW_EDGES = 7011 };
 
 // The depth at y on the depth step, NaN where the axis gives none.
 double depth_at(const krb::BodyRanges& track, const double y)
@@ -207,7 +207,7 @@ bool RangesMoveHandler::menu(Menu& m)
 {
   // "Remove" ran: this handler is gone.
   if (MoveBlockHandler::menu(m)) return true;
-  if (m.item(IdShowEdges, _("Show edges"), m_ranges->show_edges())) {
+  if (m.item(ID_SHOW_EDGES, _("Show edges"), m_ranges->show_edges())) {
     const action::Change change(_("edges visibility"));
     m_ranges->set_show_edges(!m_ranges->show_edges());
   }

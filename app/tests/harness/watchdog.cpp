@@ -1,0 +1,114 @@
+#include "harness/watchdog.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace gui_test {
+
+namespace {
+
+// Standard error without stdio: a hung thread may hold stdio's lock.
+void say(const char* text)
+{
+  for (std::size_t left = std::strlen(text); left > 0;) {
+    const ssize_t written = ::write(STDERR_FILENO, text, left);
+    if (written <= 0) return;
+    text += written;
+    left -= static_cast<std::size_t>(written);
+  }
+}
+
+// What the watchdog runs, made while the process is still sound: once it acts, another thread
+// may hold the allocator's lock, so it neither allocates nor runs fork handlers
+// (posix_spawn).
+struct Debugger {
+  std::vector<std::string> words;
+  std::vector<char*> argv;
+  posix_spawn_file_actions_t actions;
+  std::string notice;
+
+  explicit Debugger(std::chrono::seconds grace)
+  {
+    notice = "\nwatchdog: the process still runs " + std::to_string(grace.count()) +
+             " s after its last test; the stacks of its threads:\n";
+    const std::string pid = std::to_string(::getpid());
+    words = {"gdb",
+             "-batch",
+             "-nx",
+             "-iex",
+             "set auto-load off",
+             "-iex",
+             "set debuginfod enabled off",
+             "-p",
+             pid,
+             "-ex",
+             "set pagination off",
+             "-ex",
+             "info threads",
+             "-ex",
+             "thread apply all backtrace"};
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_init(&actions);
+    // The stacks go where the test's output goes.
+    posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
+  }
+};
+
+// Runs gdb on this process and waits for it, a minute at most: a debugger that hangs too must
+// not keep the process alive.
+void print_stacks(Debugger& debugger)
+{
+  // Where the system lets only a parent trace its children, let the debugger (our child) in.
+  prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+  pid_t gdb = 0;
+  if (posix_spawnp(&gdb, "gdb", &debugger.actions, nullptr, debugger.argv.data(), environ) != 0) {
+    say("watchdog: gdb could not be started: no stacks\n");
+    return;
+  }
+  for (int tenths = 0; tenths < 600; ++tenths) {
+    int status = 0;
+    if (::waitpid(gdb, &status, WNOHANG) == gdb) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  say("watchdog: gdb did not finish within a minute\n");
+  ::kill(gdb, SIGKILL);
+  ::waitpid(gdb, nullptr, 0);
+}
+
+}  // namespace
+
+void arm_exit_watchdog(std::chrono::seconds grace)
+{
+  // Lives as long as the process may; held by a global, so no leak check counts it.
+  static Debugger* debugger = nullptr;
+  debugger = new Debugger(grace);
+  std::thread([grace] {
+    // A watchdog, not a test's wait: nothing but the time passing can wake it.
+    std::this_thread::sleep_for(grace);
+    say(debugger->notice.c_str());
+    print_stacks(*debugger);
+    say("watchdog: ending the process\n");
+    ::_exit(ExitHung);
+  }).detach();
+}
+
+[[gnu::noinline]] void hang_if_asked()
+{
+  if (!std::getenv(HangAfterTestsVariable)) return;
+  say("hanging after the tests, as asked\n");
+  for (;;) ::pause();
+}
+
+}  // namespace gui_test
