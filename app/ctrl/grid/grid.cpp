@@ -14,19 +14,11 @@
 #include <io/str.h>
 #include <tbx/excel/workbook.h>
 
+#include "wx_colour.h"
+
 namespace ctrl {
 
 namespace {
-
-wxColour to_wx(const gx::Color& color)
-{
-  return wxColour(color.r(), color.g(), color.b());
-}
-
-gx::Color to_gx(const wxColour& colour)
-{
-  return gx::Color(colour.Red(), colour.Green(), colour.Blue());
-}
 
 // Every index names one of count things.
 bool all_below(const wxVector<int>& indices, const std::size_t count)

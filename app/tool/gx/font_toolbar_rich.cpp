@@ -11,6 +11,7 @@
 #include "ctrl/formated_text_ctrl.h"
 #include "dialog/input.h"
 #include "icons.h"
+#include "wx_colour.h"
 
 namespace tool {
 
@@ -99,7 +100,7 @@ wxBitmap FontToolbarRich::color_bitmap(const gx::Color& color)
 {
   wxBitmap bitmap(ColourSide, ColourSide);
   wxMemoryDC dc(bitmap);
-  dc.SetBrush(wxBrush(wxColour(color.r(), color.g(), color.b(), wxALPHA_OPAQUE)));
+  dc.SetBrush(wxBrush(to_wx(color)));
   dc.DrawRectangle(0, 0, ColourSide, ColourSide);
   dc.SelectObject(wxNullBitmap);
   return bitmap;
@@ -124,7 +125,7 @@ void FontToolbarRich::on_color(wxCommandEvent&)
   // The colour dialog gives the starting colour back on Cancel: a selection of mixed colours
   // must not be recoloured in it then.
   if (chosen == start) return;
-  m_editor->set_color(wxColour(chosen.r(), chosen.g(), chosen.b(), wxALPHA_OPAQUE));
+  m_editor->set_color(to_wx(chosen));
 }
 
 void FontToolbarRich::on_tool(wxCommandEvent& event)

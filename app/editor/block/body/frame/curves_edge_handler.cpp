@@ -22,7 +22,6 @@ namespace {
 
 // Statistics intervals keep their borders on this step whatever the options say.
 constexpr double Step = 0.1;
-constexpr double Same = 0.001;
 
 enum Id { ID_REMOVE = 6010 };
 
@@ -66,7 +65,7 @@ bool CurvesEdgeHandler::mouse(const Mouse& m)
       return true;
     }
     case Mouse::LEFT_UP:
-      if (std::abs(m_depth - m_edge->value()) >= Same) {
+      if (!gx::same(m_depth, m_edge->value())) {
         const action::Change change(_("moving"));
         m_edge->set_value(m_depth);
       }

@@ -21,8 +21,8 @@
 namespace editor::block::body::frame {
 namespace {
 
-// Depths and shown positions compare at this precision.
-constexpr double Same = 0.001;
+// The edge lookup's tolerance: that of gx::same, by which depths are compared here.
+constexpr double EdgeTolerance = 0.001;
 
 enum Id { ID_SHOW_EDGES = 7011 };
 
@@ -83,12 +83,12 @@ gx::floating::Edge* EdgeAppender::add_edge(const double depth)
   const action::Change change(_("adding edge"));
   if (!chain.first_edge()) chain.insert(extent, gx::Range::EMPTY, nullptr);
   // The chain's ends reach out to the pressed depth; an end already there stays.
-  if (chain.first_edge()->value() > depth && !chain.find_edge_value(extent.min, Same))
+  if (chain.first_edge()->value() > depth && !chain.find_edge_value(extent.min, EdgeTolerance))
     chain.insert(extent.min, nullptr);
-  if (depth > chain.last_edge()->value() && !chain.find_edge_value(extent.max, Same))
+  if (depth > chain.last_edge()->value() && !chain.find_edge_value(extent.max, EdgeTolerance))
     chain.insert(extent.max, nullptr);
   // A press on an edge's own depth adds nothing more.
-  if (gx::floating::Edge* there = chain.find_edge_value(depth, Same)) return there;
+  if (gx::floating::Edge* there = chain.find_edge_value(depth, EdgeTolerance)) return there;
   gx::floating::Edge* edge = chain.insert(depth, nullptr);
   if (auto* rock = dynamic_cast<krb::BodyRock*>(&track)) {
     update_rock(*rock, edge->prev_range());
@@ -128,7 +128,7 @@ bool EdgeHandler::mouse(const Mouse& m)
       return true;
     }
     case Mouse::LEFT_UP:
-      if (!gx::same(m_depth, m_edge->value(), Same) && std::isfinite(m_depth)) {
+      if (!gx::same(m_depth, m_edge->value()) && std::isfinite(m_depth)) {
         const action::Change change(_("moving"));
         m_edge->set_value(m_depth);
       }

@@ -26,9 +26,6 @@
 namespace editor::block::body::frame {
 namespace {
 
-// Stored widths and bounds compare at this precision (mm).
-constexpr double Same = 0.001;
-
 enum Id {
   ID_ADD_TEXT = 6999,
   ID_ADD_TABLE,
@@ -229,7 +226,7 @@ bool ResizeBlockHandler::mouse(const Mouse& m)
       refresh();
       return true;
     case Mouse::LEFT_UP:
-      if (m_width > 0 && std::isfinite(m_width) && !gx::same(m_width, m_track->size(), Same)) {
+      if (m_width > 0 && std::isfinite(m_width) && !gx::same(m_width, m_track->size())) {
         const action::Change change(_("moving"));
         m_track->set_size(m_width);
       }

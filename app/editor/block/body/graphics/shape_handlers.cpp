@@ -390,7 +390,7 @@ bool TextHandler::mouse(const Mouse& m)
       edit_text();
       return true;
     case Mouse::LEFT_UP: {
-      if (std::abs(offset.x) < SameTolerance && std::abs(offset.y) < SameTolerance) return true;
+      if (same_point(offset, gx::Point2::ZERO)) return true;
       const krb::BodyGraphics::Scaler& scaler = graphics->shape_scaler();
       const gx::Point2 anchor = scaler.to_global(text->position);
       const action::Change change(_("moving"));
