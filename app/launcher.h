@@ -1,6 +1,6 @@
 #pragma once
 // The one way the program hands an address to the web browser or a file to the desktop's
-// application for its type (xdg-open behind wx). Tests install a launcher that records.
+// application for its type. Tests install a launcher that records.
 
 #include <wx/string.h>
 

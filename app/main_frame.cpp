@@ -33,8 +33,6 @@
 
 wxBEGIN_EVENT_TABLE(MainForm, MainFormTemplate)
   EVT_UPDATE_UI(wxID_ANY, MainForm::on_update_ui)
-  EVT_MENU(ID_SPLIT_DOCUMENT, MainForm::on_posted_command)
-  EVT_MENU(ID_SHOW_STRUCTURE, MainForm::on_posted_command)
   EVT_COMMAND(wxID_ANY, EVT_DOCUMENT_CHANGED, MainForm::on_document_changed)
   EVT_COMMAND(wxID_ANY, EVT_REFRESH_FRAME, MainForm::on_refresh_frame)
   EVT_COMMAND(wxID_ANY, EVT_HANDLER_CHANGED, MainForm::on_handler_changed)
@@ -205,11 +203,6 @@ void MainForm::on_close(wxCloseEvent& event)
 void MainForm::on_update_ui(wxUpdateUIEvent& event)
 {
   menu_bar->on_update_ui(event);
-}
-
-void MainForm::on_posted_command(wxCommandEvent& event)
-{
-  menu_bar->on_menu(event);
 }
 
 void MainForm::on_document_changed(wxCommandEvent&)

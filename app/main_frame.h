@@ -67,8 +67,6 @@ class MainForm : public MainFormTemplate {
 
  private:
   void on_update_ui(wxUpdateUIEvent& event);
-  // Commands without a menu item, posted to the frame, run as the menu bar runs them.
-  void on_posted_command(wxCommandEvent& event);
   void on_document_changed(wxCommandEvent& event);
   void on_refresh_frame(wxCommandEvent& event);
   void on_handler_changed(wxCommandEvent& event);

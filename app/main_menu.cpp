@@ -1,5 +1,6 @@
 #include "main_menu.h"
 
+#include <map>
 #include <memory>
 
 #include <gtk/gtk.h>
@@ -23,11 +24,6 @@ void Menu::append(const int id, const wxString& label, const IconId icon, const 
 }
 
 namespace {
-
-void append_plain(wxMenu* menu, const int id, const wxString& label, const wxItemKind kind)
-{
-  menu->Append(new wxMenuItem(menu, id, label, wxString(), kind));
-}
 
 gboolean is_closure(GtkAccelKey*, GClosure* closure, gpointer wanted)
 {
@@ -59,51 +55,29 @@ void drop_stock_accelerators(wxMenu& menu)
 MainMenu::MainMenu(const long style) : wxMenuBar(style)
 {
   file_menu = new Menu;
-  file_menu->append(wxID_NEW, _("Create") + wxS("\tCTRL+N"), ICON_FILE_CREATE);
-  file_menu->append(wxID_OPEN, _("Open") + wxS("\tCTRL+O"), ICON_FILE_OPEN);
-  file_menu->append(wxID_SAVE, _("Save") + wxS("\tCTRL+S"), ICON_FILE_SAVE);
-  append_plain(file_menu, wxID_SAVEAS, _("Save as..."), wxITEM_NORMAL);
-  file_menu->AppendSeparator();
-  file_menu->append(ID_EXPORT_PDF, _("Export Pdf"), ICON_FILE_PDF);
-  append_plain(file_menu, ID_EXPORT_PNG, _("Export Png..."), wxITEM_NORMAL);
-  append_plain(file_menu, ID_SPLIT_DOCUMENT, _("Split to pages..."), wxITEM_NORMAL);
-  file_menu->append(wxID_PRINT, _("Print") + wxS("\tCTRL+P"), ICON_FILE_PRINT, wxITEM_CHECK);
-  file_menu->AppendSeparator();
-  append_plain(file_menu, wxID_EXIT, _("Exit"), wxITEM_NORMAL);
-
   edit_menu = new Menu;
-  edit_menu->append(wxID_UNDO, _("Undo") + wxS("\tCTRL+Z"), ICON_FILE_UNDO);
-  edit_menu->append(wxID_REDO, _("Redo") + wxS("\tCTRL+Y"), ICON_FILE_REDO);
-  edit_menu->AppendSeparator();
-  edit_menu->append(ID_EDIT_PARAMETERS, _("Edit parameters"), ICON_FILE_VALUES);
-  edit_menu->AppendSeparator();
-  edit_menu->append(wxID_PREFERENCES, _("Options"), ICON_FILE_OPTIONS);
-
   view_menu = new Menu;
-  auto* toolbars = new Menu;
-  append_plain(toolbars, ID_FILE_TOOLBAR, _("File toolbar"), wxITEM_CHECK);
-  append_plain(toolbars, ID_MODE_TOOLBAR, _("Mode toolbar"), wxITEM_CHECK);
-  append_plain(toolbars, ID_FONT_TOOLBAR, _("Font toolbar"), wxITEM_CHECK);
-  append_plain(toolbars, ID_PEN_TOOLBAR, _("Pen toolbar"), wxITEM_CHECK);
-  append_plain(toolbars, ID_BRUSH_TOOLBAR, _("Brush toolbar"), wxITEM_CHECK);
-  append_plain(toolbars, ID_CURVE_TOOLBAR, _("Curve toolbar"), wxITEM_CHECK);
-  view_menu->AppendSubMenu(toolbars, _("Toolbars"));
-  view_menu->AppendSeparator();
-  view_menu->append(ID_STRUCTURE_PANEL, _("Structure panel") + wxS("\tCTRL+Q"),
-                    ICON_FILE_PANE_STRUCT, wxITEM_CHECK);
-  view_menu->append(ID_ROCK_PANEL, _("Rock panel") + wxS("\tCTRL+W"), ICON_FILE_PANE_ROCK,
-                    wxITEM_CHECK);
-  view_menu->append(ID_STATS_PANEL, _("Stats panel") + wxS("\tCTRL+E"), ICON_FILE_PANE_STATS,
-                    wxITEM_CHECK);
-  view_menu->AppendSeparator();
-  append_plain(view_menu, ID_SHOW_STRUCTURE, _("Document structure..."), wxITEM_NORMAL);
-
   help_menu = new Menu;
-  help_menu->append(wxID_HELP, _("Contents") + wxS("\tF1"), ICON_FILE_HELP);
-  help_menu->append(ID_QUICK_START, _("Quick start"), ICON_FILE_PDF);
-  append_plain(help_menu, ID_CHECK_UPDATES, _("Check updates"), wxITEM_NORMAL);
-  help_menu->AppendSeparator();
-  append_plain(help_menu, wxID_ABOUT, _("About"), wxITEM_NORMAL);
+  auto* toolbars = new Menu;
+  view_menu->AppendSubMenu(toolbars, _("Toolbars"));
+  const std::map<MenuPlace, Menu*> menus = {{MenuPlace::file, file_menu},
+                                            {MenuPlace::edit, edit_menu},
+                                            {MenuPlace::toolbars, toolbars},
+                                            {MenuPlace::view, view_menu},
+                                            {MenuPlace::help, help_menu}};
+  // The group of each menu's last item; the submenu is the View menu's first group.
+  std::map<Menu*, int> groups = {{view_menu, 0}};
+  for (const FrameCommand& c : frame_commands()) {
+    if (c.menu == MenuPlace::none) continue;
+    Menu* menu = menus.at(c.menu);
+    const auto last = groups.find(menu);
+    if (last != groups.end() && last->second != c.menu_group) menu->AppendSeparator();
+    groups[menu] = c.menu_group;
+    if (c.icon)
+      menu->append(c.menu_id, menu_label(c), *c.icon, c.kind);
+    else
+      menu->Append(new wxMenuItem(menu, c.menu_id, menu_label(c), wxString(), c.kind));
+  }
 
   Append(file_menu, _("File"));
   Append(edit_menu, _("Edit"));

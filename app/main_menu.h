@@ -1,8 +1,8 @@
 #pragma once
-// The main frame's menu bar: File, Edit, View and Help. It runs its commands and, on update-UI,
-// enables and checks its items and names the next undo and redo steps through the frame's
-// command table (frame_commands.h), which the file tool bar shares; all its state is read from
-// the main frame and the document commands each time.
+// The main frame's menu bar: File, Edit, View and Help. Its items are built from the frame's
+// command table (frame_commands.h), which the file tool bar shares, and it runs them and, on
+// update-UI, enables and checks them and names the next undo and redo steps through that
+// table; all its state is read from the main frame and the document commands each time.
 
 #include <wx/menu.h>
 

@@ -4,6 +4,10 @@
 // not texts) and a bare std::from_chars pass over the same bytes. The
 // file is made on the first run under the build folder and never committed. Peak memory is the
 // resident high-water mark of the run (reset before it), or of the Python process.
+//
+// Whole/*: as whole processes, alternating in one run: the file read into a table (the table
+// freed at the end, as closing the import frees it) beside csv.reader or pandas.read_csv
+// (bench/csv_python.py).
 
 #include <benchmark/benchmark.h>
 
@@ -13,15 +17,19 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <io/encoding.h>
 #include <krb/table.h>
 
 #include <testing/command.h>
 #include <testing/peak_memory.h>
+
+#include "whole_process.h"
 
 namespace {
 
@@ -174,12 +182,44 @@ void BM_PandasReadCsv(benchmark::State& state)
   python(state, "pandas", "rows = pandas.read_csv(sys.argv[1], header=None, encoding='utf-8')\n");
 }
 
+// --- whole processes -------------------------------------------------------------------------
+
+std::map<std::string, double> table_job(const std::vector<std::string>&)
+{
+  krb::Table table;
+  table.from_file(DataFile.wstring(), L',', false);
+  return {{"rows", double(table.row_count())},
+          {"cells", double(table.row_count()) * table.col_count()}};
+}
+
+void whole(benchmark::State& state, const char* peer)
+{
+  make_file();
+  whole_process::versus(state, whole_process::job("table"),
+                        whole_process::python("csv_python.py", {peer, DataFile.string()}), peer);
+}
+
+void BM_WholeVsCsvReader(benchmark::State& state)
+{
+  whole(state, "reader");
+}
+
+void BM_WholeVsPandas(benchmark::State& state)
+{
+  whole(state, "pandas");
+}
+
 }  // namespace
 
+BENCHMARK(BM_WholeVsCsvReader)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_WholeVsPandas)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_KerrinTable)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_KerrinTableFromText)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FromCharsPass)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PythonCsvReader)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
 BENCHMARK(BM_PandasReadCsv)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+  return whole_process::main(argc, argv, {{"table", table_job}});
+}

@@ -6,6 +6,11 @@
 // of the Python readers are taken inside the interpreter (its start is not counted).
 // Peak memory is the resident high-water mark of the run (reset before it), or of the
 // Python process.
+//
+// Whole/*: as whole processes, alternating in one run (bench/excel_python.py the peers): the
+// xlsx read whole into a workbook beside openpyxl; the xls as the table import dialog reads
+// it (the sheets that hold cells listed, the first one's cells copied into a table) beside
+// xlrd. Each job frees what it read, as the program does.
 
 #include <benchmark/benchmark.h>
 
@@ -13,15 +18,20 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <io/str.h>
+#include <krb/table.h>
 #include <tbx/excel/workbook.h>
 
 #include <testing/command.h>
 #include <testing/peak_memory.h>
+
+#include "whole_process.h"
 
 namespace {
 
@@ -167,11 +177,60 @@ void BM_Xlrd(benchmark::State& state)
       XlsFile);
 }
 
+// --- whole processes -------------------------------------------------------------------------
+
+std::map<std::string, double> xlsx_job(const std::vector<std::string>&)
+{
+  tbx::excel::Workbook book(XlsxFile.wstring(), true);
+  return {{"cells", double(book.sheet(0).cells.size())}};
+}
+
+// As the import dialog: the sheets with cells listed, the chosen one's cells moved into a table.
+std::map<std::string, double> xls_import_job(const std::vector<std::string>&)
+{
+  tbx::excel::Workbook book(XlsFile.wstring(), false);
+  std::size_t listed = 0;
+  for (std::size_t i = 0; i < book.names().size(); ++i) listed += book.has_cells(i);
+  krb::Table table;
+  double cells = 0;
+  book.read_cells(0, [&](const tbx::excel::Coord& at, tbx::excel::Cell& cell) {
+    table.set_cell(
+        at.column, at.row,
+        krb::ColorCell(std::move(cell.text), gx::Color(cell.colour.value), gx::Color::WHITE));
+    ++cells;
+  });
+  return {{"sheets", double(listed)}, {"cells", cells}};
+}
+
+void BM_WholeXlsxVsOpenpyxl(benchmark::State& state)
+{
+  make_xlsx();
+  whole_process::versus(state, whole_process::job("xlsx"),
+                        whole_process::python("excel_python.py", {"openpyxl", XlsxFile.string()}),
+                        "openpyxl");
+}
+
+void BM_WholeXlsImportVsXlrd(benchmark::State& state)
+{
+  if (!make_xls()) {
+    state.SkipWithError("python3-xlwt did not make the xls");
+    return;
+  }
+  whole_process::versus(state, whole_process::job("xls-import"),
+                        whole_process::python("excel_python.py", {"xlrd", XlsFile.string()}),
+                        "xlrd");
+}
+
 }  // namespace
 
+BENCHMARK(BM_WholeXlsxVsOpenpyxl)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_WholeXlsImportVsXlrd)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_KerrinXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenpyxlReadOnly)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
 BENCHMARK(BM_KerrinXls)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Xlrd)->Unit(benchmark::kMillisecond)->Iterations(2)->UseManualTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+  return whole_process::main(argc, argv, {{"xlsx", xlsx_job}, {"xls-import", xls_import_job}});
+}

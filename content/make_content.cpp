@@ -4,10 +4,10 @@
 
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 
+#include <io/file.h>
 #include <krb/options/options.h>
 
 #include "presets.h"
@@ -15,17 +15,6 @@
 #include "well_log.h"
 
 namespace {
-
-void write_file(const std::filesystem::path& path, const std::string& bytes)
-{
-  const std::filesystem::path part = path.string() + ".part";
-  {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out.flush()) throw std::runtime_error("can't write " + part.string());
-  }
-  std::filesystem::rename(part, path);
-}
 
 int make(const std::filesystem::path& folder)
 {
@@ -39,7 +28,8 @@ int make(const std::filesystem::path& folder)
   settings.save_curves((options / "curves.xml").wstring());
 
   const std::filesystem::path las = examples / "Sample well.las";
-  write_file(las, content::las_text());
+  const std::string las_bytes = content::las_text();
+  io::File::write(las.wstring(), las_bytes.data(), las_bytes.size());
   content::sample_sheet(las.wstring())->save_krx((examples / "Sample well.krx").wstring());
   content::empty_sheet()->save_krx((examples / "Empty sheet.krx").wstring());
   return 0;

@@ -35,6 +35,8 @@ PACKAGES=(
   gdb
   # tools the tests call to check what the libraries write
   unzip zip libxml2-utils poppler-utils qpdf mupdf-tools mdbtools libemf-dev pngcheck
+  # the printing tests start a CUPS scheduler of their own
+  cups-daemon
   # the installed program's desktop entry and krx file type, checked by the install test
   desktop-file-utils shared-mime-info xdg-utils
   # fixture makers and benchmark comparisons (hyperfine: the program's start-up time)

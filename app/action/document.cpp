@@ -67,11 +67,27 @@ void keep_depths_of_bodies_without_data(krb::Document& created, const std::wstri
   if (changed) created.update();
 }
 
+// A save killed while it wrote this file in place (a file with other hard links) left the
+// file's previous contents beside it: the user is told of each such copy at every open and save
+// until they move it, since the file itself may be the unfinished one.
+void name_backups_left(const std::wstring& path)
+{
+  const std::vector<std::wstring> left = io::FileWriter::backups_left(path);
+  if (left.empty()) return;
+  wxString text = wxString::Format(
+      _("A save of '%s' did not finish. The file's previous contents are kept in:"), path);
+  for (const std::wstring& backup : left) text += wxS("\n") + wxString(backup);
+  text += wxS("\n") + _("Nothing removes this copy: move or delete it once you no longer need it.");
+  ui_service().message_box(text, wxMessageBoxCaptionStr, wxOK | wxICON_WARNING | wxCENTRE,
+                           main_form);
+}
+
 }  // namespace
 
 std::unique_ptr<krb::Document> load_document(const std::wstring& path, const bool keep)
 {
   const bool layout = !dialog::kvx.matches(path);
+  name_backups_left(path);
   std::unique_ptr<krb::Document> document =
       layout ? std::make_unique<krb::Document>(path, keep) : import_kvx(path);
   if (!document) return nullptr;
@@ -154,6 +170,7 @@ void warn_newer_file(const krb::Version& file_version)
 
 bool save_document_to(krb::Document& document, const std::wstring& path)
 {
+  name_backups_left(path);
   document.save_krx(path);
   // Only a written file makes the page clean: a failed save keeps its history and mark.
   if (pane::center::DocumentPage* page = notebook().find_document_page(&document))
@@ -203,6 +220,7 @@ bool save_block_to(const krb::BodyBlock& block, const std::wstring& path)
   if (const auto* rock_track = dynamic_cast<const krb::BodyRock*>(&block))
     if (const krb::rock::Rock* catalogue = rock_track->rock()) document.rock().assign(*catalogue);
   document.update();
+  name_backups_left(path);
   document.save_krx(path);
   krb::options().recent_files.append(path);
   return true;

@@ -1,7 +1,12 @@
 #include "action/program.h"
 
+#include <algorithm>
+
+#include <wx/display.h>
 #include <wx/filefn.h>
+#include <wx/frame.h>
 #include <wx/html/helpctrl.h>
+#include <wx/html/helpfrm.h>
 #include <wx/intl.h>
 
 #include <io/str.h>
@@ -13,6 +18,7 @@
 #include "error.h"
 #include "launcher.h"
 #include "main_frame.h"
+#include "screen_dpi.h"
 #include "ui_service.h"
 
 #ifndef KERRIN_UPDATE_SITE
@@ -34,6 +40,17 @@ std::wstring below_folder(const std::wstring& name)
   for (const std::wstring& part : io::Str::split(relative, L'/', false))
     if (part == L"..") return {};
   return relative;
+}
+
+// The help window's first size: a page with the guide's screenshots at the width the pages
+// give them (600 pixels) beside the contents tree, where the toolkit's own 700 x 480 leaves a
+// page narrower than a screenshot. At most nine tenths of the screen's free area.
+wxSize help_window_size()
+{
+  const int display = main_form ? wxDisplay::GetFromWindow(main_form) : wxNOT_FOUND;
+  const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+  return wxSize(std::min(from_96_dpi(980), area.width * 9 / 10),
+                std::min(from_96_dpi(720), area.height * 9 / 10));
 }
 
 }  // namespace
@@ -70,7 +87,9 @@ void show_help(wxHtmlHelpController& help, const std::wstring& section)
     throw Error(_("The help book %s could not be opened"), wxString(help_files().chm_file));
   if (data->FindPageByName(section).empty())
     throw Error(_("The help has no page %s"), wxString(section));
+  const bool opening = !help.GetFrame();
   help.DisplaySection(section);
+  if (wxFrame* window = help.GetFrame(); window && opening) window->SetSize(help_window_size());
 }
 
 void show_help(const std::wstring& section)

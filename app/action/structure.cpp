@@ -14,6 +14,7 @@
 #include "dialog/provider.h"
 #include "error.h"
 #include "main_frame.h"
+#include "pane/center/document_page.h"
 #include "pane/center/pane.h"
 
 namespace action {
@@ -28,7 +29,8 @@ void split_document(krb::Document& document)
   // A missing page does not end the requests: the dialog decides where the document ends.
   for (int number = 1; number <= MaxSplitPages; ++number)
     if (std::unique_ptr<krb::Document> page = split->make_page(number, position))
-      frame->center->add_document(std::move(page));
+      // A page exists nowhere but here: closing it or the program asks, as for a change.
+      frame->center->add_document(std::move(page))->mark_unsaved();
 }
 
 void show_structure(const krb::Document& document)

@@ -8,6 +8,8 @@
 
 #include <gx/fmt/formated_chain.h>
 
+#include "wx_colour.h"
+
 namespace ctrl {
 
 namespace {
@@ -16,11 +18,6 @@ constexpr int BoldWeight = 700;
 constexpr int ItalicStyle = 93;
 constexpr double MinPoints = 1;
 constexpr double MaxPoints = 1000;
-
-wxColour opaque(const gx::Color& color)
-{
-  return wxColour(color.r(), color.g(), color.b(), wxALPHA_OPAQUE);
-}
 
 }  // namespace
 
@@ -46,11 +43,7 @@ gx::Font FormatedTextCtrl::to_font(const wxRichTextAttr& attribute) const
   font.underline = attribute.GetFontUnderlined();
   const int effects = attribute.GetTextEffects();
   font.strikeout = attribute.GetFontStrikethrough() || (effects & StrikeEffect) != 0;
-  // An attribute without a colour reads as black rather than asking the toolkit for the
-  // parts of an invalid colour.
-  const wxColour& colour = attribute.GetTextColour();
-  font.color =
-      colour.IsOk() ? gx::Color(colour.Red(), colour.Green(), colour.Blue()) : gx::Color::BLACK;
+  font.color = to_gx(attribute.GetTextColour());
   font.align = {};
   font.angle = 0;
   font.script = 0;
@@ -136,7 +129,7 @@ void FormatedTextCtrl::set_text(const std::wstring& markup, const gx::Font& font
                               .Strikethrough(font.strikeout));
   wxRichTextAttr basic;
   basic.GetFontAttributes(basic_font, wxTEXT_ATTR_FONT & ~wxTEXT_ATTR_FONT_PIXEL_SIZE);
-  basic.SetTextColour(opaque(font.color));
+  basic.SetTextColour(to_wx(font.color));
   basic.AddFlag(wxTEXT_ATTR_TEXT_COLOUR);
   SetBasicStyle(basic);
 
@@ -186,7 +179,7 @@ void FormatedTextCtrl::apply_tag(const gx::fmt::Html::Tag& tag, bool open)
       if (!value->empty()) EndStyle();
     return;
   }
-  if (!color.empty()) BeginTextColour(opaque(gx::Color::from_string(color, gx::Color::BLACK)));
+  if (!color.empty()) BeginTextColour(to_wx(gx::Color::from_string(color, gx::Color::BLACK)));
   if (!size.empty()) {
     const int points = whole_points(io::Str::to_double(size, m_font.size));
     BeginFontSize(points > 0 ? points : wxNORMAL_FONT->GetPointSize());

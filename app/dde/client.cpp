@@ -67,10 +67,7 @@ wxString service_path()
 
 Client::Client(int timeout_ms) : m_timeout_ms(timeout_ms) {}
 
-Client::~Client()
-{
-  if (m_fd >= 0) ::close(m_fd);
-}
+Client::~Client() = default;
 
 bool Client::connect()
 {
@@ -79,14 +76,13 @@ bool Client::connect()
   address.sun_family = AF_UNIX;
   const std::string path = service_path().utf8_string();
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (m_fd < 0) return false;
+  m_fd.reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+  if (!m_fd) return false;
   // A listener whose queue is full (a stopped copy) refuses at once; it counts as one that
   // does not answer.
-  if (::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
+  if (::connect(m_fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
       errno != EAGAIN) {
-    ::close(m_fd);
-    m_fd = -1;
+    m_fd.reset();
     return false;
   }
   return true;
@@ -114,25 +110,26 @@ Answer Client::poke(const wxString& item)
 {
   const std::string request = encode_request(item.utf8_string());
   if (request.empty()) return Answer::Refused;  // longer than any request the link takes
-  if (m_fd < 0) return Answer::NoAnswer;
+  if (!m_fd) return Answer::NoAnswer;
   ucred peer{};
   socklen_t size = sizeof peer;
-  if (::getsockopt(m_fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid != ::getuid())
+  if (::getsockopt(m_fd.get(), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+      peer.uid != ::getuid())
     return Answer::NoAnswer;
   for (std::size_t sent = 0; sent < request.size();) {
-    const ssize_t n =
-        ::send(m_fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+    const ssize_t n = ::send(m_fd.get(), request.data() + sent, request.size() - sent,
+                             MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n > 0) {
       sent += std::size_t(n);
     } else if (n < 0 && errno == EINTR) {
       continue;
-    } else if (!(n < 0 && errno == EAGAIN) || !wait_for(m_fd, POLLOUT, m_deadline_ms)) {
+    } else if (!(n < 0 && errno == EAGAIN) || !wait_for(m_fd.get(), POLLOUT, m_deadline_ms)) {
       return Answer::NoAnswer;
     }
   }
-  while (wait_for(m_fd, POLLIN, m_deadline_ms)) {
+  while (wait_for(m_fd.get(), POLLIN, m_deadline_ms)) {
     char answer = 0;
-    const ssize_t n = ::recv(m_fd, &answer, 1, MSG_DONTWAIT);
+    const ssize_t n = ::recv(m_fd.get(), &answer, 1, MSG_DONTWAIT);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n == 1 && answer == Accepted) return Answer::Accepted;
     if (n == 1 && answer == Refused) return Answer::Refused;

@@ -7,6 +7,8 @@
 
 #include <wx/string.h>
 
+#include <io/fd.h>
+
 namespace dde {
 
 // The user's private folder for the socket and its lock: $XDG_RUNTIME_DIR, or a folder
@@ -48,7 +50,7 @@ class Client {
   Answer poke(const wxString& item);
 
   int m_timeout_ms;
-  int m_fd = -1;
+  io::Fd m_fd;
   long long m_deadline_ms = 0;
 };
 

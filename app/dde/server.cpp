@@ -81,25 +81,23 @@ Server::Server(wxFrame* owner) : m_owner(owner)
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::memcpy(address.sun_path, m_socket.c_str(), m_socket.size() + 1);
-  m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  io::Fd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
   struct stat st {};
-  if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(m_fd, Backlog) != 0 || ::stat(m_socket.c_str(), &st) != 0) {
-    // Later copies then start on their own.
-    if (m_fd >= 0) ::close(m_fd);
-    m_fd = -1;
+  // Later copies start on their own where this fails.
+  if (!fd || ::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(fd.get(), Backlog) != 0 || ::stat(m_socket.c_str(), &st) != 0)
     return;
-  }
+  m_fd = std::move(fd);
   m_inode = static_cast<unsigned long>(st.st_ino);
-  m_watch = g_unix_fd_add(m_fd, G_IO_IN, listener_ready, this);
+  m_watch = g_unix_fd_add(m_fd.get(), G_IO_IN, listener_ready, this);
 }
 
 Server::~Server()
 {
   m_connections.clear();
   if (m_watch) g_source_remove(m_watch);
-  if (m_fd < 0) return;
-  ::close(m_fd);
+  if (!m_fd) return;
+  m_fd.reset();
   // Only our own: a later copy may have put its socket here while this one did not answer.
   struct stat st {};
   if (::stat(m_socket.c_str(), &st) == 0 && S_ISSOCK(st.st_mode) &&
@@ -110,18 +108,15 @@ Server::~Server()
 void Server::on_listener_ready()
 {
   while (true) {
-    const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (fd < 0) {
+    io::Fd fd(::accept4(m_fd.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+    if (!fd) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       return;
     }
-    if (!same_user(fd)) {
-      ::close(fd);
-      continue;
-    }
+    if (!same_user(fd.get())) continue;
     // The oldest gives way: connections held open without a request cannot lock the link.
     if (m_connections.size() >= MaxConnections) m_connections.erase(m_connections.begin());
-    m_connections.push_back(std::make_unique<ServerConnection>(*this, fd));
+    m_connections.push_back(std::make_unique<ServerConnection>(*this, std::move(fd)));
     if (!m_expiry.IsRunning()) m_expiry.Start(ExpiryTickMs);
   }
 }
@@ -163,23 +158,22 @@ void Server::run_pending()
   }
 }
 
-ServerConnection::ServerConnection(Server& server, int fd)
-    : m_server(server), m_fd(fd), m_started_ms(now_ms())
+ServerConnection::ServerConnection(Server& server, io::Fd fd)
+    : m_server(server), m_fd(std::move(fd)), m_started_ms(now_ms())
 {
-  m_watch = g_unix_fd_add(m_fd, G_IO_IN, connection_input, this);
+  m_watch = g_unix_fd_add(m_fd.get(), G_IO_IN, connection_input, this);
 }
 
 ServerConnection::~ServerConnection()
 {
   if (m_watch) g_source_remove(m_watch);
-  ::close(m_fd);
 }
 
 bool ServerConnection::on_input()
 {
   char buffer[4096];
   while (m_reader.state() == RequestReader::State::More) {
-    const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    const ssize_t n = ::recv(m_fd.get(), buffer, sizeof buffer, MSG_DONTWAIT);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
     if (n <= 0) break;  // closed before the request was whole
@@ -187,7 +181,7 @@ bool ServerConnection::on_input()
   }
   if (m_reader.state() == RequestReader::State::Done) answer(m_reader.item());
   if (m_reader.state() == RequestReader::State::Malformed)
-    ::send(m_fd, &Refused, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+    ::send(m_fd.get(), &Refused, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
   // glib removes the watch as this returns false; the object goes after that.
   m_watch = 0;
   m_server.CallAfter([server = &m_server] { server->sweep_connections(); });
@@ -197,13 +191,14 @@ bool ServerConnection::on_input()
 void ServerConnection::answer(const std::string& item)
 {
   const wxString text = wxString::FromUTF8(item.data(), item.size());
-  // FromUTF8 gives an empty text for bytes that are not UTF-8; our client never sends "".
-  const bool readable = !text.empty();
+  // FromUTF8 gives an empty text for bytes that are not UTF-8; our client never sends "". A NUL
+  // would cut the path short where it becomes a file name: such a request names no file.
+  const bool readable = !text.empty() && item.find('\0') == std::string::npos;
   const auto [command, argument] = split_item(text);
   const bool accepted = readable && known_command(command);
   const char reply = accepted ? Accepted : Refused;
   // The later copy stopped waiting and opens the file itself: nothing to do here.
-  if (::send(m_fd, &reply, 1, MSG_NOSIGNAL | MSG_DONTWAIT) != 1) return;
+  if (::send(m_fd.get(), &reply, 1, MSG_NOSIGNAL | MSG_DONTWAIT) != 1) return;
   if (accepted) {
     m_server.run_command(command, argument);
   } else if (!readable) {

@@ -22,6 +22,8 @@
 #include <wx/string.h>
 #include <wx/timer.h>
 
+#include <io/fd.h>
+
 #include "dde/link.h"
 
 class wxFrame;
@@ -65,7 +67,7 @@ class Server : public wxEvtHandler {
   void run_pending();
 
   wxFrame* m_owner;
-  int m_fd = -1;
+  io::Fd m_fd;  // the listening socket
   unsigned m_watch = 0;
   std::string m_socket;       // its path, removed at the end while it is still ours
   unsigned long m_inode = 0;  // of the socket file we made
@@ -79,7 +81,7 @@ class Server : public wxEvtHandler {
 // One later copy's request.
 class ServerConnection {
  public:
-  ServerConnection(Server& server, int fd);
+  ServerConnection(Server& server, io::Fd fd);
   ~ServerConnection();
   ServerConnection(const ServerConnection&) = delete;
   ServerConnection& operator=(const ServerConnection&) = delete;
@@ -95,7 +97,7 @@ class ServerConnection {
   void answer(const std::string& item);
 
   Server& m_server;
-  int m_fd;
+  io::Fd m_fd;
   unsigned m_watch = 0;
   long long m_started_ms;
   RequestReader m_reader;

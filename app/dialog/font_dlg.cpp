@@ -15,6 +15,7 @@
 #include <wx/stattext.h>
 
 #include "dialog/form.h"
+#include "wx_colour.h"
 
 namespace dialog {
 
@@ -63,8 +64,7 @@ FontDlg::FontDlg(wxWindow* parent, const gx::Font& font)
 
   grid->Add(new wxStaticText(this, wxID_ANY, _("Color")), 0, wxALL | wxALIGN_CENTER_VERTICAL,
             Border);
-  m_color = new wxColourPickerCtrl(this, wxID_ANY,
-                                   wxColour(font.color.r(), font.color.g(), font.color.b()));
+  m_color = new wxColourPickerCtrl(this, wxID_ANY, to_wx(font.color));
   grid->Add(m_color, 0, wxALL, Border);
   main->Add(grid, 0, wxEXPAND | wxALL, Border);
 
@@ -121,8 +121,7 @@ gx::Font FontDlg::font() const
   result.italic = m_italic->GetValue();
   result.underline = m_underline->GetValue();
   result.strikeout = m_strikeout->GetValue();
-  const wxColour color = m_color->GetColour();
-  result.color = gx::Color(color.Red(), color.Green(), color.Blue());
+  result.color = to_gx(m_color->GetColour());
   return result;
 }
 
@@ -149,7 +148,7 @@ void FontDlg::on_paint_preview(wxPaintEvent&)
       .Underlined(shown.underline)
       .Strikethrough(shown.strikeout);
   dc.SetFont(wxFont(info));
-  dc.SetTextForeground(wxColour(shown.color.r(), shown.color.g(), shown.color.b()));
+  dc.SetTextForeground(to_wx(shown.color));
   const wxString sample = _("AaBbYyZz");
   const wxSize extent = dc.GetTextExtent(sample);
   const wxSize area = m_preview->GetClientSize();

@@ -13,6 +13,7 @@
 #include "entry_point.h"
 #include "main_form.h"
 #include "ui_service.h"
+#include "wx_colour.h"
 
 namespace dialog {
 
@@ -59,12 +60,11 @@ bool confirm_delete(const std::wstring& name)
 gx::Color choose_color(const gx::Color& color, wxWindow* parent)
 {
   wxColourData data;
-  data.SetColour(wxColour(color.r(), color.g(), color.b(), wxALPHA_OPAQUE));
+  data.SetColour(to_wx(color));
   wxColourDialog dialog(parent ? parent : main_form, &data);
   dialog.Centre(wxBOTH);
   if (ui_service().show_modal(dialog) != wxID_OK) return color;
-  const wxColour chosen = dialog.GetColourData().GetColour();
-  return gx::Color(chosen.Red(), chosen.Green(), chosen.Blue());
+  return to_gx(dialog.GetColourData().GetColour());
 }
 
 gx::Font choose_font(const gx::Font& font)

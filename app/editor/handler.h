@@ -47,7 +47,10 @@ class Handler {
   class Menu {
    public:
     virtual ~Menu() = default;
+    // Offers the command id under text, shown checked when check_mark is true.
     virtual bool item(int id, const wxString& text, bool check_mark) = 0;
+    // A command shown without a check mark, as most are.
+    bool item(int id, const wxString& text) { return item(id, text, false); }
     virtual void separator() = 0;
     virtual bool empty() const = 0;
     // Where the menu was opened, page mm.

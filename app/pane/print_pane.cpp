@@ -1,6 +1,12 @@
 #include "pane/print_pane.h"
 
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
 #include <wx/intl.h>
+#include <wx/paper.h>
 #include <wx/printdlg.h>
 #include <wx/prntbase.h>
 #include <wx/sizer.h>
@@ -10,6 +16,7 @@
 #include <krb/options/options.h>
 
 #include "action/print.h"
+#include "action/program.h"
 #include "ctrl/text_value.h"
 #include "editor/block/document_editor.h"
 #include "entry_point.h"
@@ -20,35 +27,64 @@ namespace pane {
 
 namespace {
 
+// The paper the toolkit's dialog holds, as a media setting the spooler matches by size
+// against the printer's papers: the paper database's exact size where the dialog names a
+// known paper, else its size in whole millimetres.
+std::string media_of(const wxPageSetupDialogData& data)
+{
+  double w = data.GetPaperSize().x, h = data.GetPaperSize().y;
+  // The paper id may be left over from the paper before: it counts only where its size is
+  // the size the dialog holds.
+  if (const wxPrintPaperType* type = wxThePrintPaperDatabase
+                                         ? wxThePrintPaperDatabase->FindPaperType(data.GetPaperId())
+                                         : nullptr) {
+    const double tw = type->GetWidth() / 10.0, th = type->GetHeight() / 10.0;
+    if (data.GetPaperId() != wxPAPER_NONE && std::abs(tw - w) <= 1 && std::abs(th - h) <= 1) {
+      w = tw;
+      h = th;
+    }
+  }
+  if (!(w > 0) || !(h > 0)) return {};
+  return wxString::FromCDouble(std::min(w, h)).ToStdString() + "x" +
+         wxString::FromCDouble(std::max(w, h)).ToStdString();
+}
+
 // The toolkit's page setup dialog (GTK's own on Linux) over the printer's paper and
 // orientation, run through the UI service; on OK the chosen paper and orientation become the
-// printer's settings.
+// printer's settings. True when they changed; a paper the printer has nothing like is
+// refused and the settings stay. Only the printer changes: the document does not.
 bool page_setup_dialog(wxWindow& parent, gx::print::Printer& printer)
 {
   wxPageSetupDialogData data;
   data.GetPrintData().SetPrinterName(printer.name);
-  if (printer.dpi.x > 0 && printer.dpi.y > 0)
-    data.SetPaperSize(wxSize(int(printer.physical_size.x * 25.4 / printer.dpi.x + 0.5),
-                             int(printer.physical_size.y * 25.4 / printer.dpi.y + 0.5)));
-  for (const auto& setting : printer.settings)
-    if (setting.first == "orientation-requested")
-      data.GetPrintData().SetOrientation(setting.second == "4" ? wxLANDSCAPE : wxPORTRAIT);
+  if (printer.dpi.x > 0 && printer.dpi.y > 0) {
+    // The dialog shows the paper upright and the orientation apart.
+    const double w = printer.physical_size.x * 25.4 / printer.dpi.x;
+    const double h = printer.physical_size.y * 25.4 / printer.dpi.y;
+    data.SetPaperSize(wxSize(int(std::min(w, h) + 0.5), int(std::max(w, h) + 0.5)));
+  }
+  data.GetPrintData().SetOrientation(printer.landscape() ? wxLANDSCAPE : wxPORTRAIT);
   const std::unique_ptr<wxPageSetupDialogBase> dialog(
       wxPrintFactory::GetFactory()->CreatePageSetupDialog(&parent, &data));
   if (ui_service().show_modal(*dialog) != wxID_OK) return false;
   const wxPageSetupDialogData& chosen = dialog->GetPageSetupDialogData();
-  const wxSize paper = chosen.GetPaperSize();
   gx::print::Printer::Settings settings;
   for (const auto& setting : printer.settings)
     if (setting.first != "media" && setting.first != "orientation-requested")
       settings.push_back(setting);
-  if (paper.x > 0 && paper.y > 0)
-    settings.emplace_back("media",
-                          wxString::Format("custom_%dx%dmm", paper.x, paper.y).ToStdString());
+  const std::string size = media_of(chosen);
+  if (!size.empty()) settings.emplace_back("media", "custom_" + size + "mm");
   settings.emplace_back("orientation-requested",
                         chosen.GetPrintData().GetOrientation() == wxLANDSCAPE ? "4" : "3");
+  if (settings == printer.settings) return false;
+  const gx::print::Printer::Settings before = printer.settings;
   printer.settings = settings;
-  printer.update();
+  try {
+    printer.update();
+  } catch (...) {
+    printer.settings = before;
+    throw;
+  }
   return true;
 }
 
@@ -107,20 +143,45 @@ PrintPane::PrintPane(wxWindow* parent, const wxWindowID id, const wxPoint& pos, 
   enable(false);
   // A printer that cannot be opened must not keep the main frame from being built: the pane
   // starts without one and the user may choose another.
-  guarded([this] {
-    ctrl::set_items(*printer_choice, gx::print::Printer::printers());
-    if (printer_choice->IsEmpty()) {
-      // An empty list and dead buttons would say nothing: the pane says why instead, and the
-      // document can still be exported as PDF.
-      printer_choice->Hide();
-      no_printer_text->Show();
-      Layout();
-      return;
+  guarded([this] { list_printers(); });
+}
+
+void PrintPane::list_printers()
+{
+  m_names = gx::print::Printer::printers();
+  std::vector<std::wstring> entries;
+  for (const std::wstring& name : m_names) {
+    switch (gx::print::Printer::state(name)) {
+      case gx::print::Printer::State::Paused:
+        entries.push_back(wxString::Format(_("%s (paused)"), name).ToStdWstring());
+        break;
+      case gx::print::Printer::State::Rejecting:
+        entries.push_back(wxString::Format(_("%s (not accepting jobs)"), name).ToStdWstring());
+        break;
+      case gx::print::Printer::State::Ready:
+        entries.push_back(name);
+        break;
     }
-    const int found = printer_choice->FindString(gx::print::Printer::default_printer(), false);
-    printer_choice->SetSelection(found == wxNOT_FOUND ? 0 : found);
-    choose_printer();
-  });
+  }
+  ctrl::set_items(*printer_choice, entries);
+  if (printer_choice->IsEmpty()) {
+    // An empty list and dead buttons would say nothing: the pane says why instead, and the
+    // document can still be exported as PDF.
+    printer_choice->Hide();
+    no_printer_text->Show();
+    Layout();
+    return;
+  }
+  // The default printer whatever its letter case; the first without it.
+  const wxString fallback = gx::print::Printer::default_printer();
+  int found = 0;
+  for (std::size_t i = 0; i < m_names.size(); ++i)
+    if (fallback.IsSameAs(m_names[i], false)) {
+      found = static_cast<int>(i);
+      break;
+    }
+  printer_choice->SetSelection(found);
+  choose_printer();
 }
 
 PrintPane::~PrintPane() = default;
@@ -146,8 +207,7 @@ void PrintPane::choose_printer()
     m_printer.reset();
     return;
   }
-  m_printer =
-      std::make_unique<gx::print::Printer>(printer_choice->GetString(selection).ToStdWstring());
+  m_printer = std::make_unique<gx::print::Printer>(m_names.at(static_cast<std::size_t>(selection)));
 }
 
 void PrintPane::update_layout()
@@ -159,8 +219,9 @@ void PrintPane::update_layout()
   layout.area = document.bounds();
   layout.area.inflate({options.doc_gap, options.doc_gap});
   const gx::print::Printer& p = *m_printer;
-  layout.page_size = {25.4 * (p.physical_size.x - p.physical_offset.x) / p.dpi.x,
-                      25.4 * (p.physical_size.y - p.physical_offset.y) / p.dpi.y};
+  // The printable area within the margins on both sides: pages that overlap by the page gap
+  // then leave no strip of the sheet in a margin the printer cannot print.
+  layout.page_size = {25.4 * p.printable_size.x / p.dpi.x, 25.4 * p.printable_size.y / p.dpi.y};
   layout.overlap = options.page_gap;
   layout.update();
   m_page->editor().print_layout = layout;
@@ -189,7 +250,28 @@ void PrintPane::on_print(wxCommandEvent&)
 {
   if (m_printer && m_page) {
     enable(false);
-    guarded([this] { action::print_document(*m_printer); });
+    guarded([this] {
+      gx::print::Printer& printer = *m_printer;
+      try {
+        action::print_document(printer);
+      } catch (const std::exception& e) {
+        throw std::runtime_error(
+            wxString::Format(_("Nothing was printed on %s: %s"), printer.name, e.what())
+                .utf8_string());
+      }
+      if (printer.sent_pages == 0) return;
+      const wxString sent = wxString::Format(
+          wxPLURAL("%u page sent to %s", "%u pages sent to %s", printer.sent_pages),
+          printer.sent_pages, printer.name);
+      if (printer.job_held) {
+        const wxString held =
+            sent + wxS(": ") + _("the printer is paused, so the job is held until it is resumed");
+        action::show_status(held);
+        ui_service().message_box(held + wxS("."), _("Print"), wxOK | wxICON_WARNING, this);
+      } else {
+        action::show_status(sent);
+      }
+    });
   }
   enable(true);
 }

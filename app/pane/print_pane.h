@@ -4,6 +4,8 @@
 // editor, which draws the page frames.
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -47,7 +49,7 @@ class PrintPane : public PrintPaneTemplate {
  public:
   // Starts with the default printer (or the first); a printer that cannot be opened is
   // reported once and the pane starts without one. Without any printer the pane says so in
-  // place of the list.
+  // place of the list. A paused printer, or one refusing jobs, says so after its name.
   PrintPane(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
   ~PrintPane() override;
 
@@ -58,6 +60,8 @@ class PrintPane : public PrintPaneTemplate {
 
   // Configure needs a printer, Print a printer and a page: without them they stay disabled.
   void enable(bool on);
+  // The printer names, in the list's order (the list's entries may add the printer's state).
+  const std::vector<std::wstring>& printer_names() const { return m_names; }
   // The printer of the list's selection; none without one. A printer that cannot be opened
   // raises and the current one stays.
   void choose_printer();
@@ -70,6 +74,10 @@ class PrintPane : public PrintPaneTemplate {
   void on_print(wxCommandEvent& event) override;
 
  private:
+  // Fills the list from the system's printers.
+  void list_printers();
+
+  std::vector<std::wstring> m_names;
   std::unique_ptr<gx::print::Printer> m_printer;
   center::DocumentPage* m_page = nullptr;
   bool m_enabled = false;

@@ -262,7 +262,7 @@ TEST_F(BodyEdges, AnAxisWithoutADepthAddsAndMovesNothing)
 struct TrackMenu : editor::Handler {
   bool menu(Menu& m) override
   {
-    m.item(5999, "Track", false);
+    m.item(5999, "Track");
     return false;
   }
 };

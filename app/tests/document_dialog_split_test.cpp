@@ -18,6 +18,7 @@
 #include "command_test.h"
 #include "dialog/document/split_dlg.h"
 #include "document_dialog_fixture.h"
+#include "main_frame.h"
 #include "main_menu.h"
 
 namespace {
@@ -40,8 +41,7 @@ struct Page {
 
 class SplitDialogTest : public command_test::CommandTest {
  protected:
-  // Posts the split command to the main frame's command handler (its menu bar), as nothing
-  // on screen issues it, and answers the dialog with act.
+  // Runs the split command from its menu item and answers the dialog with act.
   void split(const std::function<void(SplitDlg&)>& act, const int button = wxID_OK)
   {
     ui.answer([&](wxDialog& shown) {
@@ -50,9 +50,8 @@ class SplitDialogTest : public command_test::CommandTest {
           dlg, [&] { act(dlg); }, button);
     });
     const std::size_t before = frame->center->GetPageCount();
-    wxCommandEvent command(wxEVT_MENU, ID_SPLIT_DOCUMENT);
-    wxPostEvent(frame, command);
-    gui_test::wait_until([&] { return ui.unanswered() == 0; });
+    frame->menu_bar->file_menu->SendEvent(ID_SPLIT_DOCUMENT);
+    EXPECT_EQ(ui.unanswered(), 0u);
     gui_test::process_events();
     opened = frame->center->GetPageCount() - before;
   }

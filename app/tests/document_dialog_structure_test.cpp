@@ -18,6 +18,7 @@
 #include "command_test.h"
 #include "dialog/document/structure_dlg.h"
 #include "document_dialog_fixture.h"
+#include "main_frame.h"
 #include "main_menu.h"
 
 namespace {
@@ -48,7 +49,7 @@ wxTreeItemId find(const wxTreeCtrl& tree, const wxTreeItemId item, const wxStrin
 
 class StructureDialogTest : public command_test::CommandTest {
  protected:
-  // Posts the structure command to the main frame and lets act look at the shown dialog,
+  // Runs the structure command from its menu item and lets act look at the shown dialog,
   // which the close box ends.
   void show(const std::function<void(StructureDlg&)>& act)
   {
@@ -62,9 +63,8 @@ class StructureDialogTest : public command_test::CommandTest {
       EXPECT_FALSE(dlg.IsShown());
       return wxID_CANCEL;
     });
-    wxCommandEvent command(wxEVT_MENU, ID_SHOW_STRUCTURE);
-    wxPostEvent(frame, command);
-    EXPECT_TRUE(gui_test::wait_until([&] { return ui.unanswered() == 0; }));
+    frame->menu_bar->view_menu->SendEvent(ID_SHOW_STRUCTURE);
+    EXPECT_EQ(ui.unanswered(), 0u);
   }
   // Selects the item labelled label as a click does; the text then shown.
   static wxString select(StructureDlg& dlg, const wxString& label)

@@ -551,4 +551,40 @@ TEST_F(DocumentsTest, CloseAllStartsAtTheSelectedPageAndStopsAtCancel)
   EXPECT_EQ(document_pages(), 0u);
 }
 
+// A save killed while it wrote a hard-linked file in place left the old contents beside it:
+// every open and save of that file names the copy, and no save writes over it.
+TEST_F(DocumentsTest, ABackupAKilledSaveLeftIsNamedAtOpenAndSaveAndKept)
+{
+  write_sample(dir / "well.krx");
+  fs::create_hard_link(dir / "well.krx", dir / "other name.krx");
+  const fs::path backup = dir / ".well.krx.kerrin-backup";
+  write_sample(backup);
+  const Bytes kept = read_bytes(backup);
+  const wxString message =
+      "A save of '" + wxString(file("well.krx")) +
+      "' did not finish. The file's previous contents are kept in:\n" + wxString(backup.wstring()) +
+      "\nNothing removes this copy: move or delete it once you no longer need it.";
+
+  ui.answer(wxOK);
+  action::open_document(file("well.krx"));
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown()[0].message, message);
+  EXPECT_EQ(document_pages(), 1u);
+
+  edit(33);
+  ui.answer(wxOK);
+  EXPECT_TRUE(action::save_document(*action::current_document()));
+  ASSERT_EQ(ui.shown().size(), 2u);
+  EXPECT_EQ(ui.shown()[1].message, message);
+  EXPECT_EQ(read_bytes(backup), kept);
+  EXPECT_EQ(read_bytes(dir / "other name.krx"), read_bytes(dir / "well.krx"));
+  EXPECT_NE(read_bytes(dir / "well.krx"), kept);
+
+  // Once the user has moved it, nothing is said.
+  fs::remove(backup);
+  edit(34);
+  EXPECT_TRUE(action::save_document(*action::current_document()));
+  EXPECT_EQ(ui.shown().size(), 2u);
+}
+
 }  // namespace

@@ -1,3 +1,4 @@
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ class FontToolbarRichTest : public gui_test::GuiTest {
   {
     wxCommandEvent event(type, id);
     wxWindow* source = m_bar;
-    if (id == Bar::Size || id == Bar::Face) source = &box(id);
+    if (id == Bar::ID_SIZE || id == Bar::ID_FACE) source = &box(id);
     event.SetEventObject(source);
     if (type == wxEVT_COMBOBOX || type == wxEVT_TEXT_ENTER) event.SetString(box(id).GetValue());
     source->GetEventHandler()->ProcessEvent(event);
@@ -57,26 +58,44 @@ class FontToolbarRichTest : public gui_test::GuiTest {
   ctrl::FormatedTextCtrl* m_text = nullptr;
 };
 
+// The tools' and boxes' ids are the bar's own: none is 0 or negative, none a stock id of the
+// toolkit, none used twice.
+TEST_F(FontToolbarRichTest, ToolIdsAreNeitherZeroNorStockIds)
+{
+  std::set<int> ids;
+  for (size_t i = 0; i < m_bar->GetToolCount(); ++i) {
+    const wxAuiToolBarItem* tool = m_bar->FindToolByIndex(int(i));
+    if (tool->GetKind() == wxITEM_SEPARATOR) continue;
+    const int id = tool->GetId();
+    EXPECT_GT(id, 0);
+    EXPECT_FALSE(id >= wxID_LOWEST && id <= wxID_HIGHEST) << id;
+    EXPECT_TRUE(ids.insert(id).second) << id;
+  }
+  EXPECT_EQ(ids.size(), 9u);
+  EXPECT_EQ(box(Bar::ID_SIZE).GetId(), Bar::ID_SIZE);
+  EXPECT_EQ(box(Bar::ID_FACE).GetId(), Bar::ID_FACE);
+}
+
 TEST_F(FontToolbarRichTest, UnboundToolsAreDisabledAndDoNothing)
 {
   update_ui();
-  for (const int id : {Bar::Bold, Bar::Italic, Bar::Underline, Bar::Strike, Bar::Subscript,
-                       Bar::Superscript, Bar::Colour})
+  for (const int id : {Bar::ID_BOLD, Bar::ID_ITALIC, Bar::ID_UNDERLINE, Bar::ID_STRIKE,
+                       Bar::ID_SUBSCRIPT, Bar::ID_SUPERSCRIPT, Bar::ID_COLOUR})
     EXPECT_FALSE(m_bar->GetToolEnabled(id)) << id;
-  EXPECT_FALSE(box(Bar::Size).IsEnabled());
-  EXPECT_FALSE(box(Bar::Face).IsEnabled());
+  EXPECT_FALSE(box(Bar::ID_SIZE).IsEnabled());
+  EXPECT_FALSE(box(Bar::ID_FACE).IsEnabled());
 
   m_text->SetSelection(0, 3);
-  command(wxEVT_MENU, Bar::Bold);
-  box(Bar::Size).SetValue(wxS("30"));
-  command(wxEVT_TEXT_ENTER, Bar::Size);
-  command(wxEVT_MENU, Bar::Colour);
+  command(wxEVT_MENU, Bar::ID_BOLD);
+  box(Bar::ID_SIZE).SetValue(wxS("30"));
+  command(wxEVT_TEXT_ENTER, Bar::ID_SIZE);
+  command(wxEVT_MENU, Bar::ID_COLOUR);
   EXPECT_EQ(m_text->get_html(), L"one two three");
 
   m_bar->set_editor(m_text);
   update_ui();
-  EXPECT_TRUE(m_bar->GetToolEnabled(Bar::Bold));
-  EXPECT_TRUE(box(Bar::Face).IsEnabled());
+  EXPECT_TRUE(m_bar->GetToolEnabled(Bar::ID_BOLD));
+  EXPECT_TRUE(box(Bar::ID_FACE).IsEnabled());
 }
 
 TEST_F(FontToolbarRichTest, TogglesActOnTheSelectionAndShowIt)
@@ -87,12 +106,12 @@ TEST_F(FontToolbarRichTest, TogglesActOnTheSelectionAndShowIt)
     const wchar_t* html;
   };
   const Case cases[] = {
-      {Bar::Bold, L"<b>one</b> two three"},
-      {Bar::Italic, L"<i>one</i> two three"},
-      {Bar::Underline, L"<u>one</u> two three"},
-      {Bar::Strike, L"<s>one</s> two three"},
-      {Bar::Subscript, L"<sub>one</sub> two three"},
-      {Bar::Superscript, L"<sup>one</sup> two three"},
+      {Bar::ID_BOLD, L"<b>one</b> two three"},
+      {Bar::ID_ITALIC, L"<i>one</i> two three"},
+      {Bar::ID_UNDERLINE, L"<u>one</u> two three"},
+      {Bar::ID_STRIKE, L"<s>one</s> two three"},
+      {Bar::ID_SUBSCRIPT, L"<sub>one</sub> two three"},
+      {Bar::ID_SUPERSCRIPT, L"<sup>one</sup> two three"},
   };
   for (const Case& c : cases) {
     m_text->set_text(L"one two three", gx::Font());
@@ -113,27 +132,27 @@ TEST_F(FontToolbarRichTest, SizeBoxTakesPositiveWholeNumbersOnEnter)
   m_bar->set_editor(m_text);
   m_text->SetSelection(0, 3);
   for (const char* refused : {"big", "0", "-4", "", "12.5"}) {
-    box(Bar::Size).SetValue(refused);
-    command(wxEVT_TEXT_ENTER, Bar::Size);
+    box(Bar::ID_SIZE).SetValue(refused);
+    command(wxEVT_TEXT_ENTER, Bar::ID_SIZE);
     EXPECT_EQ(m_text->get_html(), L"one two three") << refused;
   }
-  box(Bar::Size).SetValue(wxS("72"));
-  command(wxEVT_TEXT_ENTER, Bar::Size);
+  box(Bar::ID_SIZE).SetValue(wxS("72"));
+  command(wxEVT_TEXT_ENTER, Bar::ID_SIZE);
   EXPECT_EQ(m_text->get_html(), L"<font size=72>one</font> two three");
-  EXPECT_TRUE(box(Bar::Size).HasFlag(wxTE_PROCESS_ENTER));
+  EXPECT_TRUE(box(Bar::ID_SIZE).HasFlag(wxTE_PROCESS_ENTER));
 }
 
 TEST_F(FontToolbarRichTest, FaceBoxAppliesAChoiceOnly)
 {
   m_bar->set_editor(m_text);
   m_text->SetSelection(4, 7);
-  box(Bar::Face).SetValue(wxS("Courier New"));
-  command(wxEVT_TEXT_ENTER, Bar::Face);
+  box(Bar::ID_FACE).SetValue(wxS("Courier New"));
+  command(wxEVT_TEXT_ENTER, Bar::ID_FACE);
   EXPECT_EQ(m_text->get_html(), L"one two three");
-  command(wxEVT_COMBOBOX, Bar::Face);
+  command(wxEVT_COMBOBOX, Bar::ID_FACE);
   EXPECT_EQ(m_text->get_html(), L"one <font name=\"Courier New\">two</font> three");
-  EXPECT_GT(box(Bar::Face).GetCount(), 0u);
-  EXPECT_EQ(box(Bar::Size).GetCount(), 14u);
+  EXPECT_GT(box(Bar::ID_FACE).GetCount(), 0u);
+  EXPECT_EQ(box(Bar::ID_SIZE).GetCount(), 14u);
 }
 
 TEST_F(FontToolbarRichTest, ShowsAFontOnlyWhenItChanges)
@@ -141,8 +160,8 @@ TEST_F(FontToolbarRichTest, ShowsAFontOnlyWhenItChanges)
   EXPECT_EQ(m_bar->shown_changes(), 0u);
   m_bar->set_font(gx::Font());  // Arial, black: shown at once the first time
   EXPECT_EQ(m_bar->shown_changes(), 1u);
-  EXPECT_EQ(box(Bar::Face).GetValue(), wxS("Arial"));
-  EXPECT_EQ(box(Bar::Size).GetValue(), wxS("12"));
+  EXPECT_EQ(box(Bar::ID_FACE).GetValue(), wxS("Arial"));
+  EXPECT_EQ(box(Bar::ID_SIZE).GetValue(), wxS("12"));
   m_bar->set_font(gx::Font());
   EXPECT_EQ(m_bar->shown_changes(), 1u);
 
@@ -151,23 +170,23 @@ TEST_F(FontToolbarRichTest, ShowsAFontOnlyWhenItChanges)
   font.name = L"Courier New";
   font.color = gx::Color(0, 128, 0);
   m_bar->set_font(font);
-  EXPECT_EQ(box(Bar::Size).GetValue(), wxS("10"));
-  EXPECT_EQ(box(Bar::Face).GetValue(), wxS("Courier New"));
+  EXPECT_EQ(box(Bar::ID_SIZE).GetValue(), wxS("10"));
+  EXPECT_EQ(box(Bar::ID_FACE).GetValue(), wxS("Courier New"));
   const wxImage image =
-      m_bar->FindTool(Bar::Colour)->GetBitmapBundle().GetBitmap(wxDefaultSize).ConvertToImage();
+      m_bar->FindTool(Bar::ID_COLOUR)->GetBitmapBundle().GetBitmap(wxDefaultSize).ConvertToImage();
   EXPECT_EQ(wxColour(image.GetRed(3, 3), image.GetGreen(3, 3), image.GetBlue(3, 3)),
             wxColour(0, 128, 0));
   EXPECT_EQ(image.GetWidth(), 24);
   font.size = std::nan("");
   m_bar->set_font(font);
-  EXPECT_EQ(box(Bar::Size).GetValue(), wxString());
+  EXPECT_EQ(box(Bar::ID_SIZE).GetValue(), wxString());
 }
 
 TEST_F(FontToolbarRichTest, ColourToolWithoutSelectionOpensNothing)
 {
   m_bar->set_editor(m_text);
   m_text->SetInsertionPoint(2);
-  command(wxEVT_MENU, Bar::Colour);
+  command(wxEVT_MENU, Bar::ID_COLOUR);
   EXPECT_TRUE(ui.shown().empty());
   EXPECT_EQ(m_text->get_html(), L"one two three");
 }
@@ -184,7 +203,7 @@ TEST_F(FontToolbarRichTest, ColourToolRecoloursOnOkOnly)
     opened = dynamic_cast<wxColourDialog&>(dialog).GetColourData().GetColour();
     return wxID_CANCEL;
   });
-  command(wxEVT_MENU, Bar::Colour);
+  command(wxEVT_MENU, Bar::ID_COLOUR);
   EXPECT_EQ(m_text->get_html(), mixed);  // Cancel keeps both colours
   EXPECT_TRUE(opened.IsOk());
 
@@ -192,7 +211,7 @@ TEST_F(FontToolbarRichTest, ColourToolRecoloursOnOkOnly)
     dynamic_cast<wxColourDialog&>(dialog).GetColourData().SetColour(wxColour(0, 0, 255));
     return wxID_OK;
   });
-  command(wxEVT_MENU, Bar::Colour);
+  command(wxEVT_MENU, Bar::ID_COLOUR);
   EXPECT_EQ(m_text->get_html(), L"<font color=#0000FF>remix</font> tail");
   ASSERT_EQ(ui.shown().size(), 2u);
   EXPECT_EQ(ui.shown()[0].kind, "dialog");

@@ -28,12 +28,12 @@ class Probe {
   }
   tool::FontToolbarRich& toolbar() { return *m_toolbar; }
   ctrl::FormatedTextCtrl& text() { return *m_text; }
-  wxString size_box() { return combo(tool::FontToolbarRich::Size); }
-  wxString face_box() { return combo(tool::FontToolbarRich::Face); }
+  wxString size_box() { return combo(tool::FontToolbarRich::ID_SIZE); }
+  wxString face_box() { return combo(tool::FontToolbarRich::ID_FACE); }
   // The centre pixel of the colour tool's picture.
   wxColour colour_tool()
   {
-    const wxImage image = m_toolbar->FindTool(tool::FontToolbarRich::Colour)
+    const wxImage image = m_toolbar->FindTool(tool::FontToolbarRich::ID_COLOUR)
                               ->GetBitmapBundle()
                               .GetBitmap(wxDefaultSize)
                               .ConvertToImage();
@@ -142,7 +142,7 @@ TEST_F(FormatedTextDlgTest, TypedTextMadeBoldComesBackAfterOk)
     ASSERT_TRUE(
         gui_test::wait_until([&] { return probe.text().GetValue() == wxS("Heavy words"); }));
     probe.text().SetSelection(0, 5);
-    probe.tool(tool::FontToolbarRich::Bold);
+    probe.tool(tool::FontToolbarRich::ID_BOLD);
 
     // The dialog as the user sees it: not blank, the typed text dark in the text area.
     for (int i = 0; i < 10; ++i) gui_test::process_events();

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/tooltip.h>
+
 #include "ctrl/grid/grid.h"
 #include "ctrl/grid/table_view.h"
 #include "harness/gui_test.h"
@@ -242,6 +244,59 @@ TEST_F(GuiTest, GridChecksMarkTheBadCells)
   EXPECT_FALSE(screen.grid->check_increasing(2));
   EXPECT_FALSE(screen.grid->check_ranges(-1, 1));
   EXPECT_TRUE(marks(*screen.grid).empty());
+}
+
+TEST_F(GuiTest, GridMarksSayWhyTheCellIsRed)
+{
+  const std::wstring not_number = L"Not a number";
+  const std::wstring not_increasing = L"The depth is not below the one above: depths must increase";
+  const struct {
+    const char* what;
+    std::vector<std::vector<std::wstring>> rows;
+    bool ranges;
+    std::vector<std::pair<std::pair<int, int>, std::wstring>> reasons;
+  } cases[] = {
+      {"depths",
+       {{L"1"}, {L"a"}, {L"2"}, {L"2"}},
+       false,
+       {{{0, 0}, L""}, {{1, 0}, not_number}, {{2, 0}, L""}, {{3, 0}, not_increasing}}},
+      {"intervals",
+       {{L"0", L"10"}, {L"12", L"11"}, {L"15", L"x"}, {L"20", L"30"}, {L"25", L"40"}},
+       true,
+       {{{0, 0}, L""},
+        {{1, 0}, L"The interval's bottom depth is not below its top"},
+        {{2, 1}, not_number},
+        {{3, 0}, L""},
+        {{4, 1},
+         L"The interval starts above the bottom of the one before: depths do not increase"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GridOnScreen screen;
+    fill(*screen.grid, c.rows);
+    EXPECT_FALSE(c.ranges ? screen.grid->check_ranges(0, 1) : screen.grid->check_increasing(0));
+    for (const auto& [cell, reason] : c.reasons)
+      EXPECT_EQ(screen.grid->invalid_reason(cell.first, cell.second).ToStdWstring(), reason)
+          << cell.first << ", " << cell.second;
+  }
+
+  // The reason is the tip of the cell under the pointer; a refilled grid has no marks left.
+  GridOnScreen screen;
+  fill(*screen.grid, {{L"1"}, {L"a"}});
+  screen.grid->check_numbers(0);
+  wxWindow* cells = screen.grid->GetGridWindow();
+  const wxRect rect = screen.grid->CellToRect(1, 0);
+  wxMouseEvent motion(wxEVT_MOTION);
+  motion.SetEventObject(cells);
+  motion.SetPosition(rect.GetPosition() + rect.GetSize() / 2);
+  cells->GetEventHandler()->ProcessEvent(motion);
+  ASSERT_NE(cells->GetToolTip(), nullptr);
+  EXPECT_EQ(cells->GetToolTipText(), wxS("Not a number"));
+  screen.grid->clear();
+  fill(*screen.grid, {{L"1"}, {L"a"}});
+  EXPECT_TRUE(screen.grid->invalid_reason(1, 0).empty());
+  cells->GetEventHandler()->ProcessEvent(motion);
+  EXPECT_EQ(cells->GetToolTip(), nullptr);
 }
 
 TEST_F(GuiTest, GridTableCarriesTextsAndTextColoursOnWhite)

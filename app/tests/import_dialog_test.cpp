@@ -725,9 +725,9 @@ TEST_F(ImportDialogTest, ALogCopiedAndPastedKeepsTheFilesNumbers)
   // The expected texts: the file's depth and first curve, row by row.
   std::vector<std::wstring> depths;
   std::vector<std::wstring> values;
-  for (const auto& row : file.data.rows) {
-    depths.push_back(io::Str::from_double(row[0]));
-    values.push_back(io::Str::from_double(row[1]));
+  for (unsigned r = 0; r < file.data.row_count(); ++r) {
+    depths.push_back(io::Str::from_double(file.data.at(0, r)));
+    values.push_back(io::Str::from_double(file.data.at(1, r)));
   }
   action::copy_curves_data(*tracks.at(0));
   krb::Table copied;

@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <wx/aui/framemanager.h>
 
+#include <krb/block/body.h>
 #include <krb/block/header.h>
 #include <krb/document/document.h>
 #include <krb/options/options.h>
@@ -31,6 +33,7 @@
 #include "pane/print_pane.h"
 #include "pane/rock_pane.h"
 #include "pane/stats_pane.h"
+#include "sheet_sample.h"
 #include "tool/brush_toolbar.h"
 #include "tool/curve_toolbar.h"
 #include "tool/file/file_toolbar.h"
@@ -310,6 +313,60 @@ TEST_F(MainFrameTest, ExitAsksForAModifiedDocumentAndCancelKeepsItOpen)
   // The unmodified page, closed before the question, stays closed; the start page stays.
   ASSERT_EQ(f.center->GetPageCount(), 2u);
   EXPECT_EQ(f.center->GetPageText(1), "changed.krx *");
+  EXPECT_TRUE(f.IsShown());
+}
+
+// Page documents exist nowhere but in their tabs: Exit asks for each by its name, as for a
+// changed document, and Cancel keeps them all.
+TEST_F(MainFrameTest, SplitPagesAreUnsavedAndExitAsksForEachByName)
+{
+  MainForm& f = open_frame();
+  std::unique_ptr<krb::Document> sheet = gui_test::sample_sheet();
+  dynamic_cast<krb::Body&>((*sheet)[1]).set_depth(gx::Range{0, 400});
+  sheet->update();
+  add_page(L"/data/well.krx", std::move(sheet));
+  const std::size_t source = f.center->GetPageCount() - 1;
+  ui.answer(wxID_OK);  // the split dialog with the settings it shows
+  f.menu_bar->file_menu->SendEvent(ID_SPLIT_DOCUMENT);
+  ASSERT_TRUE(errors().empty());
+  std::set<wxString> made;
+  for (std::size_t i = source + 1; i < f.center->GetPageCount(); ++i) {
+    auto* page = dynamic_cast<pane::center::DocumentPage*>(f.center->GetPage(i));
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->history().modified());
+    EXPECT_TRUE(f.center->GetPageText(i).EndsWith(" *")) << f.center->GetPageText(i);
+    made.insert(wxString(page->path()));
+  }
+  ASSERT_GE(made.size(), 2u);
+  EXPECT_EQ(*made.begin(), "/data/well (1)");
+  const auto question = [](const wxString& path) {
+    return wxString::Format("File '%s' modified\nDo you want to save the changes?", path);
+  };
+  const auto exit = [&] {
+    wxCommandEvent event(wxEVT_MENU, wxID_EXIT);
+    f.menu_bar->on_menu(event);
+  };
+  const std::size_t tabs = f.center->GetPageCount();
+  const std::size_t before = ui.shown().size();  // the split dialog
+
+  ui.answer(wxCANCEL);
+  exit();
+  ASSERT_EQ(ui.shown().size(), before + 1);
+  EXPECT_EQ(ui.shown()[before].caption, "Closing file");
+  EXPECT_EQ(ui.shown()[before].message, question(*made.rbegin())) << "the selected page first";
+  EXPECT_EQ(f.center->GetPageCount(), tabs);
+  EXPECT_TRUE(f.IsShown());
+
+  // Every page is asked for, by its own name; the unchanged source closes without a word.
+  for (std::size_t i = 1; i < made.size(); ++i) ui.answer(wxNO);
+  ui.answer(wxCANCEL);
+  exit();
+  ASSERT_EQ(ui.shown().size(), before + 1 + made.size());
+  std::set<wxString> asked;
+  for (std::size_t i = before + 1; i < ui.shown().size(); ++i) asked.insert(ui.shown()[i].message);
+  std::set<wxString> expected;
+  for (const wxString& path : made) expected.insert(question(path));
+  EXPECT_EQ(asked, expected);
   EXPECT_TRUE(f.IsShown());
 }
 

@@ -57,20 +57,18 @@ class FakeSpooler : public spool::Spooler {
   std::string m_default;
 };
 
-// One printer whose paper follows the "media" setting ("custom_<w>x<h>mm", A4 without one),
-// turned by the orientation setting "4" (landscape); no margins.
+// One printer whose paper follows the "media" setting ("custom_<w>x<h>mm", A4 without one);
+// no margins. The orientation is the printer's own business: it is never asked to turn.
 class PaperSpooler : public FakeSpooler {
  public:
   PaperSpooler() : FakeSpooler({"Paper"}, "Paper") {}
   spool::Capabilities capabilities(const std::string&, const spool::Options& options) override
   {
     double w = 210, h = 297;
-    bool landscape = false;
     for (const auto& [name, value] : options) {
+      EXPECT_NE(name, "orientation-requested");
       if (name == "media") std::sscanf(value.c_str(), "custom_%lfx%lfmm", &w, &h);
-      if (name == "orientation-requested") landscape = value == "4";
     }
-    if (landscape) std::swap(w, h);
     spool::Capabilities caps;
     caps.paper = {"paper", w, h, 0, 0, 0, 0};
     return caps;
@@ -165,8 +163,8 @@ TEST_F(PrintPaneTest, LaysTheDocumentOutOnTheFilePrintersPages)
   EXPECT_TRUE(pane().print_button->IsEnabled());
   const gx::print::Layout& one = small.editor().print_layout;
   ASSERT_EQ(one.pages.size(), 1u);
-  EXPECT_NEAR(one.page_size.x, 205, 1e-6);  // A4 less the 5 mm offset, once
-  EXPECT_NEAR(one.page_size.y, 292, 1e-6);
+  EXPECT_NEAR(one.page_size.x, 200, 1e-6);  // A4 less the 5 mm margins on both sides
+  EXPECT_NEAR(one.page_size.y, 287, 1e-6);
   EXPECT_NEAR(one.area.x, small.document().bounds().x - 5, 1e-9);
 
   // Another tab is laid out when selected; the pages advance by the size less the overlap.
@@ -175,11 +173,11 @@ TEST_F(PrintPaneTest, LaysTheDocumentOutOnTheFilePrintersPages)
   frame->update_panes();
   const gx::print::Layout& many = large.editor().print_layout;
   ASSERT_GT(many.pages.size(), 2u);
-  EXPECT_NEAR(many.pages[1].x - many.pages[0].x, 195, 1e-6);
+  EXPECT_NEAR(many.pages[1].x - many.pages[0].x, 190, 1e-6);
   const auto next_row = std::find_if(many.pages.begin(), many.pages.end(),
                                      [&](const gx::Rect& r) { return r.y != many.pages[0].y; });
   ASSERT_NE(next_row, many.pages.end());
-  EXPECT_NEAR(next_row->y - many.pages[0].y, 282, 1e-6);
+  EXPECT_NEAR(next_row->y - many.pages[0].y, 277, 1e-6);
 
   // Hidden, the pane leaves no frames behind.
   frame->show_pane(frame->print_pane, false);
@@ -267,7 +265,8 @@ TEST_F(PrintPaneTest, PrintoutFailingOnItsSecondPageIsReportedOnceAndLeavesNoJob
   });
   press(pane().print_button);
   EXPECT_EQ(printed, 1u);  // the first page went out before the failure
-  EXPECT_EQ(errors(), std::vector<wxString>{wxS("Out of paper")});
+  EXPECT_EQ(errors(),
+            std::vector<wxString>{wxS("Nothing was printed on File printer: Out of paper")});
   EXPECT_TRUE(fs::is_empty(dir));
   EXPECT_TRUE(pane().print_button->IsEnabled());
   EXPECT_TRUE(pane().configure_button->IsEnabled());

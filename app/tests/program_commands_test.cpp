@@ -2,8 +2,10 @@
 // refused), the help book's sections and its window, the options command's pane refresh, the
 // status-bar writer and the menu-command poster.
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -137,6 +139,36 @@ TEST_F(ProgramCommandsTest, MissingManualOrFailedStartIsOneError)
   EXPECT_EQ(errors().size(), 2u);
   EXPECT_EQ(launched.files.size(), 1u);
   fs::remove_all(empty);
+}
+
+// This machine's desktop without its applications: the system's data folders but their
+// lists of applications (the type database, icons and themes stay) and no system-wide choices
+// of application. The user's own folders are the test's, already empty.
+std::map<std::string, std::string> desktop_without_applications()
+{
+  const fs::path root = fs::path(std::getenv("HOME")) / "desktop-without-applications";
+  const fs::path share = root / "share";
+  fs::remove_all(root);
+  fs::create_directories(share);
+  fs::create_directories(root / "xdg");
+  for (const fs::directory_entry& entry : fs::directory_iterator("/usr/share"))
+    if (entry.path().filename() != "applications")
+      fs::create_directory_symlink(entry.path(), share / entry.path().filename());
+  return {{"XDG_DATA_DIRS", share.string()},
+          {"XDG_CONFIG_DIRS", (root / "xdg").string()},
+          {"KERRIN_TEST_NO_APPLICATIONS", "1"}};
+}
+
+// Quick start on a desktop with no PDF viewer: the desktop's own launcher starts nothing and
+// the user is told which file could not be opened.
+TEST_F(ProgramCommandsTest, QuickStartWithoutAViewerNamesTheManual)
+{
+  if (!std::getenv("KERRIN_TEST_NO_APPLICATIONS"))
+    return gui_test::rerun_current_test(desktop_without_applications());
+  set_launcher(nullptr);
+  menu(ID_QUICK_START);
+  ASSERT_EQ(errors().size(), 1u);
+  EXPECT_EQ(errors()[0], wxS("Can't open ") + paths().program_dir + wxS("/help/user_manual.pdf"));
 }
 
 TEST_F(ProgramCommandsTest, EverySectionIsInTheBookAndShowHelpOpensIt)

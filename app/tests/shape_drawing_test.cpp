@@ -370,7 +370,7 @@ TEST_F(ShapeDrawingTest, PolylineMovesBySnappedStepsAndGainsNodesOnItsSegments)
   EXPECT_EQ(line.points(), moved);
 
   // "Add node" far from every segment changes nothing; a double click on one adds a vertex.
-  ChosenCommand far(editor::shape::polyline::CMD_ADD_NODE, {30, 30});
+  ChosenCommand far(editor::shape::polyline::ID_ADD_NODE, {30, 30});
   mover.menu(far);
   EXPECT_EQ(line.points().size(), 3u);
   EXPECT_EQ(editor->active, &mover);
@@ -393,7 +393,7 @@ TEST_F(ShapeDrawingTest, CurveAndClosureCommandsInvertTheirFlags)
   auto& line = add(std::make_unique<gx::shape2::Polyline>(
       gx::Points2{{0, 0}, {10, 0}, {10, 10}}, false, false, editor->pen, editor->brush));
   auto& handler = activate(new editor::shape::polyline::Rotator(editor, &line));
-  ChosenCommand curved(editor::shape::polyline::CMD_CURVED, {0, 0});
+  ChosenCommand curved(editor::shape::polyline::ID_CURVED, {0, 0});
   handler.menu(curved);
   EXPECT_TRUE(line.curved);
   EXPECT_EQ(curved.offered, (std::vector<wxString>{wxS("Add node"), wxS("-"), wxS("Curved")}));
@@ -403,7 +403,7 @@ TEST_F(ShapeDrawingTest, CurveAndClosureCommandsInvertTheirFlags)
             (std::vector<wxString>{wxS("Add node"), wxS("-"), wxS("Uncurve"),
                                    wxS("Convert to polygon"), wxS("-"), wxS("Move front"),
                                    wxS("Move back"), wxS("-"), wxS("Delete")}));
-  ChosenCommand closed(editor::shape::polyline::CMD_CLOSED, {0, 0});
+  ChosenCommand closed(editor::shape::polyline::ID_CLOSED, {0, 0});
   handler.menu(closed);
   EXPECT_TRUE(line.closed);
   EXPECT_EQ(changes_after_events(), 2);

@@ -210,17 +210,24 @@ TEST_F(SingleInstanceTest, AnOverlongPathIsRefusedWithoutBeingSent)
   EXPECT_EQ(frame->current_page(), nullptr);
 }
 
-TEST_F(SingleInstanceTest, AnItemThatIsNotUtf8IsRefusedWithOneError)
+// An item that is not UTF-8, or that holds a NUL (which would cut the path to another file's
+// name), names no file: refused, with one error.
+TEST_F(SingleInstanceTest, AnItemThatIsNotUtf8OrHoldsANulIsRefusedWithOneError)
 {
-  RawClient raw;
-  ASSERT_TRUE(raw.send(request("open:/tmp/\xff\xfe.krx")));
-  EXPECT_EQ(raw.answer(), dde::Refused);
-  ASSERT_TRUE(gui_test::wait_until([&] { return !ui.shown().empty(); }));
-  gui_test::process_events();
-  ASSERT_EQ(ui.shown().size(), 1u);
-  EXPECT_EQ(ui.shown()[0].kind, "error");
-  EXPECT_EQ(ui.shown()[0].message, "Can't read a request of another copy");
-  EXPECT_EQ(frame->current_page(), nullptr);
+  const std::string items[] = {"open:/tmp/\xff\xfe.krx", std::string("open:/tmp/a.krx\0.txt", 21)};
+  for (const std::string& item : items) {
+    SCOPED_TRACE(item.size());
+    const std::size_t before = ui.shown().size();
+    RawClient raw;
+    ASSERT_TRUE(raw.send(request(item)));
+    EXPECT_EQ(raw.answer(), dde::Refused);
+    ASSERT_TRUE(gui_test::wait_until([&] { return ui.shown().size() > before; }));
+    gui_test::process_events();
+    ASSERT_EQ(ui.shown().size(), before + 1);
+    EXPECT_EQ(ui.shown()[before].kind, "error");
+    EXPECT_EQ(ui.shown()[before].message, "Can't read a request of another copy");
+    EXPECT_EQ(frame->current_page(), nullptr);
+  }
   EXPECT_EQ(hand_over(wxString()), dde::Answer::Accepted) << "the link still answers";
 }
 

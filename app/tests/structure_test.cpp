@@ -100,7 +100,7 @@ TEST_F(StructureTest, SplitOpensAPageForEachPageMadeUpToFive)
       auto* made = dynamic_cast<pane::center::DocumentPage*>(frame->center->GetPage(tabs + i));
       ASSERT_NE(made, nullptr);
       EXPECT_EQ(made->document().name(), L"page " + std::to_wstring(i + 1) + L".krx");
-      EXPECT_FALSE(made->history().modified());
+      EXPECT_TRUE(made->history().modified()) << "a page exists nowhere else: closing it asks";
       EXPECT_TRUE(made->history().steps().empty());
     }
     EXPECT_EQ(page.document().name(), L"well.krx");

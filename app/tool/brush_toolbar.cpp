@@ -10,6 +10,7 @@
 #include "icons.h"
 #include "tool/bound.h"
 #include "ui_service.h"
+#include "wx_colour.h"
 
 wxBEGIN_EVENT_TABLE(tool::BrushToolbar, wxAuiToolBar)
   EVT_MENU(wxID_ANY, tool::BrushToolbar::on_command)
@@ -54,7 +55,7 @@ wxBitmap BrushToolbar::make_swatch(const gx::Color& color)
   const int side = icons().icon_size();
   wxBitmap bitmap(side, side);
   wxMemoryDC dc(bitmap);
-  dc.SetBrush(wxBrush(wxColour(color.r(), color.g(), color.b(), wxALPHA_OPAQUE)));
+  dc.SetBrush(wxBrush(to_wx(color)));
   dc.DrawRectangle(0, 0, side, side);
   dc.SelectObject(wxNullBitmap);
   return bitmap;

@@ -17,6 +17,7 @@
 #include "icons.h"
 #include "tool/bound.h"
 #include "ui_service.h"
+#include "wx_colour.h"
 
 wxBEGIN_EVENT_TABLE(tool::PenToolbar, wxAuiToolBar)
   EVT_MENU(wxID_ANY, tool::PenToolbar::on_command)
@@ -160,7 +161,7 @@ void PenToolbar::update_color_bitmap(const gx::Pen& pen)
     dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
     dc.Clear();
     dc.DrawBitmap(icon, 0, 0, false);
-    const wxColour colour(pen.color.r(), pen.color.g(), pen.color.b(), wxALPHA_OPAQUE);
+    const wxColour colour = to_wx(pen.color);
     dc.SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
     dc.SetBrush(wxBrush(colour, wxBRUSHSTYLE_SOLID));
     dc.DrawRectangle(2, bitmap.GetHeight() - 6, bitmap.GetWidth() - 4, 4);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <vector>
 
 #include <io/encoding.h>
 #include <io/file.h>
@@ -58,16 +60,36 @@ std::size_t line_count(const std::basic_string_view<Char> text)
   return lines + 1;
 }
 
-// One cell's bytes as text. ASCII cells (every number) widen one to one; cut at ASCII bytes,
-// UTF-8 cells decode exactly as the whole text would.
-std::wstring decode_cell(const std::string_view cell, const bool utf8)
+// How the bytes of a text become text: UTF-8 checked as it is decoded (the text is code page
+// 1251 when a cell is no valid UTF-8), UTF-8 without a check (a text with the UTF-8 mark), or
+// code page 1251.
+enum class Bytes { Utf8Checked, Utf8, Ansi };
+
+bool is_ascii(const std::string_view cell)
 {
-  if (!utf8) return io::Encoding::narrow_to_wide(cell, io::Encoding::Ansi());
-  const bool ascii = std::all_of(cell.begin(), cell.end(), [](char c) { return c >= 0; });
-  if (!ascii) return io::Encoding::utf8_to_wide(cell);
-  std::wstring text(cell.size(), L'\0');
-  std::copy(cell.begin(), cell.end(), text.begin());
-  return text;
+  return std::all_of(cell.begin(), cell.end(), [](char c) { return c >= 0; });
+}
+
+// One cell's bytes as text into text; false when they are to be checked and are no valid
+// UTF-8. raw is the cell as it stands in the text, quotes included: the check is over it, so
+// that a sequence a quote cuts is found as it would be in the whole text. ASCII cells (every
+// number) widen one to one; UTF-8 cells, cut at ASCII bytes, decode exactly as the whole text.
+bool decode_cell(const std::string_view cell, const std::string_view raw, const Bytes bytes,
+                 std::wstring& text)
+{
+  if (is_ascii(cell)) {
+    // Sized first: assigning from the bytes' iterators would build the text twice.
+    text.resize(cell.size());
+    std::copy(cell.begin(), cell.end(), text.begin());
+    return true;
+  }
+  if (bytes == Bytes::Ansi) {
+    text = io::Encoding::narrow_to_wide(cell, io::Encoding::Ansi());
+    return true;
+  }
+  if (bytes == Bytes::Utf8Checked && !io::Encoding::is_utf8(raw)) return false;
+  text = io::Encoding::utf8_to_wide(cell);
+  return true;
 }
 
 }  // namespace
@@ -95,25 +117,36 @@ namespace {
 
 constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
 
-// Splits the records of bytes into the table from row on. Unless bytes run to the end of the
-// text (last), a record is kept only once a byte follows its line end (a CR may have its LF
-// in the next piece): the rest is left, and where it starts is returned. cells is scratch.
-std::size_t split_records(Table& table, std::string_view bytes, bool last, bool utf8,
-                          char separator, bool merge, unsigned& row,
-                          std::vector<std::wstring>& cells)
+// Splits the records of bytes into the table's rows. Unless bytes run to the end of the text
+// (last), a record is kept only once a byte follows its line end (a CR may have its LF in the
+// next piece): the rest is left, and where it starts is returned; npos when a cell is to be
+// checked as UTF-8 and is not. Each record's cells are made in a row of their own, which
+// joins the table whole; row is scratch.
+constexpr std::size_t NotUtf8 = std::string_view::npos;
+
+std::size_t split_records(Table& table, std::string_view bytes, bool last, Bytes decoding,
+                          char separator, bool merge, std::vector<ColorCell>& row)
 {
   tbx::CsvByteReader reader(bytes, separator, merge);
   std::string scratch;
   std::size_t kept = 0;
-  cells.clear();
+  row.clear();
   auto keep = [&] {
-    for (unsigned c = 0; c < cells.size(); ++c)
-      table.set_cell(c, row, ColorCell(std::move(cells[c]), gx::Color::BLACK, gx::Color::WHITE));
-    ++row;
-    cells.clear();
+    if (row.size() > table.col_count()) table.set_col_count(unsigned(row.size()));
+    row.resize(table.col_count(), table.default_cell());
+    table.rows.push_back(std::move(row));
+    row = {};
+    row.reserve(table.col_count());
   };
   while (!reader.at_end()) {
-    cells.push_back(decode_cell(reader.read_cell(scratch), utf8));
+    const char* start = reader.position();
+    const std::string_view cell = reader.read_cell(scratch);
+    // A cell the bytes end in may go on in the next piece, a character of it cut.
+    if (!last && reader.at_end()) break;
+    row.emplace_back();
+    if (!decode_cell(cell, {start, std::size_t(reader.position() - start)}, decoding,
+                     row.back().text))
+      return NotUtf8;
     if (reader.is_sep()) {
       reader.skip_sep();
     } else if (reader.is_crlf()) {
@@ -124,68 +157,19 @@ std::size_t split_records(Table& table, std::string_view bytes, bool last, bool 
     }
   }
   if (!last) return kept;
-  if (!cells.empty()) keep();
+  if (!row.empty()) keep();
   return bytes.size();
 }
 
-// What the first pass over a file's pieces learns: whether it starts with the UTF-8 mark,
-// whether the rest is valid UTF-8, and its line ends.
-class TextSurvey {
- public:
-  void add(std::string_view piece)
-  {
-    m_line_feeds += std::size_t(std::count(piece.begin(), piece.end(), '\n'));
-    m_returns += std::size_t(std::count(piece.begin(), piece.end(), '\r'));
-    if (m_head.size() < Utf8Mark.size())
-      m_head.append(piece.substr(0, Utf8Mark.size() - m_head.size()));
-    if (!m_utf8) return;
-    // A character the last piece cut is finished from this one; the rest is checked in place.
-    if (!m_tail.empty()) {
-      const std::size_t length = lead_length(static_cast<unsigned char>(m_tail[0]));
-      const std::size_t take = std::min(length - m_tail.size(), piece.size());
-      m_tail.append(piece.substr(0, take));
-      piece.remove_prefix(take);
-      if (m_tail.size() < length) return;
-      m_utf8 = io::Encoding::is_utf8(m_tail);
-      m_tail.clear();
-      if (!m_utf8) return;
-    }
-    const std::size_t cut = complete_end(piece);
-    m_utf8 = io::Encoding::is_utf8(piece.substr(0, cut));
-    m_tail.assign(piece.substr(cut));
-  }
-
-  bool mark() const { return m_head == Utf8Mark; }
-  bool utf8() const { return mark() || (m_utf8 && io::Encoding::is_utf8(m_tail)); }
-  std::size_t lines() const { return (m_line_feeds ? m_line_feeds : m_returns) + 1; }
-
- private:
-  // The bytes of a character its first byte announces; 0 for a byte no character starts.
-  static std::size_t lead_length(unsigned char b)
-  {
-    return b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xC2 && b <= 0xDF ? 2 : 0;
-  }
-
-  // The end of bytes without a last character that a lead byte announces longer than the
-  // bytes left.
-  static std::size_t complete_end(std::string_view bytes)
-  {
-    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
-      const auto b = static_cast<unsigned char>(bytes[bytes.size() - back]);
-      if (b < 0x80) break;
-      const std::size_t length = lead_length(b);
-      if (length == 0) continue;
-      return length > back ? bytes.size() - back : bytes.size();
-    }
-    return bytes.size();
-  }
-
-  std::string m_head;
-  std::string m_tail;
-  bool m_utf8 = true;
-  std::size_t m_line_feeds = 0;
-  std::size_t m_returns = 0;
-};
+// Rows a text will give, judged from its first bytes (with a margin), so that the row list is
+// allocated about once; none when the first bytes hold no line end.
+std::size_t rows_judged(std::string_view first, std::uint64_t size)
+{
+  const auto lines = std::size_t(std::count(first.begin(), first.end(), '\n'));
+  if (lines == 0 || first.empty()) return 0;
+  const double per_byte = double(lines) / double(first.size());
+  return std::size_t(std::min(double(size) * per_byte * 1.05 + 16, double(1u << 26)));
+}
 
 }  // namespace
 
@@ -193,19 +177,22 @@ void Table::from_bytes(std::string_view bytes, wchar_t separator, bool merge)
 {
   const bool mark = bytes.substr(0, 3) == Utf8Mark;
   if (mark) bytes.remove_prefix(3);
-  const bool utf8 = mark || io::Encoding::is_utf8(bytes);
   if (separator < 1 || separator > 0x7F) {
     // Only an ASCII separator can be found among undecoded bytes.
-    from_str(utf8 ? io::Encoding::utf8_to_wide(bytes)
-                  : io::Encoding::narrow_to_wide(bytes, io::Encoding::Ansi()),
+    from_str(mark || io::Encoding::is_utf8(bytes)
+                 ? io::Encoding::utf8_to_wide(bytes)
+                 : io::Encoding::narrow_to_wide(bytes, io::Encoding::Ansi()),
              separator, merge);
     return;
   }
-  resize(0, 0);
-  rows.reserve(line_count(bytes));
-  unsigned row = 0;
-  std::vector<std::wstring> cells;
-  split_records(*this, bytes, true, utf8, char(separator), merge, row, cells);
+  // UTF-8 is checked cell by cell as it is decoded; a text that turns out not to be UTF-8 is
+  // read again as code page 1251.
+  std::vector<ColorCell> row;
+  for (Bytes decoding : {mark ? Bytes::Utf8 : Bytes::Utf8Checked, Bytes::Ansi}) {
+    resize(0, 0);
+    rows.reserve(line_count(bytes));
+    if (split_records(*this, bytes, true, decoding, char(separator), merge, row) != NotUtf8) return;
+  }
 }
 
 void Table::from_file(const std::wstring& path, wchar_t separator, bool merge, std::size_t piece)
@@ -216,32 +203,48 @@ void Table::from_file(const std::wstring& path, wchar_t separator, bool merge, s
                separator, merge);
     return;
   }
-  // The code page is known only once every byte was seen: a first pass decides it.
-  TextSurvey survey;
-  io::File::read_pieces(path, piece, [&](std::string_view bytes) { survey.add(bytes); });
-  const bool utf8 = survey.utf8();
-  std::size_t mark = survey.mark() ? Utf8Mark.size() : 0;
-
-  Table table(default_cell());
-  table.rows.reserve(survey.lines());
-  unsigned row = 0;
-  std::vector<std::wstring> cells;
-  std::string text;
-  // A record left unfinished is split again only once the text has doubled, so that a
-  // quote never closed does not make every piece scan the whole rest again.
-  std::size_t wait_for = 0;
-  io::File::read_pieces(path, piece, [&](std::string_view bytes) {
-    const std::size_t skip = std::min(mark, bytes.size());
-    mark -= skip;
-    text.append(bytes.substr(skip));
-    if (text.size() < wait_for) return;
-    const std::size_t used =
-        split_records(table, text, false, utf8, char(separator), merge, row, cells);
-    text.erase(0, used);
-    wait_for = used == 0 ? text.size() * 2 : 0;
-  });
-  split_records(table, text, true, utf8, char(separator), merge, row, cells);
-  *this = std::move(table);
+  // One pass over the pieces, each split and decoded as it comes, UTF-8 checked cell by cell;
+  // a file that turns out not to be UTF-8 is read again as code page 1251.
+  const std::uint64_t size = io::File::size(path);
+  std::vector<ColorCell> row;
+  Bytes decoding = Bytes::Utf8Checked;
+  while (true) {
+    Table table(default_cell());
+    std::string text;
+    bool head = true;  // until the UTF-8 mark is passed or known to be absent
+    bool not_utf8 = false;
+    // A record left unfinished is split again only once the text has doubled, so that a
+    // quote never closed does not make every piece scan the whole rest again.
+    std::size_t wait_for = 0;
+    io::File::read_pieces(path, piece, [&](std::string_view bytes) {
+      if (not_utf8) return;
+      text.append(bytes);
+      if (head) {
+        if (text.size() < Utf8Mark.size() && Utf8Mark.substr(0, text.size()) == text) return;
+        head = false;
+        if (text.compare(0, Utf8Mark.size(), Utf8Mark) == 0) {
+          text.erase(0, Utf8Mark.size());
+          if (decoding == Bytes::Utf8Checked) decoding = Bytes::Utf8;
+        }
+        table.rows.reserve(rows_judged(text, size));
+      }
+      if (text.size() < wait_for) return;
+      const std::size_t used =
+          split_records(table, text, false, decoding, char(separator), merge, row);
+      if (used == NotUtf8) {
+        not_utf8 = true;
+        return;
+      }
+      text.erase(0, used);
+      wait_for = used == 0 ? text.size() * 2 : 0;
+    });
+    if (!not_utf8 &&
+        split_records(table, text, true, decoding, char(separator), merge, row) != NotUtf8) {
+      *this = std::move(table);
+      return;
+    }
+    decoding = Bytes::Ansi;
+  }
 }
 
 void Table::from_str(const std::wstring& text)

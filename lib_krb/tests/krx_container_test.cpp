@@ -344,10 +344,9 @@ TEST(KrxReader, KeepsTheBlocksItCanRead)
       {R"(<b data="blocks/h.xml"><b data="blocks/a.xml"/></b>text<!-- note -->)"
        R"(<b data="blocks/f.xml"/>)",
        {L"F"}},
-      // A stream named twice makes one block.
-      {R"(<b data="blocks/a.xml"/><b data="blocks/a.xml"/><b data="blocks/body_1.xml"/>)", {L"A"}},
-      // A stream of a dropped subtree that the tree names again still makes its block there.
-      {R"(<b data="blocks/h.xml"><b data="blocks/a.xml"/></b><b data="blocks/a.xml"/>)", {L"A"}},
+      // The tree's type agrees with the stream's, also for a kind this program does not know.
+      {R"(<b type="body_ruller" data="blocks/a.xml"/><b type="body_future" data="blocks/f.xml"/>)",
+       {L"A", L"F"}},
   };
   for (const Case& c : cases) {
     samples::make_container(path, body_file(c.tracks));
@@ -385,6 +384,21 @@ TEST(KrxReader, RefusesBlocksWhoseStreamIsMissing)
       {R"(<b data="blocks/a.xml"/><b dbta="blocks/f.xml"/>)",
        L"A block in 'document.xml' names no stream"},
       {R"(<b data=""/>)", L"A block in 'document.xml' names no stream"},
+      // Two blocks naming one stream: keeping one would lose the other at the next save.
+      {R"(<b data="blocks/a.xml"/><b data="blocks/a.xml"/>)",
+       L"Two blocks in 'document.xml' name the stream blocks/a.xml"},
+      {R"(<b data="blocks/h.xml"><b data="blocks/a.xml"/></b><b data="blocks/a.xml"/>)",
+       L"Two blocks in 'document.xml' name the stream blocks/a.xml"},
+      {R"(<b data="blocks/body_1.xml"/>)",
+       L"Two blocks in 'document.xml' name the stream blocks/body_1.xml"},
+      // A stream whose type differs from the tree's (one byte of a name damaged) is damage,
+      // not a block of a newer program.
+      {R"(<b type="body_rullex" data="blocks/a.xml"/>)",
+       L"The stream blocks/a.xml holds a block of type 'body_ruller' where 'document.xml' gives "
+       L"'body_rullex'"},
+      {R"(<b type="head_table" data="blocks/f.xml"/>)",
+       L"The stream blocks/f.xml holds a block of type 'body_future' where 'document.xml' gives "
+       L"'head_table'"},
   };
   for (const Case& c : cases) {
     samples::make_container(path, body_file(c.tracks));

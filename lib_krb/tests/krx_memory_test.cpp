@@ -1,6 +1,8 @@
 // What small krx files may cost: fonts, pictures and texts that would take gigabytes are cut
 // down or refused before the memory is taken, and a large stream is parsed where it lies.
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -122,8 +124,8 @@ TEST(KrxMemory, FontSizesGoNoFurtherThanTheDialogOffers)
   }
 }
 
-// Pictures and texts that would take more than the document's budget, or a text longer than
-// any text field takes, are refused with the document's path before their memory is taken.
+// Pictures and texts that would take more than the document's budget are refused with the
+// document's path before their memory is taken.
 // Ten pictures of 100 megapixels took 3.9 GB; a 200 MB header text 6.4 GB and nine
 // "std::bad_alloc" boxes.
 TEST(KrxMemory, PicturesAndTextsBeyondTheBudgetAreRefused)
@@ -131,11 +133,12 @@ TEST(KrxMemory, PicturesAndTextsBeyondTheBudgetAreRefused)
   if (Sanitized) GTEST_SKIP() << "gigabytes under the sanitizer; the normal build runs this test";
   samples::FreshVersionMax fresh;
   const std::wstring folder = testing_support::scratch_dir("krx_budget").wstring() + L"/";
-  const std::string too_large = "' is too large: its pictures and texts take more than 1024 MB";
+  const std::string too_large =
+      "' is too large: its streams, pictures and texts take more than 1024 MB";
 
   // A picture of the largest size a picture may have.
   const std::string picture = picture_block(10000);
-  std::string long_text(krb::fmt::krx::Reader::MaxTextLength, 'w');
+  std::string long_text(std::size_t(1) << 20, 'w');
   std::string cells;
   for (int i = 0; i < 33; ++i) cells += R"(<c t=")" + long_text + R"("/>)";
 
@@ -159,7 +162,7 @@ TEST(KrxMemory, PicturesAndTextsBeyondTheBudgetAreRefused)
       {L"text.krx",
        {{L"blocks/t.xml",
          R"(<b type="head_text"><text>)" + std::string(200'000'000, 'x') + "</text></b>"}},
-       "': A text in 'blocks/t.xml' is longer than 1048576 characters",
+       too_large,
        200 + 64},
   };
   for (const Case& c : cases) {
@@ -203,9 +206,75 @@ TEST(KrxMemory, AStreamIsParsedWhereItIsInflated)
   ASSERT_LT(io::File::read(path).size(), 2'000'000u);
   std::wstring error;
   const double peak = peak_of([&] { error = open_error(path); });
-  EXPECT_EQ(error, L"Can't read document '" + path +
-                       L"': A text in 'blocks/t.xml' is longer than 1048576 characters");
+  EXPECT_EQ(error, L"Document '" + path +
+                       L"' is too large: its streams, pictures and texts take more than 1024 MB");
   EXPECT_LT(peak, 900 + 64) << "MB to read a stream of 900 MB";
+}
+
+// The streams inflated and the pictures and texts decoded share one budget: a file of about
+// 1 MB that claimed 0.9 GB of streams and 1 GB of pictures took 2 GB before it was refused.
+// Measured in a child process, whose peak is its own.
+TEST(KrxMemory, StreamsPicturesAndTextsShareOneBudget)
+{
+  if (Sanitized) GTEST_SKIP() << "gigabytes under the sanitizer; the normal build runs this test";
+  samples::FreshVersionMax fresh;
+  const std::wstring path = samples::scratch_file("krx_memory", L"claims.krx");
+  {
+    io::Storage storage;
+    const std::string picture = picture_block(8000);  // 256 MB decoded
+    for (const auto& [name, xml] :
+         header_file({{L"blocks/s.xml", ""},
+                      {L"blocks/t.xml", R"(<b type="head_text"><text>)" +
+                                            std::string(std::size_t(2) << 20, 't') + "</text></b>"},
+                      {L"blocks/p1.xml", picture},
+                      {L"blocks/p2.xml", picture}}))
+      if (name != L"blocks/s.xml") storage.add_stream(name, std::string_view(xml));
+    // 600 MB of a comment: a stream that only takes memory to inflate.
+    std::vector<unsigned char>& bytes = storage.add_stream(L"blocks/s.xml").bytes();
+    const std::string head = R"(<b type="head_text"><!--)", tail = "--></b>";
+    bytes.reserve(600'000'000);
+    bytes.insert(bytes.end(), head.begin(), head.end());
+    bytes.resize(600'000'000 - tail.size(), 'c');
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    storage.save_zip(path);
+  }
+  EXPECT_LT(io::File::read(path).size(), 1'200'000u);
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    const std::string error = io::Encoding::wide_to_utf8(open_error(path));
+    if (write(pipe_fds[1], error.data(), error.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(pipe_fds[1]);
+  std::string error;
+  char buffer[512];
+  for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) error.append(buffer, n);
+  close(pipe_fds[0]);
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(wait4(child, &status, 0, &usage), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(error, "Document '" + io::Encoding::wide_to_utf8(path) +
+                       "' is too large: its streams, pictures and texts take more than 1024 MB");
+  EXPECT_LT(usage.ru_maxrss / 1024.0, 1300) << "MB at the child's peak";
+}
+
+// A text is bounded by the budget alone: a header text of 2 MB opens, as it did before a limit
+// of its own refused it.
+TEST(KrxMemory, ALongHeaderTextOpens)
+{
+  samples::FreshVersionMax fresh;
+  const std::wstring path = samples::scratch_file("krx_memory", L"long_text.krx");
+  const std::string text(std::size_t(2) << 20, 'w');
+  samples::make_container(
+      path,
+      header_file({{L"blocks/t.xml", R"(<b type="head_text"><text>)" + text + "</text></b>"}}));
+  krb::Document doc(path, true);
+  const auto& block = dynamic_cast<const krb::HeaderText&>(*doc.begin()->begin());
+  EXPECT_EQ(block.text().size(), text.size());
 }
 
 // Opens path with room for 64 MB more than the process holds, writes the error and ends.

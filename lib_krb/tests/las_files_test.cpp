@@ -82,8 +82,8 @@ TEST(LasFiles, Loaded)
     ASSERT_EQ(file->curves.size(), c.curves + 1);
     ASSERT_EQ(file->data.col_count(), c.curves + 1);
     EXPECT_EQ(file->data.row_count(), c.rows);
-    EXPECT_EQ(file->data.rows.front()[0], c.first);
-    EXPECT_EQ(file->data.rows.back()[0], c.last);
+    EXPECT_EQ(file->data.columns[0].front(), c.first);
+    EXPECT_EQ(file->data.columns[0].back(), c.last);
     const double step = file->depth_step();
     if (std::isnan(c.step))
       EXPECT_TRUE(std::isnan(step));
@@ -145,18 +145,18 @@ TEST(LasFiles, LoadedTexts)
   // the "-1.#IND0000" values are missing
   file = read("null_policy_ind.las", error);
   ASSERT_TRUE(file) << error;
-  for (const auto& row : file->data.rows) {
-    EXPECT_FALSE(std::isnan(row[1]));
-    EXPECT_TRUE(std::isnan(row[2]));
-    EXPECT_TRUE(std::isnan(row[3]));
+  for (unsigned r = 0; r < file->data.row_count(); ++r) {
+    EXPECT_FALSE(std::isnan(file->data.at(1, r)));
+    EXPECT_TRUE(std::isnan(file->data.at(2, r)));
+    EXPECT_TRUE(std::isnan(file->data.at(3, r)));
   }
 
   // its NULL, 999.25, is also one row's depth
   file = read("index_null.las", error);
   ASSERT_TRUE(file) << error;
-  EXPECT_TRUE(std::isnan(file->data.rows[1][0]));
-  EXPECT_TRUE(std::isnan(file->data.rows[0][1]));
-  EXPECT_TRUE(std::isnan(file->data.rows[2][3]));
+  EXPECT_TRUE(std::isnan(file->data.at(0, 1)));
+  EXPECT_TRUE(std::isnan(file->data.at(1, 0)));
+  EXPECT_TRUE(std::isnan(file->data.at(3, 2)));
   gx::DDiagrammData points;
   file->fill(1, points);
   // 999 holds the NULL value and the row at 999.25 has no depth
@@ -214,10 +214,10 @@ TEST(LasFiles, ExportedDepthsAreTheFilesDepths)
   ASSERT_EQ(grid.row_count(), file->data.row_count() + 1);
   unsigned differing = 0;
   for (unsigned r = 0; r < file->data.row_count(); ++r) {
-    const double depth = file->data.rows[r][0];
+    const double depth = file->data.at(0, r);
     const std::wstring& text = grid.cell(0, r + 1).text;
     differing += text != io::Str::from_double(depth, -1, false) ||
-                 grid.cell(1, r + 1).text != io::Str::from_double(file->data.rows[r][1], -1, false);
+                 grid.cell(1, r + 1).text != io::Str::from_double(file->data.at(1, r), -1, false);
   }
   EXPECT_EQ(differing, 0u) << grid.cell(0, 3).text;
 }

@@ -74,8 +74,9 @@ std::wstring dump(const File& file)
 {
   std::wstring text = dump(file.version) + L"~\n" + dump(file.well) + L"~\n" + dump(file.curves) +
                       L"~\n" + dump(file.params) + L"~\n" + dump(file.other) + L"~\n";
-  for (const auto& row : file.data.rows) {
-    for (double v : row) text += io::Str::from_double(v) + L" ";
+  for (unsigned r = 0; r < file.data.row_count(); ++r) {
+    for (unsigned c = 0; c < file.data.col_count(); ++c)
+      text += io::Str::from_double(file.data.at(c, r)) + L" ";
     text += L"\n";
   }
   return text;
@@ -83,9 +84,7 @@ std::wstring dump(const File& file)
 
 std::vector<double> column(const File& file, unsigned c)
 {
-  std::vector<double> values;
-  for (const auto& row : file.data.rows) values.push_back(row.at(c));
-  return values;
+  return file.data.columns.at(c);
 }
 
 std::string replace_all(std::string text, const std::string& from, const std::string& to)
@@ -569,10 +568,12 @@ TEST(LasReader, TwelfthFootSampling)
   for (int k = 0; k < rows; ++k) misplaced += series[k] != k;
   EXPECT_EQ(misplaced, 0);
 
-  gx::SDiagrammData first_difference(file.data.rows[1][0] - file.data.rows[0][0]);
+  const std::vector<double>& depths = file.data.columns[0];
+  const std::vector<double>& values = file.data.columns[1];
+  gx::SDiagrammData first_difference(depths[1] - depths[0]);
   misplaced = 0;
-  for (const auto& row : file.data.rows)
-    misplaced += first_difference.add(row[0], row[1]) != row[1];
+  for (std::size_t r = 0; r < depths.size(); ++r)
+    misplaced += first_difference.add(depths[r], values[r]) != values[r];
   EXPECT_EQ(misplaced, 18750);
 }
 

@@ -420,6 +420,33 @@ TEST(Options, UnreadableFileIsReportedAndKept)
   EXPECT_EQ(read(dir / "options.xml.unreadable"), damaged) << "an older copy is not overwritten";
 }
 
+// An options file that the user keeps elsewhere behind a link: the unreadable target is set
+// aside beside itself, the link stays, and the next save writes through it again.
+TEST(Options, AnUnreadableFileBehindALinkIsKeptAsideAsItsTarget)
+{
+  const auto dir = testing_support::scratch_dir("linked");
+  fs::create_directories(dir / "real");
+  write(dir / "real" / "common.xml", "<broken");
+  fs::create_symlink("real/common.xml", dir / "options.xml");
+  krb::Options options;
+  try {
+    options.load(wide(dir));
+    FAIL() << "no error";
+  } catch (const io::Error& e) {
+    EXPECT_NE(e.message().find(L"; the unreadable file is kept as '" +
+                               wide(dir / "real" / "common.xml.unreadable") + L"'"),
+              std::wstring::npos)
+        << e.what();
+  }
+  EXPECT_TRUE(fs::is_symlink(dir / "options.xml"));
+  EXPECT_EQ(read(dir / "real" / "common.xml.unreadable"), "<broken");
+  options.save();
+  EXPECT_TRUE(fs::is_symlink(dir / "options.xml"));
+  krb::Options again;
+  again.load(wide(dir));  // the new file reads, through the link
+  EXPECT_TRUE(fs::is_regular_file(dir / "real" / "common.xml"));
+}
+
 // A folder where options.xml should be: the start says so, and the save writes the four other
 // files and names the one it cannot write, once.
 TEST(Options, AFolderInPlaceOfAFileIsNamedAndTheOthersAreSaved)

@@ -122,6 +122,17 @@ TEST(Table, ReadCellsAreBlackOnWhiteAndUnreachedCellsDefault)
   EXPECT_EQ(t.default_cell().text, L"-");
 }
 
+namespace {
+
+std::string repeated(const std::string& text, int times)
+{
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+}  // namespace
+
 // Reading a file's bytes gives the cells that splitting its decoded text gives, in each
 // encoding the text readers know.
 TEST(Table, ReadsBytesAsTheirDecodedText)
@@ -152,6 +163,11 @@ TEST(Table, ReadsBytesAsTheirDecodedText)
       {"characters of four bytes", "\xf0\x9f\x98\x80,\xf0\x90\x8d\x88\n", L','},
       {"UTF-8 cut at the end", "a,\xd0\x9f\n\xd0", L','},
       {"a lead byte before ASCII", "a,\xe0\x80z\n", L','},
+      // Checked cell by cell as it is split, the text is still judged whole: a quote that
+      // parts a sequence, or a byte no UTF-8 holds far after valid UTF-8 cells.
+      {"a quote inside a sequence", "\"\xd0\"\x9f,1\n", L','},
+      {"no UTF-8 only at the end", repeated("\xd0\x9f\xd0\xb5,1.5\n", 700) + "\xff\n", L','},
+      {"the first bytes of a mark only", "\xef\xbb", L','},
   };
   for (const Case& c : cases) {
     // The text as io reads the file back: the rule of every text reader.

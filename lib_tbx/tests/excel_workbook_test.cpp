@@ -83,7 +83,11 @@ TEST(ExcelFormat, DisplayTexts)
       {LR"([$-419]d\-mmm\-yyyy;@)", 45000, L"15-мар-2023"},
       // Dates before 1970 and after 2038 are dates like any other.
       {LR"(d/m/yyyy;@)", 25568, L"31.12.1969"},
-      {LR"(d/m/yyyy;@)", 1, L"31.12.1899"},
+      // The 1900 count holds a 29 February 1900 (serial 60): the days before it are one later
+      // than a plain count from 1899-12-30 gives, as spreadsheets show them.
+      {LR"(d/m/yyyy;@)", 1, L"01.01.1900"},
+      {LR"(d/m/yyyy;@)", 59, L"28.02.1900"},
+      {LR"(d/m/yyyy;@)", 61, L"01.03.1900"},
       {LR"(d/m/yyyy;@)", 60000, L"08.04.2064"},
       {LR"(d/m/yyyy;@)", 2958465, L"31.12.9999"},
       {LR"(dd/mm/yy\ h:mm;@)", 25568.5, L"31.12.69 12:00"},

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 
 #include <io/error.h>
@@ -18,6 +19,20 @@
 using namespace tbx::excel;
 using excel_test::fixture;
 using excel_test::outside;
+
+namespace {
+
+// The workbook stream in a compound file of a scratch folder of that name.
+std::filesystem::path workbook_file(const char* folder, const xls_test::Stream& stream)
+{
+  const auto path = testing_support::scratch_dir(folder) / "book.xls";
+  const xls_test::Bytes file = xls_test::compound_file(stream.bytes);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+  return path;
+}
+
+}  // namespace
 
 TEST(ExcelXlsReader, ConstantsReadLikeFormulaResults)
 {
@@ -93,11 +108,7 @@ TEST(ExcelXlsReader, LaterRecordsForACellWinWhole)
   s.record(xls::LABEL, cat(cell_head(0, 3), str8("late")));  // before D3, given after it
   s.eof();
 
-  auto dir = testing_support::scratch_dir("xls_later_records");
-  auto path = dir / "later.xls";
-  Bytes file = compound_file(s.bytes);
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+  const auto path = workbook_file("xls_later_records", s);
   Workbook book(path.wstring(), true);
   const Sheet& sheet = book.sheet(0);
   std::vector<std::pair<std::wstring, std::wstring>> cells;
@@ -106,6 +117,43 @@ TEST(ExcelXlsReader, LaterRecordsForACellWinWhole)
                        {L"A1", L"2"}, {L"D1", L"late"}, {L"C2", L"5"}, {L"D3", L"result"}}));
   EXPECT_EQ(sheet.cell(Coord(L"C2")).kind, Cell::Number);
   EXPECT_EQ(sheet.cell(Coord(L"D3")).kind, Cell::Text);
+
+  // Given as they are read, without a sheet: a sink that lets the later cell win (as a table
+  // does) ends with the same texts, the blanked cell empty.
+  Workbook unread(path.wstring(), false);
+  EXPECT_TRUE(unread.has_cells(0));
+  std::map<std::wstring, std::wstring> given;
+  unread.read_cells(0, [&](const Coord& at, Cell& cell) { given[at.as_string()] = cell.text; });
+  EXPECT_EQ(given,
+            (std::map<std::wstring, std::wstring>{
+                {L"A1", L"2"}, {L"B1", L""}, {L"D1", L"late"}, {L"C2", L"5"}, {L"D3", L"result"}}));
+}
+
+// Listing the sheets with cells reads each only to its first cell that is not blank; damage
+// after it shows when the sheet is read.
+TEST(ExcelXlsReader, HasCellsStopsAtTheFirstCell)
+{
+  Workbook book(fixture("excel_constants.xls"), false);
+  EXPECT_TRUE(book.has_cells(0));
+  EXPECT_FALSE(book.has_cells(1));  // formatted empty cells only
+
+  using namespace xls_test;
+  Stream s;
+  s.bof(0x0005);
+  s.boundsheet("S");
+  s.eof();
+  s.sheet_starts_here(0);
+  s.bof(0x0010);
+  s.record(xls::BLANK, cell_head(0, 0));
+  s.record(xls::LABEL, cat(cell_head(0, 1), str8("first")));
+  s.record(xls::NUMBER, cell_head(1, 0));  // too short for its number
+  s.eof();
+  Workbook damaged(workbook_file("xls_has_cells", s).wstring(), false);
+  EXPECT_TRUE(damaged.has_cells(0));
+  std::vector<std::wstring> given;
+  EXPECT_THROW(damaged.read_cells(0, [&](const Coord&, Cell& cell) { given.push_back(cell.text); }),
+               io::Error);
+  EXPECT_EQ(given, std::vector<std::wstring>{L"first"});
 }
 
 TEST(ExcelXlsReader, FormulaResults)

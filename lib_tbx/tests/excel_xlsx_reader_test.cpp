@@ -97,6 +97,47 @@ TEST(ExcelXlsxReader, DatesOfThe1904System)
   EXPECT_EQ(book.sheet(0).cell(Coord(L"A2")).text, L"7");
 }
 
+// Workbooks written by Python (openpyxl, pandas) give dates codes of their own, such as
+// "yyyy-mm-dd" (numFmtId 164 and on), or built-in ids without a code ("d-mmm-yy" is 15): every
+// date or time code shows its date as Excel does, in the code's order and separators. Each row
+// of the fixture holds a code, a value in it, and the text Excel shows (made by
+// fixtures/make_excel_fixtures.py). Such dates used to show as serial numbers.
+TEST(ExcelXlsxReader, DatesShowAsTheirCodeLaysThemOut)
+{
+  // Number codes are outside the display table: the general form (Excel groups digits and
+  // shows the quoted text).
+  const std::map<std::wstring, std::wstring> general = {{L"#,##0", L"45155"},
+                                                        {L"0.0 \"d\"", L"45155.5"}};
+  Workbook book(fixture("excel_date_codes.xlsx"), false);
+  const Sheet& sheet = book.sheet(0);
+  int rows = 0;
+  for (int row = 1; sheet.cell(Coord(0, row - 1)).kind == Cell::Text; ++row, ++rows) {
+    const std::wstring code = sheet.cell(Coord(0, row - 1)).text;
+    const Cell& value = sheet.cell(Coord(1, row - 1));
+    const auto number_code = general.find(code);
+    SCOPED_TRACE(io::Encoding::wide_to_utf8(code));
+    EXPECT_EQ(value.kind, Cell::Number);
+    EXPECT_EQ(value.text, number_code != general.end() ? number_code->second
+                                                       : sheet.cell(Coord(2, row - 1)).text);
+    const bool date = code.find_first_of(L"dmyhs") != std::wstring::npos && code != L"General" &&
+                      number_code == general.end();
+    EXPECT_EQ(value.format.is_date(), date);
+  }
+  EXPECT_EQ(rows, 15);
+}
+
+// The xls path keeps the general form for codes outside the display table.
+TEST(ExcelXlsxReader, OnlyXlsxFormatsShowAnyDateCode)
+{
+  EXPECT_EQ(Format(L"yyyy-mm-dd").apply(45155), L"45155");
+  EXPECT_EQ(Format(L"yyyy-mm-dd", true).apply(45155), L"2023-08-17");
+  // Codes of the display table keep their own patterns.
+  EXPECT_EQ(Format(LR"(d/m/yyyy;@)", true).apply(45155), L"17.08.2023");
+  // A date code on a number that is no date gives the general form.
+  EXPECT_EQ(Format(L"yyyy-mm-dd", true).apply(-1), L"-1");
+  EXPECT_EQ(Format(L"yyyy-mm-dd", true).apply(3e6), L"3000000");
+}
+
 TEST(ExcelXlsxReader, SheetsFoundThroughRelationships)
 {
   auto first_cells = [](const std::wstring& path) {
@@ -690,6 +731,10 @@ TEST(ExcelXlsxReader, IsoDateCells)
       {R"(t="d" s="1"><v>2023-03-15T18:00:00</v>)", false, Cell::Number, 45000.75, L"15.03.2023"},
       {R"(t="d"><v>2023-03-15</v>)", true, Cell::Number, 45000 - 1462, L"15.03.2023"},
       {R"(t="d"><v>1900-03-01</v>)", false, Cell::Number, 61, L"01.03.1900"},
+      // before it the 1900 count has its 29 February 1900, as spreadsheets count it
+      {R"(t="d"><v>1900-02-28</v>)", false, Cell::Number, 59, L"28.02.1900"},
+      {R"(t="d"><v>1900-01-01T12:00</v>)", false, Cell::Number, 1.5, L"01.01.00 12:00"},
+      {R"(t="d"><v>1900-01-01</v>)", true, Cell::Number, 2 - 1462, L"-1460"},
       // texts that are no date-time stay as they are
       {R"(t="d"><v>2023-02-29</v>)", false, Cell::Text, none, L"2023-02-29"},
       {R"(t="d"><v>15.03.2023</v>)", false, Cell::Text, none, L"15.03.2023"},

@@ -6,6 +6,8 @@
 #include <gx/core/style.h>
 #include <io/str.h>
 
+#include "wx_colour.h"
+
 namespace ctrl {
 
 namespace {
@@ -75,7 +77,7 @@ void CellColorRenderer::Draw(wxGrid& grid, wxGridCellAttr& /*attr*/, wxDC& dc, c
 {
   const gx::Color c =
       gx::Color::from_string(grid.GetCellValue(row, col).ToStdWstring(), gx::Color::BLACK);
-  const wxColour colour(c.r(), c.g(), c.b());
+  const wxColour colour = to_wx(c);
   dc.SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
   dc.SetBrush(wxBrush(colour, wxBRUSHSTYLE_SOLID));
   dc.DrawRectangle(rect);

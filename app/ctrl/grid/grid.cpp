@@ -6,25 +6,19 @@
 #include <numeric>
 
 #include <wx/dcclient.h>
+#include <wx/intl.h>
+#include <wx/tooltip.h>
 #include <wx/utils.h>
 
 #include <gx/core/geometry.h>
 #include <io/str.h>
 #include <tbx/excel/workbook.h>
 
+#include "wx_colour.h"
+
 namespace ctrl {
 
 namespace {
-
-wxColour to_wx(const gx::Color& color)
-{
-  return wxColour(color.r(), color.g(), color.b());
-}
-
-gx::Color to_gx(const wxColour& colour)
-{
-  return gx::Color(colour.Red(), colour.Green(), colour.Blue());
-}
 
 // Every index names one of count things.
 bool all_below(const wxVector<int>& indices, const std::size_t count)
@@ -45,6 +39,22 @@ Grid::Grid(wxWindow* parent, const wxWindowID id, const wxPoint& pos, const wxSi
   const int h = dc.GetTextExtent(wxS("A")).y;
   SetDefaultRowSize(h + 4);
   SetColLabelSize(h + 10);
+  GetGridWindow()->Bind(wxEVT_MOTION, &Grid::show_reason, this);
+}
+
+void Grid::show_reason(wxMouseEvent& event)
+{
+  event.Skip();
+  int x = 0, y = 0;
+  CalcUnscrolledPosition(event.GetX(), event.GetY(), &x, &y);
+  const int row = YToRow(y), column = XToCol(x);
+  const wxString reason = row < 0 || column < 0 ? wxString() : invalid_reason(row, column);
+  wxWindow* cells = GetGridWindow();
+  if (reason.empty()) {
+    if (cells->GetToolTip()) cells->UnsetToolTip();
+  } else if (!cells->GetToolTip() || cells->GetToolTipText() != reason) {
+    cells->SetToolTip(reason);
+  }
 }
 
 void Grid::set_letter_labels()
@@ -263,17 +273,29 @@ krb::Table Grid::get_table() const
   return table;
 }
 
-void Grid::mark_invalid(const int row, const int column)
+void Grid::mark_invalid(const int row, const int column, const wxString& reason)
 {
   check_cell(row, column);
   SetCellBackgroundColour(row, column, *wxRED);
   SetCellTextColour(row, column, *wxWHITE);
+  m_reasons[{row, column}] = reason;
 }
 
-void Grid::mark_all_invalid()
+void Grid::mark_all_invalid(const wxString& reason)
 {
   for (int r = 0; r < GetNumberRows(); ++r)
-    for (int k = 0; k < GetNumberCols(); ++k) mark_invalid(r, k);
+    for (int k = 0; k < GetNumberCols(); ++k) mark_invalid(r, k, reason);
+}
+
+wxString Grid::invalid_reason(const int row, const int column) const
+{
+  if (row < 0 || column < 0 || row >= GetNumberRows() || column >= GetNumberCols())
+    return wxString();
+  const auto found = m_reasons.find({row, column});
+  if (found == m_reasons.end()) return wxString();
+  // A refilled grid drops its marks but not the reasons: only a cell still marked has one.
+  if (GetCellBackgroundColour(row, column) != *wxRED) return wxString();
+  return found->second;
 }
 
 bool Grid::check_ranges(const int from_column, const int to_column)
@@ -289,11 +311,16 @@ bool Grid::check_ranges(const int from_column, const int to_column)
     const double to = get_double(i, to_column);
     const double from = get_double(i, from_column);
     const bool previous_valid = gx::Range(previous_from, previous_to).valid();
-    const bool bad =
-        std::isnan(from) || std::isnan(to) || from >= to || (previous_valid && from < previous_to);
-    if (bad) {
-      mark_invalid(i, from_column);
-      mark_invalid(i, to_column);
+    wxString reason;
+    if (std::isnan(from) || std::isnan(to))
+      reason = _("Not a number");
+    else if (from >= to)
+      reason = _("The interval's bottom depth is not below its top");
+    else if (previous_valid && from < previous_to)
+      reason = _("The interval starts above the bottom of the one before: depths do not increase");
+    if (!reason.empty()) {
+      mark_invalid(i, from_column, reason);
+      mark_invalid(i, to_column, reason);
       good = false;
     }
     previous_from = from;
@@ -310,7 +337,9 @@ bool Grid::check_increasing(const int column)
   for (int i = 0; i < GetNumberRows(); ++i) {
     const double v = get_double(i, column);
     if (std::isnan(v) || (!std::isnan(previous) && v <= previous)) {
-      mark_invalid(i, column);
+      mark_invalid(i, column,
+                   std::isnan(v) ? _("Not a number")
+                                 : _("The depth is not below the one above: depths must increase"));
       good = false;
     }
     previous = v;
@@ -326,7 +355,7 @@ bool Grid::check_numbers(const int column)
     check_cell(i, column);
     const std::wstring_view text = cell_text(i, column, scratch);
     if (text.empty() || text == L"-" || io::Str::is_double(text, nullptr)) continue;
-    mark_invalid(i, column);
+    mark_invalid(i, column, _("Not a number"));
     good = false;
   }
   return good;

@@ -3,8 +3,10 @@
 // colour), labels its columns with spreadsheet letters or names, reads cells back as numbers,
 // texts, coloured cells or one table, and validates columns by marking bad cells red on white.
 
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <wx/grid.h>
@@ -68,8 +70,12 @@ class Grid : public wxGrid {
   krb::ColorCell get_color_cell(int row, int column) const;
   krb::Table get_table() const;
 
-  void mark_invalid(int row, int column);
-  void mark_all_invalid();
+  // Marks the cell red; the reason is the tip the cell shows under the pointer, so the user
+  // knows what to mend in the source.
+  void mark_invalid(int row, int column, const wxString& reason = wxString());
+  void mark_all_invalid(const wxString& reason = wxString());
+  // Why the cell is marked; empty for a cell that is not marked (or marked without a reason).
+  wxString invalid_reason(int row, int column) const;
   // Rows as consecutive intervals (from < to, from not below the previous valid to).
   bool check_ranges(int from_column, int to_column);
   // Numbers that strictly increase downwards.
@@ -81,6 +87,8 @@ class Grid : public wxGrid {
 
  private:
   void check_cell(int row, int column) const;
+  // The tip of the marked cell under the pointer.
+  void show_reason(wxMouseEvent& event);
   bool has_table_view() const;
   // Makes view the grid's table, with no attribute of the last table left in the grid's cache
   // (wxGrid keeps the last cell's attribute, a mark among them, across tables).
@@ -90,6 +98,9 @@ class Grid : public wxGrid {
   std::wstring_view cell_text(int row, int column, wxString& scratch) const;
   // Writes the table's cells of rows [first, end) to grid rows from 0.
   void write_rows(const krb::Table& table, unsigned first, unsigned end);
+
+  // Reasons of the marks, by (row, column); a cell's reason counts only while it is marked.
+  std::map<std::pair<int, int>, wxString> m_reasons;
 };
 
 }  // namespace ctrl

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "wx_colour.h"
+
 namespace ctrl {
 
 TableView::TableView(const krb::Table* table, std::vector<unsigned> rows, std::vector<int> columns)
@@ -197,8 +199,7 @@ wxGridCellAttr* TableView::GetAttr(const int row, const int col,
   // table's own colour gets a stored attribute when first asked for, as a copied cell would.
   if (kind == wxGridCellAttr::Any || kind == wxGridCellAttr::Cell) {
     const krb::ColorCell* cell = source_cell(row, col);
-    const wxColour colour =
-        cell ? wxColour(cell->color.r(), cell->color.g(), cell->color.b()) : wxColour();
+    const wxColour colour = cell ? to_wx(cell->color) : wxColour();
     if (cell && !(GetView() && colour == GetView()->GetDefaultCellTextColour())) {
       wxGridCellAttr* own = wxGridTableBase::GetAttr(row, col, wxGridCellAttr::Cell);
       if (own) {

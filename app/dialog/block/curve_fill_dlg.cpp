@@ -17,22 +17,9 @@
 #include "dialog/form.h"
 #include "tool/pen_toolbar.h"
 #include "ui_service.h"
+#include "wx_colour.h"
 
 namespace dialog::block {
-
-namespace {
-
-wxColour to_wx(const gx::Color& color)
-{
-  return wxColour(color.r(), color.g(), color.b(), 255);
-}
-
-gx::Color from_wx(const wxColour& colour)
-{
-  return gx::Color(colour.Red(), colour.Green(), colour.Blue());
-}
-
-}  // namespace
 
 CurveFillDlgTemplate::CurveFillDlgTemplate(wxWindow* parent, const wxWindowID id,
                                            const wxString& title, const wxPoint& pos,
@@ -126,8 +113,8 @@ void CurveFillDlg::update_controls()
 void CurveFillDlg::apply(krb::curve::Curve& curve) const
 {
   curve.set_fill_value(finite_number(*m_split));
-  curve.set_lo_brush(gx::Brush(from_wx(m_left_color->GetColour()), m_left->GetValue() ? 0 : 1));
-  curve.set_hi_brush(gx::Brush(from_wx(m_right_color->GetColour()), m_right->GetValue() ? 0 : 1));
+  curve.set_lo_brush(gx::Brush(to_gx(m_left_color->GetColour()), m_left->GetValue() ? 0 : 1));
+  curve.set_hi_brush(gx::Brush(to_gx(m_right_color->GetColour()), m_right->GetValue() ? 0 : 1));
   if (m_separator->IsEnabled() && m_separator->GetValue())
     curve.set_fill_pen(m_pen_bar->m_pen);
   else

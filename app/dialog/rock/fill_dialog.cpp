@@ -15,6 +15,7 @@
 #include "action/undo.h"
 #include "dialog/form.h"
 #include "dialog/rock/glyph_steps.h"
+#include "wx_colour.h"
 
 namespace dialog::rock {
 
@@ -55,7 +56,7 @@ FillDialog::FillDialog(krb::rock::FillGlyph* glyph)
   m_name->ChangeValue(glyph->name());
   m_code->ChangeValue(glyph->code());
   const gx::Color& color = glyph->color();
-  m_color->SetColour(wxColour(color.r(), color.g(), color.b()));
+  m_color->SetColour(to_wx(color));
   fit_dialog(*this);
 }
 
@@ -71,8 +72,7 @@ void FillDialog::apply()
   glyph->set_name(m_name->GetValue().ToStdWstring());
   glyph->set_code(m_code->GetValue().ToStdWstring());
   // The picker's alpha has no place in a glyph's colour.
-  const wxColour color = m_color->GetColour();
-  glyph->set_color(gx::Color(color.Red(), color.Green(), color.Blue()));
+  glyph->set_color(to_gx(m_color->GetColour()));
   rename_uses(*glyph, previous);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iterator>
 
+#include <wx/intl.h>
 #include <wx/sizer.h>
 
 #include <gx/core/geometry.h>
@@ -69,25 +70,26 @@ void BodyGraphicsPanel::validate()
 {
   m_valid = false;
   if (m_grid->GetNumberCols() < ShapeColumns || m_grid->GetNumberRows() == 0) {
-    m_grid->mark_all_invalid();
+    m_grid->mark_all_invalid(_("Too few columns or no rows for shapes"));
     return;
   }
   m_valid = true;
-  const auto mark = [&](const int row, const int column) {
-    m_grid->mark_invalid(row, column);
+  const auto mark = [&](const int row, const int column, const wxString& reason) {
+    m_grid->mark_invalid(row, column, reason);
     m_valid = false;
   };
   for (int row = 0; row < m_grid->GetNumberRows(); ++row) {
     const int kind = shape_kind(row);
-    if (kind == None) mark(row, 0);
+    if (kind == None) mark(row, 0, _("Not a shape: RECT, LINE, LINEP, ARROW or TEXT"));
     // Coordinates must be finite: an infinite point would make the track's bounds unusable.
     for (int column = 1; column <= LastColumn; ++column) {
       if (column == LastColumn && kind == Text) continue;
-      if (!std::isfinite(m_grid->get_double(row, column))) mark(row, column);
+      if (!std::isfinite(m_grid->get_double(row, column))) mark(row, column, _("Not a number"));
     }
     if (kind == Text) {
       const double size = m_grid->get_double(row, SizeColumn);
-      if (std::isfinite(size) && (size <= 0 || size > MaxTextSize)) mark(row, SizeColumn);
+      if (std::isfinite(size) && (size <= 0 || size > MaxTextSize))
+        mark(row, SizeColumn, _("The text size is out of range"));
     }
   }
 }

@@ -40,7 +40,7 @@ bool show_source_when_empty(ctrl::Grid& grid, const krb::Table& source)
   if (grid.GetNumberRows() != 0) return false;
   grid.set_table(source, false);
   grid.set_letter_labels();
-  grid.mark_all_invalid();
+  grid.mark_all_invalid(_("No row of the chosen columns starts with a depth number"));
   return true;
 }
 

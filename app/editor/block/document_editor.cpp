@@ -23,7 +23,7 @@
 namespace editor::block {
 namespace {
 
-enum Id { IdBorder = 6000 };
+enum Id { ID_BORDER = 6000 };
 
 constexpr double PageMarginMm = 100;
 constexpr double PaperMarginMm = 5;
@@ -161,7 +161,7 @@ StructHandler::StructHandler(DocumentEditor* editor, krb::Document* document_)
 
 bool StructHandler::menu(Menu& m)
 {
-  if (!m.item(IdBorder, _("Border"), document->border())) return false;
+  if (!m.item(ID_BORDER, _("Border"), document->border())) return false;
   return action::toggle_border(*document);
 }
 

@@ -76,13 +76,12 @@ bool Handler::insert_node(const gx::Point2& point)
 bool Handler::curve_commands(Menu& m)
 {
   if (polyline->points().size() < 3) return false;
-  if (m.item(CMD_CURVED, polyline->curved ? _("Uncurve") : _("Curved"), false)) {
+  if (m.item(ID_CURVED, polyline->curved ? _("Uncurve") : _("Curved"))) {
     polyline->curved = !polyline->curved;
     editor->post_changed();
     return true;
   }
-  if (m.item(CMD_CLOSED, polyline->closed ? _("Convert to polyline") : _("Convert to polygon"),
-             false)) {
+  if (m.item(ID_CLOSED, polyline->closed ? _("Convert to polyline") : _("Convert to polygon"))) {
     polyline->closed = !polyline->closed;
     editor->post_changed();
     return true;
@@ -93,7 +92,7 @@ bool Handler::curve_commands(Menu& m)
 
 bool Handler::menu(Menu& m)
 {
-  if (m.item(CMD_ADD_NODE, _("Add node"), false)) return insert_node(m.point());
+  if (m.item(ID_ADD_NODE, _("Add node"))) return insert_node(m.point());
   m.separator();
   if (curve_commands(m)) return true;
   return LineShapeSelector::menu(m);
@@ -171,7 +170,7 @@ bool Node::menu(Menu& m)
 {
   if (curve_commands(m)) return true;
   const bool whole_shape = polyline->points().size() < 3;
-  if (m.item(wxID_DELETE, whole_shape ? _("Remove") : _("Remove node"), false)) {
+  if (m.item(wxID_DELETE, whole_shape ? _("Remove") : _("Remove node"))) {
     ShapeEditor* const canvas = editor;
     if (remove() && whole_shape) canvas->set_handler(nullptr);
   }

@@ -18,9 +18,9 @@ namespace editor::shape::polyline {
 
 // Popup command ids of the polyline handlers.
 enum Command : int {
-  CMD_CURVED = 2000,
-  CMD_CLOSED = 2001,
-  CMD_ADD_NODE = 2002,
+  ID_CURVED = 2000,
+  ID_CLOSED = 2001,
+  ID_ADD_NODE = 2002,
 };
 
 class Handler : public LineShapeSelector {

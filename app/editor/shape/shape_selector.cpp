@@ -13,7 +13,7 @@
 namespace editor::shape {
 namespace {
 
-enum Id { IdMoveFront = wxID_UP, IdMoveBack = wxID_DOWN, IdDelete = wxID_DELETE };
+enum Id { ID_MOVE_FRONT = wxID_UP, ID_MOVE_BACK = wxID_DOWN, ID_DELETE = wxID_DELETE };
 
 constexpr std::int32_t HollowBrush = 1;
 
@@ -58,16 +58,16 @@ bool ShapeSelector::mouse(const Mouse& m)
 
 bool ShapeSelector::menu(Menu& m)
 {
-  if (m.item(IdMoveFront, _("Move front"), false)) {
+  if (m.item(ID_MOVE_FRONT, _("Move front"))) {
     if (gx::shape2::Group* owner = top_level_owner(*editor, *shape)) owner->move_up(*shape);
     editor->post_changed();
   }
-  if (m.item(IdMoveBack, _("Move back"), false)) {
+  if (m.item(ID_MOVE_BACK, _("Move back"))) {
     if (gx::shape2::Group* owner = top_level_owner(*editor, *shape)) owner->move_down(*shape);
     editor->post_changed();
   }
   m.separator();
-  if (m.item(IdDelete, _("Delete"), false)) {
+  if (m.item(ID_DELETE, _("Delete"))) {
     // The canvas deletes this handler once the command has returned.
     if (remove()) editor->drop_handler();
   }

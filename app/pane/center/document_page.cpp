@@ -2,6 +2,7 @@
 
 #include <io/path.h>
 #include <krb/options/options.h>
+#include <wx/bookctrl.h>
 #include <wx/sizer.h>
 
 #include "editor/block/document_editor.h"
@@ -39,6 +40,14 @@ wxString DocumentPage::title() const
   wxString text(io::Path::get_name(m_document->name()));
   if (m_history.modified()) text += wxS(" *");
   return text;
+}
+
+void DocumentPage::mark_unsaved()
+{
+  m_history.mark_modified();
+  auto* notebook = dynamic_cast<wxBookCtrlBase*>(GetParent());
+  if (const int index = notebook ? notebook->FindPage(this) : wxNOT_FOUND; index != wxNOT_FOUND)
+    notebook->SetPageText(std::size_t(index), title());
 }
 
 bool DocumentPage::can_close()

@@ -35,6 +35,9 @@ class DocumentPage : public wxPanel, public Page {
   History& history() { return m_history; }
   const History& history() const { return m_history; }
 
+  // Marks a document that has no file yet as modified, with its tab, so that closing it asks.
+  void mark_unsaved();
+
   // The document's path (its block name).
   const std::wstring& path() const { return m_document->name(); }
   // The tab's text: the document's file name, and " *" while it is modified.

@@ -13,16 +13,14 @@
 #include <krb/document/document.h>
 
 #include "action/block.h"
-#include "action/current.h"
 #include "action/curves.h"
 #include "action/graphics.h"
 #include "action/header.h"
 #include "action/rock.h"
 #include "action/table.h"
 #include "action/text.h"
+#include "action/undo.h"
 #include "action/values.h"
-#include "editor/block/document_editor.h"
-#include "pane/center/document_page.h"
 #include "ui_service.h"
 
 wxBEGIN_EVENT_TABLE(tool::file::BlockMenu, wxMenu)
@@ -44,8 +42,7 @@ void BlockMenu::show(wxWindow* window, krb::Document& document, krb::Visitor& vi
   ui_service().popup_menu(*this, *window, wxDefaultPosition);
   if (!m_selected) return;
   // The command may replace what the active handler points into.
-  if (pane::center::DocumentPage* page = action::current_page())
-    page->editor().canvas->drop_handler();
+  action::reset_handler();
   document.accept(visitor);
 }
 

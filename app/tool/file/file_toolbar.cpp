@@ -1,5 +1,8 @@
 #include "tool/file/file_toolbar.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <wx/intl.h>
 
 #include "entry_point.h"
@@ -19,25 +22,19 @@ FileToolbar::FileToolbar(wxWindow* parent, const wxWindowID id, const wxPoint& p
                          const wxSize& size, const long style)
     : wxAuiToolBar(parent, id, pos, size, style)
 {
-  AddTool(wxID_NEW, wxString(), icons().get(ICON_FILE_CREATE), _("Create new document"));
-  AddTool(wxID_OPEN, wxString(), icons().get(ICON_FILE_OPEN), _("Open file"));
-  AddTool(wxID_SAVE, wxString(), icons().get(ICON_FILE_SAVE), _("Save file"));
-  AddSeparator();
-  AddTool(wxID_UNDO, wxString(), icons().get(ICON_FILE_UNDO), _("Undo"));
-  AddTool(wxID_REDO, wxString(), icons().get(ICON_FILE_REDO), _("Redo"));
-  AddSeparator();
-  AddTool(ID_IMPORT, wxString(), icons().get(ICON_FILE_IMPORT), _("Import from file"));
-  AddTool(wxID_PASTE, wxString(), icons().get(ICON_FILE_PASTE), _("Paste"));
-  AddTool(wxID_EDIT, wxString(), icons().get(ICON_FILE_VALUES), _("Edit values"));
-  AddSeparator();
-  AddTool(wxID_PRINT, wxString(), icons().get(ICON_FILE_PRINT), _("Show print panel"),
-          wxITEM_CHECK);
-  AddTool(ID_PANE_STRUCT, wxString(), icons().get(ICON_FILE_PANE_STRUCT), _("Show structure panel"),
-          wxITEM_CHECK);
-  AddTool(ID_PANE_ROCK, wxString(), icons().get(ICON_FILE_PANE_ROCK), _("Show rock panel"),
-          wxITEM_CHECK);
-  AddTool(ID_PANE_STATS, wxString(), icons().get(ICON_FILE_PANE_STATS), _("Show statistics panel"),
-          wxITEM_CHECK);
+  std::vector<const FrameCommand*> tools;
+  for (const FrameCommand& c : frame_commands())
+    if (c.tool_id != wxID_NONE) tools.push_back(&c);
+  std::stable_sort(tools.begin(), tools.end(), [](const FrameCommand* a, const FrameCommand* b) {
+    return a->tool_group < b->tool_group;
+  });
+  int group = 0;
+  for (const FrameCommand* c : tools) {
+    if (group != 0 && c->tool_group != group) AddSeparator();
+    group = c->tool_group;
+    AddTool(c->tool_id, wxString(), c->icon ? icons().get(*c->icon) : wxNullBitmap,
+            wxGetTranslation(c->tool_help), c->kind);
+  }
   SetToolDropDown(wxID_OPEN, true);
   Realize();
 }

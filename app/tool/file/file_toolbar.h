@@ -1,8 +1,9 @@
 #pragma once
 // The file tool bar of the main frame: create, open (its arrow: the recent files), save, undo
 // and redo, import and paste into a chosen block, the document's values, and the side panes.
-// Every tool acts when pressed; the states come from the program on each update pass. Both go
-// through the frame's command table (frame_commands.h), which the menu bar shares.
+// Its tools, their order, pictures and help come from the frame's command table
+// (frame_commands.h), which the menu bar shares; so do what a tool does when pressed and its
+// state on each update pass.
 
 #include <wx/aui/auibar.h>
 

@@ -11,6 +11,7 @@
 #include "ctrl/formated_text_ctrl.h"
 #include "dialog/input.h"
 #include "icons.h"
+#include "wx_colour.h"
 
 namespace tool {
 
@@ -31,11 +32,11 @@ wxString size_text(double size)
 }  // namespace
 
 wxBEGIN_EVENT_TABLE(FontToolbarRich, wxAuiToolBar)
-  EVT_MENU(FontToolbarRich::Colour, FontToolbarRich::on_color)
+  EVT_MENU(FontToolbarRich::ID_COLOUR, FontToolbarRich::on_color)
   EVT_MENU(wxID_ANY, FontToolbarRich::on_tool)
-  EVT_COMBOBOX(FontToolbarRich::Size, FontToolbarRich::on_size)
-  EVT_TEXT_ENTER(FontToolbarRich::Size, FontToolbarRich::on_size)
-  EVT_COMBOBOX(FontToolbarRich::Face, FontToolbarRich::on_face)
+  EVT_COMBOBOX(FontToolbarRich::ID_SIZE, FontToolbarRich::on_size)
+  EVT_TEXT_ENTER(FontToolbarRich::ID_SIZE, FontToolbarRich::on_size)
+  EVT_COMBOBOX(FontToolbarRich::ID_FACE, FontToolbarRich::on_face)
   EVT_UPDATE_UI(wxID_ANY, FontToolbarRich::on_update_ui)
 wxEND_EVENT_TABLE()
 
@@ -50,21 +51,21 @@ FontToolbarRich::FontToolbarRich(wxWindow* parent, wxWindowID id, const wxPoint&
     const char* help;
     IconId icon;
   };
-  const Check checks[] = {{Bold, wxTRANSLATE("Bold"), ICON_FONT_BOLD},
-                          {Italic, wxTRANSLATE("Italic"), ICON_FONT_ITALIC},
-                          {Underline, wxTRANSLATE("Underline"), ICON_FONT_UNDERLINE},
-                          {Strike, wxTRANSLATE("Strikethrough"), ICON_FONT_STRIKE},
-                          {Subscript, wxTRANSLATE("Sub script"), ICON_FONT_SUBSCRIPT},
-                          {Superscript, wxTRANSLATE("Super script"), ICON_FONT_SUPERSCRIPT}};
+  const Check checks[] = {{ID_BOLD, wxTRANSLATE("Bold"), ICON_FONT_BOLD},
+                          {ID_ITALIC, wxTRANSLATE("Italic"), ICON_FONT_ITALIC},
+                          {ID_UNDERLINE, wxTRANSLATE("Underline"), ICON_FONT_UNDERLINE},
+                          {ID_STRIKE, wxTRANSLATE("Strikethrough"), ICON_FONT_STRIKE},
+                          {ID_SUBSCRIPT, wxTRANSLATE("Sub script"), ICON_FONT_SUBSCRIPT},
+                          {ID_SUPERSCRIPT, wxTRANSLATE("Super script"), ICON_FONT_SUPERSCRIPT}};
   for (const Check& check : checks) {
-    if (check.id == Subscript) AddSeparator();
+    if (check.id == ID_SUBSCRIPT) AddSeparator();
     AddTool(check.id, wxEmptyString, icons().get(check.icon), wxGetTranslation(check.help),
             wxITEM_CHECK);
   }
-  AddTool(Colour, wxEmptyString, icons().get(ICON_FONT_COLOR), _("Color"), wxITEM_NORMAL);
+  AddTool(ID_COLOUR, wxEmptyString, icons().get(ICON_FONT_COLOR), _("Color"), wxITEM_NORMAL);
 
   // Enter in the size box applies the size; GTK sends it only when asked to.
-  m_size_box = new wxComboBox(this, Size, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
+  m_size_box = new wxComboBox(this, ID_SIZE, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                               nullptr, wxTE_PROCESS_ENTER);
   for (const char* points :
        {"6", "7", "8", "9", "10", "11", "12", "14", "16", "18", "20", "24", "36", "48"})
@@ -72,7 +73,7 @@ FontToolbarRich::FontToolbarRich(wxWindow* parent, wxWindowID id, const wxPoint&
   AddControl(m_size_box, wxEmptyString);
 
   m_face_box =
-      new wxComboBox(this, Face, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0);
+      new wxComboBox(this, ID_FACE, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0);
   for (const std::wstring& face : gx::Font::get_fonts()) m_face_box->Append(face);
   AddControl(m_face_box, wxEmptyString);
   Realize();
@@ -89,7 +90,7 @@ void FontToolbarRich::set_font(const gx::Font& font)
   wxWindowUpdateLocker freeze(this);
   m_size_box->SetValue(size_text(font.size));
   m_face_box->SetValue(font.name);
-  SetToolBitmap(Colour, color_bitmap(font.color));
+  SetToolBitmap(ID_COLOUR, color_bitmap(font.color));
   m_shown = font;
   ++m_shown_changes;
   Realize();
@@ -99,7 +100,7 @@ wxBitmap FontToolbarRich::color_bitmap(const gx::Color& color)
 {
   wxBitmap bitmap(ColourSide, ColourSide);
   wxMemoryDC dc(bitmap);
-  dc.SetBrush(wxBrush(wxColour(color.r(), color.g(), color.b(), wxALPHA_OPAQUE)));
+  dc.SetBrush(wxBrush(to_wx(color)));
   dc.DrawRectangle(0, 0, ColourSide, ColourSide);
   dc.SelectObject(wxNullBitmap);
   return bitmap;
@@ -124,29 +125,29 @@ void FontToolbarRich::on_color(wxCommandEvent&)
   // The colour dialog gives the starting colour back on Cancel: a selection of mixed colours
   // must not be recoloured in it then.
   if (chosen == start) return;
-  m_editor->set_color(wxColour(chosen.r(), chosen.g(), chosen.b(), wxALPHA_OPAQUE));
+  m_editor->set_color(to_wx(chosen));
 }
 
 void FontToolbarRich::on_tool(wxCommandEvent& event)
 {
   if (!m_editor) return;
   switch (event.GetId()) {
-    case Bold:
+    case ID_BOLD:
       m_editor->ApplyBoldToSelection();
       break;
-    case Italic:
+    case ID_ITALIC:
       m_editor->ApplyItalicToSelection();
       break;
-    case Underline:
+    case ID_UNDERLINE:
       m_editor->ApplyUnderlineToSelection();
       break;
-    case Strike:
+    case ID_STRIKE:
       m_editor->ApplyTextEffectToSelection(StrikeEffect);
       break;
-    case Subscript:
+    case ID_SUBSCRIPT:
       m_editor->ApplyTextEffectToSelection(SubscriptEffect);
       break;
-    case Superscript:
+    case ID_SUPERSCRIPT:
       m_editor->ApplyTextEffectToSelection(SuperscriptEffect);
       break;
     default:
@@ -175,22 +176,22 @@ void FontToolbarRich::on_update_ui(wxUpdateUIEvent& event)
   }
   event.Enable(true);
   switch (event.GetId()) {
-    case Bold:
+    case ID_BOLD:
       event.Check(m_editor->IsSelectionBold());
       break;
-    case Italic:
+    case ID_ITALIC:
       event.Check(m_editor->IsSelectionItalics());
       break;
-    case Underline:
+    case ID_UNDERLINE:
       event.Check(m_editor->IsSelectionUnderlined());
       break;
-    case Strike:
+    case ID_STRIKE:
       event.Check((selection_style().GetTextEffects() & StrikeEffect) != 0);
       break;
-    case Subscript:
+    case ID_SUBSCRIPT:
       event.Check((selection_style().GetTextEffects() & SubscriptEffect) != 0);
       break;
-    case Superscript:
+    case ID_SUPERSCRIPT:
       event.Check((selection_style().GetTextEffects() & SuperscriptEffect) != 0);
       break;
     default:

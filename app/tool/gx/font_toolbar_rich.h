@@ -20,8 +20,18 @@ namespace tool {
 
 class FontToolbarRich : public wxAuiToolBar {
  public:
-  // Tool ids, numbered from 0 in this tool bar.
-  enum ToolId { Bold, Italic, Underline, Strike, Subscript, Superscript, Colour, Size, Face };
+  // Tool ids; the size and face boxes are controls of the bar with ids of their own.
+  enum ToolId {
+    ID_BOLD = 6000,
+    ID_ITALIC,
+    ID_UNDERLINE,
+    ID_STRIKE,
+    ID_SUBSCRIPT,
+    ID_SUPERSCRIPT,
+    ID_COLOUR,
+    ID_SIZE,
+    ID_FACE,
+  };
 
   FontToolbarRich(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                   long style);

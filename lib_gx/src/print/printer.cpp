@@ -1,5 +1,6 @@
 #include <gx/print/printer.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <cairo-pdf.h>
@@ -158,12 +159,55 @@ Printer::~Printer() = default;
 
 void Printer::update()
 {
+  // The orientation is ours: pages are laid out and drawn turned, and the spooler is asked
+  // only for the paper.
+  spool::Options options;
+  for (const auto& setting : settings)
+    if (setting.first != "orientation-requested") options.push_back(setting);
   const spool::Capabilities caps =
-      spooler().capabilities(io::Encoding::wide_to_utf8(name), settings);
-  form = io::Encoding::utf8_to_wide(caps.paper.name);
+      spooler().capabilities(io::Encoding::wide_to_utf8(name), options);
+  spool::Paper paper = caps.paper;
+  if (landscape()) {
+    // Which way the printer turns the page is its own affair: each margin of the turned page
+    // is the larger of the two it may come from.
+    const double across = std::max(paper.top_mm, paper.bottom_mm);
+    const double down = std::max(paper.left_mm, paper.right_mm);
+    paper = {paper.name, paper.height_mm, paper.width_mm, across, down, across, down};
+  }
+  form = io::Encoding::utf8_to_wide(paper.name);
   dpi = {caps.dpi_x, caps.dpi_y};
-  physical_size = {caps.paper.width_mm * dpi.x / 25.4, caps.paper.height_mm * dpi.y / 25.4};
-  physical_offset = {caps.paper.left_mm * dpi.x / 25.4, caps.paper.top_mm * dpi.y / 25.4};
+  const gx::Point2 mm{dpi.x / 25.4, dpi.y / 25.4};
+  physical_size = {paper.width_mm * mm.x, paper.height_mm * mm.y};
+  physical_offset = {paper.left_mm * mm.x, paper.top_mm * mm.y};
+  printable_size = {std::max(0.0, paper.width_mm - paper.left_mm - paper.right_mm) * mm.x,
+                    std::max(0.0, paper.height_mm - paper.top_mm - paper.bottom_mm) * mm.y};
+}
+
+bool Printer::landscape() const
+{
+  for (const auto& [key, value] : settings)
+    if (key == "orientation-requested") return value == "4";
+  return false;
+}
+
+std::vector<Paper> Printer::papers() const
+{
+  std::vector<Paper> papers;
+  for (const auto& paper : spooler().papers(io::Encoding::wide_to_utf8(name)))
+    papers.push_back({io::Encoding::utf8_to_wide(paper.name), {paper.width_mm, paper.height_mm}});
+  return papers;
+}
+
+Printer::State Printer::state(const std::wstring& printer)
+{
+  try {
+    const spool::Status status = spooler().status(io::Encoding::wide_to_utf8(printer));
+    if (!status.accepting) return State::Rejecting;
+    if (status.paused) return State::Paused;
+  } catch (const spool::Error&) {
+    // A printer that cannot say is shown as it is named; choosing it reports why.
+  }
+  return State::Ready;
 }
 
 bool Printer::print(std::unique_ptr<Printout> printout)
@@ -172,10 +216,20 @@ bool Printer::print(std::unique_ptr<Printout> printout)
   if (!(dpi.x > 0) || !(dpi.y > 0) || !(physical_size.x > 0) || !(physical_size.y > 0))
     throw std::runtime_error("Can't print: the printer has no paper size");
 
+  sent_pages = 0;
+  job_held = false;
+  // The job asks for the paper the pages were laid out on, by the printer's own name for it;
+  // the pages themselves carry the orientation, so the printer is not asked to turn them.
+  spool::Options options;
+  for (const auto& setting : settings)
+    if (setting.first != "media" && setting.first != "orientation-requested")
+      options.push_back(setting);
+  if (!form.empty()) options.emplace_back("media", io::Encoding::wide_to_utf8(form));
+
   std::unique_ptr<spool::Job> job;
   try {
     job = spooler().start_job(io::Encoding::wide_to_utf8(name),
-                              io::Encoding::wide_to_utf8(printout->title()), settings);
+                              io::Encoding::wide_to_utf8(printout->title()), options);
   } catch (const spool::Error& e) {
     throw failure("Can't print", e);
   }
@@ -194,8 +248,7 @@ bool Printer::print(std::unique_ptr<Printout> printout)
 
       gx::gui::Transform transform(gx::Point2{0, 0});
       transform.ppm = {dpi.x / 25.4, dpi.y / 25.4};
-      transform.window = {0, 0, physical_size.x - physical_offset.x,
-                          physical_size.y - physical_offset.y};
+      transform.window = {0, 0, printable_size.x, printable_size.y};
       gx::gui::GraphicsDC g(page.get(), transform, false, dpi);
       for (; printed < printout->page_count(); ++printed) {
         printout->print_page(g, printed);
@@ -206,10 +259,13 @@ bool Printer::print(std::unique_ptr<Printout> printout)
     cairo_surface_finish(pdf.get());
     check(cairo_surface_status(pdf.get()), sink);
     // A finished PDF always has a page: without any, sending it would print a blank sheet.
-    if (printed == 0)
+    if (printed == 0) {
       job->cancel();
-    else
+    } else {
       job->finish();
+      sent_pages = printed;
+      job_held = job->held();
+    }
   } catch (const spool::Error& e) {
     job->cancel();
     throw failure("Can't print", e);

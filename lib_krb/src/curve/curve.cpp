@@ -19,26 +19,27 @@ namespace krb::curve {
 namespace {
 
 // Equal, or both NaN: a curve without fill keeps its view.
-bool same(double a, double b)
+bool identical(double a, double b)
 {
   return a == b || (std::isnan(a) && std::isnan(b));
 }
 
-bool same(const gx::Rect& a, const gx::Rect& b)
+bool identical(const gx::Rect& a, const gx::Rect& b)
 {
-  return same(a.x, b.x) && same(a.y, b.y) && same(a.w, b.w) && same(a.h, b.h);
+  return identical(a.x, b.x) && identical(a.y, b.y) && identical(a.w, b.w) && identical(a.h, b.h);
 }
 
-bool same(const ValueScaler& a, const ValueScaler& b)
+bool identical(const ValueScaler& a, const ValueScaler& b)
 {
-  return same(a.scale(), b.scale()) && a.log_base() == b.log_base() && same(a.offset(), b.offset());
+  return identical(a.scale(), b.scale()) && a.log_base() == b.log_base() &&
+         identical(a.offset(), b.offset());
 }
 
-bool same(const DepthScaler& a, const DepthScaler& b)
+bool identical(const DepthScaler& a, const DepthScaler& b)
 {
-  return same(a.scale(), b.scale()) && same(a.range().min, b.range().min) &&
-         same(a.range().max, b.range().max) && same(a.top(), b.top()) &&
-         same(a.log_base(), b.log_base());
+  return identical(a.scale(), b.scale()) && identical(a.range().min, b.range().min) &&
+         identical(a.range().max, b.range().max) && identical(a.top(), b.top()) &&
+         identical(a.log_base(), b.log_base());
 }
 
 }  // namespace
@@ -58,9 +59,10 @@ struct Curve::ViewKey {
 
   bool operator==(const ViewKey& o) const
   {
-    return data_version == o.data_version && same(track, o.track) && same(values, o.values) &&
-           same(depths, o.depths) && same(fill_value, o.fill_value) && pen == o.pen &&
-           fill_pen == o.fill_pen && lo_brush == o.lo_brush && hi_brush == o.hi_brush;
+    return data_version == o.data_version && identical(track, o.track) &&
+           identical(values, o.values) && identical(depths, o.depths) &&
+           identical(fill_value, o.fill_value) && pen == o.pen && fill_pen == o.fill_pen &&
+           lo_brush == o.lo_brush && hi_brush == o.hi_brush;
   }
 };
 

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <cwctype>
+#include <string_view>
+#include <vector>
 
 #include <io/calendar.h>
 #include <io/str.h>
@@ -74,6 +77,9 @@ std::wstring with_month_names(const wchar_t* pattern, int month)
   return out;
 }
 
+// 1900-03-01, the first day on which the 1900 count agrees with the calendar.
+constexpr double FirstTrueSerial = 61;
+
 bool leap(int year)
 {
   return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -89,6 +95,8 @@ bool to_time(double serial, bool date1904, std::tm& time)
   if (!std::isfinite(serial) || serial < 0) return false;
   if (date1904) serial += days_1904;
   if (serial >= last_serial) return false;
+  // The 1900 count holds a 29 February 1900 that never was: its days before it are one later.
+  if (!date1904 && serial >= 1 && serial < FirstTrueSerial - 1) serial += 1;
   // Whole milliseconds first, so that 11:30 stored as 0.479166666664 is not 11:29:59.
   long long ms = std::llround((serial - 25569) * 86400000.0);
   long long seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
@@ -119,6 +127,220 @@ int fixed_decimals(const std::wstring& code)
   return static_cast<int>(code.size() - 2);
 }
 
+// A date or time code read into its parts, in the order the code gives them.
+struct DatePart {
+  enum Kind {
+    Literal,
+    Year,
+    Month,
+    Minute,
+    Day,
+    Hour,
+    Second,
+    ElapsedHour,
+    ElapsedMinute,
+    ElapsedSecond,
+    AmPm,
+    Fraction
+  };
+  Kind kind;
+  int count = 0;      // letters (or fraction digits)
+  std::wstring text;  // a literal's text, the AM/PM form as written
+};
+
+bool is_time(DatePart::Kind kind)
+{
+  return kind != DatePart::Literal && kind != DatePart::Fraction;
+}
+
+// The parts of the code's first section (the one for positive numbers); quoted texts,
+// escaped characters, blanks and fills are literals, a bracket holds an elapsed count or
+// something that shows nothing (a locale, a colour, a condition).
+std::vector<DatePart> date_parts(std::wstring_view code)
+{
+  std::vector<DatePart> parts;
+  const auto literal = [&](std::wstring_view text) {
+    if (!parts.empty() && parts.back().kind == DatePart::Literal)
+      parts.back().text += text;
+    else
+      parts.push_back({DatePart::Literal, 0, std::wstring(text)});
+  };
+  const auto starts = [&](std::size_t at, std::wstring_view word) {
+    if (code.size() - at < word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+      if (std::towlower(code[at + i]) != word[i]) return false;
+    return true;
+  };
+  for (std::size_t i = 0; i < code.size();) {
+    const wchar_t c = code[i];
+    const wchar_t lower = std::towlower(c);
+    if (c == L';') break;
+    if (c == L'"') {
+      const std::size_t end = code.find(L'"', i + 1);
+      literal(code.substr(i + 1, end == std::wstring_view::npos ? end : end - i - 1));
+      i = end == std::wstring_view::npos ? code.size() : end + 1;
+    } else if (c == L'\\' || c == L'_' || c == L'*') {
+      if (i + 1 < code.size() && c != L'*') literal(c == L'_' ? L" " : code.substr(i + 1, 1));
+      i += 2;
+    } else if (c == L'[') {
+      const std::size_t end = code.find(L']', i);
+      const std::wstring_view inside =
+          code.substr(i + 1, end == std::wstring_view::npos ? end : end - i - 1);
+      const wchar_t first = inside.empty() ? 0 : std::towlower(inside[0]);
+      const bool run = !inside.empty() && inside.find_first_not_of(std::wstring(1, first) +
+                                                                   wchar_t(std::towupper(first))) ==
+                                              std::wstring_view::npos;
+      if (run && (first == L'h' || first == L'm' || first == L's'))
+        parts.push_back({first == L'h'   ? DatePart::ElapsedHour
+                         : first == L'm' ? DatePart::ElapsedMinute
+                                         : DatePart::ElapsedSecond,
+                         int(inside.size()),
+                         {}});
+      i = end == std::wstring_view::npos ? code.size() : end + 1;
+    } else if (starts(i, L"am/pm") || starts(i, L"a/p")) {
+      const std::size_t size = starts(i, L"am/pm") ? 5 : 3;
+      parts.push_back({DatePart::AmPm, int(size), std::wstring(code.substr(i, size))});
+      i += size;
+    } else if (lower == L'y' || lower == L'm' || lower == L'd' || lower == L'h' || lower == L's') {
+      std::size_t end = i;
+      while (end < code.size() && std::towlower(code[end]) == lower) ++end;
+      const DatePart::Kind kind = lower == L'y'   ? DatePart::Year
+                                  : lower == L'm' ? DatePart::Month
+                                  : lower == L'd' ? DatePart::Day
+                                  : lower == L'h' ? DatePart::Hour
+                                                  : DatePart::Second;
+      parts.push_back({kind, int(end - i), {}});
+      i = end;
+    } else if (c == L'.' && !parts.empty() && i + 1 < code.size() && code[i + 1] == L'0' &&
+               (parts.back().kind == DatePart::Second ||
+                parts.back().kind == DatePart::ElapsedSecond)) {
+      std::size_t end = i + 1;
+      while (end < code.size() && code[end] == L'0') ++end;
+      parts.push_back({DatePart::Fraction, int(std::min<std::size_t>(end - i - 1, 3)), {}});
+      i = end;
+    } else {
+      literal(code.substr(i, 1));
+      ++i;
+    }
+  }
+  // "m" after an hour or before a second counts minutes, as spreadsheets read it.
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i].kind != DatePart::Month || parts[i].count > 2) continue;
+    std::size_t before = i, after = i + 1;
+    while (before > 0 && !is_time(parts[before - 1].kind)) --before;
+    while (after < parts.size() && !is_time(parts[after].kind)) ++after;
+    const bool after_hour = before > 0 && (parts[before - 1].kind == DatePart::Hour ||
+                                           parts[before - 1].kind == DatePart::ElapsedHour);
+    const bool before_second =
+        after < parts.size() &&
+        (parts[after].kind == DatePart::Second || parts[after].kind == DatePart::ElapsedSecond);
+    if (after_hour || before_second) parts[i].kind = DatePart::Minute;
+  }
+  return parts;
+}
+
+bool holds_date(const std::vector<DatePart>& parts)
+{
+  for (const DatePart& part : parts)
+    if (is_time(part.kind)) return true;
+  return false;
+}
+
+std::wstring padded(long long value, int width)
+{
+  std::wstring digits = std::to_wstring(value);
+  if (int(digits.size()) < width) digits.insert(0, std::size_t(width) - digits.size(), L'0');
+  return digits;
+}
+
+const wchar_t* const english_months[12] = {L"January",   L"February", L"March",    L"April",
+                                           L"May",       L"June",     L"July",     L"August",
+                                           L"September", L"October",  L"November", L"December"};
+const wchar_t* const english_days[7] = {L"Sunday",   L"Monday", L"Tuesday", L"Wednesday",
+                                        L"Thursday", L"Friday", L"Saturday"};
+
+// The serial shown by the parts of a date code, as spreadsheets show it; empty when the value
+// is no date the code can show.
+std::wstring show_date(const std::vector<DatePart>& parts, double serial, bool date1904)
+{
+  constexpr double last_serial = 2958466;  // 10000-01-01
+  if (!std::isfinite(serial) || serial < 0) return {};
+  int digits = 0;
+  bool twelve = false;
+  for (const DatePart& part : parts) {
+    if (part.kind == DatePart::Fraction) digits = std::max(digits, part.count);
+    if (part.kind == DatePart::AmPm) twelve = true;
+  }
+  // Rounded to what the code shows of a second, so that 10:29:59.7 is 10:30:00.
+  const long long scale = digits == 0 ? 1 : digits == 1 ? 10 : digits == 2 ? 100 : 1000;
+  const long long units = std::llround(serial * 86400.0 * double(scale));
+  const long long seconds = units / scale;
+  const long long fraction = units % scale;
+  long long day = seconds / 86400;
+  const long long in_day = seconds % 86400;
+  if (date1904) day += 1462;
+  if (double(day) >= last_serial) return {};
+  if (!date1904 && day >= 1 && day < FirstTrueSerial - 1) day += 1;
+  const auto [year, month, month_day] = io::Calendar::from_days(day - 25569);
+  const int week_day = int(((day - 25569) % 7 + 11) % 7);  // 1970-01-01 was a Thursday
+  const int hour = int(in_day / 3600);
+
+  std::wstring out;
+  for (const DatePart& part : parts) {
+    switch (part.kind) {
+      case DatePart::Literal:
+        out += part.text;
+        break;
+      case DatePart::Year:
+        out += part.count <= 2 ? padded(year % 100, 2) : padded(year, 4);
+        break;
+      case DatePart::Month:
+        if (part.count <= 2)
+          out += padded(month, part.count);
+        else if (part.count == 3)
+          out += std::wstring(english_months[month - 1]).substr(0, 3);
+        else if (part.count == 4)
+          out += english_months[month - 1];
+        else
+          out += english_months[month - 1][0];
+        break;
+      case DatePart::Day:
+        if (part.count <= 2)
+          out += padded(month_day, part.count);
+        else
+          out += part.count == 3 ? std::wstring(english_days[week_day]).substr(0, 3)
+                                 : english_days[week_day];
+        break;
+      case DatePart::Hour:
+        out += padded(twelve ? (hour % 12 == 0 ? 12 : hour % 12) : hour, std::min(part.count, 2));
+        break;
+      case DatePart::Minute:
+        out += padded(in_day / 60 % 60, std::min(part.count, 2));
+        break;
+      case DatePart::Second:
+        out += padded(in_day % 60, std::min(part.count, 2));
+        break;
+      case DatePart::ElapsedHour:
+        out += padded(seconds / 3600, part.count);
+        break;
+      case DatePart::ElapsedMinute:
+        out += padded(seconds / 60, part.count);
+        break;
+      case DatePart::ElapsedSecond:
+        out += padded(seconds, part.count);
+        break;
+      case DatePart::AmPm:
+        out += part.count == 5 ? part.text.substr(hour < 12 ? 0 : 3, 2)
+                               : part.text.substr(hour < 12 ? 0 : 2, 1);
+        break;
+      case DatePart::Fraction:
+        out += L"." + padded(fraction, digits).substr(0, std::size_t(part.count));
+        break;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::wstring Format::apply(double value, bool date1904) const
@@ -130,13 +352,19 @@ std::wstring Format::apply(double value, bool date1904) const
     std::tm time;
     if (to_time(value, date1904, time))
       return io::Str::from_time(with_month_names(pattern, time.tm_mon), time);
+  } else if (any_date_code) {
+    const std::vector<DatePart> parts = date_parts(code);
+    if (holds_date(parts)) {
+      std::wstring shown = show_date(parts, value, date1904);
+      if (!shown.empty()) return shown;
+    }
   }
   return io::Str::from_double(value, -1, false);
 }
 
 bool Format::is_date() const
 {
-  return date_pattern(code) != nullptr;
+  return date_pattern(code) != nullptr || (any_date_code && holds_date(date_parts(code)));
 }
 
 Formats::Formats()

@@ -37,6 +37,14 @@ void fill(Cell& cell, const xls::Cell& record)
   }
 }
 
+bool is_blank(const xls::Cell& record)
+{
+  return record.id == xls::BLANK || record.id == xls::MULBLANK;
+}
+
+// Ends a sheet's reading at its first cell.
+struct FirstCell {};
+
 }  // namespace
 
 XlsReader::XlsReader(const std::wstring& path) : m_path(path)
@@ -64,7 +72,7 @@ void XlsReader::read_sheet(Sheet& sheet, std::size_t index)
     const Coord coord(record.column, record.row);
     const bool in_order = sheet.cells.empty() || sheet.cells.rbegin()->first.less(coord);
     // Formatted empty cells leave no cell, and blank out a cell an earlier record made.
-    if (record.id == xls::BLANK || record.id == xls::MULBLANK) {
+    if (is_blank(record)) {
       if (!in_order) sheet.cells.erase(coord);
       return;
     }
@@ -77,6 +85,47 @@ void XlsReader::read_sheet(Sheet& sheet, std::size_t index)
   } catch (const xls::Error&) {
     sheet.cells.clear();
     sheet.column_count = sheet.row_count = 0;
+    cannot_open(m_path);
+  }
+}
+
+int XlsReader::has_cells(std::size_t index)
+{
+  try {
+    m_book->read_sheet(index, [](const xls::Cell& record) {
+      if (!is_blank(record)) throw FirstCell();
+    });
+  } catch (const FirstCell&) {
+    return 1;
+  } catch (const xls::Error&) {
+    cannot_open(m_path);
+  }
+  return 0;
+}
+
+void XlsReader::read_cells(std::size_t index, const CellSink& on_cell)
+{
+  // Each record's cell is given as it is read. A record for a place at or before the last one
+  // given (files rarely hold them) is given too, so that the later record wins at the sink as
+  // it wins in a sheet; a blank one then as an empty cell.
+  Cell cell;
+  Coord last;
+  bool given = false;
+  auto on_record = [&](const xls::Cell& record) {
+    const Coord coord(record.column, record.row);
+    const bool in_order = !given || last.less(coord);
+    if (in_order && is_blank(record)) return;
+    cell = Cell();
+    if (!is_blank(record)) fill(cell, record);
+    on_cell(coord, cell);
+    if (in_order) {
+      last = coord;
+      given = true;
+    }
+  };
+  try {
+    m_book->read_sheet(index, on_record);
+  } catch (const xls::Error&) {
     cannot_open(m_path);
   }
 }

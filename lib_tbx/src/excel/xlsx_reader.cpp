@@ -217,7 +217,11 @@ bool iso_moment(std::string_view text, bool date1904, double& serial, bool& has_
     return true;
   }
   // 25569: 1970-01-01; 1462 days from 1900-01-01 to 1904-01-01 in the serial count.
-  serial = double(io::Calendar::to_days({year, month, day}) + 25569) + time;
+  long long days = io::Calendar::to_days({year, month, day}) + 25569;
+  // The 1900 count holds a 29 February 1900 that never was: before 1900-03-01 (day 61) its
+  // serials are one lower than the calendar's days.
+  if (!date1904 && days >= 2 && days < 61) days -= 1;
+  serial = double(days) + time;
   if (date1904) serial -= 1462;
   return true;
 }
@@ -476,11 +480,20 @@ void XlsxReader::read_styles(const std::wstring& name)
   using detail::Space;
   if (!detail::is_element(root, Space::Main, "styleSheet")) damaged_part(name, m_archive.path());
 
+  // The built-in date and time formats that files name by id alone (openpyxl writes
+  // "d-mmm-yy" as 15), as spreadsheets show them; 14 keeps the system's own date code.
+  static const std::pair<std::int32_t, const wchar_t*> built_in_dates[] = {
+      {15, L"d-mmm-yy"},      {16, L"d-mmm"},     {17, L"mmm-yy"},  {18, L"h:mm AM/PM"},
+      {19, L"h:mm:ss AM/PM"}, {20, L"h:mm"},      {21, L"h:mm:ss"}, {22, L"m/d/yyyy h:mm"},
+      {45, L"mm:ss"},         {46, L"[h]:mm:ss"}, {47, L"mm:ss.0"}};
+  for (const auto& [id, code] : built_in_dates) m_formats.emplace(id, Format(code));
   for (pugi::xml_node format : detail::child(root, Space::Main, "numFmts").children()) {
     if (format.type() != pugi::node_element) continue;
     std::int32_t id = int_attr(format, "numFmtId", -1);
     if (id != -1) m_formats[id] = Format(io::Xml::read_attr(format, "formatCode", L""));
   }
+  // Numbers and dates show as the file formats them: every date code gives a date.
+  for (auto& [id, format] : m_formats) format.any_date_code = true;
 
   for (pugi::xml_node font : detail::child(root, Space::Main, "fonts").children()) {
     if (font.type() != pugi::node_element) continue;

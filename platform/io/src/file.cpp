@@ -1,3 +1,4 @@
+#include <io/encoding.h>
 #include <io/error.h>
 #include <io/file.h>
 #include <io/handle.h>
@@ -14,6 +15,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include "links.h"
 
 namespace io {
 
@@ -53,10 +56,16 @@ std::wstring File::reason(int error)
 
 std::wstring File::keep_aside(const std::wstring& path, std::wstring_view suffix)
 {
-  const std::string native = Path::to_native(path);
+  // A file reached through a link is set aside as its target: the link stays where the user
+  // put it, and the next save writes through it again.
+  std::string native = Path::to_native(path);
+  if (const int error = resolve_links(native))
+    throw Error(Str::format(Translator::tr("Can't rename file '%s': %s"), path, reason(error)));
+  const std::wstring source =
+      native == Path::to_native(path) ? path : Encoding::utf8_to_wide(native);
   for (int n = 1; n <= 1000; ++n) {
     const std::wstring aside =
-        path + std::wstring(suffix) + (n > 1 ? L"-" + std::to_wstring(n) : std::wstring());
+        source + std::wstring(suffix) + (n > 1 ? L"-" + std::to_wstring(n) : std::wstring());
     const std::string target = Path::to_native(aside);
     // Never over another file: an older copy kept aside stays too.
     int result = ::renameat2(AT_FDCWD, native.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);

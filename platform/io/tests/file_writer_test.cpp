@@ -291,6 +291,99 @@ TEST_F(FileWriterTest, AKilledSaveLeavesThePreviousFileAndNoTemporaryFile)
   }
 }
 
+// A file with a second hard link is written in place. A kill at any step of that leaves, under
+// both names, the old document or the new one whole, or else the old one whole in the backup
+// that the next open is told of; a later save never writes over that backup.
+TEST_F(FileWriterTest, AKilledSaveInPlaceLeavesAWholeDocumentOrANamedBackup)
+{
+  using Step = io::FileWriter::Step;
+  const fs::path dir = testing_support::scratch_dir("killed_in_place");
+  const std::string old_text(4u << 20, 'o');  // longer: no piece of the new one ends it
+  const std::string new_text(3u << 20, 'n');  // three pieces: a kill lands between them
+  enum Left { Old, New, Backup };
+  struct Case {
+    Step step;
+    int occurrence;
+    Left left;    // what the two names hold, or Backup: neither whole, the old one backed up
+    bool backup;  // a backup is left (and named)
+  };
+  const Case cases[] = {
+      {Step::Created, 1, Old, false},   {Step::Writing, 2, Old, false},
+      {Step::Synced, 1, Old, false},    {Step::BackedUp, 1, Old, true},
+      {Step::Copying, 1, Backup, true}, {Step::Copying, 2, Backup, true},
+      {Step::Copying, 3, Backup, true}, {Step::Replaced, 1, New, true},
+  };
+  for (const bool unnamed : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(int(c.step)) + "/" + std::to_string(c.occurrence) +
+                   (unnamed ? " unnamed" : " named"));
+      fs::remove_all(dir);
+      fs::create_directories(dir);
+      const fs::path path = dir / "doc.krx";
+      io::File::write(wide(path), bytes_of(old_text));
+      fs::create_hard_link(path, dir / "link.krx");
+      const int status = in_child([&] {
+        io::FileWriter::use_unnamed_files(unnamed);
+        g_kill_step = c.step;
+        g_kill_countdown = c.occurrence;
+        io::FileWriter::set_observer(kill_at_step);
+        io::File::write(wide(path), bytes_of(new_text));
+      });
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+      const std::string text = read_text(path);
+      EXPECT_EQ(read_text(dir / "link.krx"), text);
+      EXPECT_EQ(stat_of(path).st_nlink, 2u);
+      switch (c.left) {
+        case Old:
+          EXPECT_EQ(text, old_text);
+          break;
+        case New:
+          EXPECT_EQ(text, new_text);
+          break;
+        case Backup:
+          EXPECT_TRUE(text != old_text && text != new_text);
+          break;
+      }
+      const std::vector<std::wstring> left = io::FileWriter::backups_left(wide(path));
+      const std::wstring backup = wide(dir / ".doc.krx.kerrin-backup");
+      ASSERT_EQ(left, c.backup ? std::vector<std::wstring>{backup} : std::vector<std::wstring>{});
+      if (!c.backup) continue;
+      EXPECT_EQ(read_text(backup), old_text);
+      EXPECT_EQ(io::FileWriter::backups_left(wide(dir / "link.krx")).size(), 0u)
+          << "named after the name the save was given";
+      // The next save keeps it: its own backup takes another name and goes when it is done.
+      io::File::write(wide(path), bytes_of("next"));
+      EXPECT_EQ(read_text(dir / "link.krx"), "next");
+      EXPECT_EQ(read_text(backup), old_text);
+      EXPECT_EQ(io::FileWriter::backups_left(wide(path)), left);
+      EXPECT_EQ(names_in(dir),
+                (std::set<std::string>{"doc.krx", "link.krx", ".doc.krx.kerrin-backup"}));
+    }
+  }
+}
+
+TEST_F(FileWriterTest, BackupsLeftAreFoundThroughLinksAndOnlyForTheirFile)
+{
+  const fs::path dir = testing_support::scratch_dir("backups");
+  fs::create_directories(dir / "real");
+  std::ofstream(dir / "real" / "doc.krx") << "doc";
+  fs::create_symlink("real/doc.krx", dir / "link.krx");
+  const std::string head = ".doc.krx.kerrin-backup";
+  for (const std::string& name :
+       std::vector<std::string>{head + "-3", head, head + "-2", head + "-02", head + "-x",
+                                head + "-", ".other.krx.kerrin-backup", "doc.krx.kerrin-backup"})
+    std::ofstream(dir / "real" / name) << "old";
+  const int held = ::open((dir / "real" / (head + "-3")).c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);  // a save in progress holds its own
+  const std::wstring real = wide(dir / "real") + L"/";
+  EXPECT_EQ(io::FileWriter::backups_left(wide(dir / "link.krx")),
+            (std::vector<std::wstring>{real + L".doc.krx.kerrin-backup",
+                                       real + L".doc.krx.kerrin-backup-2"}));
+  ::close(held);
+  EXPECT_EQ(io::FileWriter::backups_left(wide(dir / "real" / "doc.krx")).size(), 3u);
+  EXPECT_EQ(io::FileWriter::backups_left(wide(dir / "missing" / "doc.krx")).size(), 0u);
+}
+
 TEST_F(FileWriterTest, OnlyStaleTemporaryFilesOfTheSameFileAreRemoved)
 {
   const fs::path dir = testing_support::scratch_dir("stale");

@@ -64,6 +64,80 @@ std::string last_error()
   return cupsLastErrorString() ? cupsLastErrorString() : "unknown error";
 }
 
+Paper paper_of(const cups_size_t& size)
+{
+  return {size.media,       size.width / 100.0, size.length / 100.0, size.left / 100.0,
+          size.top / 100.0, size.right / 100.0, size.bottom / 100.0};
+}
+
+std::vector<Paper> listed_papers(cups_dest_t* dest, cups_dinfo_t* info)
+{
+  std::vector<Paper> papers;
+  const int count = cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
+  for (int i = 0; i < count; ++i) {
+    cups_size_t size{};
+    if (cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info, i, CUPS_MEDIA_FLAGS_DEFAULT,
+                                &size) &&
+        size.width > 0 && size.length > 0)
+      papers.push_back(paper_of(size));
+  }
+  return papers;
+}
+
+// The paper the queue is set to print on ("media-default"); cupsGetDestMediaDefault alone
+// answers with the locale's paper (US Letter) for a queue set to A4.
+std::optional<Paper> default_paper(cups_dest_t* dest, cups_dinfo_t* info,
+                                   const std::vector<Paper>& papers)
+{
+  const char* media = cupsGetOption("media", dest->num_options, dest->options);
+  if (!media) {
+    if (ipp_attribute_t* attr = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media"))
+      media = ippGetString(attr, 0, nullptr);
+  }
+  if (media) {
+    if (auto paper = find_paper(papers, media)) return paper;
+  }
+  cups_size_t size{};
+  if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size) &&
+      size.width > 0 && size.length > 0)
+    return paper_of(size);
+  return std::nullopt;
+}
+
+bool is_paused(const cups_dest_t* dest)
+{
+  const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+  return state && std::string(state) == "5";  // IPP_PSTATE_STOPPED
+}
+
+// What the scheduler did with a job it accepted: a job held for later, or waiting in a paused
+// queue (which the job's own reasons tell only once the scheduler has tried to start it),
+// counts as held.
+bool job_is_held(const char* printer, int id)
+{
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  char uri[HTTP_MAX_URI];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                   "/printers/%s", printer);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+  int state = 0;
+  if (response) {
+    if (ipp_attribute_t* attr = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
+      state = ippGetInteger(attr, 0);
+    ippDelete(response);
+  }
+  if (state == IPP_JSTATE_HELD || state == IPP_JSTATE_STOPPED) return true;
+  if (state != IPP_JSTATE_PENDING) return false;
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer, nullptr);
+  const bool paused = dest && is_paused(dest);
+  cupsFreeDests(1, dest);
+  return paused;
+}
+
 class CupsJob : public BufferedJob {
  public:
   CupsJob(std::string printer, std::string title, Options options)
@@ -95,11 +169,17 @@ class CupsJob : public BufferedJob {
       cupsCancelJob2(CUPS_HTTP_DEFAULT, dest.dest->name, id, 0);
       throw Error("the printer refused the print job: " + why);
     }
+    m_held = job_is_held(dest.dest->name, id);
   }
 
+ public:
+  bool held() const override { return m_held; }
+
+ private:
   std::string m_printer;
   std::string m_title;
   Options m_options;
+  bool m_held = false;
 };
 
 class CupsSpooler : public Spooler {
@@ -134,21 +214,27 @@ class CupsSpooler : public Spooler {
     DestInfo info(dest.dest);
     if (!info.info) throw Error("cannot read the settings of " + printer + ": " + last_error());
 
-    cups_size_t size{};
     std::string media;
     for (const auto& [name, value] : options)
       if (name == "media") media = value;
-    const int found = media.empty()
-                          ? cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest.dest, info.info,
-                                                    CUPS_MEDIA_FLAGS_DEFAULT, &size)
-                          : cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest.dest, info.info,
-                                                   media.c_str(), CUPS_MEDIA_FLAGS_DEFAULT, &size);
-    if (!found || size.width <= 0 || size.length <= 0)
-      throw Error("cannot read the paper of " + printer + ": " + last_error());
+    const std::vector<Paper> papers = listed_papers(dest.dest, info.info);
+    std::optional<Paper> paper;
+    if (media.empty()) {
+      paper = default_paper(dest.dest, info.info, papers);
+      if (!paper) throw Error("cannot read the paper of " + printer + ": " + last_error());
+    } else {
+      paper = find_paper(papers, media);
+      cups_size_t size{};
+      if (!paper &&
+          cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest.dest, info.info, media.c_str(),
+                                 CUPS_MEDIA_FLAGS_DEFAULT, &size) &&
+          size.width > 0 && size.length > 0)
+        paper = paper_of(size);
+      if (!paper) throw Error(printer + " has no paper " + media);
+    }
 
     Capabilities caps;
-    caps.paper = {size.media,       size.width / 100.0, size.length / 100.0, size.left / 100.0,
-                  size.top / 100.0, size.right / 100.0, size.bottom / 100.0};
+    caps.paper = *paper;
     caps.dpi_x = caps.dpi_y = DefaultDpi;
     if (ipp_attribute_t* res =
             cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.dest, info.info, "printer-resolution")) {
@@ -162,6 +248,25 @@ class CupsSpooler : public Spooler {
       }
     }
     return caps;
+  }
+
+  std::vector<Paper> papers(const std::string& printer) override
+  {
+    Dest dest(printer);
+    DestInfo info(dest.dest);
+    if (!info.info) throw Error("cannot read the settings of " + printer + ": " + last_error());
+    return listed_papers(dest.dest, info.info);
+  }
+
+  Status status(const std::string& printer) override
+  {
+    Dest dest(printer);
+    Status status;
+    status.paused = is_paused(dest.dest);
+    const char* accepting =
+        cupsGetOption("printer-is-accepting-jobs", dest.dest->num_options, dest.dest->options);
+    status.accepting = !accepting || std::string(accepting) != "false";
+    return status;
   }
 
   std::unique_ptr<Job> start_job(const std::string& printer, const std::string& title,

@@ -1,14 +1,93 @@
 #include <spool/spooler.h>
 
+#include <cctype>
+#include <cmath>
 #include <fstream>
+#include <regex>
 #include <system_error>
+
+#include <cups/cups.h>
 
 #include "buffered_job.h"
 
 namespace spool {
 
+namespace {
+
+// Papers whose sizes differ by less than this are the same paper: toolkits round sizes to
+// whole millimetres or points ("custom_216x279mm" is US Letter, 215.9 x 279.4 mm).
+constexpr double SizeToleranceMm = 1.0;
+
+std::string lower(std::string text)
+{
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The size a media name gives: a self-describing name ends in "<w>x<h>mm" or "<w>x<h>in";
+// other names ("A4", "Letter", "na_letter") are looked up in CUPS's own table.
+std::optional<std::pair<double, double>> size_of(const std::string& media)
+{
+  static const std::regex self("(?:^|_)([0-9]+(?:\\.[0-9]+)?)x([0-9]+(?:\\.[0-9]+)?)(mm|in)$");
+  std::smatch m;
+  if (std::regex_search(media, m, self)) {
+    const double k = m[3] == "in" ? 25.4 : 1.0;
+    const double w = std::stod(m[1]) * k, h = std::stod(m[2]) * k;
+    if (w > 0 && h > 0) return std::pair{w, h};
+    return std::nullopt;
+  }
+  pwg_media_t* pwg = pwgMediaForPWG(media.c_str());
+  if (!pwg) pwg = pwgMediaForLegacy(media.c_str());
+  if (!pwg) pwg = pwgMediaForPPD(media.c_str());
+  if (!pwg || pwg->width <= 0 || pwg->length <= 0) return std::nullopt;
+  return std::pair{pwg->width / 100.0, pwg->length / 100.0};
+}
+
+}  // namespace
+
+std::optional<Paper> find_paper(const std::vector<Paper>& papers, const std::string& media)
+{
+  const std::string name = lower(media);
+  if (name.empty()) return std::nullopt;
+  for (const Paper& paper : papers)
+    if (lower(paper.name) == name) return paper;
+  for (const Paper& paper : papers)
+    if (lower(paper.name).rfind(name + "_", 0) == 0) return paper;
+  const auto size = size_of(media);
+  if (!size) return std::nullopt;
+  const Paper* best = nullptr;
+  double best_distance = 0;
+  for (const Paper& paper : papers) {
+    const double dw = std::abs(paper.width_mm - size->first);
+    const double dh = std::abs(paper.height_mm - size->second);
+    if (dw > SizeToleranceMm || dh > SizeToleranceMm) continue;
+    if (!best || dw + dh < best_distance) {
+      best = &paper;
+      best_distance = dw + dh;
+    }
+  }
+  if (!best) return std::nullopt;
+  return *best;
+}
+
 Job::~Job() = default;
+
+bool Job::held() const
+{
+  return false;
+}
+
 Spooler::~Spooler() = default;
+
+std::vector<Paper> Spooler::papers(const std::string& printer)
+{
+  return {capabilities(printer, {}).paper};
+}
+
+Status Spooler::status(const std::string&)
+{
+  return {};
+}
 
 void BufferedJob::write(const void* data, std::size_t size)
 {
@@ -91,9 +170,17 @@ std::string FileSpooler::default_printer()
   return printer_name;
 }
 
-Capabilities FileSpooler::capabilities(const std::string& printer, const Options&)
+Capabilities FileSpooler::capabilities(const std::string& printer, const Options& options)
 {
   if (printer != printer_name) throw Error("no printer named " + printer);
+  for (const auto& [name, value] : options) {
+    if (name != "media" || value.empty()) continue;
+    const auto paper = find_paper({m_capabilities.paper}, value);
+    if (!paper) throw Error(printer + " has no paper " + value);
+    Capabilities caps = m_capabilities;
+    caps.paper = *paper;
+    return caps;
+  }
   return m_capabilities;
 }
 

@@ -16,7 +16,7 @@
 namespace editor::block::guide {
 namespace {
 
-enum Id { IdPosition = 6000, IdRemove = 6001 };
+enum Id { ID_POSITION = 6000, ID_REMOVE = 6001 };
 
 // Positions closer than this are the same.
 constexpr double SameMm = 0.001;
@@ -98,15 +98,15 @@ bool GuideHandler::commit()
 
 bool GuideHandler::menu(Menu& m)
 {
-  if (m.item(IdPosition, _("Position"), false)) return edit_position();
+  if (m.item(ID_POSITION, _("Position"))) return edit_position();
   m.separator();
-  if (m.item(IdRemove, _("Remove"), false)) return remove();
+  if (m.item(ID_REMOVE, _("Remove"))) return remove();
   return false;
 }
 
 bool CenterGuide::menu(Menu& m)
 {
-  if (m.item(IdRemove, _("Remove"), false)) return remove();
+  if (m.item(ID_REMOVE, _("Remove"))) return remove();
   return false;
 }
 

@@ -17,12 +17,12 @@ namespace editor::block::header {
 namespace {
 
 enum Id {
-  IdRemove = 5999,
-  IdBorder = 6001,
+  ID_REMOVE = 5999,
+  ID_BORDER = 6001,
   // The items that the picture and text resizers put before the resizer's own.
-  IdEdit = 6000,
-  IdImport = 6003,
-  IdExport = 6004,
+  ID_EDIT = 6000,
+  ID_IMPORT = 6003,
+  ID_EXPORT = 6004,
 };
 
 gx::gui::RectHandler probe(DocumentEditor* editor, const krb::Block& block)
@@ -71,12 +71,12 @@ bool BlockResizer::mouse(const Mouse& m)
 
 bool BlockResizer::menu(Menu& m)
 {
-  if (m.item(IdBorder, _("Border"), block->border())) {
+  if (m.item(ID_BORDER, _("Border"), block->border())) {
     action::toggle_border(*block);
     return false;
   }
   m.separator();
-  if (m.item(IdRemove, _("Remove"), false)) {
+  if (m.item(ID_REMOVE, _("Remove"))) {
     remove();
     return true;
   }
@@ -118,11 +118,11 @@ ResizeHandler::ResizeHandler(DocumentEditor* editor, krb::HeaderBitmap* block)
 
 bool ResizeHandler::menu(Menu& m)
 {
-  if (m.item(IdImport, _("Import"), false)) {
+  if (m.item(ID_IMPORT, _("Import"))) {
     action::import_header_bitmap(*bitmap);
     return false;
   }
-  if (m.item(IdExport, _("Export"), false)) {
+  if (m.item(ID_EXPORT, _("Export"))) {
     action::export_header_bitmap(*bitmap);
     return false;
   }
@@ -148,7 +148,7 @@ bool ResizeHandler::mouse(const Mouse& m)
 
 bool ResizeHandler::menu(Menu& m)
 {
-  if (m.item(IdEdit, _("Edit"), false)) {
+  if (m.item(ID_EDIT, _("Edit"))) {
     action::edit_header_text(*text);
     return false;
   }

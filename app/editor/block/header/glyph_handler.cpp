@@ -20,15 +20,15 @@ namespace editor::block::header {
 namespace {
 
 enum Id {
-  IdIconSize = 6000,
-  IdBorder = 6001,
-  IdIconBorder = 6002,
-  IdRename = 6003,
-  IdCaptionFont = 6004,
-  IdGroupFont = 6005,
-  IdGlyphFont = 6006,
+  ID_ICON_SIZE = 6000,
+  ID_BORDER = 6001,
+  ID_ICON_BORDER = 6002,
+  ID_RENAME = 6003,
+  ID_CAPTION_FONT = 6004,
+  ID_GROUP_FONT = 6005,
+  ID_GLYPH_FONT = 6006,
   // The glyph's menu.
-  IdGlyphRemove = 6002,
+  ID_GLYPH_REMOVE = 6002,
 };
 
 class ItemSelector : public krb::SimpleVisitor {
@@ -91,10 +91,10 @@ void MoveHandler::draw(gx::gui::Graphics& g) const
 
 bool MoveHandler::menu(Menu& m)
 {
-  if (m.item(IdIconSize, _("Icon size"), false)) return action::set_glyph_icon_size(*glyph);
-  if (m.item(IdBorder, _("Border"), glyph->border())) return action::toggle_border(*glyph);
+  if (m.item(ID_ICON_SIZE, _("Icon size"))) return action::set_glyph_icon_size(*glyph);
+  if (m.item(ID_BORDER, _("Border"), glyph->border())) return action::toggle_border(*glyph);
   m.separator();
-  if (m.item(IdGlyphRemove, _("Remove"), false)) return remove();
+  if (m.item(ID_GLYPH_REMOVE, _("Remove"))) return remove();
   return false;
 }
 
@@ -126,17 +126,17 @@ void MoveHandler::draw(gx::gui::Graphics& g) const
 
 bool MoveHandler::menu(Menu& m)
 {
-  if (m.item(IdCaptionFont, _("Caption font"), false)) return action::set_caption_font(*legend);
-  if (m.item(IdGroupFont, _("Group font"), false)) return action::set_group_font(*legend);
-  if (m.item(IdGlyphFont, _("Glyph font"), false)) return action::set_glyph_font(*legend);
-  if (m.item(IdIconSize, _("Icon size"), false)) return action::set_legend_icon_size(*legend);
+  if (m.item(ID_CAPTION_FONT, _("Caption font"))) return action::set_caption_font(*legend);
+  if (m.item(ID_GROUP_FONT, _("Group font"))) return action::set_group_font(*legend);
+  if (m.item(ID_GLYPH_FONT, _("Glyph font"))) return action::set_glyph_font(*legend);
+  if (m.item(ID_ICON_SIZE, _("Icon size"))) return action::set_legend_icon_size(*legend);
   m.separator();
-  if (m.item(IdRename, _("Rename"), false)) return action::rename_block(*legend);
-  if (m.item(IdBorder, _("Block border"), legend->border())) return action::toggle_border(*legend);
-  if (m.item(IdIconBorder, _("Icon border"), legend->border_icon()))
+  if (m.item(ID_RENAME, _("Rename"))) return action::rename_block(*legend);
+  if (m.item(ID_BORDER, _("Block border"), legend->border())) return action::toggle_border(*legend);
+  if (m.item(ID_ICON_BORDER, _("Icon border"), legend->border_icon()))
     return action::toggle_icon_border(*legend);
   m.separator();
-  if (m.item(wxID_REMOVE, _("Remove"), false)) return remove();
+  if (m.item(wxID_REMOVE, _("Remove"))) return remove();
   return false;
 }
 
@@ -160,7 +160,7 @@ GlyphHandler::GlyphHandler(DocumentEditor* editor, krb::HeaderGlyph* item)
 
 bool GlyphHandler::menu(Menu& m)
 {
-  if (m.item(wxID_REMOVE, _("Remove"), false)) return remove();
+  if (m.item(wxID_REMOVE, _("Remove"))) return remove();
   return false;
 }
 

@@ -23,19 +23,19 @@ namespace editor::block::header {
 namespace {
 
 enum Id {
-  IdAddText = 5999,
-  IdAddTable = 6000,
-  IdAddLegend = 6001,
-  IdAddImage = 6002,
-  IdRename = 6003,
-  IdImport = 6004,
-  IdBorder = 6005,
+  ID_ADD_TEXT = 5999,
+  ID_ADD_TABLE = 6000,
+  ID_ADD_LEGEND = 6001,
+  ID_ADD_IMAGE = 6002,
+  ID_RENAME = 6003,
+  ID_IMPORT = 6004,
+  ID_BORDER = 6005,
   // The document values' menu.
-  IdValuesImport = 6000,
-  IdValuesPaste = 6001,
-  IdValuesCopy = 6002,
-  IdValuesEdit = 6003,
-  IdMaxDepth = 6004,
+  ID_VALUES_IMPORT = 6000,
+  ID_VALUES_PASTE = 6001,
+  ID_VALUES_COPY = 6002,
+  ID_VALUES_EDIT = 6003,
+  ID_MAX_DEPTH = 6004,
 };
 
 bool has_nan(const gx::Rect& r)
@@ -83,34 +83,34 @@ bool StructHandler::mouse(const Mouse& m)
 bool StructHandler::menu(Menu& m)
 {
   const gx::Point2 point = m.point();
-  if (m.item(IdImport, _("Import"), false)) {
+  if (m.item(ID_IMPORT, _("Import"))) {
     action::import_header(*header);
     return false;
   }
   m.separator();
-  if (m.item(IdAddText, _("Add text"), false)) {
+  if (m.item(ID_ADD_TEXT, _("Add text"))) {
     action::add_header_text(*header, point);
     return false;
   }
-  if (m.item(IdAddTable, _("Add table"), false)) {
+  if (m.item(ID_ADD_TABLE, _("Add table"))) {
     action::add_header_table(*header, point);
     return false;
   }
-  if (m.item(IdAddLegend, _("Add legend"), false)) {
+  if (m.item(ID_ADD_LEGEND, _("Add legend"))) {
     action::add_header_legend(*header, point);
     return false;
   }
-  if (m.item(IdAddImage, _("Add image"), false)) {
+  if (m.item(ID_ADD_IMAGE, _("Add image"))) {
     action::add_header_bitmap(*header, point);
     return false;
   }
   m.separator();
-  if (m.item(IdRename, _("Rename"), false)) {
+  if (m.item(ID_RENAME, _("Rename"))) {
     action::rename_block(*header);
     return false;
   }
   // A header cannot be removed, so its menu offers no "Remove".
-  if (m.item(IdBorder, _("Border"), header->border())) action::toggle_border(*header);
+  if (m.item(ID_BORDER, _("Border"), header->border())) action::toggle_border(*header);
   return false;
 }
 
@@ -189,23 +189,23 @@ bool DataHandler::menu(Menu& m)
 {
   krb::Document* const doc = header->document();
   if (!doc) return false;
-  if (m.item(IdValuesImport, _("Import"), false)) {
+  if (m.item(ID_VALUES_IMPORT, _("Import"))) {
     action::import_values(*doc);
     return false;
   }
   const bool values = !doc->values().pairs().empty();
   const bool text = data::clipboard_supports(wxDF_UNICODETEXT);
   if (values || text) m.separator();
-  if (values && m.item(IdValuesCopy, _("Copy"), false)) {
+  if (values && m.item(ID_VALUES_COPY, _("Copy"))) {
     action::copy_values(*doc);
     return false;
   }
-  if (text && m.item(IdValuesPaste, _("Paste"), false)) {
+  if (text && m.item(ID_VALUES_PASTE, _("Paste"))) {
     action::paste_values(*doc);
     return false;
   }
   m.separator();
-  if (m.item(IdValuesEdit, _("Edit parameters"), false)) {
+  if (m.item(ID_VALUES_EDIT, _("Edit parameters"))) {
     action::edit_values(*doc);
     return false;
   }
@@ -213,7 +213,7 @@ bool DataHandler::menu(Menu& m)
     auto* body = dynamic_cast<krb::Body*>(&child);
     if (!body) continue;
     m.separator();
-    if (m.item(IdMaxDepth, _("Set max depth"), false)) action::set_max_depth(*body);
+    if (m.item(ID_MAX_DEPTH, _("Set max depth"))) action::set_max_depth(*body);
     break;
   }
   return false;

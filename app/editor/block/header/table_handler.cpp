@@ -21,13 +21,13 @@ namespace editor::block::header::table {
 namespace {
 
 enum Id {
-  IdImport = 5999,
-  IdExport = 6000,
-  IdCopy = 6001,
-  IdPaste = 6002,
-  IdRotate = 6003,
+  ID_IMPORT = 5999,
+  ID_EXPORT = 6000,
+  ID_COPY = 6001,
+  ID_PASTE = 6002,
+  ID_ROTATE = 6003,
   // The resizer's item, before the block resizer's own.
-  IdRename = 6000,
+  ID_RENAME = 6000,
 };
 
 void set_table_font(krb::HeaderTable& table, const gx::Font& font)
@@ -71,25 +71,25 @@ DataHandler::DataHandler(DocumentEditor* editor, krb::HeaderTable* table)
 
 bool DataHandler::menu(Menu& m)
 {
-  if (m.item(IdImport, _("Import"), false)) {
+  if (m.item(ID_IMPORT, _("Import"))) {
     action::import_header_table_data(*table);
     return false;
   }
-  if (m.item(IdExport, _("Export"), false)) {
+  if (m.item(ID_EXPORT, _("Export"))) {
     action::export_header_table_data(*table);
     return false;
   }
   m.separator();
-  if (m.item(IdCopy, _("Copy"), false)) {
+  if (m.item(ID_COPY, _("Copy"))) {
     action::copy_header_table_data(*table);
     return false;
   }
-  if (m.item(IdPaste, _("Paste"), false)) {
+  if (m.item(ID_PASTE, _("Paste"))) {
     action::paste_block_data(*table);
     return false;
   }
   m.separator();
-  if (m.item(IdRotate, _("Rotate"), false)) action::rotate_header_table(*table);
+  if (m.item(ID_ROTATE, _("Rotate"))) action::rotate_header_table(*table);
   return false;
 }
 
@@ -193,7 +193,7 @@ ResizeHandler::ResizeHandler(DocumentEditor* editor, krb::HeaderTable* table)
 
 bool ResizeHandler::menu(Menu& m)
 {
-  if (m.item(IdRename, _("Rename"), false)) {
+  if (m.item(ID_RENAME, _("Rename"))) {
     action::rename_block(*table);
     return false;
   }

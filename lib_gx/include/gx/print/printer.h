@@ -51,18 +51,34 @@ class SimplePrintout : public Printout {
   Layout layout;
 };
 
+// A paper a printer lists, in millimetres, as it lies in portrait.
+struct Paper {
+  std::wstring name;
+  gx::Point2 size;
+};
+
 class Printer {
  public:
-  // Printer settings as name/value options (the paper as "media", ...); the program's printer
-  // dialog changes them and calls update().
+  // Printer settings as name/value options: the paper as "media" (a name of the printer's
+  // list, a toolkit's paper name or "custom_<w>x<h>mm", matched by name or else by size) and
+  // "orientation-requested" "4" for landscape; the program's printer dialog changes them and
+  // calls update().
   using Settings = std::vector<std::pair<std::string, std::string>>;
 
   std::wstring name;
   Settings settings;
-  std::wstring form;           // the paper's name
+  std::wstring form;           // the name of the paper printed on, as the printer lists it
   gx::Point2 dpi;              // device pixels per inch
-  gx::Point2 physical_size;    // the paper in device pixels
+  gx::Point2 physical_size;    // the paper in device pixels, as it lies (turned in landscape)
   gx::Point2 physical_offset;  // paper corner to printable area, device pixels
+  // The printable area in device pixels: the paper less its margins on every side, so a
+  // page's content never falls into a margin the printer cannot print.
+  gx::Point2 printable_size;
+
+  // What the last print() sent: how many pages, and whether the printer holds the job
+  // (paused) instead of printing it.
+  unsigned sent_pages = 0;
+  bool job_held = false;
 
   // The printers' names; empty when there are none.
   static std::vector<std::wstring> printers();
@@ -73,8 +89,15 @@ class Printer {
   explicit Printer(const std::wstring& name);
   ~Printer();
 
-  // Reads paper and resolution again under the current settings.
+  // Reads paper and resolution again under the current settings; throws std::runtime_error
+  // when the printer has no paper like the chosen one, leaving the printer as it was.
   void update();
+  bool landscape() const;
+  // The papers the printer lists.
+  std::vector<Paper> papers() const;
+  enum class State { Ready, Paused, Rejecting };
+  // Whether the printer prints the jobs it is sent; Ready when the spooler cannot say.
+  static State state(const std::wstring& printer);
   // Prints every page and destroys the printout on every path. A failure at any step
   // cancels the job and reaches the caller as an exception (std::runtime_error for the
   // printer's own failures, or whatever the printout threw). Returns true.

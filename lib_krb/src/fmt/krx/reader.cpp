@@ -52,6 +52,13 @@ class DocumentError : public io::Error {
   }
 }
 
+// The writer gives every block a stream of its own.
+io::Error shared_stream(const std::wstring& name)
+{
+  return io::Error(io::Str::format(io::Translator::tr("Two blocks in '%s' name the stream %s"),
+                                   std::wstring(L"document.xml"), name));
+}
+
 // The path of an existing file, for the archive to open.
 const std::wstring& existing(const std::wstring& path)
 {
@@ -110,67 +117,60 @@ std::uint64_t png_pixels(std::string_view base64)
 
 }  // namespace
 
-// What the streams of one reading decode, charged as each stream is parsed, before any block
-// is made of it: a document of a few kilobytes may declare pictures and texts of gigabytes.
+// What one reading of a document takes, counted once against MaxDecodedBytes: its streams
+// inflated, charged together at the start from the sizes the zip directory gives, then what
+// each stream decodes, charged as it is parsed and before any block is made of it: a
+// document of a few kilobytes may declare streams, pictures and texts of gigabytes.
 class Reader::Budget {
  public:
-  explicit Budget(const std::wstring& path) : m_path(path) {}
-
-  // What one stream charges: its bytes up to its first refused text, and that refusal.
-  struct Tally {
-    std::uint64_t bytes = 0;  // no more than MaxDecodedBytes + 1
-    std::exception_ptr refused;
-  };
+  explicit Budget(const io::ZipArchive& archive) : m_path(archive.path())
+  {
+    std::uint64_t streams = 0;
+    for (const std::wstring& name : archive.names()) streams += archive.size(name);
+    charge(std::min(streams, MaxDecodedBytes + 1));
+  }
 
   // The memory streams are inflated into, one after the other.
   std::vector<char> buffer;
 
   // Charges every text of the stream's XML (attribute values and element texts that are no
   // numbers) at BytesPerCharacter, a header picture's png at its pixels and an emf glyph's data
-  // at its bytes; curve samples are numbers, not texts. A text longer than MaxTextLength is
-  // refused whatever the budget.
-  void charge(const pugi::xml_document& xml, const std::wstring& stream)
-  {
-    charge(measure(xml, stream));
-  }
+  // at its bytes; curve samples are numbers, not texts.
+  void charge(const pugi::xml_document& xml) { charge(measure(xml)); }
 
-  // The same for a stream measured before, perhaps on another thread: the budget runs out, or
-  // the text is refused, as if the stream were charged now.
-  void charge(const Tally& tally)
+  // Charges bytes measured before, perhaps on another thread.
+  void charge(std::uint64_t bytes)
   {
-    // Charges only grow, so the budget runs out before the refused text just when the bytes
-    // before it go beyond what is left.
-    if (tally.bytes > MaxDecodedBytes - m_used)
+    if (bytes > MaxDecodedBytes - m_used)
       throw DocumentError(io::Str::format(
-          io::Translator::tr("Document '%s' is too large: its pictures and texts take more than "
-                             "%d MB"),
+          io::Translator::tr("Document '%s' is too large: its streams, pictures and texts take "
+                             "more than %d MB"),
           m_path, static_cast<long long>(MaxDecodedBytes >> 20)));
-    m_used += tally.bytes;
-    if (tally.refused) std::rethrow_exception(tally.refused);
+    m_used += bytes;
   }
 
-  // What charging the stream's XML takes; touches nothing else, so any thread may measure.
-  static Tally measure(const pugi::xml_document& xml, const std::wstring& stream)
+  // What charging the stream's XML takes, no more than MaxDecodedBytes + 1; touches nothing
+  // else, so any thread may measure.
+  static std::uint64_t measure(const pugi::xml_document& xml)
   {
-    Tally tally;
+    std::uint64_t bytes = 0;
     const pugi::xml_node root = xml.document_element();
     const std::string_view type = root.attribute("type").value();
     const bool picture_block = type == "head_bitmap";
     const bool metafile_glyph = type == "emf";
     pugi::xml_node node = xml.first_child();
-    while (node && !tally.refused) {
-      for (const pugi::xml_attribute& attribute : node.attributes())
-        text(tally, attribute.value(), stream);
+    while (node) {
+      for (const pugi::xml_attribute& attribute : node.attributes()) text(bytes, attribute.value());
       if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) {
         const pugi::xml_node holder = node.parent();
         const std::string_view holder_name = holder.name();
         const std::string_view value = node.value();
         if (picture_block && holder.parent() == root && holder_name == "png")
-          add(tally, png_pixels(value) * sizeof(gx::Bitmap::Pixel));
+          add(bytes, png_pixels(value) * sizeof(gx::Bitmap::Pixel));
         else if (metafile_glyph && holder.parent() == root && holder_name == "data")
-          add(tally, value.size() / 4 * 3);
+          add(bytes, value.size() / 4 * 3);
         else if (holder_name != "array")
-          text(tally, value, stream);
+          text(bytes, value);
       }
       if (node.first_child()) {
         node = node.first_child();
@@ -179,29 +179,20 @@ class Reader::Budget {
       while (node && !node.next_sibling()) node = node.parent();
       if (node) node = node.next_sibling();
     }
-    return tally;
+    return bytes;
   }
 
  private:
-  static void text(Tally& tally, std::string_view utf8, const std::wstring& stream)
+  static void text(std::uint64_t& bytes, std::string_view utf8)
   {
-    if (tally.refused || is_number(utf8)) return;
-    // No more characters than bytes: most texts are counted without a second look.
-    const std::size_t count = utf8.size() <= MaxTextLength ? utf8.size() : characters(utf8);
-    if (count > MaxTextLength) {
-      tally.refused = std::make_exception_ptr(io::Error(
-          io::Str::format(io::Translator::tr("A text in '%s' is longer than %d characters"), stream,
-                          static_cast<long long>(MaxTextLength))));
-      return;
-    }
-    add(tally, count * BytesPerCharacter);
+    if (!is_number(utf8)) add(bytes, characters(utf8) * BytesPerCharacter);
   }
 
-  static void add(Tally& tally, std::uint64_t bytes)
+  static void add(std::uint64_t& total, std::uint64_t bytes)
   {
     // Held at one above the limit, so that no sum wraps around.
-    tally.bytes = bytes > MaxDecodedBytes ? MaxDecodedBytes + 1
-                                          : std::min(tally.bytes + bytes, MaxDecodedBytes + 1);
+    total = bytes > MaxDecodedBytes ? MaxDecodedBytes + 1
+                                    : std::min(total + bytes, MaxDecodedBytes + 1);
   }
 
   const std::wstring& m_path;
@@ -227,7 +218,7 @@ class Reader::Ahead {
     pugi::xml_document xml;
     bool found = false;
     std::exception_ptr failure;  // of inflating or parsing it
-    Budget::Tally tally;
+    std::uint64_t tally = 0;     // what the budget is charged for it
     Xml::Samples samples;
   };
 
@@ -241,7 +232,9 @@ class Reader::Ahead {
   {
     if (node.type() != pugi::node_element || depth > MaxDepth) return;
     const std::wstring name = io::Xml::read_attr(node, "data", L"");
-    if (name.empty() || !m_seen.insert(name).second) return;
+    if (name.empty()) return;
+    // Also where the block that names a stream again lies under one that is dropped.
+    if (!m_seen.insert(name).second) throw shared_stream(name);
     m_places.emplace(name, m_names.size());
     m_names.push_back(name);
     for (const pugi::xml_node& child : node.children()) add(child, depth + 1);
@@ -312,7 +305,7 @@ class Reader::Ahead {
     try {
       stream.found = io::Xml::read(stream.xml, m_archive, name);
       if (!stream.found) return;
-      stream.tally = Budget::measure(stream.xml, name);
+      stream.tally = Budget::measure(stream.xml);
       if (m_with_data) Xml::read_samples_ahead(stream.xml.document_element(), stream.samples);
     } catch (...) {
       stream.failure = std::current_exception();
@@ -360,14 +353,14 @@ bool Reader::parse(const std::wstring& name, pugi::xml_document& xml, Budget& bu
   if (!(shared ? io::Xml::read(xml, m_archive, name, budget.buffer)
                : io::Xml::read(xml, m_archive, name)))
     return false;
-  budget.charge(xml, name);
+  budget.charge(xml);
   return true;
 }
 
 void Reader::document(krb::Document& doc, bool with_data) const
 {
   try {
-    Budget budget(m_archive.path());
+    Budget budget(m_archive);
     pugi::xml_document tree_xml;
     if (!parse(L"document.xml", tree_xml, budget, false)) throw io::Error(L"Data not found");
     const pugi::xml_node root = tree_xml.document_element();
@@ -405,7 +398,7 @@ void Reader::document(krb::Document& doc, bool with_data) const
 krb::Block* Reader::tree(const pugi::xml_node& node, bool with_data) const
 {
   try {
-    Budget budget(m_archive.path());
+    Budget budget(m_archive);
     std::set<std::wstring> read;
     Ahead ahead(m_archive, with_data, read);
     ahead.add(node, 0);
@@ -426,14 +419,23 @@ krb::Block* Reader::tree(const pugi::xml_node& node, bool with_data, int depth,
   const std::wstring name = io::Xml::read_attr(node, "data", L"");
   if (name.empty())
     throw io::Error(io::Translator::tr("A block in '%s' names no stream"), L"document.xml");
-  // A stream makes one block: a tree naming one stream many times would otherwise grow far
-  // beyond the file.
-  if (!read.insert(name).second) return nullptr;
+  // A stream makes one block: the writer gives each block a stream of its own, so a second
+  // block naming one is damage (keeping one of them would lose the other at the next save).
+  if (!read.insert(name).second) throw shared_stream(name);
   std::unique_ptr<krb::Block> block;
   {
     const std::unique_ptr<Ahead::Stream> stream = ahead.take(name);
     if (stream->failure) std::rethrow_exception(stream->failure);
     if (!stream->found) throw io::Error(io::Translator::tr("Can't find stream %s"), name);
+    // The writer gives a block's stream the type the tree gives it: one that differs is
+    // damage, not a block of a newer program (whose type both name alike).
+    const pugi::xml_attribute tree_type = node.attribute("type");
+    const std::string_view stream_type = stream->xml.document_element().attribute("type").value();
+    if (tree_type && stream_type != tree_type.value())
+      throw io::Error(io::Str::format(
+          io::Translator::tr("The stream %s holds a block of type '%s' where '%s' gives '%s'"),
+          name, io::Encoding::utf8_to_wide(stream_type), std::wstring(L"document.xml"),
+          io::Encoding::utf8_to_wide(tree_type.value())));
     budget.charge(stream->tally);
     try {
       block = Xml::read(stream->xml.document_element(), with_data, &stream->samples);
@@ -452,7 +454,7 @@ krb::Block* Reader::tree(const pugi::xml_node& node, bool with_data, int depth,
 void Reader::rocks(krb::rock::Rock& catalogue) const
 {
   try {
-    Budget budget(m_archive.path());
+    Budget budget(m_archive);
     read_rocks(catalogue, budget);
     m_archive.check_unread({});
   } catch (...) {
@@ -489,7 +491,8 @@ void Reader::read_rocks(krb::rock::Rock& catalogue, Budget& budget) const
     krb::rock::Group& group = catalogue.insert(group_name);
     for (const std::wstring& stream : streams) {
       pugi::xml_document xml;
-      parse(stream, xml, budget);
+      if (!parse(stream, xml, budget))
+        throw io::Error(io::Translator::tr("Can't find stream %s"), stream);
       std::unique_ptr<krb::rock::Glyph> glyph;
       try {
         glyph = Xml::read_glyph(xml.document_element());
@@ -516,7 +519,7 @@ void Reader::read_rocks(krb::rock::Rock& catalogue, Budget& budget) const
 krb::Version Reader::version() const
 {
   try {
-    Budget budget(m_archive.path());
+    Budget budget(m_archive);
     return read_version(budget);
   } catch (...) {
     failed();

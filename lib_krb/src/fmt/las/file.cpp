@@ -140,6 +140,8 @@ void File::read(LineReader& reader)
   }
   validate();
   check_data();
+  // Once for all the curves: the walk over the depths costs as much as filling a curve.
+  m_depth_step = depth_step();
 }
 
 void File::validate()
@@ -161,9 +163,10 @@ void File::validate()
 void File::check_data() const
 {
   if (data.col_count() < 2 || curves.size() < 2) throw corrupted();
+  const std::vector<double>& depths = data.columns[0];
   unsigned with_depth = 0;
-  for (const auto& row : data.rows)
-    if (std::isfinite(row[0]) && ++with_depth == 2) return;
+  for (const double depth : depths)
+    if (std::isfinite(depth) && ++with_depth == 2) return;
   throw corrupted();
 }
 
@@ -176,14 +179,15 @@ void File::check_column(unsigned column) const
 double File::depth_step() const
 {
   if (data.row_count() < 2 || data.col_count() == 0) return gx::NaN;
-  const double first = data.rows[0][0];
-  const double second = data.rows[1][0];
+  const std::vector<double>& depths = data.columns[0];
+  const double first = depths[0];
+  const double second = depths[1];
   if (!std::isfinite(first) || !std::isfinite(second)) return gx::NaN;
   const double step = second - first;
   double last = first;
   std::size_t with_depth = 1;
-  for (std::size_t r = 1; r < data.rows.size(); ++r) {
-    const double depth = data.rows[r][0];
+  for (std::size_t r = 1; r < depths.size(); ++r) {
+    const double depth = depths[r];
     if (!std::isfinite(depth)) continue;
     if (!(std::fabs(depth - last - step) < StepTolerance)) return gx::NaN;
     last = depth;
@@ -210,8 +214,10 @@ template <class Add>
 void File::for_each_sample(unsigned column, Add add) const
 {
   check_column(column);
-  for (const auto& row : data.rows)
-    if (std::isfinite(row[0])) add(row[0], row[column]);
+  const std::vector<double>& depths = data.columns[0];
+  const std::vector<double>& values = data.columns[column];
+  for (std::size_t r = 0; r < depths.size(); ++r)
+    if (std::isfinite(depths[r])) add(depths[r], values[r]);
 }
 
 void File::fill(unsigned column, gx::SDiagrammData& series) const
@@ -220,12 +226,12 @@ void File::fill(unsigned column, gx::SDiagrammData& series) const
   // An empty series is first sized to span the first and last depths: grown sample by
   // sample it would be copied again and again, and touching that much fresh memory is what
   // costs on long logs. Depths out of order still grow it as they come.
-  const auto& rows = data.rows;
-  const auto with_depth = [](const auto& row) { return std::isfinite(row[0]); };
-  const auto first = std::find_if(rows.begin(), rows.end(), with_depth);
-  const auto last = std::find_if(rows.rbegin(), rows.rend(), with_depth);
-  if (series.empty() && first != rows.end())
-    series.resize(gx::Range{std::min((*first)[0], (*last)[0]), std::max((*first)[0], (*last)[0])});
+  const std::vector<double>& depths = data.columns[0];
+  const auto with_depth = [](double depth) { return std::isfinite(depth); };
+  const auto first = std::find_if(depths.begin(), depths.end(), with_depth);
+  const auto last = std::find_if(depths.rbegin(), depths.rend(), with_depth);
+  if (series.empty() && first != depths.end())
+    series.resize(gx::Range{std::min(*first, *last), std::max(*first, *last)});
   for_each_sample(column, [&](double depth, double value) { series.add(depth, value); });
   series.trim();
 }
@@ -240,7 +246,7 @@ std::unique_ptr<curve::Curve> File::create(unsigned column) const
 {
   check_column(column);
   const Param& entry = curves[column];
-  const double step = depth_step();
+  const double step = m_depth_step;
   std::unique_ptr<curve::Curve> result;
   if (std::isnan(step)) {
     auto points = std::make_unique<curve::DDiagramm>(entry.name);

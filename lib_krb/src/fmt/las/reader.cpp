@@ -417,61 +417,57 @@ Section LineReader::read_section(bool free_text)
   return section;
 }
 
-std::size_t LineReader::read_numbers(std::vector<double>& values) const
+std::size_t LineReader::read_numbers(std::vector<std::vector<double>>& columns, double null) const
 {
   const std::string_view text = line();
+  const char* const end = text.data() + text.size();
   std::size_t count = 0;
-  std::size_t i = 0;
-  while (true) {
-    while (i < text.size() && is_data_separator(text[i])) ++i;
-    if (i == text.size()) break;
-    std::size_t end = i;
-    while (end < text.size() && !is_data_separator(text[end])) ++end;
-    ++count;
+  for (const char* p = text.data();;) {
+    while (p != end && is_data_separator(*p)) ++p;
+    if (p == end) break;
+    const char* last = p;
+    while (last != end && !is_data_separator(*last)) ++last;
     // Only the count matters beyond the columns: the line is refused then.
-    if (count <= values.size()) {
-      const char* first = text.data() + i;
-      const char* last = text.data() + end;
+    if (count < columns.size()) {
       double value;
-      const auto result = std::from_chars(first, last, value);
+      const auto result = std::from_chars(p, last, value);
       // Plain numbers are read here; anything else (a sign, a letter, another blank) the
       // way the text routine reads it, a missing value when it is no number.
       if (result.ec != std::errc() || result.ptr != last || std::isnan(value))
-        value = io::Str::to_double(decode(text.substr(i, end - i)), gx::NaN);
-      values[count - 1] = value;
+        value = io::Str::to_double(decode(std::string_view(p, std::size_t(last - p))), gx::NaN);
+      columns[count].push_back(std::fabs(value - null) < NullTolerance ? gx::NaN : value);
     }
-    i = end;
+    ++count;
+    p = last;
   }
   return count;
 }
 
-tbx::Table<double> LineReader::read_data(const Section& well, const Section& curves)
+DataColumns LineReader::read_data(const Section& well, const Section& curves)
 {
   const double null = well.get(L"NULL").as_double();
+  DataColumns data;
+  data.columns.resize(curves.size());
   const auto columns = static_cast<unsigned>(curves.size());
-  tbx::Table<double> table;
-  table.set_col_count(columns);
-  std::vector<double> values(columns);
   bool more = next() && !is_section();
   if (more) {
     // Room for the rows judged from the first data line, with a margin; a data line holds at
     // least a byte and a separator per column, which bounds the guess.
     const std::uint64_t left = bytes_left();
     const std::uint64_t guess = left / (m_end - m_begin + 1);
-    table.rows.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(
-        {guess + guess / 16, left / (2 * std::uint64_t(std::max(columns, 2u))), MaxReservedRows})));
+    const auto rows = static_cast<std::size_t>(std::min<std::uint64_t>(
+        {guess + guess / 16, left / (2 * std::uint64_t(std::max(columns, 2u))), MaxReservedRows}));
+    for (auto& column : data.columns) column.reserve(rows);
   }
+  // Each line's numbers go straight into their columns; a line of another count is refused,
+  // and with it the whole data.
   for (; more; more = next() && !is_section()) {
-    const std::size_t count = read_numbers(values);
-    if (count == 0) continue;
-    if (count != columns)
+    const std::size_t count = read_numbers(data.columns, null);
+    if (count != 0 && count != columns)
       throw ReadError(m_index, io::Str::format(io::Translator::tr("Invalid data count %d"),
                                                static_cast<long long>(count)));
-    auto& row = table.append_row();
-    for (unsigned c = 0; c < columns; ++c)
-      row[c] = std::fabs(values[c] - null) < NullTolerance ? gx::NaN : values[c];
   }
-  return table;
+  return data;
 }
 
 }  // namespace krb::fmt::las

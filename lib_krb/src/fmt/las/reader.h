@@ -14,7 +14,6 @@
 
 #include <io/encoding.h>
 #include <io/file_reader.h>
-#include <tbx/table.h>
 
 #include <krb/fmt/las/file.h>
 
@@ -62,7 +61,7 @@ class LineReader {
   Section read_section(bool free_text);
   // The data lines up to the next section line or the end, as many columns as curves has;
   // values within 0.001 of well's NULL become NaN.
-  tbx::Table<double> read_data(const Section& well, const Section& curves);
+  DataColumns read_data(const Section& well, const Section& curves);
 
  private:
   static constexpr std::size_t npos = std::string::npos;
@@ -77,8 +76,9 @@ class LineReader {
   bool refill(std::size_t& keep_from);
   // The bytes from the current line's start to the end of the text.
   std::uint64_t bytes_left() const;
-  // The numbers of the current line into values; the count of pieces.
-  std::size_t read_numbers(std::vector<double>& values) const;
+  // The numbers of the current line appended to the columns, one each, as far as they go,
+  // values within 0.001 of null as NaN; the count of pieces.
+  std::size_t read_numbers(std::vector<std::vector<double>>& columns, double null) const;
 
   // m_bytes is the part of the text at hand: all of m_text, or the window over the file.
   std::string m_text;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tbx/block_allocator.h"
+
 namespace tbx::excel {
 
 // Red in the low byte, then green and blue; the top byte is zero. Black is 0.
@@ -66,15 +68,26 @@ struct CoordLess {
 // A number format code as the spreadsheet stores it; empty is the general format.
 struct Format {
   std::wstring code;
+  // Every date or time code shows its date as the code lays it out (xlsx workbooks, whose
+  // numbers and dates show as the file formats them), not only the codes the system knows:
+  // a code whose first section holds d, m, y, h, s or AM/PM outside quotes, brackets and
+  // escapes, or an elapsed [h], [m] or [s]. Month and day names are English.
+  bool any_date_code = false;
 
   Format() = default;
-  explicit Format(std::wstring code) : code(std::move(code)) {}
+  explicit Format(std::wstring code, bool any_date_code = false)
+      : code(std::move(code)), any_date_code(any_date_code)
+  {
+  }
 
   // The display text of a number. Codes the system knows give fixed decimals or a date;
-  // any other code gives the general form, as does a date code on a number that is no
-  // date. date1904: the workbook counts days from 1904-01-01.
+  // with any_date_code every date code gives a date; any other code gives the general form,
+  // as does a date code on a number that is no date. date1904: the workbook counts days from
+  // 1904-01-01. In the 1900 count the days before 1900-03-01 are one day later than their
+  // serial says, as spreadsheets count a 29 February 1900.
   std::wstring apply(double value, bool date1904 = false) const;
-  // Whether the code is one of the date codes the system knows.
+  // Whether the code is one of the date codes the system knows, or with any_date_code any
+  // date or time code.
   bool is_date() const;
   bool operator==(const Format& other) const { return code == other.code; }
 };
@@ -104,7 +117,9 @@ struct Cell {
 
 struct Sheet {
   std::wstring name;
-  std::map<Coord, Cell, CoordLess> cells;
+  // The cells' nodes are cut from blocks the sheet owns: a large sheet is made and freed
+  // without a heap block per cell.
+  std::map<Coord, Cell, CoordLess, BlockAllocator<std::pair<const Coord, Cell>>> cells;
   // One more than the highest column and row ever addressed through the writing cell().
   std::uint32_t column_count = 0;
   std::uint32_t row_count = 0;

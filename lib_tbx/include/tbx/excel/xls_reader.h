@@ -24,6 +24,11 @@ class XlsReader : public Reader {
   // Raises "Can't open file '%s'" when the sheet's records are damaged; the cells read
   // before stay.
   void read_sheet(Sheet& sheet, std::size_t index) override;
+  // Reads the sheet's records only up to its first cell that is not blank.
+  int has_cells(std::size_t index) override;
+  // The cells as their records are read, none kept; raises as read_sheet, the cells given
+  // before the damage staying given.
+  void read_cells(std::size_t index, const CellSink& on_cell) override;
 
  private:
   std::unique_ptr<xls::Workbook> m_book;

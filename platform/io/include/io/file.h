@@ -7,7 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/types.h>
+
 #include <io/encoding.h>
+#include <io/fd.h>
 
 namespace io {
 
@@ -30,7 +33,8 @@ class File {
   static void write(const std::wstring& path, const std::vector<unsigned char>& data);
 
   // Renames the file to path + suffix, or with "-2", "-3" ... after it where that name is
-  // taken, never over another file; the new path. io::Error with the reason when it cannot.
+  // taken, never over another file; the new path. A symbolic link stays: its target is
+  // renamed, beside the target. io::Error with the reason when it cannot.
   static std::wstring keep_aside(const std::wstring& path, std::wstring_view suffix);
   // The system's reason for an errno value, as the messages of this layer give it
   // ("No space left on device"), translated.
@@ -61,11 +65,16 @@ class File {
 // until commit; elsewhere it is a hidden ".<name>.XXXXXX.kerrin-save", and such files left by
 // a killed save are removed at the file's next save. The file keeps what it was: its
 // permission bits and, where the user may set them, its owner and group (else the group gets
-// no more than others); a symbolic link is written through to its target; a file with other
-// hard links, or owned by another user, is completed beside it and then copied over it in
-// place, so every name sees the new contents. commit() syncs the file and its folder before it
-// returns. A read-only file is refused. Every failure throws io::Error
-// "Can't write file '<path>': <reason>"; a writer not committed removes its new file.
+// no more than others); a symbolic link is written through to its target.
+// A file with other hard links, or owned by another user, must be written in place, so that
+// every name sees the new contents: its old contents are first copied, durably, to a hidden
+// backup beside it (".<name>.kerrin-backup"), then the new ones are copied over the file and
+// synced, then the backup goes. A save killed in between leaves the backup, which
+// backups_left() names and no later save overwrites (it takes "-2", "-3" ...); a write that
+// fails in place puts the old contents back, or names the backup that keeps them.
+// commit() syncs the file and its folder before it returns. A read-only file is refused.
+// Every failure throws io::Error "Can't write file '<path>': <reason>"; a writer not committed
+// removes its new file.
 class FileWriter {
  public:
   explicit FileWriter(const std::wstring& path);
@@ -85,26 +94,39 @@ class FileWriter {
     Writing,   // after each piece of the bytes (pieces of at most 1 MiB)
     Synced,    // every byte written and synced, the file not yet named
     Linked,    // the unnamed file got its temporary name, not yet the target's
-    Replaced,  // the new file has the target's name; its folder is not yet synced
+    Replaced,  // the new file has the target's name; its folder is not yet synced (in place:
+               // the new contents are synced under every name, the backup not yet removed)
+    BackedUp,  // in place: the old contents are whole in the backup, named and synced
+    Copying,   // in place: after each piece of the new contents copied over the file
   };
   static void set_observer(void (*observer)(Step));
   // Tests only: whether unnamed files are used where offered (the default) or never, as on a
   // file system without them.
   static void use_unnamed_files(bool use);
 
+  // The backups of path's previous contents that saves killed while they wrote it in place
+  // left beside it (links followed, as a save follows them), oldest first; those of a save
+  // still running are not among them. Each stays until the user removes it. Empty when the
+  // folder cannot be read.
+  static std::vector<std::wstring> backups_left(const std::wstring& path);
+
  private:
   [[noreturn]] void fail(int error) const;
   [[noreturn]] void fail(const std::wstring& reason) const;
-  void create_named();
+  // A new private file of the temporary pattern, locked, its name in name.
+  Fd create_named(std::string& name) const;
   void keep_attributes();
   void replace();
-  void copy_in_place();
+  // Copies size bytes of file to a new backup, durably; the backup's name in backup, its
+  // descriptor (holding its lock) the result.
+  Fd keep_backup(int file, off_t size, std::string& backup) const;
+  void write_in_place();
 
   std::wstring m_path;  // as the caller named it, for messages
   std::string m_dir;    // the target's folder (links resolved)
   std::string m_name;   // the target's name in it
-  int m_dir_fd = -1;
-  int m_fd = -1;          // the new file, open for reading and writing
+  Fd m_dir_fd;
+  Fd m_fd;                // the new file, open for reading and writing
   std::string m_temp;     // its name in the folder while it has one
   bool m_exists = false;  // a file stands at the target
   struct Old {

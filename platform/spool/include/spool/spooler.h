@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -32,6 +33,18 @@ struct Paper {
   double bottom_mm = 0;
 };
 
+// What a printer is doing with the jobs it is sent.
+struct Status {
+  bool paused = false;    // stopped: jobs wait until someone resumes the printer
+  bool accepting = true;  // false: new jobs are refused
+};
+
+// The paper of `papers` that `media` names: the same name (letter case aside), a name of
+// which the media name is the first part ("iso_a4" for "iso_a4_210x297mm"), or else the
+// paper of the size the name gives ("custom_216x279mm", "na_letter_8.5x11in", "A4",
+// "Letter"), within a millimetre, the closest first. None when nothing matches.
+std::optional<Paper> find_paper(const std::vector<Paper>& papers, const std::string& media);
+
 struct Capabilities {
   Paper paper;
   double dpi_x = 600;
@@ -46,6 +59,9 @@ class Job {
   // Hands the document over for printing; throws Error when the printer refuses it.
   virtual void finish() = 0;
   virtual void cancel() noexcept = 0;
+  // After finish(): true when the printer keeps the job waiting (a paused printer, a held
+  // job) instead of printing it.
+  virtual bool held() const;
 };
 
 class Spooler {
@@ -56,7 +72,12 @@ class Spooler {
   // The default printer's name, empty when there is none.
   virtual std::string default_printer() = 0;
   // Paper and resolution of the printer under the options; throws Error for an unknown printer.
+  // The "media" option chooses the paper (see find_paper); without it, the printer's default.
   virtual Capabilities capabilities(const std::string& printer, const Options& options) = 0;
+  // Every paper the printer lists, with its margins; by default the default paper alone.
+  virtual std::vector<Paper> papers(const std::string& printer);
+  // By default a printer that prints and takes jobs.
+  virtual Status status(const std::string& printer);
   virtual std::unique_ptr<Job> start_job(const std::string& printer, const std::string& title,
                                          const Options& options) = 0;
 };

@@ -24,10 +24,10 @@ namespace editor::block::body::curves {
 namespace {
 
 enum Id {
-  IdAddClassic = 6006,
-  IdAddNoZero = 6007,
-  IdShiftDepth = 6009,
-  IdRemove = 6010,
+  ID_ADD_CLASSIC = 6006,
+  ID_ADD_NO_ZERO = 6007,
+  ID_SHIFT_DEPTH = 6009,
+  ID_REMOVE = 6010,
 };
 
 }  // namespace
@@ -112,24 +112,24 @@ bool CurveHandler::menu(Menu& m)
   if (DataHandler::menu(m)) return true;
   if (!m_curve->ruller()) {
     m.separator();
-    if (m.item(IdAddClassic, _("Add classic ruler"), false)) {
+    if (m.item(ID_ADD_CLASSIC, _("Add classic ruler"))) {
       set_ruller(std::make_unique<krb::curve::ClassicRuller>());
       return false;
     }
-    if (m.item(IdAddNoZero, _("Add no zero ruler"), false)) {
+    if (m.item(ID_ADD_NO_ZERO, _("Add no zero ruler"))) {
       set_ruller(std::make_unique<krb::curve::NoZeroRuller>());
       return false;
     }
   }
   m.separator();
-  if (m.item(IdShiftDepth, _("Shift depth"), false)) {
+  if (m.item(ID_SHIFT_DEPTH, _("Shift depth"))) {
     if (!action::shift_curve_depth(*m_curve)) return false;
     editor->canvas->invalidate();
     refresh();
     return true;
   }
   m.separator();
-  if (m.item(IdRemove, _("Remove"), false)) {
+  if (m.item(ID_REMOVE, _("Remove"))) {
     DocumentEditor* const e = editor;
     krb::BodyCurves* const t = track;
     remove();

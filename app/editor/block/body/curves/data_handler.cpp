@@ -22,13 +22,13 @@ namespace editor::block::body::curves {
 namespace {
 
 enum Id {
-  IdImport = 5999,
-  IdExport = 6000,
-  IdClear = 6001,
-  IdAutoArrange = 6002,
-  IdSaveArrange = 6003,
-  IdAddMark = 6004,
-  IdEditGrid = 6008,
+  ID_IMPORT = 5999,
+  ID_EXPORT = 6000,
+  ID_CLEAR = 6001,
+  ID_AUTO_ARRANGE = 6002,
+  ID_SAVE_ARRANGE = 6003,
+  ID_ADD_MARK = 6004,
+  ID_EDIT_GRID = 6008,
 };
 
 }  // namespace
@@ -69,33 +69,33 @@ bool DataHandler::menu(Menu& m)
 {
   DocumentEditor* const e = editor;
   krb::BodyCurves* const t = track;
-  if (m.item(IdImport, _("Import"), false)) {
+  if (m.item(ID_IMPORT, _("Import"))) {
     action::import_curves_data(*t);
     return replace_by_data_handler(e, t);
   }
-  if (m.item(IdExport, _("Export"), false)) action::export_curves_data(*t);
+  if (m.item(ID_EXPORT, _("Export"))) action::export_curves_data(*t);
   m.separator();
-  if (m.item(wxID_COPY, _("Copy"), false)) action::copy_curves_data(*t);
-  if (data::clipboard_supports(wxDF_UNICODETEXT) && m.item(wxID_PASTE, _("Paste"), false)) {
+  if (m.item(wxID_COPY, _("Copy"))) action::copy_curves_data(*t);
+  if (data::clipboard_supports(wxDF_UNICODETEXT) && m.item(wxID_PASTE, _("Paste"))) {
     action::paste_block_data(*t);
     return replace_by_data_handler(e, t);
   }
   m.separator();
-  if (m.item(IdClear, _("Clear"), false)) {
+  if (m.item(ID_CLEAR, _("Clear"))) {
     action::clear_curves(*t);
     return replace_by_data_handler(e, t);
   }
   m.separator();
-  if (m.item(IdAddMark, _("Add mark"), false)) add_mark(*t, m.point());
+  if (m.item(ID_ADD_MARK, _("Add mark"))) add_mark(*t, m.point());
   m.separator();
-  if (m.item(IdAutoArrange, _("Auto arrange"), false)) {
+  if (m.item(ID_AUTO_ARRANGE, _("Auto arrange"))) {
     const action::Change change(_("arranging"));
     t->arrange();
   }
   // The presets are settings, not the document: no step.
-  if (m.item(IdSaveArrange, _("Save arrange"), false)) t->arrange_save();
+  if (m.item(ID_SAVE_ARRANGE, _("Save arrange"))) t->arrange_save();
   m.separator();
-  if (m.item(IdEditGrid, _("Edit grid"), false)) action::edit_curves_grid(*t);
+  if (m.item(ID_EDIT_GRID, _("Edit grid"))) action::edit_curves_grid(*t);
   return false;
 }
 

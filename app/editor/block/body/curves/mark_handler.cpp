@@ -19,7 +19,7 @@
 namespace editor::block::body::curves {
 namespace {
 
-enum Id { IdShowDepth = 6012 };
+enum Id { ID_SHOW_DEPTH = 6012 };
 
 bool near_end(const DocumentEditor* editor, const krb::DepthMark& mark, const gx::Point2& point,
               const double end)
@@ -125,7 +125,7 @@ bool MarkHandler::menu(Menu& m)
 {
   if (krb::DepthMark* live = mark()) {
     const bool shown = live->show_depth();
-    if (m.item(IdShowDepth, shown ? _("Hide depth") : _("Show depth"), false)) {
+    if (m.item(ID_SHOW_DEPTH, shown ? _("Hide depth") : _("Show depth"))) {
       const action::Change change(_("changing mark"));
       live->set_show_depth(!shown);
       live->update(*track);

@@ -16,7 +16,7 @@
 namespace editor::block::body::curves {
 namespace {
 
-enum Id { IdRangeName = 6011 };
+enum Id { ID_RANGE_NAME = 6011 };
 
 krb::CurveRange* payload(const gx::floating::Range& range)
 {
@@ -64,7 +64,7 @@ bool RangeHandler::menu(Menu& m)
   gx::floating::Range* const r = range;
   if (DataHandler::menu(m)) return true;
   m.separator();
-  if (m.item(IdRangeName, _("Range name"), false)) return action::edit_curve_range(*r);
+  if (m.item(ID_RANGE_NAME, _("Range name"))) return action::edit_curve_range(*r);
   return false;
 }
 

@@ -20,9 +20,9 @@ namespace editor::block::body::curves {
 namespace {
 
 enum Id {
-  IdDelete = 6005,
-  IdClassic = 6006,
-  IdNoZero = 6007,
+  ID_DELETE = 6005,
+  ID_CLASSIC = 6006,
+  ID_NO_ZERO = 6007,
 };
 
 double tick_x(const krb::curve::Curve& curve, const krb::curve::ClassicRuller& ruller,
@@ -134,9 +134,9 @@ bool ClassicRullerHandler::menu(Menu& m)
 {
   if (DataHandler::menu(m)) return true;
   m.separator();
-  if (m.item(IdNoZero, _("No zero ruler"), false))
+  if (m.item(ID_NO_ZERO, _("No zero ruler")))
     return replace_ruller(std::make_unique<krb::curve::NoZeroRuller>());
-  if (m.item(IdDelete, _("Delete ruler"), false)) return replace_ruller(nullptr);
+  if (m.item(ID_DELETE, _("Delete ruler"))) return replace_ruller(nullptr);
   return false;
 }
 
@@ -212,9 +212,9 @@ bool NoZeroRullerHandler::menu(Menu& m)
 {
   if (CurveHandler::menu(m)) return true;
   m.separator();
-  if (m.item(IdClassic, _("Classic ruler"), false))
+  if (m.item(ID_CLASSIC, _("Classic ruler")))
     return replace_ruller(std::make_unique<krb::curve::ClassicRuller>());
-  if (m.item(IdDelete, _("Delete ruler"), false)) return replace_ruller(nullptr);
+  if (m.item(ID_DELETE, _("Delete ruler"))) return replace_ruller(nullptr);
   return false;
 }
 

@@ -22,9 +22,8 @@ namespace {
 
 // Statistics intervals keep their borders on this step whatever the options say.
 constexpr double Step = 0.1;
-constexpr double Same = 0.001;
 
-enum Id { IdRemove = 6010 };
+enum Id { ID_REMOVE = 6010 };
 
 std::unique_ptr<Handler> track_handler(DocumentEditor* editor, krb::BodyCurves& block)
 {
@@ -66,7 +65,7 @@ bool CurvesEdgeHandler::mouse(const Mouse& m)
       return true;
     }
     case Mouse::LEFT_UP:
-      if (std::abs(m_depth - m_edge->value()) >= Same) {
+      if (!gx::same(m_depth, m_edge->value())) {
         const action::Change change(_("moving"));
         m_edge->set_value(m_depth);
       }
@@ -84,7 +83,7 @@ bool CurvesEdgeHandler::menu(Menu& m)
   if (std::unique_ptr<Handler> track = track_handler(e, *m_curves)) track->menu(m);
   // When a track command ran, no item below is chosen and nothing of this handler is used.
   m.separator();
-  if (!m.item(IdRemove, _("Remove"), false)) return false;
+  if (!m.item(ID_REMOVE, _("Remove"))) return false;
   remove();
   e->canvas->set_handler(nullptr);
   return true;

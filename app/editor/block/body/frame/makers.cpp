@@ -20,7 +20,7 @@
 namespace editor::block::body::frame {
 namespace {
 
-enum Id { IdImport = wxID_OPEN };
+enum Id { ID_IMPORT = wxID_OPEN };
 
 // The no-data handler of any track kind: Import runs the kind's own import.
 class TrackNoDataHandler : public NoDataHandler {
@@ -29,7 +29,7 @@ class TrackNoDataHandler : public NoDataHandler {
 
   bool run_command(const int id) override
   {
-    if (id != IdImport) return false;
+    if (id != ID_IMPORT) return false;
     if (auto* b = dynamic_cast<krb::BodyCurves*>(block))
       action::import_curves_data(*b);
     else if (auto* b = dynamic_cast<krb::BodyRock*>(block))

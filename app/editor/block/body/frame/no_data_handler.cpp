@@ -13,7 +13,7 @@
 namespace editor::block::body::frame {
 namespace {
 
-enum Id { IdImport = wxID_OPEN, IdPaste = wxID_PASTE, IdMaxDepth = 6000 };
+enum Id { ID_IMPORT = wxID_OPEN, ID_PASTE = wxID_PASTE, ID_MAX_DEPTH = 6000 };
 
 }  // namespace
 
@@ -36,10 +36,10 @@ bool NoDataHandler::menu(Menu& m)
 {
   m.title(block->name());
   bool done = false;
-  if (m.item(IdImport, _("Import"), false)) done = run_command(IdImport);
-  if (m.item(IdPaste, _("Paste"), false)) done = action::paste_block_data(*block);
+  if (m.item(ID_IMPORT, _("Import"))) done = run_command(ID_IMPORT);
+  if (m.item(ID_PASTE, _("Paste"))) done = action::paste_block_data(*block);
   m.separator();
-  if (m.item(IdMaxDepth, _("Set max depth"), false))
+  if (m.item(ID_MAX_DEPTH, _("Set max depth")))
     if (auto* body = dynamic_cast<krb::Body*>(block->parent())) done = action::set_max_depth(*body);
   if (!done) return false;
   // The track has data or depth now: its data handler takes over at the next move.

@@ -21,10 +21,10 @@
 namespace editor::block::body::frame {
 namespace {
 
-// Depths and shown positions compare at this precision.
-constexpr double Same = 0.001;
+// The edge lookup's tolerance: that of gx::same, by which depths are compared here.
+constexpr double EdgeTolerance = 0.001;
 
-enum Id { IdShowEdges = 7011 };
+enum Id { ID_SHOW_EDGES = 7011 };
 
 // The depth at y on the depth step, NaN where the axis gives none.
 double depth_at(const krb::BodyRanges& track, const double y)
@@ -83,12 +83,12 @@ gx::floating::Edge* EdgeAppender::add_edge(const double depth)
   const action::Change change(_("adding edge"));
   if (!chain.first_edge()) chain.insert(extent, gx::Range::EMPTY, nullptr);
   // The chain's ends reach out to the pressed depth; an end already there stays.
-  if (chain.first_edge()->value() > depth && !chain.find_edge_value(extent.min, Same))
+  if (chain.first_edge()->value() > depth && !chain.find_edge_value(extent.min, EdgeTolerance))
     chain.insert(extent.min, nullptr);
-  if (depth > chain.last_edge()->value() && !chain.find_edge_value(extent.max, Same))
+  if (depth > chain.last_edge()->value() && !chain.find_edge_value(extent.max, EdgeTolerance))
     chain.insert(extent.max, nullptr);
   // A press on an edge's own depth adds nothing more.
-  if (gx::floating::Edge* there = chain.find_edge_value(depth, Same)) return there;
+  if (gx::floating::Edge* there = chain.find_edge_value(depth, EdgeTolerance)) return there;
   gx::floating::Edge* edge = chain.insert(depth, nullptr);
   if (auto* rock = dynamic_cast<krb::BodyRock*>(&track)) {
     update_rock(*rock, edge->prev_range());
@@ -128,7 +128,7 @@ bool EdgeHandler::mouse(const Mouse& m)
       return true;
     }
     case Mouse::LEFT_UP:
-      if (!gx::same(m_depth, m_edge->value(), Same) && std::isfinite(m_depth)) {
+      if (!gx::same(m_depth, m_edge->value()) && std::isfinite(m_depth)) {
         const action::Change change(_("moving"));
         m_edge->set_value(m_depth);
       }
@@ -207,7 +207,7 @@ bool RangesMoveHandler::menu(Menu& m)
 {
   // "Remove" ran: this handler is gone.
   if (MoveBlockHandler::menu(m)) return true;
-  if (m.item(IdShowEdges, _("Show edges"), m_ranges->show_edges())) {
+  if (m.item(ID_SHOW_EDGES, _("Show edges"), m_ranges->show_edges())) {
     const action::Change change(_("edges visibility"));
     m_ranges->set_show_edges(!m_ranges->show_edges());
   }

@@ -26,20 +26,17 @@
 namespace editor::block::body::frame {
 namespace {
 
-// Stored widths and bounds compare at this precision (mm).
-constexpr double Same = 0.001;
-
 enum Id {
-  IdAddText = 6999,
-  IdAddTable,
-  IdAddCurves,
-  IdAddRock,
-  IdAddRuller,
-  IdAddGraphics,
-  IdAddEmpty,
-  IdRename = 7007,
-  IdBorder,
-  IdRemove,
+  ID_ADD_TEXT = 6999,
+  ID_ADD_TABLE,
+  ID_ADD_CURVES,
+  ID_ADD_ROCK,
+  ID_ADD_RULLER,
+  ID_ADD_GRAPHICS,
+  ID_ADD_EMPTY,
+  ID_RENAME = 7007,
+  ID_BORDER,
+  ID_REMOVE,
 };
 
 bool is_set(const gx::Point2& p)
@@ -58,7 +55,7 @@ template <class Track>
 bool add_item(Handler::Menu& m, const int id, const wxString& text, krb::Body& body,
               const krb::Block* before)
 {
-  if (!m.item(id, text, false)) return false;
+  if (!m.item(id, text)) return false;
   action::add_column(body, std::make_unique<Track>(), before);
   return true;
 }
@@ -67,13 +64,13 @@ bool add_item(Handler::Menu& m, const int id, const wxString& text, krb::Body& b
 
 bool add_block_items(Handler::Menu& m, krb::Body& body, const krb::Block* before)
 {
-  return add_item<krb::BodyText>(m, IdAddText, _("Add text"), body, before) ||
-         add_item<krb::BodyTable>(m, IdAddTable, _("Add table"), body, before) ||
-         add_item<krb::BodyCurves>(m, IdAddCurves, _("Add curves"), body, before) ||
-         add_item<krb::BodyRock>(m, IdAddRock, _("Add rock"), body, before) ||
-         add_item<krb::BodyRuller>(m, IdAddRuller, _("Add ruler"), body, before) ||
-         add_item<krb::BodyGraphics>(m, IdAddGraphics, _("Add graphics"), body, before) ||
-         add_item<krb::EmptyBlock>(m, IdAddEmpty, _("Add empty block"), body, before);
+  return add_item<krb::BodyText>(m, ID_ADD_TEXT, _("Add text"), body, before) ||
+         add_item<krb::BodyTable>(m, ID_ADD_TABLE, _("Add table"), body, before) ||
+         add_item<krb::BodyCurves>(m, ID_ADD_CURVES, _("Add curves"), body, before) ||
+         add_item<krb::BodyRock>(m, ID_ADD_ROCK, _("Add rock"), body, before) ||
+         add_item<krb::BodyRuller>(m, ID_ADD_RULLER, _("Add ruler"), body, before) ||
+         add_item<krb::BodyGraphics>(m, ID_ADD_GRAPHICS, _("Add graphics"), body, before) ||
+         add_item<krb::EmptyBlock>(m, ID_ADD_EMPTY, _("Add empty block"), body, before);
 }
 
 // The structure menu.
@@ -85,15 +82,15 @@ bool StructBaseHandler::menu(Menu& m)
   else if (auto* parent = dynamic_cast<krb::Body*>(block->parent()))
     add_block_items(m, *parent, block);
   m.separator();
-  if (m.item(IdRemove, _("Remove"), false)) {
+  if (m.item(ID_REMOVE, _("Remove"))) {
     DocumentEditor* const e = editor;
     // remove() drops this handler when it succeeds; a block it keeps leaves none either.
     if (!remove()) e->canvas->set_handler(nullptr);
     return true;
   }
   m.separator();
-  if (m.item(IdRename, _("Rename"), false)) action::rename_block(*block);
-  if (m.item(IdBorder, _("Border"), block->border())) action::toggle_border(*block);
+  if (m.item(ID_RENAME, _("Rename"))) action::rename_block(*block);
+  if (m.item(ID_BORDER, _("Border"), block->border())) action::toggle_border(*block);
   return false;
 }
 
@@ -229,7 +226,7 @@ bool ResizeBlockHandler::mouse(const Mouse& m)
       refresh();
       return true;
     case Mouse::LEFT_UP:
-      if (m_width > 0 && std::isfinite(m_width) && !gx::same(m_width, m_track->size(), Same)) {
+      if (m_width > 0 && std::isfinite(m_width) && !gx::same(m_width, m_track->size())) {
         const action::Change change(_("moving"));
         m_track->set_size(m_width);
       }

@@ -1,16 +1,14 @@
 #pragma once
-// The comparisons the graphics handlers share: values closer than 0.001 are the same, and
-// two NaN are equal (a shape read from a file may hold them).
+// The comparisons the graphics handlers share: gx::same's, by which two NaN are equal (a
+// shape read from a file may hold them).
 
 #include <gx/core/geometry.h>
 
 namespace editor::block::body::graphics {
 
-constexpr double SameTolerance = 0.001;
-
 inline bool same_value(double a, double b)
 {
-  return gx::same(a, b, SameTolerance);
+  return gx::same(a, b);
 }
 
 inline bool same_point(const gx::Point2& a, const gx::Point2& b)

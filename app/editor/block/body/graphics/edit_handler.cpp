@@ -25,13 +25,13 @@ namespace {
 
 // Menu ids; the appenders' items follow the track's own.
 enum Id {
-  IdImport = 5999,
-  IdExport = 6000,
-  IdPaste = wxID_PASTE,
-  IdClear = 6007,
-  IdAddLine = 6002,
-  IdAddArrow = 6005,
-  IdAddText = 6003,
+  ID_IMPORT = 5999,
+  ID_EXPORT = 6000,
+  ID_PASTE = wxID_PASTE,
+  ID_CLEAR = 6007,
+  ID_ADD_LINE = 6002,
+  ID_ADD_ARROW = 6005,
+  ID_ADD_TEXT = 6003,
 };
 
 // An arrow's end closer than this (page mm) to the horizontal or vertical through its start
@@ -50,30 +50,30 @@ bool EditHandler::menu(Menu& m)
   // A command that installs a new handler deletes this one: nothing of it is touched after.
   krb::BodyGraphics* const track = graphics;
   DocumentEditor* const ed = editor;
-  if (m.item(IdImport, _("Import"), false)) {
+  if (m.item(ID_IMPORT, _("Import"))) {
     action::import_graphics_data(*track);
     return set_handler(new EditHandler(ed, track));
   }
   const bool any = !track->shapes().empty();
-  if (any && m.item(IdExport, _("Export"), false)) action::save_block_as(*track);
+  if (any && m.item(ID_EXPORT, _("Export"))) action::save_block_as(*track);
   if (data::clipboard_supports(wxDF_UNICODETEXT)) {
     m.separator();
-    if (m.item(IdPaste, _("Paste"), false)) {
+    if (m.item(ID_PASTE, _("Paste"))) {
       action::paste_block_data(*track);
       return set_handler(new EditHandler(ed, track));
     }
   }
   if (any) {
     m.separator();
-    if (m.item(IdClear, _("Clear"), false)) {
+    if (m.item(ID_CLEAR, _("Clear"))) {
       action::clear_graphics(*track);
       return set_handler(new EditHandler(ed, track));
     }
   }
   m.separator();
-  if (m.item(IdAddLine, _("Add line"), false)) return set_handler(new LineAppender(ed, track));
-  if (m.item(IdAddArrow, _("Add arrow"), false)) return set_handler(new ArrowAppender(ed, track));
-  if (m.item(IdAddText, _("Add text"), false)) return add_text(ed, track, m.point());
+  if (m.item(ID_ADD_LINE, _("Add line"))) return set_handler(new LineAppender(ed, track));
+  if (m.item(ID_ADD_ARROW, _("Add arrow"))) return set_handler(new ArrowAppender(ed, track));
+  if (m.item(ID_ADD_TEXT, _("Add text"))) return add_text(ed, track, m.point());
   return false;
 }
 

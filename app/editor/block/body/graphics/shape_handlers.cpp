@@ -23,9 +23,9 @@ namespace editor::block::body::graphics {
 namespace {
 
 enum Id {
-  IdRemove = 6006,
-  IdSelectDepth = 5999,
-  IdFirstDepth = 10999,
+  ID_REMOVE = 6006,
+  ID_SELECT_DEPTH = 5999,
+  ID_FIRST_DEPTH = 10999,
 };
 
 // The marker of a selected end or vertex: a 1 mm white square in a one-pixel black frame.
@@ -55,7 +55,7 @@ bool ShapeHandler::menu(Menu& m)
 {
   if (EditHandler::menu(m)) return true;
   m.separator();
-  if (m.item(IdRemove, _("Remove"), false)) return remove();
+  if (m.item(ID_REMOVE, _("Remove"))) return remove();
   return false;
 }
 
@@ -390,7 +390,7 @@ bool TextHandler::mouse(const Mouse& m)
       edit_text();
       return true;
     case Mouse::LEFT_UP: {
-      if (std::abs(offset.x) < SameTolerance && std::abs(offset.y) < SameTolerance) return true;
+      if (same_point(offset, gx::Point2::ZERO)) return true;
       const krb::BodyGraphics::Scaler& scaler = graphics->shape_scaler();
       const gx::Point2 anchor = scaler.to_global(text->position);
       const action::Change change(_("moving"));
@@ -551,14 +551,14 @@ bool VertexHandler::menu(Menu& m)
     const double depth = depth_choices[i];
     const wxString label =
         wxString::Format(_("To depth %s m"), io::Str::from_double(depth, -1, false));
-    if (m.item(IdFirstDepth + static_cast<int>(i), label, false)) set_vertex_depth(depth);
+    if (m.item(ID_FIRST_DEPTH + static_cast<int>(i), label)) set_vertex_depth(depth);
   }
   m.separator();
-  if (m.item(IdSelectDepth, _("Select depth"), false)) ask_depth();
+  if (m.item(ID_SELECT_DEPTH, _("Select depth"))) ask_depth();
   m.separator();
   if (polyline->points().size() >= 3) {
-    if (m.item(IdRemove, _("Remove node"), false)) return remove_vertex();
-  } else if (m.item(IdRemove, _("Remove line"), false)) {
+    if (m.item(ID_REMOVE, _("Remove node"))) return remove_vertex();
+  } else if (m.item(ID_REMOVE, _("Remove line"))) {
     return remove_shape();
   }
   return false;

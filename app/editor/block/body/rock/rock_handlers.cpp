@@ -25,16 +25,16 @@ namespace editor::block::body::rock {
 namespace {
 
 enum Id {
-  IdImport = 5999,
-  IdExport = 6000,
-  IdCopy = 6001,
-  IdPaste = 6002,
-  IdClear = 6003,
-  IdReplace = 6004,
-  IdDistribute = 6005,
-  IdUndistribute = 6006,
+  ID_IMPORT = 5999,
+  ID_EXPORT = 6000,
+  ID_COPY = 6001,
+  ID_PASTE = 6002,
+  ID_CLEAR = 6003,
+  ID_REPLACE = 6004,
+  ID_DISTRIBUTE = 6005,
+  ID_UNDISTRIBUTE = 6006,
   // "Remove <layer>" items: this id plus the layer's index.
-  IdFirstLayer = 6008,
+  ID_FIRST_LAYER = 6008,
 };
 
 krb::RockRange* rock_range_of(gx::floating::Range* range)
@@ -119,39 +119,39 @@ bool DataHandler::menu(Menu& m)
   krb::BodyRock* const b = rock;
   const bool text = data::clipboard_supports(wxDF_UNICODETEXT);
   if (!b->ranges().first_edge()) {
-    if (m.item(IdImport, _("Import"), false)) {
+    if (m.item(ID_IMPORT, _("Import"))) {
       action::import_rock_data(*b);
       return install_data_handler(e, b);
     }
     if (text) {
       m.separator();
-      if (m.item(IdPaste, _("Paste"), false)) {
+      if (m.item(ID_PASTE, _("Paste"))) {
         action::paste_block_data(*b);
         return install_data_handler(e, b);
       }
     }
     return false;
   }
-  if (m.item(IdImport, _("Import"), false)) {
+  if (m.item(ID_IMPORT, _("Import"))) {
     action::import_rock_data(*b);
     return install_data_handler(e, b);
   }
-  if (m.item(IdExport, _("Export"), false)) action::export_rock_data(*b);
+  if (m.item(ID_EXPORT, _("Export"))) action::export_rock_data(*b);
   m.separator();
-  if (m.item(IdCopy, _("Copy"), false)) action::copy_rock_data(*b);
-  if (text && m.item(IdPaste, _("Paste"), false)) {
+  if (m.item(ID_COPY, _("Copy"))) action::copy_rock_data(*b);
+  if (text && m.item(ID_PASTE, _("Paste"))) {
     action::paste_block_data(*b);
     return install_data_handler(e, b);
   }
   m.separator();
-  if (m.item(IdClear, _("Clear"), false)) {
+  if (m.item(ID_CLEAR, _("Clear"))) {
     action::clear_ranges(*b);
     return install_data_handler(e, b);
   }
   m.separator();
-  if (m.item(IdReplace, _("Find and replace"), false)) return action::replace_rock_codes(*b);
-  if (m.item(IdDistribute, _("Distribute"), false)) action::distribute_ranges(*b);
-  if (m.item(IdUndistribute, _("Undistribute"), false)) action::undistribute_ranges(*b);
+  if (m.item(ID_REPLACE, _("Find and replace"))) return action::replace_rock_codes(*b);
+  if (m.item(ID_DISTRIBUTE, _("Distribute"))) action::distribute_ranges(*b);
+  if (m.item(ID_UNDISTRIBUTE, _("Undistribute"))) action::undistribute_ranges(*b);
   return false;
 }
 
@@ -176,8 +176,7 @@ bool RangeHandler::menu(Menu& m)
   m.separator();
   unsigned index = 0;
   for (const krb::rock::Layer& l : payload->layers()) {
-    if (m.item(IdFirstLayer + static_cast<int>(index), _("Remove") + L" " + wxString(l.name()),
-               false)) {
+    if (m.item(ID_FIRST_LAYER + static_cast<int>(index), _("Remove") + L" " + wxString(l.name()))) {
       remove_layer(index);
       return install_data_handler(e, b);
     }

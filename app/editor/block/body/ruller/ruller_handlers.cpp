@@ -15,9 +15,9 @@ namespace editor::block::body::ruller {
 namespace {
 
 enum Id {
-  IdConfigure = 5999,
+  ID_CONFIGURE = 5999,
   // The mover's item, among the ids of the block structure menu that follows it.
-  IdMoverConfigure = 7010,
+  ID_MOVER_CONFIGURE = 7010,
 };
 
 }  // namespace
@@ -43,7 +43,7 @@ RullerHandler::RullerHandler(DocumentEditor* editor, krb::BodyRuller* block)
 
 bool RullerHandler::menu(Menu& m)
 {
-  if (m.item(IdConfigure, _("Configure ruler"), false)) action::edit_ruller(*ruller);
+  if (m.item(ID_CONFIGURE, _("Configure ruler"))) action::edit_ruller(*ruller);
   return true;
 }
 
@@ -112,7 +112,7 @@ MoveHandler::MoveHandler(DocumentEditor* editor, krb::BodyRuller* block, const g
 
 bool MoveHandler::menu(Menu& m)
 {
-  if (m.item(IdMoverConfigure, _("Configure ruler"), false)) action::edit_ruller(*ruller);
+  if (m.item(ID_MOVER_CONFIGURE, _("Configure ruler"))) action::edit_ruller(*ruller);
   return MoveBlockHandler::menu(m);
 }
 

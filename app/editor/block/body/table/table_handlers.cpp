@@ -25,18 +25,18 @@ namespace editor::block::body::table {
 namespace {
 
 enum Id {
-  IdImport = 5999,
-  IdExport = 6000,
-  IdCopy = 6001,
-  IdPaste = 6002,
-  IdClear = 6003,
-  IdDistribute = 6004,
-  IdUndistribute = 6005,
-  IdCellTextColor = 6006,
-  IdCellBackColor = 6007,
-  IdColumnColor = 6008,
+  ID_IMPORT = 5999,
+  ID_EXPORT = 6000,
+  ID_COPY = 6001,
+  ID_PASTE = 6002,
+  ID_CLEAR = 6003,
+  ID_DISTRIBUTE = 6004,
+  ID_UNDISTRIBUTE = 6005,
+  ID_CELL_TEXT_COLOR = 6006,
+  ID_CELL_BACK_COLOR = 6007,
+  ID_COLUMN_COLOR = 6008,
   // Among the ids of the block structure menu that follows it.
-  IdProperties = 7010,
+  ID_PROPERTIES = 7010,
 };
 
 bool install_data_handler(DocumentEditor* editor, krb::BodyTable* block)
@@ -68,29 +68,29 @@ bool DataHandler::menu(Menu& m)
   krb::BodyTable* const b = table;
   const bool text = data::clipboard_supports(wxDF_UNICODETEXT);
   if (!b->ranges().first_edge()) {
-    if (m.item(IdImport, _("Import"), false)) action::import_table_data(*b);
-    if (text && m.item(IdPaste, _("Paste"), false)) action::paste_block_data(*b);
+    if (m.item(ID_IMPORT, _("Import"))) action::import_table_data(*b);
+    if (text && m.item(ID_PASTE, _("Paste"))) action::paste_block_data(*b);
     return true;
   }
-  if (m.item(IdImport, _("Import"), false)) {
+  if (m.item(ID_IMPORT, _("Import"))) {
     action::import_table_data(*b);
     return install_data_handler(e, b);
   }
-  if (m.item(IdExport, _("Export"), false)) action::export_table_data(*b);
+  if (m.item(ID_EXPORT, _("Export"))) action::export_table_data(*b);
   m.separator();
-  if (m.item(IdCopy, _("Copy"), false)) action::copy_table_data(*b);
-  if (text && m.item(IdPaste, _("Paste"), false)) {
+  if (m.item(ID_COPY, _("Copy"))) action::copy_table_data(*b);
+  if (text && m.item(ID_PASTE, _("Paste"))) {
     action::paste_block_data(*b);
     return install_data_handler(e, b);
   }
   m.separator();
-  if (m.item(IdClear, _("Clear"), false)) {
+  if (m.item(ID_CLEAR, _("Clear"))) {
     action::clear_table(*b);
     return install_data_handler(e, b);
   }
   m.separator();
-  if (m.item(IdDistribute, _("Distribute"), false)) action::distribute_ranges(*b);
-  if (m.item(IdUndistribute, _("Undistribute"), false)) action::undistribute_ranges(*b);
+  if (m.item(ID_DISTRIBUTE, _("Distribute"))) action::distribute_ranges(*b);
+  if (m.item(ID_UNDISTRIBUTE, _("Undistribute"))) action::undistribute_ranges(*b);
   return true;
 }
 
@@ -126,12 +126,11 @@ void CellHandler::draw(gx::gui::Graphics& g) const
 
 bool CellHandler::menu(Menu& m)
 {
-  if (m.item(IdCellTextColor, _("Cell text color"), false))
+  if (m.item(ID_CELL_TEXT_COLOR, _("Cell text color")))
     return action::set_cell_text_color(*row, column);
-  if (m.item(IdCellBackColor, _("Cell background color"), false))
+  if (m.item(ID_CELL_BACK_COLOR, _("Cell background color")))
     return action::set_cell_back_color(*row, column);
-  if (m.item(IdColumnColor, _("Column color"), false))
-    return action::edit_column_colors(*table, column);
+  if (m.item(ID_COLUMN_COLOR, _("Column color"))) return action::edit_column_colors(*table, column);
   m.separator();
   return DataHandler::menu(m);
 }
@@ -238,7 +237,7 @@ bool ColResizer::mouse(const Mouse& m)
 
 bool ColResizer::menu(Menu& m)
 {
-  if (m.item(IdProperties, _("Properties"), false)) action::edit_table_struct(*table);
+  if (m.item(ID_PROPERTIES, _("Properties"))) action::edit_table_struct(*table);
   m.separator();
   return StructBaseHandler::menu(m);
 }

@@ -18,21 +18,21 @@ namespace editor::block::body::text {
 namespace {
 
 enum Id {
-  IdImport = 5999,
-  IdExport = 6000,
-  IdCopy = 6001,
-  IdPaste = 6002,
-  IdClear = 6003,
-  IdClearRange = 6004,
-  IdDistribute = 6005,
-  IdUndistribute = 6006,
-  IdWrap = 6007,
-  IdAddDescription = 6008,
-  IdEditText = 6009,
-  IdEditDescription = 6010,
-  IdOptions = 6011,
+  ID_IMPORT = 5999,
+  ID_EXPORT = 6000,
+  ID_COPY = 6001,
+  ID_PASTE = 6002,
+  ID_CLEAR = 6003,
+  ID_CLEAR_RANGE = 6004,
+  ID_DISTRIBUTE = 6005,
+  ID_UNDISTRIBUTE = 6006,
+  ID_WRAP = 6007,
+  ID_ADD_DESCRIPTION = 6008,
+  ID_EDIT_TEXT = 6009,
+  ID_EDIT_DESCRIPTION = 6010,
+  ID_OPTIONS = 6011,
   // The edge's menu has this one item.
-  IdEdgeText = 5999,
+  ID_EDGE_TEXT = 5999,
 };
 
 bool install_data_handler(DocumentEditor* editor, krb::BodyText* block)
@@ -52,38 +52,38 @@ bool DataHandler::menu(Menu& m)
   DocumentEditor* const e = editor;
   krb::BodyText* const b = text;
   if (b->ranges().first_edge()) {
-    if (m.item(IdImport, _("Import"), false)) {
+    if (m.item(ID_IMPORT, _("Import"))) {
       action::import_text_data(*b);
       return install_data_handler(e, b);
     }
-    if (m.item(IdExport, _("Export"), false)) return action::export_text_data(*b);
+    if (m.item(ID_EXPORT, _("Export"))) return action::export_text_data(*b);
     m.separator();
-    if (m.item(IdCopy, _("Copy"), false)) action::copy_text_data(*b);
-    if (data::clipboard_supports(wxDF_UNICODETEXT) && m.item(IdPaste, _("Paste"), false)) {
+    if (m.item(ID_COPY, _("Copy"))) action::copy_text_data(*b);
+    if (data::clipboard_supports(wxDF_UNICODETEXT) && m.item(ID_PASTE, _("Paste"))) {
       action::paste_block_data(*b);
       return install_data_handler(e, b);
     }
     m.separator();
-    if (m.item(IdClear, _("Clear"), false)) {
+    if (m.item(ID_CLEAR, _("Clear"))) {
       action::clear_ranges(*b);
       return install_data_handler(e, b);
     }
     m.separator();
-    if (m.item(IdDistribute, _("Distribute"), false)) action::distribute_ranges(*b);
-    if (m.item(IdUndistribute, _("Undistribute"), false)) action::undistribute_ranges(*b);
+    if (m.item(ID_DISTRIBUTE, _("Distribute"))) action::distribute_ranges(*b);
+    if (m.item(ID_UNDISTRIBUTE, _("Undistribute"))) action::undistribute_ranges(*b);
   } else {
     const double depth = b->scaler().from_mm(m.point().y);
-    if (m.item(IdAddDescription, _("Edit description"), false))
+    if (m.item(ID_ADD_DESCRIPTION, _("Edit description")))
       return action::add_description(*b, depth);
-    if (m.item(IdEditText, _("Edit text"), false)) return action::add_text(*b, depth);
+    if (m.item(ID_EDIT_TEXT, _("Edit text"))) return action::add_text(*b, depth);
     m.separator();
-    if (m.item(IdImport, _("Import"), false)) action::import_text_data(*b);
-    if (m.item(IdPaste, _("Paste"), false)) action::paste_block_data(*b);
+    if (m.item(ID_IMPORT, _("Import"))) action::import_text_data(*b);
+    if (m.item(ID_PASTE, _("Paste"))) action::paste_block_data(*b);
   }
   m.separator();
-  if (m.item(IdOptions, _("Description options"), false)) action::edit_text_options(*b);
+  if (m.item(ID_OPTIONS, _("Description options"))) action::edit_text_options(*b);
   const bool wrap = b->wrap();
-  if (m.item(IdWrap, wrap ? _("Do not wrap text") : _("Wrap text"), false)) {
+  if (m.item(ID_WRAP, wrap ? _("Do not wrap text") : _("Wrap text"))) {
     action::set_text_wrap(*b, !wrap);
     return false;
   }
@@ -122,22 +122,22 @@ bool RangeHandler::menu(Menu& m)
 {
   const gx::floating::RangeData* payload = range->data();
   if (dynamic_cast<const krb::SmartTextRange*>(payload)) {
-    if (m.item(IdEditDescription, _("Edit description"), false))
+    if (m.item(ID_EDIT_DESCRIPTION, _("Edit description")))
       return action::edit_range_description(*text, *range);
-    if (m.item(IdClearRange, _("Clear range"), false)) {
+    if (m.item(ID_CLEAR_RANGE, _("Clear range"))) {
       action::clear_range(*range);
       return true;
     }
   } else if (dynamic_cast<const krb::TextRange*>(payload)) {
-    if (m.item(IdEditText, _("Edit text"), false)) return action::edit_range_text(*range);
-    if (m.item(IdClearRange, _("Clear range"), false)) {
+    if (m.item(ID_EDIT_TEXT, _("Edit text"))) return action::edit_range_text(*range);
+    if (m.item(ID_CLEAR_RANGE, _("Clear range"))) {
       action::clear_range(*range);
       return true;
     }
   } else {
-    if (m.item(IdEditDescription, _("Edit description"), false))
+    if (m.item(ID_EDIT_DESCRIPTION, _("Edit description")))
       return action::edit_range_description(*text, *range);
-    if (m.item(IdEditText, _("Edit text"), false)) return action::edit_range_text(*range);
+    if (m.item(ID_EDIT_TEXT, _("Edit text"))) return action::edit_range_text(*range);
   }
   m.separator();
   return DataHandler::menu(m);
@@ -159,7 +159,7 @@ bool EdgeHandler::mouse(const Mouse& m)
 
 bool EdgeHandler::menu(Menu& m)
 {
-  if (m.item(IdEdgeText, _("Edit text"), false)) action::edit_edge_text(*m_edge);
+  if (m.item(ID_EDGE_TEXT, _("Edit text"))) action::edit_edge_text(*m_edge);
   return false;
 }
 

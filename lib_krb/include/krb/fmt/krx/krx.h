@@ -76,13 +76,11 @@ class Reader {
  public:
   // Trees of "document.xml" deeper than this are refused.
   static constexpr int MaxDepth = 256;
-  // What the pictures and texts of one document may take once decoded: pictures at four
-  // bytes a pixel, glyph metafiles at their bytes, texts at what they take laid out (32 bytes
-  // a character; numbers are no texts).
+  // What one document may take while it is read, counted once: its streams inflated (all of
+  // them, by the sizes its zip directory gives), its pictures at four bytes a pixel, glyph
+  // metafiles at their bytes and texts at what they take laid out (32 bytes a character;
+  // numbers are no texts). A text is bounded by this alone.
   static constexpr std::uint64_t MaxDecodedBytes = std::uint64_t(1) << 30;
-  // The longest text a document may hold, in characters: about what a text field takes
-  // before editing it grows slow.
-  static constexpr std::size_t MaxTextLength = std::size_t(1) << 20;
 
   // Opens the container, which stays open while the reader lives; each stream is inflated
   // only when it is read. "Can't open document '%s'" when there is no file, the errors of
@@ -95,14 +93,17 @@ class Reader {
   // io::Error naming the file: "Can't read document '%s': ..." with what went wrong ("Data
   // not found" when "document.xml" or the document's own stream is missing, "Can't find
   // stream %s" for a block whose stream is missing, the stream for an error met while a block
-  // is read); "Document '%s' is too large: ..." when the pictures and texts go beyond
-  // MaxDecodedBytes, and "Document '%s' is too large to open" when memory runs out. On
-  // failure doc holds what was read so far. The blocks' streams are inflated and parsed several
-  // at once over the cores; the errors are those of reading them one after the other.
+  // is read); "Document '%s' is too large: ..." when the streams, pictures and texts go
+  // beyond MaxDecodedBytes (checked before their memory is taken), and "Document '%s' is too large
+  // to open" when memory runs out. On failure doc holds what was read so far. The blocks' streams
+  // are inflated and parsed several at once over the cores; the errors are those of reading them
+  // one after the other.
   void document(krb::Document& doc, bool with_data) const;
   // The block of node's stream with its subtree, owned by the caller; null when node is no
-  // element, names a stream named before in the tree, or its stream a kind this program does
-  // not know (the subtree is dropped then). Errors as document's.
+  // element or its stream a kind this program does not know (the subtree is dropped then).
+  // Errors as document's, and "Two blocks in 'document.xml' name the stream %s" when the tree
+  // names a stream twice, "The stream %s holds a block of type '%s' where 'document.xml'
+  // gives '%s'" when the stream's type is not the one the tree gives it.
   krb::Block* tree(const pugi::xml_node& node, bool with_data) const;
   // Adds the groups and glyphs of the rock folder; a glyph whose name the catalogue holds is
   // renamed "<name> (<n>)". Errors as document's.

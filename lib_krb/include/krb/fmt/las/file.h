@@ -16,7 +16,6 @@
 #include <gx/data/diagramm_data.h>
 #include <io/encoding.h>
 #include <io/error.h>
-#include <tbx/table.h>
 
 namespace krb::curve {
 class Curve;
@@ -64,6 +63,21 @@ class ReadError : public io::Error {
   std::wstring m_reason;
 };
 
+// The numbers of a data section column by column, each column's values in one block as the
+// curves take them: column 0 the depths, then one column per curve, all as long as the rows.
+// NaN marks a missing value.
+struct DataColumns {
+  std::vector<std::vector<double>> columns;
+
+  unsigned col_count() const { return static_cast<unsigned>(columns.size()); }
+  unsigned row_count() const
+  {
+    return columns.empty() ? 0 : static_cast<unsigned>(columns[0].size());
+  }
+  // std::out_of_range outside the data.
+  double at(unsigned column, unsigned row) const { return columns.at(column).at(row); }
+};
+
 class File {
  public:
   // Reads the whole file (texts without a mark of their own in encoding), then validates
@@ -95,7 +109,8 @@ class File {
   void fill(unsigned column, gx::DDiagrammData& series) const;
 
   // A new curve of data column `column` (1 and up; 0 is the depth), owned by the caller: a
-  // constant-step curve when depth_step() finds one step, a depth/value curve otherwise. It
+  // constant-step curve when depth_step() finds one step (looked for once, as the file is
+  // read), a depth/value curve otherwise. It
   // is named after its ~C entry, takes the saved look for that name, and the entry's unit
   // when there is one. io::Error "LAS file is corrupted" as fill() gives it.
   std::unique_ptr<curve::Curve> create(unsigned column) const;
@@ -105,9 +120,10 @@ class File {
   Section curves;   // ~C: one entry per data column, entry 0 the depth column
   Section params;   // ~P
   Section other;    // ~O: free-text lines are kept as values without a name
-  // ~A: a row per data line, as many columns as curves had when it was read; NaN marks a
-  // missing value (the NULL value, within 0.001, or a text that is no number).
-  tbx::Table<double> data;
+  // ~A: a value per data line in each column, as many columns as curves had when it was
+  // read; NaN marks a missing value (the NULL value, within 0.001, or a text that is no
+  // number).
+  DataColumns data;
 
  private:
   File() = default;
@@ -116,6 +132,8 @@ class File {
   void check_column(unsigned column) const;
   template <class Add>
   void for_each_sample(unsigned column, Add add) const;
+
+  double m_depth_step = 0;  // depth_step() of the data as read
 };
 
 }  // namespace krb::fmt::las

@@ -1,0 +1,499 @@
+// Printing through a CUPS scheduler that the test starts itself, with queues whose device
+// writes each job to a file: the example sheet printed from the print pane comes out on the
+// queue's paper, at its scale, tiled without a gap and upright in landscape; Page Setup takes
+// every paper of the queue; a paused queue says so and holds the job.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtk/gtk.h>
+#include <wx/printdlg.h>
+
+#include <gx/print/printer.h>
+#include <krb/document/document.h>
+#include <spool/spooler.h>
+#include <testing/cups_scheduler.h>
+#include <testing/testdata.h>
+
+#include "action/document.h"
+#include "app_paths.h"
+#include "ctrl/status_bar.h"
+#include "data/print/valid_printout.h"
+#include "editor/block/document_editor.h"
+#include "frame_fixture.h"
+#include "pane/print_pane.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testing_support::CupsScheduler;
+
+constexpr double PtPerMm = 72 / 25.4;
+
+struct Word {
+  std::string text;
+  double x0, y0, x1, y1;  // points from the page's top-left corner
+};
+
+struct PdfPage {
+  double width = 0, height = 0;  // points
+  std::vector<Word> words;
+};
+
+// The pages of a PDF with their sizes and words, as poppler lays them out.
+std::vector<PdfPage> read_pdf(const fs::path& pdf)
+{
+  const std::string xml = gui_test::run("pdftotext -bbox '" + pdf.string() + "' -").out;
+  std::vector<PdfPage> pages;
+  static const std::regex page("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">");
+  static const std::regex word(
+      "<word xMin=\"([0-9.-]+)\" yMin=\"([0-9.-]+)\" xMax=\"([0-9.-]+)\" yMax=\"([0-9.-]+)\">"
+      "([^<]*)</word>");
+  std::smatch m;
+  std::string rest = xml;
+  while (std::regex_search(rest, m, page)) {
+    PdfPage p;
+    p.width = std::stod(m[1]);
+    p.height = std::stod(m[2]);
+    rest = m.suffix();
+    const std::size_t end = rest.find("</page>");
+    const std::string body = rest.substr(0, end);
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), word);
+         it != std::sregex_iterator(); ++it) {
+      const auto& w = *it;
+      p.words.push_back({w[5], std::stod(w[1]), std::stod(w[2]), std::stod(w[3]), std::stod(w[4])});
+    }
+    pages.push_back(std::move(p));
+    rest = end == std::string::npos ? std::string() : rest.substr(end);
+  }
+  return pages;
+}
+
+// A grey picture of one page: pdftoppm's PGM at 2 pixels per millimetre.
+struct Gray {
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> px;
+  bool ink(int x, int y) const
+  {
+    return x >= 0 && y >= 0 && x < w && y < h && px[std::size_t(y) * std::size_t(w) + x] < 160;
+  }
+};
+
+constexpr double PxPerMm = 2;
+
+std::vector<Gray> render(const fs::path& pdf)
+{
+  const fs::path prefix = pdf.parent_path() / (pdf.stem().string() + "-r");
+  gui_test::run("pdftoppm -gray -aa no -aaVector no -thinlinemode solid -r " +
+                std::to_string(PxPerMm * 25.4) + " '" + pdf.string() + "' '" + prefix.string() +
+                "'");
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(pdf.parent_path()))
+    if (entry.path().filename().string().rfind(prefix.filename().string() + "-", 0) == 0 &&
+        entry.path().extension() == ".pgm")
+      files.push_back(entry.path());
+  std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+    const auto n = [](const fs::path& p) {
+      const std::string s = p.stem().string();
+      return std::stoi(s.substr(s.rfind('-') + 1));
+    };
+    return n(a) < n(b);
+  });
+  std::vector<Gray> pages;
+  for (const auto& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    std::string magic;
+    int max = 0;
+    Gray g;
+    in >> magic >> g.w >> g.h >> max;
+    in.get();
+    g.px.resize(std::size_t(g.w) * std::size_t(g.h));
+    in.read(reinterpret_cast<char*>(g.px.data()), std::streamsize(g.px.size()));
+    pages.push_back(std::move(g));
+  }
+  return pages;
+}
+
+// Every page that shows the depths 1200 and 1210 shows them 10 m apart at 1:200, 50 mm;
+// gives how many pages showed both. Upright text is wider than high.
+int check_scale(const std::vector<PdfPage>& pages)
+{
+  int shown = 0;
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    // The depth ruler's labels: "1200" and "1210" in one column (the header names the
+    // depths too, elsewhere).
+    bool found = false;
+    for (const Word& top : pages[i].words) {
+      if (top.text != "1200") continue;
+      for (const Word& next : pages[i].words) {
+        if (next.text != "1210" || std::abs(next.x0 - top.x0) > 0.5) continue;
+        found = true;
+        EXPECT_NEAR((next.y0 + next.y1 - top.y0 - top.y1) / 2 / PtPerMm, 50.0, 0.3)
+            << "page " << i + 1;
+        EXPECT_GT(top.x1 - top.x0, top.y1 - top.y0) << "page " << i + 1 << ": text upright";
+      }
+    }
+    shown += found ? 1 : 0;
+  }
+  return shown;
+}
+
+std::wstring sample_well()
+{
+  return (paths().examples_dir + wxS("/Sample well.krx")).ToStdWstring();
+}
+
+class CupsPrintTest : public gui_test::FrameTest {
+ protected:
+  void SetUp() override
+  {
+    FrameTest::SetUp();
+    if (const std::string why = CupsScheduler::unavailable(); !why.empty()) GTEST_SKIP() << why;
+    scheduler = std::make_unique<CupsScheduler>(std::vector<CupsScheduler::Queue>{
+        {"a4", "A4"}, {"letter", "Letter"}, {"paused", "A4", true}});
+    ASSERT_TRUE(scheduler->ready()) << scheduler->error();
+    gx::print::set_spooler(spool::make_cups_spooler());
+    dir = testing_support::scratch_dir("jobs");
+  }
+  void TearDown() override
+  {
+    FrameTest::TearDown();
+    gx::print::set_spooler(nullptr);
+    gx::print::set_output_folder(L"");
+    scheduler.reset();
+  }
+
+  pane::PrintPane& pane() { return *frame->print_pane; }
+
+  // The example sheet opened in the frame, with the print pane shown.
+  pane::center::DocumentPage& open_sample_well()
+  {
+    open_frame();
+    action::open_document((paths().examples_dir + wxS("/Sample well.krx")).ToStdWstring());
+    frame->show_pane(frame->print_pane, true);
+    gui_test::process_events();
+    frame->update_panes();
+    return *frame->current_page();
+  }
+
+  void choose(const std::wstring& printer)
+  {
+    const auto& names = pane().printer_names();
+    const auto at = std::find(names.begin(), names.end(), printer);
+    ASSERT_NE(at, names.end());
+    pane().printer_choice->SetSelection(int(at - names.begin()));
+    click(pane().printer_choice, wxEVT_CHOICE);
+  }
+  void click(wxControl* control, wxEventType type = wxEVT_BUTTON)
+  {
+    wxCommandEvent event(type, control->GetId());
+    event.SetEventObject(control);
+    if (type == wxEVT_CHOICE) event.SetInt(pane().printer_choice->GetSelection());
+    control->GetEventHandler()->ProcessEvent(event);
+    gui_test::process_events();
+  }
+  // Page Setup answered with this paper (mm, upright) and orientation.
+  void page_setup(wxSize paper, bool landscape, int code = wxID_OK)
+  {
+    ui.answer([=](wxDialog& dialog) {
+      wxPageSetupDialogData& data =
+          dynamic_cast<wxPageSetupDialogBase&>(dialog).GetPageSetupDialogData();
+      data.SetPaperSize(paper);
+      data.GetPrintData().SetOrientation(landscape ? wxLANDSCAPE : wxPORTRAIT);
+      return code;
+    });
+    click(pane().configure_button);
+  }
+  // Print pressed; the job as the queue's device wrote it.
+  fs::path print_on(const std::string& queue)
+  {
+    fs::remove(scheduler->output(queue));
+    click(pane().print_button);
+    EXPECT_TRUE(scheduler->wait_until_printed(queue));
+    const fs::path copy = dir / (queue + "-" + std::to_string(++jobs) + ".pdf");
+    fs::copy_file(scheduler->output(queue), copy);
+    return copy;
+  }
+
+  // The whole sheet on one page of its own size, through the file printer: what the tiled
+  // pages must put together again.
+  fs::path whole_sheet(pane::center::DocumentPage& page)
+  {
+    const gx::print::Layout tiled = page.editor().print_layout;
+    spool::Capabilities caps;
+    caps.paper = {"sheet", tiled.area.w, tiled.area.h, 0, 0, 0, 0};
+    const fs::path folder = testing_support::scratch_dir("whole");
+    gx::print::set_spooler(std::make_unique<spool::FileSpooler>(folder, caps));
+    gx::print::Layout one;
+    one.area = tiled.area;
+    one.pages = {tiled.area};
+    page.editor().print_layout = one;
+    gx::print::Printer(L"File printer").print(std::make_unique<data::print::ValidPrintout>(page));
+    page.editor().print_layout = tiled;
+    gx::print::set_spooler(spool::make_cups_spooler());
+    return folder / "job-1.pdf";
+  }
+
+  // The pages' printable areas laid side by side as the layout places them give the sheet
+  // back: no row (and no column) of the sheet is missing or shifted.
+  void check_tiling(const fs::path& job, const fs::path& sheet, const gx::print::Layout& layout,
+                    const gx::print::Printer& printer)
+  {
+    const std::vector<Gray> pages = render(job);
+    const std::vector<Gray> whole = render(sheet);
+    ASSERT_EQ(pages.size(), layout.pages.size());
+    ASSERT_EQ(whole.size(), 1u);
+    const Gray& ref = whole[0];
+    Gray tiled;
+    tiled.w = ref.w;
+    tiled.h = ref.h;
+    tiled.px.assign(ref.px.size(), 255);
+    const double left = printer.physical_offset.x / printer.dpi.x * 25.4;
+    const double top = printer.physical_offset.y / printer.dpi.y * 25.4;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      const gx::Rect& r = layout.pages[i];
+      for (int y = 0; y < int(r.h * PxPerMm); ++y)
+        for (int x = 0; x < int(r.w * PxPerMm); ++x) {
+          const int sx = int(std::lround(left * PxPerMm)) + x;
+          const int sy = int(std::lround(top * PxPerMm)) + y;
+          const int tx = int(std::lround((r.x - layout.area.x) * PxPerMm)) + x;
+          const int ty = int(std::lround((r.y - layout.area.y) * PxPerMm)) + y;
+          if (sx >= pages[i].w || sy >= pages[i].h || tx >= tiled.w || ty >= tiled.h) continue;
+          auto& to = tiled.px[std::size_t(ty) * std::size_t(tiled.w) + tx];
+          to = std::min(to, pages[i].px[std::size_t(sy) * std::size_t(pages[i].w) + sx]);
+        }
+    }
+    {
+      // Kept beside the job, to look at when this fails.
+      std::ofstream out(fs::path(job).replace_extension(".tiled.pgm"), std::ios::binary);
+      out << "P5\n" << tiled.w << " " << tiled.h << "\n255\n";
+      out.write(reinterpret_cast<const char*>(tiled.px.data()), std::streamsize(tiled.px.size()));
+    }
+    // Each inked pixel of one picture has ink within a pixel in the other.
+    const auto near_ink = [](const Gray& g, int x, int y) {
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (g.ink(x + dx, y + dy)) return true;
+      return false;
+    };
+    long inked = 0, lost = 0, added = 0;
+    int missing_rows = 0;
+    std::ostringstream missing;
+    for (int y = 0; y < ref.h; ++y) {
+      long row_lost = 0, row_ink = 0;
+      for (int x = 0; x < ref.w; ++x) {
+        if (ref.ink(x, y)) {
+          ++inked;
+          ++row_ink;
+          if (!near_ink(tiled, x, y)) ++lost, ++row_lost;
+        }
+        if (tiled.ink(x, y) && !near_ink(ref, x, y)) ++added;
+      }
+      // A row with 10 mm of ink or more that lost most of it: a strip of the sheet that is on
+      // no page (a rendering's stray pixels make shorter rows differ now and then).
+      if (row_ink >= 10 * PxPerMm && row_lost * 2 > row_ink) {
+        ++missing_rows;
+        missing << " " << y / PxPerMm << " mm (" << row_lost << " of " << row_ink << ")";
+      }
+    }
+    ASSERT_GT(inked, 1000);
+    EXPECT_EQ(missing_rows, 0) << "rows of the sheet lost:" << missing.str();
+    EXPECT_LT(double(lost) / inked, 0.01);
+    EXPECT_LT(double(added) / inked, 0.01);
+  }
+
+  std::unique_ptr<CupsScheduler> scheduler;
+  fs::path dir;
+  int jobs = 0;
+};
+
+TEST_F(CupsPrintTest, SampleWellPrintsAtItsScaleOnEachQueuesPaper)
+{
+  pane::center::DocumentPage& page = open_sample_well();
+  EXPECT_EQ(pane().printer_names(), (std::vector<std::wstring>{L"a4", L"letter", L"paused"}));
+  const struct {
+    const wchar_t* queue;
+    const char* media;
+    double width_pt, height_pt;
+  } queues[] = {{L"a4", "iso_a4_210x297mm", 595, 842}, {L"letter", "na_letter_8.5x11in", 612, 792}};
+  for (const auto& q : queues) {
+    SCOPED_TRACE(wxString(q.queue).ToStdString());
+    choose(q.queue);
+    ASSERT_NE(pane().printer(), nullptr);
+    EXPECT_EQ(pane().printer()->form, wxString(q.media).ToStdWstring());
+    const gx::print::Layout layout = page.editor().print_layout;
+    // The page frames are the queue's paper less its margins (12 pt at the sides, 18 pt at
+    // top and bottom).
+    EXPECT_NEAR(layout.page_size.x, (q.width_pt - 24) / PtPerMm, 0.05);
+    EXPECT_NEAR(layout.page_size.y, (q.height_pt - 36) / PtPerMm, 0.05);
+
+    const std::string queue = wxString(q.queue).ToStdString();
+    const fs::path job = print_on(queue);
+    const auto options = scheduler->job_options(queue, scheduler->last_job(queue));
+    EXPECT_NE(std::find(options.begin(), options.end(), std::string("media=") + q.media),
+              options.end());
+    const std::vector<PdfPage> pages = read_pdf(job);
+    ASSERT_EQ(pages.size(), layout.pages.size());
+    for (const PdfPage& p : pages) {
+      EXPECT_NEAR(p.width, q.width_pt, 0.5);
+      EXPECT_NEAR(p.height, q.height_pt, 0.5);
+    }
+    EXPECT_GE(check_scale(pages), 1);
+    check_tiling(job, whole_sheet(page), layout, *pane().printer());
+    EXPECT_TRUE(errors().empty());
+  }
+}
+
+TEST_F(CupsPrintTest, LandscapePagesAreLandscapeWithTheTextUpright)
+{
+  pane::center::DocumentPage& page = open_sample_well();
+  choose(L"a4");
+  page_setup(wxSize(210, 297), true);
+  ASSERT_NE(pane().printer(), nullptr);
+  EXPECT_EQ(pane().printer()->form, L"iso_a4_210x297mm");
+  const gx::print::Layout layout = page.editor().print_layout;
+  EXPECT_NEAR(layout.page_size.x, (842 - 36) / PtPerMm, 0.05);  // the preview follows at once
+  EXPECT_NEAR(layout.page_size.y, (595 - 24) / PtPerMm, 0.05);
+  EXPECT_FALSE(page.history().modified());
+
+  const fs::path job = print_on("a4");
+  const auto options = scheduler->job_options("a4", scheduler->last_job("a4"));
+  EXPECT_NE(std::find(options.begin(), options.end(), "media=iso_a4_210x297mm"), options.end());
+  for (const std::string& option : options)
+    EXPECT_EQ(option.rfind("orientation-requested", 0), std::string::npos) << option;
+  const std::vector<PdfPage> pages = read_pdf(job);
+  ASSERT_EQ(pages.size(), layout.pages.size());
+  for (const PdfPage& p : pages) {
+    EXPECT_NEAR(p.width, 842, 0.5);
+    EXPECT_NEAR(p.height, 595, 0.5);
+  }
+  EXPECT_GE(check_scale(pages), 1);
+  check_tiling(job, whole_sheet(page), layout, *pane().printer());
+  EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(CupsPrintTest, PageSetupTakesEveryPaperOfTheQueueAndCancelChangesNothing)
+{
+  pane::center::DocumentPage& page = open_sample_well();
+  choose(L"a4");
+  ASSERT_NE(pane().printer(), nullptr);
+  const std::vector<gx::print::Paper> papers = pane().printer()->papers();
+  ASSERT_EQ(papers.size(), 2u);
+
+  // The queue's papers, and the toolkit's papers of the same sizes, by their sizes in whole
+  // millimetres as the dialog gives them.
+  std::vector<std::pair<wxSize, std::wstring>> choices;
+  for (const auto& paper : papers)
+    choices.emplace_back(wxSize(int(std::lround(paper.size.x)), int(std::lround(paper.size.y))),
+                         paper.name);
+  GList* sizes = gtk_paper_size_get_paper_sizes(FALSE);
+  for (GList* at = sizes; at; at = at->next) {
+    auto* size = static_cast<GtkPaperSize*>(at->data);
+    const double w = gtk_paper_size_get_width(size, GTK_UNIT_MM);
+    const double h = gtk_paper_size_get_height(size, GTK_UNIT_MM);
+    for (const auto& paper : papers)
+      if (std::abs(paper.size.x - w) < 1 && std::abs(paper.size.y - h) < 1)
+        choices.emplace_back(wxSize(int(std::lround(w)), int(std::lround(h))), paper.name);
+    gtk_paper_size_free(size);
+  }
+  g_list_free(sizes);
+  ASSERT_GT(choices.size(), papers.size());
+
+  for (const auto& [size, name] : choices) {
+    page_setup(size, false);
+    EXPECT_EQ(pane().printer()->form, name) << size.x << " x " << size.y;
+  }
+  EXPECT_TRUE(errors().empty()) << errors().front();
+
+  // A paper the queue has nothing like is refused with the reason; the printer stays.
+  page_setup(wxSize(100, 100), false);
+  EXPECT_EQ(errors().size(), 1u) << wxString(pane().printer()->form) << " "
+                                 << pane().printer()->settings.front().second;
+  EXPECT_EQ(pane().printer()->form, choices.back().second);
+
+  // Cancel, or the same settings again, leave the printer, the layout and the document.
+  const gx::print::Printer::Settings settings = pane().printer()->settings;
+  const gx::print::Layout layout = page.editor().print_layout;
+  page_setup(wxSize(148, 210), true, wxID_CANCEL);
+  EXPECT_EQ(pane().printer()->settings, settings);
+  EXPECT_EQ(page.editor().print_layout.pages, layout.pages);
+  page_setup(choices.back().first, false);
+  EXPECT_EQ(page.editor().print_layout.pages, layout.pages);
+  EXPECT_FALSE(page.history().modified());
+  EXPECT_EQ(errors().size(), 1u);
+}
+
+TEST_F(CupsPrintTest, PausedQueueIsShownPausedAndItsJobIsHeld)
+{
+  pane::center::DocumentPage& page = open_sample_well();
+  EXPECT_EQ(pane().printer_choice->GetString(0), wxS("a4"));
+  EXPECT_EQ(pane().printer_choice->GetString(2), wxS("paused (paused)"));
+  choose(L"paused");
+  ui.answer(wxOK);
+  click(pane().print_button);
+  ASSERT_EQ(ui.unanswered(), 0u);
+  const auto& box = ui.shown().back();
+  EXPECT_EQ(box.kind, "message");
+  const wxString expected = wxString::Format(
+      "%u pages sent to paused: the printer is paused, so the job is held until it is resumed",
+      unsigned(page.editor().print_layout.pages.size()));
+  EXPECT_EQ(box.message, expected + ".");
+  EXPECT_EQ(frame->status_bar->GetStatusText(2), expected);
+  EXPECT_TRUE(errors().empty());
+  EXPECT_FALSE(page.history().modified());
+}
+
+// The example on the file printer, the printer the tests use in place of the desktop's (A4,
+// 5 mm margins): as many pages as the sheet had on it before the margins on the far sides
+// counted, at the sheet's scale, and the status bar says where they went.
+class FilePrinterTest : public gui_test::FrameTest {
+ protected:
+  void TearDown() override
+  {
+    FrameTest::TearDown();
+    gx::print::set_output_folder(L"");
+  }
+};
+
+TEST_F(FilePrinterTest, SampleWellKeepsItsPagesAndScale)
+{
+  const fs::path jobs = testing_support::scratch_dir("jobs");
+  gx::print::set_output_folder(jobs.wstring());
+  open_frame();
+  action::open_document(sample_well());
+  frame->show_pane(frame->print_pane, true);
+  gui_test::process_events();
+  frame->update_panes();
+  pane::center::DocumentPage& page = *frame->current_page();
+  const gx::print::Layout layout = page.editor().print_layout;
+  EXPECT_NEAR(layout.page_size.x, 200, 1e-6);
+  EXPECT_NEAR(layout.page_size.y, 287, 1e-6);
+  gx::print::Layout before;
+  before.area = layout.area;
+  before.page_size = {205, 292};
+  before.overlap = layout.overlap;
+  before.update();
+  EXPECT_EQ(layout.pages.size(), before.pages.size());
+
+  wxCommandEvent press(wxEVT_BUTTON, frame->print_pane->print_button->GetId());
+  press.SetEventObject(frame->print_pane->print_button);
+  frame->print_pane->print_button->GetEventHandler()->ProcessEvent(press);
+  const std::vector<PdfPage> pages = read_pdf(jobs / "job-1.pdf");
+  EXPECT_EQ(pages.size(), layout.pages.size());
+  EXPECT_GE(check_scale(pages), 1);
+  EXPECT_EQ(frame->status_bar->GetStatusText(2),
+            wxString::Format("%u pages sent to File printer", unsigned(layout.pages.size())));
+  EXPECT_TRUE(errors().empty());
+}
+
+}  // namespace

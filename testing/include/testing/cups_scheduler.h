@@ -1,0 +1,295 @@
+#pragma once
+// A CUPS scheduler of the test's own: cupsd started from a private configuration folder,
+// listening only on a Unix socket inside it, with PDF queues whose device is a file. Each
+// queue hands the job on unchanged (a pass-through filter), so the file holds the PDF the
+// program sent. The process's CUPS client is pointed at it for the object's life; cupsd is
+// stopped and the folder removed at the end. Needs cupsd (Debian cups-daemon) and libcups.
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cups/cups.h>
+
+namespace testing_support {
+
+class CupsScheduler {
+ public:
+  struct Queue {
+    std::string name;
+    std::string default_paper;  // "A4" or "Letter": the paper the queue prints on by default
+    bool paused = false;
+    bool accepting = true;
+  };
+
+  static constexpr const char* cupsd_path = "/usr/sbin/cupsd";
+
+  // Why a scheduler cannot run here; empty when it can.
+  static std::string unavailable()
+  {
+    if (::access(cupsd_path, X_OK) != 0)
+      return std::string(cupsd_path) + " is not installed (Debian package cups-daemon)";
+    return {};
+  }
+
+  // Starts cupsd with the queues, the first the default; ready() says whether it came up and
+  // error() why not.
+  explicit CupsScheduler(const std::vector<Queue>& queues)
+  {
+    char pattern[] = "/tmp/kerrin-cups-XXXXXX";
+    if (!::mkdtemp(pattern)) {
+      m_error = "cannot make a folder for cupsd";
+      return;
+    }
+    m_dir = pattern;
+    namespace fs = std::filesystem;
+    // cupsd runs its filters as another user (lp) when started as root: they must reach the
+    // filter and read nothing else of ours.
+    fs::permissions(m_dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+    for (const char* sub : {"conf/ppd", "spool", "cache", "state", "tmp", "log", "out", "bin"})
+      fs::create_directories(m_dir / sub);
+    write_setup(queues);
+    start();
+  }
+
+  ~CupsScheduler()
+  {
+    if (m_pid > 0) {
+      ::kill(m_pid, SIGTERM);
+      int status = 0;
+      ::waitpid(m_pid, &status, 0);
+    }
+    cupsSetServer(nullptr);
+    std::error_code ec;
+    if (!m_dir.empty()) std::filesystem::remove_all(m_dir, ec);
+  }
+
+  CupsScheduler(const CupsScheduler&) = delete;
+  CupsScheduler& operator=(const CupsScheduler&) = delete;
+
+  bool ready() const { return m_error.empty(); }
+  const std::string& error() const { return m_error; }
+  const std::filesystem::path& folder() const { return m_dir; }
+  // The file the queue's device writes each job to (the last job replaces the one before).
+  std::filesystem::path output(const std::string& queue) const
+  {
+    return m_dir / "out" / (queue + ".pdf");
+  }
+
+  // Waits until the queue has no job left to print; false after the deadline.
+  bool wait_until_printed(const std::string& queue,
+                          std::chrono::seconds deadline = std::chrono::seconds(60)) const
+  {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (std::chrono::steady_clock::now() < end) {
+      cups_job_t* jobs = nullptr;
+      const int active =
+          cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
+      cupsFreeJobs(active, jobs);
+      if (active == 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));  // polling the scheduler
+    }
+    return false;
+  }
+
+  // The attributes the queue's jobs were sent with, the newest job's last: name=value texts.
+  std::vector<std::string> job_options(const std::string& queue, int job_id) const
+  {
+    std::vector<std::string> found;
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                     "/printers/%s", queue.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_id);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    const char* all = "all";
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 1, nullptr,
+                  &all);
+    if (ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/")) {
+      for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+        if (!ippGetName(a)) continue;
+        char value[1024];
+        ippAttributeString(a, value, sizeof value);
+        found.push_back(std::string(ippGetName(a)) + "=" + value);
+      }
+      ippDelete(response);
+    }
+    return found;
+  }
+
+  // The id of the newest job of the queue, 0 without any.
+  int last_job(const std::string& queue) const
+  {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+    int id = 0;
+    for (int i = 0; i < count; ++i) id = std::max(id, jobs[i].id);
+    cupsFreeJobs(count, jobs);
+    return id;
+  }
+
+ private:
+  void write_setup(const std::vector<Queue>& queues)
+  {
+    const auto at = [&](const char* sub) { return (m_dir / sub).string(); };
+    std::ofstream(m_dir / "conf/cupsd.conf") << "Listen " << socket_path().string() << "\n"
+                                             << "LogLevel info\n"
+                                                "Browsing No\n"
+                                                "DefaultAuthType None\n"
+                                                "WebInterface No\n"
+                                                "<Location />\n"
+                                                "  Order allow,deny\n"
+                                                "  Allow all\n"
+                                                "</Location>\n";
+    std::ofstream(m_dir / "conf/cups-files.conf")
+        << "ServerRoot " << at("conf") << "\nRequestRoot " << at("spool") << "\nCacheDir "
+        << at("cache") << "\nStateDir " << at("state") << "\nTempDir " << at("tmp") << "\nErrorLog "
+        << at("log") << "/error_log\nAccessLog " << at("log") << "/access_log\nPageLog "
+        << at("log") << "/page_log\nFileDevice Yes\n";
+    const std::filesystem::path filter = m_dir / "bin/passthrough";
+    std::ofstream(filter) << "#!/bin/sh\n"
+                             "# the job's document as it was sent\n"
+                             "if [ -n \"$6\" ]; then exec cat \"$6\"; else exec cat; fi\n";
+    namespace fs = std::filesystem;
+    fs::permissions(filter, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    std::ofstream printers(m_dir / "conf/printers.conf");
+    bool first = true;
+    for (const Queue& queue : queues) {
+      std::ofstream(m_dir / "conf/ppd" / (queue.name + ".ppd"))
+          << ppd(queue.default_paper, filter.string());
+      printers << (first ? "<DefaultPrinter " : "<Printer ") << queue.name << ">\n"
+               << "Info " << queue.name << "\nDeviceURI file://" << output(queue.name).string()
+               << "\nState " << (queue.paused ? "Stopped" : "Idle") << "\n"
+               << (queue.paused ? "StateMessage Paused\n" : "") << "Accepting "
+               << (queue.accepting ? "Yes" : "No") << "\nShared No\n"
+               << (first ? "</DefaultPrinter>\n" : "</Printer>\n");
+      first = false;
+    }
+  }
+
+  // A PDF printer with A4 and US Letter, 12 pt margins left and right and 18 pt top and
+  // bottom, that takes PDF jobs through the pass-through filter.
+  static std::string ppd(const std::string& paper, const std::string& filter)
+  {
+    return "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+           "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"TEST.PPD\"\n"
+           "*Manufacturer: \"Test\"\n*Product: \"(Test)\"\n*ModelName: \"Test file printer\"\n"
+           "*ShortNickName: \"Test file printer\"\n*NickName: \"Test file printer\"\n"
+           "*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n*ColorDevice: True\n"
+           "*DefaultColorSpace: RGB\n*FileSystem: False\n*Throughput: \"1\"\n"
+           "*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n"
+           "*cupsFilter2: \"application/pdf application/pdf 0 " +
+           filter +
+           "\"\n"
+           "*OpenUI *PageSize/Media Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n"
+           "*DefaultPageSize: " +
+           paper +
+           "\n"
+           "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+           "*PageSize Letter/US Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
+           "*CloseUI: *PageSize\n"
+           "*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n"
+           "*DefaultPageRegion: " +
+           paper +
+           "\n"
+           "*PageRegion A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+           "*PageRegion Letter/US Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
+           "*CloseUI: *PageRegion\n"
+           "*DefaultImageableArea: " +
+           paper +
+           "\n"
+           "*ImageableArea A4/A4: \"12 18 583 824\"\n"
+           "*ImageableArea Letter/US Letter: \"12 18 600 774\"\n"
+           "*DefaultPaperDimension: " +
+           paper +
+           "\n"
+           "*PaperDimension A4/A4: \"595 842\"\n"
+           "*PaperDimension Letter/US Letter: \"612 792\"\n";
+  }
+
+  std::filesystem::path socket_path() const { return m_dir / "cups.sock"; }
+
+  void start()
+  {
+    const std::string conf = (m_dir / "conf/cupsd.conf").string();
+    const std::string files = (m_dir / "conf/cups-files.conf").string();
+    const std::string log = (m_dir / "log/cupsd.out").string();
+    m_pid = ::fork();
+    if (m_pid < 0) {
+      m_error = "cannot start cupsd";
+      return;
+    }
+    if (m_pid == 0) {
+      const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (out >= 0) {
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+      }
+      ::execl(cupsd_path, cupsd_path, "-f", "-c", conf.c_str(), "-s", files.c_str(),
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // Ready once its socket takes connections: it listens only after loading the queues.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!accepts_connections()) {
+      int status = 0;
+      if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_pid = -1;
+        m_error =
+            "cupsd ended at once: " + read(m_dir / "log/cupsd.out") + read(m_dir / "log/error_log");
+        return;
+      }
+      if (std::chrono::steady_clock::now() > end) {
+        m_error = "cupsd did not open its socket within 30 s";
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));  // polling the socket
+    }
+    cupsSetServer(socket_path().c_str());
+  }
+
+  bool accepts_connections() const
+  {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = socket_path().string();
+    if (path.size() >= sizeof address.sun_path) {
+      ::close(fd);
+      return false;
+    }
+    path.copy(address.sun_path, path.size());
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return ok;
+  }
+
+  static std::string read(const std::filesystem::path& path)
+  {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  std::filesystem::path m_dir;
+  pid_t m_pid = -1;
+  std::string m_error;
+};
+
+}  // namespace testing_support
