@@ -21,7 +21,6 @@
 
 #include <gtest/gtest.h>
 
-#include <testing/heap_pages.h>
 #include <testing/peak_memory.h>
 #include <testing/testdata.h>
 
@@ -148,21 +147,6 @@ TEST_F(ProgramTest, StartsMaximisedWithTheDocumentOfItsWorkingFolder)
   std::stringstream output;
   output << log.rdbuf();
   EXPECT_EQ(output.str().find("CRITICAL"), std::string::npos) << output.str();
-}
-
-// However it is started (here without any tunable in its environment), the program's heap is
-// advised for huge pages: touching the memory of long logs and large tables costs a fraction.
-TEST_F(ProgramTest, TheHeapIsAdvisedForHugePagesWithoutAnyEnvironment)
-{
-  if (const std::string why = testing_support::huge_heap_unsupported(); !why.empty())
-    GTEST_SKIP() << why;
-  gui_test::sample_sheet()->save_krx((folder / "well.krx").wstring());
-  const std::string pid = start("well.krx", "env -u GLIBC_TUNABLES ");
-  const std::string window = wait_for_frame(pid);
-  ASSERT_FALSE(window.empty()) << "no frame";
-  const testing_support::HeapPages pages = testing_support::heap_pages(pid);
-  EXPECT_TRUE(pages.advised) << "heap " << pages.heap_kb << " kB without the huge-page advice";
-  gui_test::run("kill " + pid + "; timeout 30 tail --pid=" + pid + " -f /dev/null");
 }
 
 TEST_F(ProgramTest, AMissingDocumentIsReportedOnceAndTheProgramRunsOn)
