@@ -43,7 +43,12 @@ struct Debugger {
     notice = "\nwatchdog: the process still runs " + std::to_string(grace.count()) +
              " s after its last test; the stacks of its threads:\n";
     const std::string pid = std::to_string(::getpid());
-    words = {"gdb",
+    // timeout ends a debugger that hangs too, so the wait for it needs no clock of its own.
+    words = {"timeout",
+             "-k",
+             "5",
+             "60",
+             "gdb",
              "-batch",
              "-nx",
              "-iex",
@@ -70,21 +75,17 @@ struct Debugger {
 // not keep the process alive.
 void print_stacks(Debugger& debugger)
 {
-  // Where the system lets only a parent trace its children, let the debugger (our child) in.
+  // Where the system lets only a parent trace its children, let the debugger in.
   prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
   pid_t gdb = 0;
-  if (posix_spawnp(&gdb, "gdb", &debugger.actions, nullptr, debugger.argv.data(), environ) != 0) {
+  if (posix_spawnp(&gdb, "timeout", &debugger.actions, nullptr, debugger.argv.data(), environ) !=
+      0) {
     say("watchdog: gdb could not be started: no stacks\n");
     return;
   }
-  for (int tenths = 0; tenths < 600; ++tenths) {
-    int status = 0;
-    if (::waitpid(gdb, &status, WNOHANG) == gdb) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  say("watchdog: gdb did not finish within a minute\n");
-  ::kill(gdb, SIGKILL);
-  ::waitpid(gdb, nullptr, 0);
+  int status = 0;
+  if (::waitpid(gdb, &status, 0) == gdb && WIFEXITED(status) && WEXITSTATUS(status) == 124)
+    say("watchdog: gdb did not finish within a minute\n");
 }
 
 }  // namespace
