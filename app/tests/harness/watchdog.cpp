@@ -1,5 +1,7 @@
 #include "harness/watchdog.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -9,6 +11,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/timerfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,9 +98,19 @@ void arm_exit_watchdog(std::chrono::seconds grace)
   // Lives as long as the process may; held by a global, so no leak check counts it.
   static Debugger* debugger = nullptr;
   debugger = new Debugger(grace);
-  std::thread([grace] {
-    // A watchdog, not a test's wait: nothing but the time passing can wake it.
-    std::this_thread::sleep_for(grace);
+  // A kernel timer wakes the watchdog; made here, while the process is still sound.
+  const int timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
+  if (timer < 0) return;
+  itimerspec when{};
+  when.it_value.tv_sec = static_cast<time_t>(grace.count());
+  if (::timerfd_settime(timer, 0, &when, nullptr) != 0) {
+    ::close(timer);
+    return;
+  }
+  std::thread([timer] {
+    std::uint64_t expired = 0;
+    while (::read(timer, &expired, sizeof expired) < 0 && errno == EINTR) {
+    }
     say(debugger->notice.c_str());
     print_stacks(*debugger);
     say("watchdog: ending the process\n");
