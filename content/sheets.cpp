@@ -374,6 +374,9 @@ std::unique_ptr<krb::Document> sample_sheet(const std::wstring& las_path)
     curve.set_hi_brush(gx::Brush(gx::Color(170, 170, 170)));
   }
   doc->update();
+  // A ruler whose texts go above its bar in a narrow track must not print over a name.
+  for (krb::BodyCurves* track : {&gamma, &resistivity, &porosity}) track->separate();
+  doc->update();
   return doc;
 }
 

@@ -43,6 +43,9 @@ void import_las(krb::BodyCurves& track, const std::wstring& path)
       track.update();
   }
   for (std::size_t i = first; i < track.curves().size(); ++i) track.curves()[i].arrange();
+  // Curves whose presets share a row (a whole log in one track) would print their names and
+  // rulers over each other: each new one takes the next free place below.
+  track.separate(first);
 }
 
 void import_curves_kvx(krb::BodyCurves& track, const std::wstring& path)

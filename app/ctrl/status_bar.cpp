@@ -37,15 +37,33 @@ wxString zoom_text(int percent)
 StatusBar::StatusBar(wxWindow* parent, wxWindowID id, long style, const wxString& name)
     : wxStatusBar(parent, id, style, name)
 {
+  fit_fields();
+}
+
+bool StatusBar::SetFont(const wxFont& font)
+{
+  const bool changed = wxStatusBar::SetFont(font);
+  if (changed) fit_fields();
+  return changed;
+}
+
+void StatusBar::fit_fields()
+{
   wxClientDC dc(this);
   dc.SetFont(GetFont());
+  // The longest texts: five whole digits and a sign (a page of metres of log, a well some
+  // kilometres deep) and the largest zoom, every digit as wide as the font's widest.
+  wxChar widest = wxS('0');
+  for (const wxChar digit : wxString(wxS("0123456789")))
+    if (dc.GetTextExtent(wxString(digit)).x > dc.GetTextExtent(wxString(widest)).x) widest = digit;
   // The toolkit draws a field's text inside its border and a margin on either side and cuts
   // it with "..." where it does not fit; the last field also gives way to the size grip,
   // about as wide as the bar is high.
-  const auto width = [&](const wxString& sample) {
+  const auto width = [&](wxString sample) {
+    sample.Replace(wxS("0"), wxString(widest));
     return dc.GetTextExtent(sample).x + 2 * (GetBorderX() + TextMargin);
   };
-  const int widths[FieldCount] = {width(wxS("0000.0 x 0000.0")), width(wxS("000.0 m")), -1,
+  const int widths[FieldCount] = {width(wxS("-00000.0 x -00000.0")), width(wxS("-00000.0 m")), -1,
                                   width(wxS("0000%")) + GetBestSize().y};
   SetFieldsCount(FieldCount, widths);
 }

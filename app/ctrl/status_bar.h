@@ -1,8 +1,9 @@
 #pragma once
 // The main frame's status bar: the pointer's page position (mm), the depth under it (m), a
 // free message and the editor's zoom (percent). Numbers are written with "." whatever the
-// process locale; the field widths are measured once from sample texts, with room for the
-// toolkit's text margins and, in the last field, for the size grip.
+// process locale; the field widths are measured from the longest texts in the bar's font (again
+// when the font changes), with room for the toolkit's text margins and, in the last field,
+// for the size grip.
 
 #include <wx/statusbr.h>
 
@@ -20,6 +21,11 @@ class StatusBar : public wxStatusBar {
   // Empties the zoom field: no editor is shown.
   void clear_zoom();
   void set_message(const wxString& text);
+  // A new font measures the fields again.
+  bool SetFont(const wxFont& font) override;
+
+ private:
+  void fit_fields();
 };
 
 // The field texts ("12.3 x 5.0", "123.5 m", "100%"); empty for NaN.

@@ -293,6 +293,9 @@ void Canvas::on_wheel(wxMouseEvent& event)
         transform.view.x = pixel.x - transform.zoom * transform.ppm.x * point.x;
         transform.view.y = pixel.y - transform.zoom * transform.ppm.y * point.y;
       }
+    } else if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL) {
+      // A tilted wheel or a touchpad's sideways swipe: a positive turn goes right.
+      transform.view.x -= ScrollStepPx * notches;
     } else if (event.ShiftDown()) {
       transform.view.x += ScrollStepPx * notches;
     } else {

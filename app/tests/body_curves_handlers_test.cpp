@@ -377,8 +377,9 @@ TEST_F(CurvesTrackTest, FillAndSeparatorHitTestsNeedAFillValue)
     bool hi, lo, separator;
   };
   const Case with_fill[] = {
+      // Each side is found where it is drawn: the low side above 150 m, the high one below.
       {at(35, 150), true, false, false},
-      {at(25, 150), false, true, false},
+      {at(25, 149), false, true, false},
       {at(30 + 0.5 * t, 150), true, false, true},
       {at(45, 150), false, false, false},
       // Where the curve has only high values the low side holds nothing.

@@ -192,6 +192,33 @@ TEST_F(CanvasTest, TheWheelZoomsAboutThePointerOrScrolls)
   }
 }
 
+// A tilted wheel or a touchpad's sideways swipe (X buttons 6 and 7) scrolls sideways: button
+// 6 shows more of the left (the page moves right), button 7 more of the right.
+TEST_F(CanvasTest, AHorizontalWheelScrollsSideways)
+{
+  ASSERT_TRUE(gui_test::wait_until_mapped(*frame));
+  frame->Raise();
+  gui_test::process_events();
+  const wxPoint over = canvas->ClientToScreen(wxPoint(200, 150));
+  const struct {
+    int button;
+    double dx;
+  } cases[] = {{6, 40}, {7, -40}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    const double x = canvas->transform.view.x;
+    const double y = canvas->transform.view.y;
+    const gui_test::Run r =
+        gui_test::run("xdotool mousemove " + std::to_string(over.x) + " " + std::to_string(over.y) +
+                      " click " + std::to_string(c.button));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(gui_test::wait_until([&] { return canvas->transform.view.x != x; }));
+    EXPECT_DOUBLE_EQ(canvas->transform.view.x - x, c.dx);
+    EXPECT_DOUBLE_EQ(canvas->transform.view.y, y);
+    EXPECT_DOUBLE_EQ(canvas->transform.zoom, 1.0);
+  }
+}
+
 TEST_F(CanvasTest, TouchpadFractionsOfANotchAddUpToOne)
 {
   for (int i = 0; i < 3; ++i) wheel(30, false, false, wxPoint(10, 10));

@@ -88,22 +88,35 @@ TEST_F(StatusBarTest, TheWidestTextsFitTheirFields)
 {
   m_frame->SetSize(0, 0, 1366, 200);
   gui_test::process_events();
-  wxClientDC dc(m_bar);
-  dc.SetFont(m_bar->GetFont());
   ASSERT_EQ(m_bar->GetFieldsCount(), 4);
   EXPECT_EQ(m_bar->GetStatusWidth(2), -1);
-  const int grip = m_bar->GetClientSize().y - 2;
   struct Case {
     int field;
     const char* text;
   };
-  const Case cases[] = {{0, "0000.0 x 0000.0"}, {1, "000.0 m"}, {3, "1000%"}, {3, "0000%"}};
-  for (const Case& c : cases) {
-    wxRect field;
-    ASSERT_TRUE(m_bar->GetFieldRect(c.field, field));
-    const int room = field.width - 2 * 2 - (c.field == 3 ? grip : 0);
-    EXPECT_LE(dc.GetTextExtent(c.text).x, room) << c.text;
-  }
+  // Depths of a deep well and positions far down a long log, negative ones too.
+  const Case cases[] = {
+      {0, "0000.0 x 0000.0"}, {0, "-48888.8 x -48888.8"}, {1, "000.0 m"}, {1, "1208.5 m"},
+      {1, "-12888.8 m"},      {1, "98888.8 m"},           {3, "1000%"},   {3, "0000%"}};
+  const auto fits = [&](const char* font) {
+    SCOPED_TRACE(font);
+    const int grip = m_bar->GetClientSize().y - 2;
+    wxClientDC dc(m_bar);
+    dc.SetFont(m_bar->GetFont());
+    for (const Case& c : cases) {
+      wxRect field;
+      ASSERT_TRUE(m_bar->GetFieldRect(c.field, field));
+      const int room = field.width - 2 * 2 - (c.field == 3 ? grip : 0);
+      EXPECT_LE(dc.GetTextExtent(c.text).x, room) << c.text;
+    }
+  };
+  fits("the bar's own font");
+  // A larger font given to the bar: the fields grow with it.
+  wxFont large = m_bar->GetFont();
+  large.SetPointSize(large.GetPointSize() * 2);
+  m_bar->SetFont(large);
+  gui_test::process_events();
+  fits("twice the size");
   m_bar->set_position({1234.5, 1234.5}, 999.9);
   m_bar->set_zoom(1000);
   gui_test::process_events();

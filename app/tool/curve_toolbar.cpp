@@ -140,7 +140,7 @@ void CurveToolbar::show_scale()
 {
   const krb::curve::Curve* c = curve();
   if (!c) return;
-  const wxString text = io::Str::from_double(c->value_scaler().scale(), -1, false);
+  const wxString text = io::Str::from_float(c->value_scaler().scale());
   if (m_scale_box->GetValue() != text) m_scale_box->SetValue(text);
 }
 

@@ -225,6 +225,11 @@ TEST(LasReader, Refusals)
       // a wrapped file is refused as soon as ~V is read, before its data fail
       {replace_all(Head, "WRAP.   NO", "WRAP.   YES") + "~A\n100\n1\n",
        "Las file with wrap not supported yet"},
+      // LAS 3.0 is refused by its version line, before its other sections fail
+      {replace_all(Head, "VERS.   2.0", "VERS.   3.0") + "~Log_Parameter\nRUN[1]. 1 : run\n" + Rows,
+       "Las file of version 3.0 not supported yet"},
+      {replace_all(Head, "VERS.   2.0", "VERS.   3.00") + Rows,
+       "Las file of version 3.0 not supported yet"},
       // fewer than two rows with a finite depth, or no curve beyond the depth
       {Head, "LAS file is corrupted"},
       {Head + "~A\n100 1\n", "LAS file is corrupted"},
@@ -234,6 +239,10 @@ TEST(LasReader, Refusals)
   for (const Case& c : cases) EXPECT_EQ(error_of(c.text), c.message) << c.text;
 
   EXPECT_EQ(error_of(replace_all(Head, "WRAP.   NO", "WRAP.   yes") + Rows), "");
+  // Versions 1.2 and 2.0, and a version line that is no number, read as before.
+  for (const char* v : {"1.2", "2.0", "2", "CWLS"})
+    EXPECT_EQ(error_of(replace_all(Head, "VERS.   2.0", std::string("VERS.   ") + v) + Rows), "")
+        << v;
   try {
     read(Head + "~A\n100\n");
     ADD_FAILURE();

@@ -139,6 +139,7 @@ TEST_F(RenderCurves, ClassicRullerOfHugeMarkRangeDrawsOnlyTheTicksInItsTrack)
   samples::lay_out(track, {0, 0, 100, 100});
   auto& r = dynamic_cast<krb::curve::ClassicRuller&>(*c.ruller());
   r.set_marks({std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()});
+  track.update();
   RecordingGraphics g;
   krb::gui::Render(g).curve_ruller(c, track.bounds());
   std::size_t ticks = 0;
@@ -196,7 +197,12 @@ TEST_F(RenderCurves, ClassicRullerTicksStayWithinTheTrack)
        {0, 20, 40, 60},
        false},
   };
+  gx::Font numbers = r.label().font;
+  numbers.align.x = gx::Align1(1);
   for (const Case& k : cases) {
+    // The ruler is laid out in the track it is drawn in, the value origin kept at x 0.
+    c.set_position(-k.rect.x);
+    samples::lay_out(track, k.rect);
     RecordingGraphics g;
     krb::gui::Render render(g);
     render.curve_ruller(c, k.rect);
@@ -211,7 +217,13 @@ TEST_F(RenderCurves, ClassicRullerTicksStayWithinTheTrack)
     for (const int x : k.ticks) {
       const std::string sx = RecordingGraphics::str(x);
       expected.push_back("draw_line(" + sx + ", " + base_y + ", " + sx + ", " + tick_end + ")");
-      expected.push_back("draw_text(\"" + std::to_string(x) + "\", (" + sx + ", " + text_y + "))");
+      // A number at the track's edge is moved inward so that it is not cut.
+      const double w = numbers.measure(std::to_wstring(x)).x;
+      const double inset = krb::curve::TextInsetMm;
+      const double at = std::max(std::min(double(x), k.rect.x + k.rect.w - inset - w / 2),
+                                 k.rect.x + inset + w / 2);
+      expected.push_back("draw_text(\"" + std::to_string(x) + "\", (" + RecordingGraphics::str(at) +
+                         ", " + text_y + "))");
     }
     if (k.unit) expected.push_back("draw_text(\"API\", (");
     ASSERT_GE(ticks.size(), expected.size()) << k.what;

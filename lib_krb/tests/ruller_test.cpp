@@ -96,9 +96,11 @@ TEST_F(Ruller, ClassicLabelAndBounds)
   EXPECT_EQ(font.size, 10);
   const double w1 = font.measure(L"0").x;
   const double w2 = font.measure(L"60").x;
-  EXPECT_DOUBLE_EQ(r.bounds().x, 10 - w1 / 2);
+  // The bounds hold what is drawn: the first number, at the track's left edge, moved inside.
+  EXPECT_GT(w1, 0);
+  EXPECT_DOUBLE_EQ(r.bounds().x, 10) << "the line starts at the first mark";
   EXPECT_DOUBLE_EQ(r.bounds().y, 3);
-  EXPECT_DOUBLE_EQ(r.bounds().w, w1 / 2 + 60 + w2 / 2 + 1 + r.label().size.x);
+  EXPECT_DOUBLE_EQ(r.bounds().w, 60 + w2 / 2 + 1 + r.label().size.x);
   EXPECT_DOUBLE_EQ(r.bounds().h, 10 * 25.4 / 72 + 2);
 }
 
@@ -108,13 +110,13 @@ TEST_F(Ruller, NoZero)
   auto& c = add_values(track, {12, 58});
   c.value_scaler().set_scale(5);
   c.set_unit(L"ohm");
-  c.set_position(30);
+  c.set_position(40);
   c.set_ruller(std::make_unique<krb::curve::NoZeroRuller>());
   c.ruller()->set_position({4, 2});
   samples::lay_out(track, {0, 0, 100, 100});
   const auto& r = dynamic_cast<const krb::curve::NoZeroRuller&>(*c.ruller());
   EXPECT_EQ(r.position(), gx::Point2(4, 2)) << "a no-zero ruler keeps its position";
-  EXPECT_EQ(r.origin_x(), 34);
+  EXPECT_EQ(r.origin_x(), 44);
   EXPECT_EQ(r.label().text, L"-10 ohm");
   EXPECT_EQ(r.right_label().text, L"10 ohm");
   EXPECT_EQ(r.label().font.align, gx::Align2(0, 1));
@@ -123,7 +125,7 @@ TEST_F(Ruller, NoZero)
   const double w2 = r.right_label().size.x;
   const double h2 = r.right_label().size.y;
   // The bar runs one step either side of the origin: 40 mm.
-  EXPECT_DOUBLE_EQ(r.bounds().x, 34 - 20 - w1 - 1);
+  EXPECT_DOUBLE_EQ(r.bounds().x, 44 - 20 - w1 - 1);
   EXPECT_DOUBLE_EQ(r.bounds().w - w1 - w2 - 2, 40);
   EXPECT_DOUBLE_EQ(r.bounds().y, 2 - h2 / 2);
   EXPECT_DOUBLE_EQ(r.bounds().h, h2);

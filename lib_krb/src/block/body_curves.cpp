@@ -1,5 +1,10 @@
 #include <krb/block/body_curves.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
 #include <io/translator.h>
 
 #include <krb/range/curve_range.h>
@@ -61,6 +66,79 @@ void BodyCurves::arrange()
     update();
   }
   for (curve::Curve& c : m_curves) c.arrange();
+  separate(0);
+}
+
+namespace {
+
+// Overlapping areas; touching edges do not count.
+bool overlap(const gx::Rect& a, const gx::Rect& b)
+{
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// Space left between a moved box and the one above it.
+constexpr double SeparationMm = 0.5;
+
+// How far down box is to move to overlap none of taken: 0 when it overlaps none; else below
+// the lowest box it meets, again until it meets none. Every step passes a box for good, so
+// there are at most as many steps as boxes.
+double free_place(const gx::Rect& box, const std::vector<gx::Rect>& taken)
+{
+  double dy = 0;
+  for (std::size_t step = 0; step <= taken.size(); ++step) {
+    const gx::Rect moved(box.x, box.y + dy, box.w, box.h);
+    double below = -std::numeric_limits<double>::infinity();
+    for (const gx::Rect& t : taken)
+      if (overlap(moved, t)) below = std::max(below, t.y + t.h);
+    if (!std::isfinite(below)) return dy;
+    dy = below + SeparationMm - box.y;
+  }
+  return dy;
+}
+
+bool finite(const gx::Rect& r)
+{
+  return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
+}
+
+}  // namespace
+
+void BodyCurves::separate(const std::size_t first)
+{
+  {
+    // Labels and rulers are laid out; the views wait for the next layout.
+    const curve::HeldViews held;
+    update();
+  }
+  std::vector<gx::Rect> taken;
+  std::size_t i = 0;
+  for (curve::Curve& c : m_curves) {
+    const bool moves = i++ >= first;
+    curve::Label& label = c.label();
+    if (label.visible()) {
+      gx::Rect box(label.abs_position(), label.text().size);
+      if (finite(box)) {
+        if (moves) {
+          const double dy = free_place(box, taken);
+          label.set_position({label.position().x, label.position().y + dy});
+          box.y += dy;
+        }
+        taken.push_back(box);
+      }
+    }
+    if (curve::Ruller* ruller = c.ruller()) {
+      gx::Rect box = ruller->bounds();
+      if (finite(box)) {
+        if (moves) {
+          const double dy = free_place(box, taken);
+          ruller->set_position({ruller->position().x, ruller->position().y + dy});
+          box.y += dy;
+        }
+        taken.push_back(box);
+      }
+    }
+  }
 }
 
 void BodyCurves::arrange_save()

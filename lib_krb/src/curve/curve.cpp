@@ -11,6 +11,7 @@
 #include <krb/curve/ruller.h>
 #include <krb/options/options.h>
 
+#include "track_widths.h"
 #include "view_builder.h"
 
 namespace krb::curve {
@@ -78,6 +79,14 @@ void Label::update(const Curve& curve, const BodyCurves& track)
   m_text.font = font;
   m_text.width = -1;
   m_text.update();
+  // Inside the track's frame, moved inward at its ends; the left edge wins for a name wider
+  // than the track. A track without room leaves it where it is.
+  const gx::Rect& frame = track.bounds();
+  if (!has_room(frame.x, frame.w)) return;
+  const double left = frame.x + TextInsetMm;
+  const double right = frame.x + frame.w - TextInsetMm;
+  if (m_abs_position.x + m_text.size.x > right) m_abs_position.x = right - m_text.size.x;
+  if (m_abs_position.x < left) m_abs_position.x = left;
 }
 
 // --- Polylines -----------------------------------------------------------------------------
@@ -91,6 +100,43 @@ void Polylines::close()
   if (m_points.size() > std::numeric_limits<std::uint32_t>::max())
     throw std::length_error("a curve's view of more than 2^32 points");
   m_ends.push_back(static_cast<std::uint32_t>(m_points.size()));
+}
+
+namespace {
+
+double segment_distance(const gx::Point2& p, const gx::Point2& a, const gx::Point2& b)
+{
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  const double l = dx * dx + dy * dy;
+  const double t = l > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l, 0.0, 1.0) : 0;
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+}  // namespace
+
+double Polylines::distance(const gx::Point2& p, const double reach) const
+{
+  double best = std::numeric_limits<double>::infinity();
+  if (m_ends.empty() || !(reach >= 0)) return best;
+  const double top = p.y - reach;
+  const double bottom = p.y + reach;
+  // The first point at or below the top; the segment that leads to it may cross the window.
+  std::size_t i = std::lower_bound(m_points.begin(), m_points.end(), top,
+                                   [](const gx::Point2& q, double y) { return q.y < y; }) -
+                  m_points.begin();
+  if (i > 0) --i;
+  std::size_t line = std::upper_bound(m_ends.begin(), m_ends.end(), i) - m_ends.begin();
+  for (; line < m_ends.size() && i + 1 < m_points.size(); ++i) {
+    if (m_points[i].y > bottom) break;
+    // The last point of a line starts no segment: the next line begins after it.
+    if (i + 1 >= m_ends[line]) {
+      ++line;
+      continue;
+    }
+    best = std::min(best, segment_distance(p, m_points[i], m_points[i + 1]));
+  }
+  return best <= reach ? best : std::numeric_limits<double>::infinity();
 }
 
 void Polylines::fit()

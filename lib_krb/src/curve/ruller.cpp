@@ -18,6 +18,10 @@ namespace {
 
 constexpr double PointsPerInch = 72;
 constexpr double MmPerInch = 25.4;
+// Marks laid out at most: a step of a hair over a wide track draws nothing readable anyway.
+constexpr std::int64_t MaxDrawnMarks = 100000;
+// The arrow heads of a no-zero ruler's bar reach this far above and below it.
+constexpr double ArrowHalfHeight = 2;
 
 // A whole mark index from a number already cut to a whole one: NaN gives 0 (a curve without
 // values ends in the branch that counts from 0) and the far ends stay in range.
@@ -69,6 +73,22 @@ Ruller::Ruller(const gx::Rect& bounds) : m_bounds(bounds) {}
 
 Ruller::~Ruller() = default;
 
+bool Ruller::hit(const gx::Point2& point, const double tolerance) const
+{
+  for (gx::Rect box : m_ink) {
+    box.inflate({tolerance, tolerance});
+    if (box.contains(point)) return true;
+  }
+  return false;
+}
+
+void Ruller::bound_ink()
+{
+  if (m_ink.empty()) return;
+  m_bounds = m_ink.front();
+  for (const gx::Rect& box : m_ink) m_bounds.expand(box);
+}
+
 void Ruller::update(const Curve& curve, const BodyCurves& track)
 {
   m_origin_x = curve.value_scaler().offset() + m_position.x;
@@ -102,6 +122,69 @@ void ClassicRuller::update(const Curve& curve, const BodyCurves& track)
   m_bounds = gx::Rect(m_origin_x + m_marks.min * m_step - w1 / 2 + m_shift, m_origin_y,
                       w1 / 2 + span + w2 / 2 + 1 + m_label.size.x,
                       font.size * MmPerInch / PointsPerInch + 2);
+  lay_out_marks(curve, track);
+  bound_ink();
+}
+
+void ClassicRuller::lay_out_marks(const Curve& curve, const BodyCurves& track)
+{
+  m_drawn.clear();
+  m_ink.clear();
+  m_line = gx::Range::EMPTY;
+  m_unit_x = gx::NaN;
+  // The row of the marks and their values, as the bounds before the ink give it.
+  const gx::Rect r = m_bounds;
+  const double origin = curve.value_scaler().offset() + m_shift;
+  const double left = track.bounds().x;
+  const double right = left + track.bounds().w;
+  if (std::isnan(origin) || std::isnan(r.y) || std::isnan(r.h) || !(left <= right)) return;
+  const double text_left = left + TextInsetMm;
+  const double text_right = right - TextInsetMm;
+  gx::Font font = m_label.font;
+  font.align.x = gx::Align1(1);
+  const double h = font.size * MmPerInch / PointsPerInch;
+  const bool numbers_below = font.align.y.mode == 2;
+  m_base_y = numbers_below ? r.y : r.y + r.h;
+  m_text_y = numbers_below ? r.y + r.h : r.y;
+  m_tick_end = numbers_below ? m_text_y - h : r.y + h;
+  const double step = m_step;
+  const auto x = [&](std::int64_t i) { return origin + static_cast<double>(i) * step; };
+  const auto inside = [&](double v) { return std::min(std::max(v, left), right); };
+  m_line = gx::Range(inside(x(m_marks.min)), inside(x(m_marks.max)));
+  // Only the marks that can fall inside the track are visited, so a ruler spanning billions
+  // of steps costs no more than one that fits; one mark more on each side absorbs rounding.
+  std::int64_t first = m_marks.min;
+  std::int64_t last = m_marks.max;
+  if (std::isfinite(step) && step > 0) {
+    const double lo = std::floor((left - 0.1 - origin) / step) - 1;
+    const double hi = std::ceil((right + 0.1 - origin) / step) + 1;
+    if (lo <= hi && first <= last) {
+      first = static_cast<std::int64_t>(std::clamp(lo, double(first), double(last)));
+      last = static_cast<std::int64_t>(std::clamp(hi, double(first), double(last)));
+    }
+  }
+  if (last - first >= MaxDrawnMarks) last = first - 1;
+  for (std::int64_t i = first; i <= last; ++i) {
+    const double xi = x(i);
+    if (xi < left - 0.1 || xi > right + 0.1) continue;
+    std::wstring text =
+        io::Str::from_double(get_mark_value(static_cast<int>(i)), m_precision, false);
+    const gx::Point2 size = font.measure(text);
+    // Moved inward at the ends; the left edge wins for a text wider than the track.
+    const double cx = std::max(std::min(xi, text_right - size.x / 2), text_left + size.x / 2);
+    m_ink.push_back(font.align.to_pos({cx, m_text_y}, size));
+    m_drawn.push_back({xi, cx, std::move(text)});
+  }
+  // The unit closes the row; it is left out where the track ends before it would start,
+  // and moved inward where it would run past the track's right edge.
+  const double unit_right = r.x + r.w;
+  const gx::Point2& unit = m_label.size;
+  if (unit.x > 0 && right > unit_right - unit.x) {
+    m_unit_x = std::max(std::min(unit_right, text_right), text_left + unit.x);
+    m_ink.push_back(m_label.font.align.to_pos({m_unit_x, m_text_y}, unit));
+  }
+  // The line and the ticks.
+  m_ink.push_back(gx::Rect::from_points({m_line.min, m_base_y}, {m_line.max, m_tick_end}));
 }
 
 void ClassicRuller::update_level(const Curve& curve, const BodyCurves& track)
@@ -164,8 +247,39 @@ void NoZeroRuller::update(const Curve& curve, const BodyCurves& track)
   const double w1 = m_label.size.x;
   const double w2 = m_right_label.size.x;
   const double h2 = m_right_label.size.y;
-  m_bounds =
-      gx::Rect(m_origin_x - m_step - w1 - 1, m_origin_y - h2 / 2, w1 + 2 * m_step + w2 + 2, h2);
+  const double l = m_step;
+  const double y = m_origin_y;
+  const bool room = has_room(track.bounds().x, track.bounds().w);
+  const double edge_l = track.bounds().x + TextInsetMm;
+  const double edge_r = track.bounds().x + track.bounds().w - TextInsetMm;
+  // The texts beside the bar's ends when the whole fits the track, else above them.
+  const bool above = room && w1 + 2 * l + w2 + 2 > edge_r - edge_l;
+  const double lo = above ? m_origin_x - l : m_origin_x - l - w1 - 1;
+  const double hi = above ? m_origin_x + l : m_origin_x + l + w2 + 1;
+  // Moved inward at the track's ends, the left edge winning for a ruler wider than the track.
+  double shift = 0;
+  if (room && std::isfinite(lo) && std::isfinite(hi)) {
+    if (hi > edge_r) shift = edge_r - hi;
+    if (lo + shift < edge_l) shift = edge_l - lo;
+  }
+  m_bar_x = m_origin_x + shift;
+  if (above) {
+    // Below the bar where above it they would leave the track's top.
+    double text_y = y - ArrowHalfHeight - 0.5 - h2 / 2;
+    if (text_y - h2 / 2 < track.bounds().y) text_y = y + ArrowHalfHeight + 0.5 + h2 / 2;
+    m_left_at = {m_bar_x - l, text_y};
+    m_right_at = {m_bar_x + l, text_y};
+  } else {
+    m_left_at = {m_bar_x - l - w1 - 1, y};
+    m_right_at = {m_bar_x + l + w2 + 1, y};
+  }
+  m_bounds = gx::Rect(m_bar_x - l - w1 - 1, y - h2 / 2, w1 + 2 * l + w2 + 2, h2);
+  m_ink.clear();
+  if (std::isnan(m_bar_x) || std::isnan(y)) return;
+  m_ink.push_back({m_bar_x - l, y - ArrowHalfHeight, 2 * l, 2 * ArrowHalfHeight});
+  m_ink.push_back(m_label.font.align.to_pos(m_left_at, m_label.size));
+  m_ink.push_back(m_right_label.font.align.to_pos(m_right_at, m_right_label.size));
+  bound_ink();
 }
 
 }  // namespace krb::curve

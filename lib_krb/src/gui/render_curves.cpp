@@ -12,7 +12,6 @@
 #include <gx/floating/ranges.h>
 #include <gx/gui/formated_text.h>
 #include <gx/gui/render.h>
-#include <io/str.h>
 
 #include <krb/block/body_curves.h>
 #include <krb/curve/curve.h>
@@ -123,57 +122,30 @@ void Render::curve_ruller(const curve::Curve& curve, const gx::Rect& rect)
     curve_ruller_nozero(curve, *nozero, rect);
 }
 
+// Both rulers are drawn as their layout placed them inside the track.
 void Render::curve_ruller_classic(const curve::Curve& curve, const curve::ClassicRuller& ruller,
-                                  const gx::Rect& rect)
+                                  const gx::Rect&)
 {
-  const gx::Rect& r = ruller.bounds();
-  const double step = ruller.step();
-  const double origin = curve.value_scaler().offset() + ruller.shift();
-  if (!placed({origin, r.y}) || std::isnan(r.h)) return;
+  if (!ruller.line().valid()) return;
   gx::Font font = ruller.label().font;
   font.align.x = gx::Align1(1);
   m_graphics->set_font(font);
   m_graphics->set_pen(curve.pen());
-  const double h = font.size * 25.4 / 72;
-  const bool numbers_below = font.align.y.mode == 2;
-  const double base_y = numbers_below ? r.y : r.y + r.h;
-  const double text_y = numbers_below ? r.y + r.h : r.y;
-  const double tick_end = numbers_below ? text_y - h : r.y + h;
-  const auto x = [&](std::int64_t i) { return origin + static_cast<double>(i) * step; };
-  const gx::IntRange& marks = ruller.marks();
-  const double left = rect.x;
-  const double right = rect.x + rect.w;
-  const auto inside = [&](double v) { return std::min(std::max(v, left), right); };
-  m_graphics->draw_line(inside(x(marks.min)), base_y, inside(x(marks.max)), base_y);
-  // Only the marks that can fall inside the track are visited, so a ruler spanning billions
-  // of steps costs no more than one that fits; one mark more on each side absorbs rounding.
-  std::int64_t first = marks.min;
-  std::int64_t last = marks.max;
-  if (std::isfinite(step) && step > 0) {
-    const double lo = std::floor((left - 0.1 - origin) / step) - 1;
-    const double hi = std::ceil((right + 0.1 - origin) / step) + 1;
-    if (lo <= hi && first <= last) {
-      first = static_cast<std::int64_t>(std::clamp(lo, double(first), double(last)));
-      last = static_cast<std::int64_t>(std::clamp(hi, double(first), double(last)));
-    }
+  const double base_y = ruller.base_y();
+  const double text_y = ruller.text_y();
+  m_graphics->draw_line(ruller.line().min, base_y, ruller.line().max, base_y);
+  for (const curve::ClassicRuller::Mark& mark : ruller.drawn_marks()) {
+    m_graphics->draw_line(mark.x, base_y, mark.x, ruller.tick_end());
+    m_graphics->draw_text(mark.text, {mark.text_x, text_y});
   }
-  if (last - first >= static_cast<std::int64_t>(MaxItems)) last = first - 1;
-  for (std::int64_t i = first; i <= last; ++i) {
-    const double xi = x(i);
-    if (xi < left - 0.1 || xi > right + 0.1) continue;
-    const double value = ruller.get_mark_value(static_cast<int>(i));
-    m_graphics->draw_line(xi, base_y, xi, tick_end);
-    m_graphics->draw_text(io::Str::from_double(value, ruller.precision(), false), {xi, text_y});
-  }
-  const double unit_right = r.x + r.w;
-  if (right > unit_right - ruller.label().size.x)
-    gx::gui::Render::text(*m_graphics, ruller.label(), gx::Point2(unit_right, text_y));
+  if (!std::isnan(ruller.unit_x()))
+    gx::gui::Render::text(*m_graphics, ruller.label(), gx::Point2(ruller.unit_x(), text_y));
 }
 
 void Render::curve_ruller_nozero(const curve::Curve& curve, const curve::NoZeroRuller& ruller,
                                  const gx::Rect&)
 {
-  const double x = ruller.origin_x();
+  const double x = ruller.bar_x();
   const double y = ruller.origin_y();
   const double l = ruller.step();
   if (!placed({x, y})) return;
@@ -183,10 +155,8 @@ void Render::curve_ruller_nozero(const curve::Curve& curve, const curve::NoZeroR
   m_graphics->draw_line(x - l, y, x - l + 5, y + 2);
   m_graphics->draw_line(x + l, y, x + l - 5, y - 2);
   m_graphics->draw_line(x + l, y, x + l - 5, y + 2);
-  const gx::Rect& r = ruller.bounds();
-  const double ym = r.y + r.h * 0.5;
-  gx::gui::Render::text(*m_graphics, ruller.label(), gx::Point2(r.x, ym));
-  gx::gui::Render::text(*m_graphics, ruller.right_label(), gx::Point2(r.x + r.w, ym));
+  gx::gui::Render::text(*m_graphics, ruller.label(), ruller.left_at());
+  gx::gui::Render::text(*m_graphics, ruller.right_label(), ruller.right_at());
 }
 
 void Render::depth_mark(const BodyBlock&, const DepthMark& mark)

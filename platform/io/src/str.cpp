@@ -180,6 +180,14 @@ std::wstring Str::from_double(double x, int n, bool fixed)
   return widen_ascii(buf, last);
 }
 
+std::wstring Str::from_float(float x)
+{
+  if (std::isnan(x)) return {};
+  if (!std::isfinite(x)) return std::signbit(x) ? L"-inf" : L"inf";
+  char buf[64];
+  return widen_ascii(buf, shortest_chars(buf, buf + sizeof buf, x));
+}
+
 int Str::get_precision(double x)
 {
   if (!std::isfinite(x)) return 0;

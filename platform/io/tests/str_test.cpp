@@ -130,6 +130,27 @@ TEST(StrNumber, FromDouble)
   // A single-precision value gets the fewest digits that read back as that float.
   EXPECT_EQ(io::Str::number_text(0.1f), "0.1");
   EXPECT_EQ(io::Str::number_text(3e20f), "3e+20");
+  // Numbers kept as floats show the fewest digits that read back as that float, not the
+  // digits of the double it widens to (0.200000002).
+  const struct {
+    float x;
+    const wchar_t* want;
+  } floats[] = {
+      {0.2f, L"0.2"},
+      {0.1f, L"0.1"},
+      {1e-7f, L"1e-07"},
+      {3.4e38f, L"3.4e+38"},
+      // The float nearest 16777217 is 16777216: the text is that of what is kept.
+      {16777217.0f, L"16777216"},
+      {std::numeric_limits<float>::quiet_NaN(), L""},
+      {-std::numeric_limits<float>::infinity(), L"-inf"},
+  };
+  for (const auto& c : floats) {
+    EXPECT_EQ(io::Str::from_float(c.x), c.want) << c.x;
+    if (std::isfinite(c.x)) {
+      EXPECT_EQ(static_cast<float>(io::Str::to_double(io::Str::from_float(c.x))), c.x);
+    }
+  }
   // Whole numbers shown by from_double are read back by to_int (option fields).
   for (int v : {0, 7, 100, 100000, 3000000, -50000, 2147483647})
     EXPECT_EQ(io::Str::to_int(io::Str::from_double(v), -1), v) << v;

@@ -5,6 +5,7 @@
 // default offers nothing (every maker gives null, every track-specific hit test false): with
 // it a body is shown but not edited. Every maker returns a new handler that the caller owns.
 
+#include <limits>
 #include <memory>
 
 #include <gx/core/geometry.h>
@@ -118,8 +119,8 @@ class Handlers {
   // Curves columns: the curves' rulers, labels, fill lines, lines and fills.
   using Curve = krb::curve::Curve;
   virtual Handler* curves_data_handler(Editor, krb::BodyCurves&) { return nullptr; }
-  virtual krb::curve::ClassicRuller* classic_ruller_at(Curve&, P) { return nullptr; }
-  virtual krb::curve::NoZeroRuller* no_zero_ruller_at(Curve&, P) { return nullptr; }
+  virtual krb::curve::ClassicRuller* classic_ruller_at(Editor, Curve&, P) { return nullptr; }
+  virtual krb::curve::NoZeroRuller* no_zero_ruller_at(Editor, Curve&, P) { return nullptr; }
   virtual bool hit_ruller_first_mark(Editor, krb::BodyCurves&, krb::curve::ClassicRuller&, P)
   {
     return false;
@@ -149,6 +150,12 @@ class Handlers {
   virtual bool hit_separator(Editor, krb::BodyCurves&, Curve&, P) { return false; }
   virtual Handler* separator_handler(Editor, krb::BodyCurves&, Curve&, P) { return nullptr; }
   virtual bool hit_curve(Editor, krb::BodyCurves&, Curve&, P) { return false; }
+  // How far a hit curve lies from the point, so that the nearest of several is picked;
+  // infinity for no hit.
+  virtual double curve_distance(Editor e, krb::BodyCurves& b, Curve& c, P p)
+  {
+    return hit_curve(e, b, c, p) ? 0 : std::numeric_limits<double>::infinity();
+  }
   virtual Handler* curve_handler(Editor, krb::BodyCurves&, Curve&) { return nullptr; }
   virtual bool hit_hi_fill(Editor, krb::BodyCurves&, Curve&, P) { return false; }
   virtual Handler* hi_fill_handler(Editor, krb::BodyCurves&, Curve&) { return nullptr; }

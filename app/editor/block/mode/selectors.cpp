@@ -2,6 +2,9 @@
 // first that applies makes the method's only offer; a maker that gives null does not apply.
 // Across the visit the last offer wins, so later blocks beat earlier ones.
 
+#include <cmath>
+#include <limits>
+
 #include <krb/block/body.h>
 #include <krb/block/body_colors.h>
 #include <krb/block/body_curves.h>
@@ -67,32 +70,70 @@ bool has_no_data_handler(const krb::Block& b)
 // Below this height (mm) a body has no depth to edit.
 constexpr double EmptyBodyMm = 0.001;
 
-// The first rule of a curve that applies (rulers, label, fill line, line, fills).
-void offer_curve(Selector& s, krb::BodyCurves& b, krb::curve::Curve& c)
+// The first rule of a curve's own objects that applies (rulers, label, fill line): each is
+// picked by its ink, which lies over the lines.
+bool offer_curve_object(Selector& s, krb::BodyCurves& b, krb::curve::Curve& c)
 {
   body::Handlers& f = body::handlers();
   DocumentEditor* e = s.editor;
   const gx::Point2& p = s.point;
-  if (krb::curve::ClassicRuller* r = f.classic_ruller_at(c, p)) {
+  if (krb::curve::ClassicRuller* r = f.classic_ruller_at(e, c, p)) {
     if (f.hit_ruller_first_mark(e, b, *r, p))
       s.offer(f.classic_ruller_mark_handler(e, b, c, *r, 0), Cursor::SizeWE);
     else if (f.hit_ruller_second_mark(e, b, *r, p))
       s.offer(f.classic_ruller_mark_handler(e, b, c, *r, 1), Cursor::SizeWE);
     else
       s.offer(f.classic_ruller_handler(e, b, c, *r), Cursor::Moving);
-  } else if (krb::curve::NoZeroRuller* r = f.no_zero_ruller_at(c, p)) {
+  } else if (krb::curve::NoZeroRuller* r = f.no_zero_ruller_at(e, c, p)) {
     s.offer(f.no_zero_ruller_handler(e, b, c, *r), Cursor::Moving);
   } else if (f.hit_label(c, p)) {
     s.offer(f.label_handler(e, b, c), Cursor::Moving);
   } else if (f.hit_separator(e, b, c, p)) {
     s.offer(f.separator_handler(e, b, c, p), Cursor::SizeWE);
-  } else if (f.hit_curve(e, b, c, p)) {
-    s.offer(f.curve_handler(e, b, c), Cursor::SizeWE);
-  } else if (f.hit_hi_fill(e, b, c, p)) {
-    s.offer(f.hi_fill_handler(e, b, c), Cursor::Arrow);
-  } else if (f.hit_lo_fill(e, b, c, p)) {
-    s.offer(f.lo_fill_handler(e, b, c), Cursor::Arrow);
+  } else {
+    return false;
   }
+  return true;
+}
+
+// A curve's fill under the point, the high side first.
+bool offer_curve_fill(Selector& s, krb::BodyCurves& b, krb::curve::Curve& c)
+{
+  body::Handlers& f = body::handlers();
+  DocumentEditor* e = s.editor;
+  const gx::Point2& p = s.point;
+  if (f.hit_hi_fill(e, b, c, p))
+    s.offer(f.hi_fill_handler(e, b, c), Cursor::Arrow);
+  else if (f.hit_lo_fill(e, b, c, p))
+    s.offer(f.lo_fill_handler(e, b, c), Cursor::Arrow);
+  else
+    return false;
+  return true;
+}
+
+// What of the curves lies under the point: a ruler, label or fill line (of the later curve
+// where several do); else the drawn line nearest to the point, the later curve at equal
+// distance; else a fill (the later curve's, drawn over the earlier).
+void offer_curves(Selector& s, krb::BodyCurves& b)
+{
+  bool object = false;
+  for (krb::curve::Curve& c : b.curves()) object = offer_curve_object(s, b, c) || object;
+  if (object) return;
+  body::Handlers& f = body::handlers();
+  krb::curve::Curve* nearest = nullptr;
+  double best = std::numeric_limits<double>::infinity();
+  for (krb::curve::Curve& c : b.curves()) {
+    const double d = f.curve_distance(s.editor, b, c, s.point);
+    if (d <= best) {
+      best = d;
+      nearest = &c;
+    }
+  }
+  if (nearest && std::isfinite(best)) {
+    s.offer(f.curve_handler(s.editor, b, *nearest), Cursor::SizeWE);
+    return;
+  }
+  for (krb::curve::Curve& c : b.curves()) offer_curve_fill(s, b, c);
 }
 
 // The first rule of a depth mark that applies (text, ends, line).
@@ -209,7 +250,7 @@ void DataSelector::body_table(krb::BodyTable& b)
 
 void DataSelector::body_curves(krb::BodyCurves& b)
 {
-  for (krb::curve::Curve& c : b.curves()) offer_curve(*this, b, c);
+  offer_curves(*this, b);
   for (krb::DepthMark& mark : b.marks()) offer_mark(*this, b, mark);
   // Edges, ranges and the column itself only where nothing at all was offered.
   if (candidate) return;

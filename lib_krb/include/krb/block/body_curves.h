@@ -3,6 +3,7 @@
 // depth marks and statistics intervals (CurveRange payloads in the track's chain). The track
 // owns its curves and drives their layout.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -50,8 +51,15 @@ class BodyCurves : public BodyRanges {
   gx::Range data_range() const override;
 
   // Lays the track out (the curves' views wait for the next layout), then gives every curve
-  // its preset's look and scale.
+  // its preset's look and scale, and separates their labels and rulers (separate()).
   void arrange();
+  // Keeps the labels and rulers of the curves from first on off everything placed before
+  // them: in the order of the curves, each label and then each ruler stays where it is when
+  // it overlaps nothing placed so far (the earlier curves' labels and rulers, and its own
+  // label), else it moves down to the first place below where it overlaps nothing. The
+  // curves before first stay as they are. Positions only: a curve alone keeps its place
+  // unless its ruler lies over its own label.
+  void separate(std::size_t first = 0);
   // Every curve's look becomes the preset of its name.
   void arrange_save();
   // Deletes every curve, clears the chain (statistics ranges with their payloads and edges)

@@ -109,6 +109,10 @@ class Polylines {
   const_iterator end() const { return const_iterator(*this, m_ends.size()); }
   // Every point of every line, in order.
   const gx::Points2& points() const { return m_points; }
+  // The distance from p to the nearest segment of the lines, when one comes within reach of
+  // it; otherwise infinity. A curve's lines run down the page (its data is fed in increasing
+  // depth), so that only the points within reach of p's depth are looked at.
+  double distance(const gx::Point2& p, double reach) const;
   // Empties the list and keeps its memory for the next lines.
   void clear()
   {

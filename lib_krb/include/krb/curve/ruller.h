@@ -5,6 +5,8 @@
 // it from the fields computed here. Lengths in mm.
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include <gx/core/geometry.h>
 #include <gx/gui/formated_text.h>
@@ -18,6 +20,10 @@ class BodyCurves;
 namespace curve {
 
 class Curve;
+
+// How far the texts of rulers and labels keep from their track's side edges, clear of the
+// track's border line.
+constexpr double TextInsetMm = 0.5;
 
 class Ruller {
  public:
@@ -40,8 +46,12 @@ class Ruller {
   // Page position of the value origin and of the ruler, set by update.
   double origin_x() const { return m_origin_x; }
   double origin_y() const { return m_origin_y; }
-  // Page rectangle the ruler occupies, set by update.
+  // Page rectangle the ruler occupies, set by update: around its ink when it draws any.
   const gx::Rect& bounds() const { return m_bounds; }
+  // The boxes of what it draws (line, marks, texts), set by update; where it is picked.
+  const std::vector<gx::Rect>& ink() const { return m_ink; }
+  // The point lies within tolerance (mm) of a box of its ink.
+  bool hit(const gx::Point2& point, double tolerance) const;
   // mm between two marks: the track's ruler step as of the last update, which replaces the
   // step set here.
   double step() const { return m_step; }
@@ -55,6 +65,8 @@ class Ruller {
 
  protected:
   explicit Ruller(const gx::Rect& bounds);
+  // The bounds become the box around the ink; kept as they are when there is none.
+  void bound_ink();
 
   gx::Point2 m_position{0, 0};
   double m_origin_x = 0;
@@ -64,6 +76,7 @@ class Ruller {
   ValueScaler m_value_scaler{10, 0, 0};
   std::int32_t m_precision = 2;
   gx::gui::FormatedText m_label;
+  std::vector<gx::Rect> m_ink;
 };
 
 // Marks at whole steps from the value origin, labelled with the values of the first and the
@@ -88,9 +101,34 @@ class ClassicRuller : public Ruller {
   // Whole track widths by which the drawn ruler is moved.
   double shift() const { return m_shift; }
 
+  // What is drawn, laid out by update inside the track: the marks that fall in it, each value
+  // text moved inward at the track's ends so that none is cut; the line between the first
+  // and the last mark, cut at the track's edges; the unit at the end of the row, moved
+  // inward likewise. Texts stand on text_y, aligned by the unit's font.
+  struct Mark {
+    double x;       // the tick
+    double text_x;  // the centre of its value text
+    std::wstring text;
+  };
+  const std::vector<Mark>& drawn_marks() const { return m_drawn; }
+  const gx::Range& line() const { return m_line; }
+  double base_y() const { return m_base_y; }
+  double tick_end() const { return m_tick_end; }
+  double text_y() const { return m_text_y; }
+  // The right end of the unit text; NaN when the unit is not drawn.
+  double unit_x() const { return m_unit_x; }
+
  private:
+  void lay_out_marks(const Curve& curve, const BodyCurves& track);
+
   gx::IntRange m_marks{0, 3};
   double m_shift = 0;
+  std::vector<Mark> m_drawn;
+  gx::Range m_line = gx::Range::EMPTY;
+  double m_base_y = 0;
+  double m_tick_end = 0;
+  double m_text_y = 0;
+  double m_unit_x = 0;
 };
 
 // A bar from one step left to one step right of the value origin, labelled with minus and
@@ -105,9 +143,19 @@ class NoZeroRuller : public Ruller {
 
   // The right value text.
   const gx::gui::FormatedText& right_label() const { return m_right_label; }
+  // Where it is drawn, laid out by update inside the track: the middle of the bar (the value
+  // origin, moved inward when the ruler would run over the track's edge) and the anchors of
+  // the two texts, beside the bar's ends, or above them when the track is too narrow for
+  // that.
+  double bar_x() const { return m_bar_x; }
+  const gx::Point2& left_at() const { return m_left_at; }
+  const gx::Point2& right_at() const { return m_right_at; }
 
  private:
   gx::gui::FormatedText m_right_label;
+  double m_bar_x = 0;
+  gx::Point2 m_left_at{0, 0};
+  gx::Point2 m_right_at{0, 0};
 };
 
 }  // namespace curve

@@ -41,6 +41,14 @@ void refuse_wrap(const Param& wrap)
     throw io::Error(io::Translator::tr("Las file with wrap not supported yet"));
 }
 
+// LAS 3.0 lays its sections out otherwise (delimiters, data sets of their own): read as a 2.0
+// file it would fail on a later section with a row number that says nothing of the cause.
+void refuse_version(const Param& version)
+{
+  if (version.as_double() >= 3)
+    throw io::Error(io::Translator::tr("Las file of version 3.0 not supported yet"));
+}
+
 io::Error corrupted()
 {
   return io::Error(io::Translator::tr("LAS file is corrupted"));
@@ -107,6 +115,7 @@ void File::read(LineReader& reader)
       case L'V':
         version = reader.read_section(false);
         // Refused here, before a wrapped data section fails on its counts.
+        if (const Param* vers = version.find(L"VERS")) refuse_version(*vers);
         if (const Param* wrap = version.find(L"WRAP")) refuse_wrap(*wrap);
         break;
       case L'W':

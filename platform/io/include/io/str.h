@@ -71,6 +71,10 @@ class Str {
   // outside); n >= 0 gives n decimals when fixed, else at most n (trailing zeros
   // dropped). Infinities are "inf" and "-inf".
   static std::wstring from_double(double x, int n = -1, bool fixed = false);
+  // The shortest text of a number kept in single precision: the fewest digits that read back
+  // as exactly x as a float (0.2, where the double of 0.2f would show 0.200000002), by the
+  // rule of from_double(x) otherwise.
+  static std::wstring from_float(float x);
   // The rule of from_double(x) as narrow text, the fewest digits that read back as exactly x
   // (as a float for a float); NaN and the infinities as to_chars writes them ("nan", "inf").
   static std::string number_text(double x);

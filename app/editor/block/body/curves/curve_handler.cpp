@@ -1,6 +1,7 @@
 #include "editor/block/body/curves/curve_handler.h"
 
 #include <cmath>
+#include <limits>
 
 #include <wx/intl.h>
 
@@ -40,34 +41,17 @@ gx::Range values_near(const DocumentEditor* editor, const krb::BodyCurves& track
   return curve.value_range({depths.from_mm(point.y - t), depths.from_mm(point.y + t)});
 }
 
+double curve_distance(const DocumentEditor* editor, const krb::BodyCurves& track,
+                      const krb::curve::Curve& curve, const gx::Point2& point)
+{
+  if (!track.bounds().contains(point)) return std::numeric_limits<double>::infinity();
+  return curve.view().lines.distance(point, editor->canvas->pick_tolerance());
+}
+
 bool hit_curve(const DocumentEditor* editor, const krb::BodyCurves& track,
                const krb::curve::Curve& curve, const gx::Point2& point)
 {
-  const gx::Range r = values_near(editor, track, curve, point);
-  if (!r.valid()) return false;
-  const krb::ValueScaler& scaler = curve.value_scaler();
-  double a = scaler.to_mm(r.min);
-  double b = scaler.to_mm(r.max);
-  const double x = track.bounds().x;
-  const double w = track.bounds().w;
-  if (!std::isfinite(a) || !std::isfinite(b) || !(w > 0) || !std::isfinite(w)) return false;
-  const double t = editor->canvas->pick_tolerance();
-  if (t > b - a) {
-    a -= t;
-    b += t;
-  }
-  // The curve wraps by whole track widths: shift the span in one step by as many widths as
-  // a turn-by-turn walk would, so that a far value costs no more than a near one.
-  const double m = a + (b - a) * 0.5;
-  double shift = 0;
-  if (m > x + w)
-    shift = -std::ceil((m - x - w) / w) * w;
-  else if (x > m)
-    shift = std::ceil((x - m) / w) * w;
-  // Values so far out that whole widths no longer add up exactly land anywhere: no hit.
-  const double middle = m + shift;
-  if (!(middle >= x - w && middle <= x + 2 * w)) return false;
-  return gx::Range(a + shift, b + shift).contains(point.x);
+  return std::isfinite(curve_distance(editor, track, curve, point));
 }
 
 CurveHandler::CurveHandler(DocumentEditor* editor, krb::BodyCurves* track, krb::curve::Curve* curve)
@@ -80,15 +64,16 @@ void CurveHandler::draw(gx::gui::Graphics& g) const
   krb::gui::Render render(g);
   gx::Pen wide = m_curve->pen();
   wide.width *= 2;
-  // The highlight stays inside the track, as the curve does, while the drag moves it.
+  // The highlight and the value origin's line stay inside the track, as the curve does,
+  // while the drag moves them.
   render.begin_clip(*track);
   g.translate({dx, 0});
   render.curve_line(m_curve->view().lines, wide);
+  if (auto* screen = dynamic_cast<gx::gui::ScreenGraphics*>(&g))
+    krb::gui::RenderOverlay(*screen).vert_line(m_curve->value_scaler().offset());
   g.translate({-dx, 0});
   render.end_clip();
   g.translate({dx, 0});
-  if (auto* screen = dynamic_cast<gx::gui::ScreenGraphics*>(&g))
-    krb::gui::RenderOverlay(*screen).vert_line(m_curve->value_scaler().offset());
   render.curve_ruller(*m_curve, track->bounds());
   g.translate({-dx, 0});
 }

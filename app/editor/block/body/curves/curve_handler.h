@@ -21,10 +21,14 @@ namespace editor::block::body::curves {
 gx::Range values_near(const DocumentEditor* editor, const krb::BodyCurves& track,
                       const krb::curve::Curve& curve, const gx::Point2& point);
 
-// The point lies within the drawn value span of the curve at its depth (a span narrower than
-// the tolerance widened by it), the span first brought into the track by whole track widths
-// as the curve wraps. No hit where the track has no positive, finite width or the span is not
-// finite.
+// How far the point lies from the curve as it is drawn (its laid-out lines, wrapped into the
+// track, segments between samples included), when that is within the pick tolerance (the
+// same pixels at every zoom); otherwise, and outside the track, infinity. Picking by what is drawn
+// finds a curve between samples far apart and on scales that run either way.
+double curve_distance(const DocumentEditor* editor, const krb::BodyCurves& track,
+                      const krb::curve::Curve& curve, const gx::Point2& point);
+
+// The point lies within the pick tolerance of the drawn curve (curve_distance).
 bool hit_curve(const DocumentEditor* editor, const krb::BodyCurves& track,
                const krb::curve::Curve& curve, const gx::Point2& point);
 

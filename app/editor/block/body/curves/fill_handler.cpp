@@ -20,32 +20,30 @@
 namespace editor::block::body::curves {
 namespace {
 
-// The span from the fill value's x to the x of value (an end right of its start holds
-// nothing).
-bool fill_holds(const DocumentEditor* editor, const krb::BodyCurves& track,
-                const krb::curve::Curve& curve, const gx::Point2& point, const bool hi)
+// The point lies on the fill of one side as it is drawn: inside one of its polygons (laid out
+// in the track, wrapped as the curve is).
+bool fill_holds(const krb::BodyCurves& track, const krb::curve::Curve& curve,
+                const gx::Point2& point, const bool hi)
 {
-  if (std::isnan(curve.fill_value())) return false;
-  const gx::Range r = values_near(editor, track, curve, point);
-  if (!r.valid()) return false;
-  const krb::ValueScaler& s = curve.value_scaler();
-  const double fill = s.to_mm(curve.fill_value());
-  const gx::Range span = hi ? gx::Range(fill, s.to_mm(r.max)) : gx::Range(s.to_mm(r.min), fill);
-  return span.valid() && span.contains(point.x);
+  if (std::isnan(curve.fill_value()) || !track.bounds().contains(point)) return false;
+  const auto& view = curve.view();
+  for (const gx::Points2& polygon : hi ? view.hi_fills : view.lo_fills)
+    if (polygon.size() > 2 && polygon.is_on_polygon(point)) return true;
+  return false;
 }
 
 }  // namespace
 
-bool hit_hi_fill(const DocumentEditor* editor, const krb::BodyCurves& track,
+bool hit_hi_fill(const DocumentEditor*, const krb::BodyCurves& track,
                  const krb::curve::Curve& curve, const gx::Point2& point)
 {
-  return fill_holds(editor, track, curve, point, true);
+  return fill_holds(track, curve, point, true);
 }
 
-bool hit_lo_fill(const DocumentEditor* editor, const krb::BodyCurves& track,
+bool hit_lo_fill(const DocumentEditor*, const krb::BodyCurves& track,
                  const krb::curve::Curve& curve, const gx::Point2& point)
 {
-  return fill_holds(editor, track, curve, point, false);
+  return fill_holds(track, curve, point, false);
 }
 
 bool hit_separator(const DocumentEditor* editor, const krb::BodyCurves& track,

@@ -10,8 +10,8 @@
 
 namespace editor::block::body::curves {
 
-// The point lies between the fill value and the curve's largest (smallest) value within the
-// depth window of the pointer; false for a curve without fill value.
+// The point lies on the drawn fill of the high (low) side, inside one of its polygons; false
+// for a curve without fill value.
 bool hit_hi_fill(const DocumentEditor* editor, const krb::BodyCurves& track,
                  const krb::curve::Curve& curve, const gx::Point2& point);
 bool hit_lo_fill(const DocumentEditor* editor, const krb::BodyCurves& track,

@@ -16,14 +16,14 @@ Handler* Makers::curves_data_handler(Editor e, krb::BodyCurves& b)
   return new DataHandler(e, &b);
 }
 
-krb::curve::ClassicRuller* Makers::classic_ruller_at(Curve& c, P p)
+krb::curve::ClassicRuller* Makers::classic_ruller_at(Editor e, Curve& c, P p)
 {
-  return curves::classic_ruller_at(c, p);
+  return curves::classic_ruller_at(e, c, p);
 }
 
-krb::curve::NoZeroRuller* Makers::no_zero_ruller_at(Curve& c, P p)
+krb::curve::NoZeroRuller* Makers::no_zero_ruller_at(Editor e, Curve& c, P p)
 {
-  return curves::no_zero_ruller_at(c, p);
+  return curves::no_zero_ruller_at(e, c, p);
 }
 
 // The selectors test the first tick of the ruler they found; the curve is the ruler's owner.
@@ -82,6 +82,11 @@ Handler* Makers::separator_handler(Editor e, krb::BodyCurves& b, Curve& c, P p)
 bool Makers::hit_curve(Editor e, krb::BodyCurves& b, Curve& c, P p)
 {
   return curves::hit_curve(e, b, c, p);
+}
+
+double Makers::curve_distance(Editor e, krb::BodyCurves& b, Curve& c, P p)
+{
+  return curves::curve_distance(e, b, c, p);
 }
 
 Handler* Makers::curve_handler(Editor e, krb::BodyCurves& b, Curve& c)

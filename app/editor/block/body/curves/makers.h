@@ -10,8 +10,8 @@ namespace editor::block::body::curves {
 class Makers : public virtual Handlers {
  public:
   Handler* curves_data_handler(Editor e, krb::BodyCurves& b) override;
-  krb::curve::ClassicRuller* classic_ruller_at(Curve& c, P p) override;
-  krb::curve::NoZeroRuller* no_zero_ruller_at(Curve& c, P p) override;
+  krb::curve::ClassicRuller* classic_ruller_at(Editor e, Curve& c, P p) override;
+  krb::curve::NoZeroRuller* no_zero_ruller_at(Editor e, Curve& c, P p) override;
   bool hit_ruller_first_mark(Editor e, krb::BodyCurves& b, krb::curve::ClassicRuller& r,
                              P p) override;
   bool hit_ruller_second_mark(Editor e, krb::BodyCurves& b, krb::curve::ClassicRuller& r,
@@ -27,6 +27,7 @@ class Makers : public virtual Handlers {
   bool hit_separator(Editor e, krb::BodyCurves& b, Curve& c, P p) override;
   Handler* separator_handler(Editor e, krb::BodyCurves& b, Curve& c, P p) override;
   bool hit_curve(Editor e, krb::BodyCurves& b, Curve& c, P p) override;
+  double curve_distance(Editor e, krb::BodyCurves& b, Curve& c, P p) override;
   Handler* curve_handler(Editor e, krb::BodyCurves& b, Curve& c) override;
   bool hit_hi_fill(Editor e, krb::BodyCurves& b, Curve& c, P p) override;
   Handler* hi_fill_handler(Editor e, krb::BodyCurves& b, Curve& c) override;

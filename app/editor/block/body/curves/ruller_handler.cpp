@@ -39,17 +39,19 @@ gx::Rect moved(const gx::Rect& r, const double x, const double y)
 
 }  // namespace
 
-krb::curve::ClassicRuller* classic_ruller_at(const krb::curve::Curve& curve,
+krb::curve::ClassicRuller* classic_ruller_at(const DocumentEditor* editor,
+                                             const krb::curve::Curve& curve,
                                              const gx::Point2& point)
 {
   auto* r = dynamic_cast<krb::curve::ClassicRuller*>(curve.ruller());
-  return r && r->bounds().contains(point) ? r : nullptr;
+  return r && r->hit(point, editor->canvas->pick_tolerance()) ? r : nullptr;
 }
 
-krb::curve::NoZeroRuller* no_zero_ruller_at(const krb::curve::Curve& curve, const gx::Point2& point)
+krb::curve::NoZeroRuller* no_zero_ruller_at(const DocumentEditor* editor,
+                                            const krb::curve::Curve& curve, const gx::Point2& point)
 {
   auto* r = dynamic_cast<krb::curve::NoZeroRuller*>(curve.ruller());
-  return r && r->bounds().contains(point) ? r : nullptr;
+  return r && r->hit(point, editor->canvas->pick_tolerance()) ? r : nullptr;
 }
 
 bool hit_ruller_mark(const DocumentEditor* editor, const krb::curve::Curve& curve,

@@ -11,10 +11,14 @@ class NoZeroRuller;
 
 namespace editor::block::body::curves {
 
-// The curve's ruler when it is of that kind and its rectangle holds the point; else null.
-krb::curve::ClassicRuller* classic_ruller_at(const krb::curve::Curve& curve,
+// The curve's ruler when it is of that kind and its ink (line, marks and texts) lies within the
+// pick tolerance of the point; else null. The gaps between its texts are not its: another
+// curve's name there is picked as that name.
+krb::curve::ClassicRuller* classic_ruller_at(const DocumentEditor* editor,
+                                             const krb::curve::Curve& curve,
                                              const gx::Point2& point);
-krb::curve::NoZeroRuller* no_zero_ruller_at(const krb::curve::Curve& curve,
+krb::curve::NoZeroRuller* no_zero_ruller_at(const DocumentEditor* editor,
+                                            const krb::curve::Curve& curve,
                                             const gx::Point2& point);
 // The ruler's rectangle holds the point and its x lies within the tolerance of tick index.
 bool hit_ruller_mark(const DocumentEditor* editor, const krb::curve::Curve& curve,
