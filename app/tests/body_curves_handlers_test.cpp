@@ -105,9 +105,10 @@ TEST_F(CurvesTrackTest, CurveHitTestsFollowTheDrawnSpanWrappedIntoTheTrack)
       {&vertical, at(30 + 1.1 * t, 150), false},
       {&far, at(40, 150), true},
       {&far, at(40 + 2 * t, 150), false},
-      // A value exactly on the right edge stays there, on the left edge likewise.
-      {&right, at(80 - 0.5 * t, 150), true},
-      {&right, at(0.5 * t, 150), false},
+      // A value exactly on the right edge is drawn one width over, on the left edge, and
+      // picked there; a value on the left edge stays there.
+      {&right, at(0.5 * t, 150), true},
+      {&right, at(80 - 0.5 * t, 150), false},
       {&left_edge, at(0.5 * t, 150), true},
       {&left_edge, at(80 - 0.5 * t, 150), false},
       // Outside the track's rectangle nothing is hit, whatever the values.
@@ -254,16 +255,20 @@ TEST_F(CurvesTrackTest, HighlightDoublesThePenWidthAndDrawsOriginAndLine)
         << width;
     EXPECT_NE(log.find("draw_line(" + gx::gui::RecordingGraphics::str(left() + 12.3)),
               std::string::npos);
-    // The line inside the track's clip; the origin and the ruler outside it.
+    // The line and the origin's line inside the track's clip, so that the origin stays in
+    // the track and never crosses the header.
     const std::size_t clip =
         log.find("clip(" + gx::gui::RecordingGraphics::str(gx::Points2(track().bounds())) + ")");
     const std::size_t line = log.find("draw_polyline(");
+    const std::size_t origin =
+        log.find("draw_line(" + gx::gui::RecordingGraphics::str(left() + 12.3));
     const std::size_t unclip = log.find("clip([])");
     ASSERT_NE(line, std::string::npos);
     EXPECT_LT(clip, line);
+    EXPECT_LT(clip, origin);
     EXPECT_LT(line, unclip);
+    EXPECT_LT(origin, unclip);
     EXPECT_NE(unclip, std::string::npos);
-    EXPECT_GT(log.find("draw_line(" + gx::gui::RecordingGraphics::str(left() + 12.3)), unclip);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <typeinfo>
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/uiaction.h>
 
 #include <krb/curve/ruller.h>
@@ -20,6 +21,7 @@
 #include "editor/block/body/curves/label_handler.h"
 #include "editor/block/body/curves/ruller_handler.h"
 #include "editor/block/mode/mode.h"
+#include "harness/held_motion.h"
 
 namespace {
 
@@ -41,9 +43,19 @@ class CurvesPickTest : public CurvesTrackTest {
   void SetUp() override
   {
     CurvesTrackTest::SetUp();
+    // The presses come quicker than a double click's time, often on the same pixel; the
+    // toolkit would make the second a double click, which picks nothing.
+    g_object_get(gtk_settings_get_default(), "gtk-double-click-time", &m_double_click, nullptr);
+    gdk_display_set_double_click_time(gdk_display_get_default(), 0);
     frame->Raise();
     ASSERT_TRUE(gui_test::wait_until_laid_out(canvas()));
     gui_test::process_events();
+  }
+
+  void TearDown() override
+  {
+    gdk_display_set_double_click_time(gdk_display_get_default(), m_double_click);
+    CurvesTrackTest::TearDown();
   }
 
   // Shows the page at zoom with the page point p in the middle of the canvas.
@@ -74,8 +86,14 @@ class CurvesPickTest : public CurvesTrackTest {
   // press, offered a handler that picked answers true for.
   bool press_picks(const gx::Point2& px, const std::function<bool(editor::Handler*)>& picked)
   {
+    // The press must make its own handler: none is left from the press before.
+    canvas().drop_handler();
     wxUIActionSimulator sim;
+    // By way of the pixel beside it: a pointer already on the pixel would move nowhere and
+    // offer nothing anew.
+    sim.MouseMove(screen_pixel({px.x + 1, px.y}));
     sim.MouseMove(screen_pixel(px));
+    gui_test::release_held_motion(canvas());
     const bool hovered = gui_test::wait_until([&] {
       auto* mode = dynamic_cast<editor::block::mode::Mode*>(canvas().mode);
       return mode && picked(mode->hover.get());
@@ -95,6 +113,9 @@ class CurvesPickTest : public CurvesTrackTest {
       return curve && typeid(*h) == typeid(curves::CurveHandler) && curve->curve() == c;
     };
   }
+
+ private:
+  gint m_double_click = 400;
 };
 
 TEST_F(CurvesPickTest, APressNearTheDrawnLineOrBetweenTwoSamplesPicksTheCurve)
@@ -121,6 +142,8 @@ TEST_F(CurvesPickTest, APressNearTheDrawnLineOrBetweenTwoSamplesPicksTheCurve)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // The handlers of the last case point at the curve that goes.
+    canvas().drop_handler();
     track().curves().clear();
     krb::curve::Curve& curve = add_curve(zigzag(L"Z", c.a, c.b));
     curve.set_pen(c.pen);
@@ -168,6 +191,8 @@ TEST_F(CurvesPickTest, TheNearestOfTwoCurvesWithinTheToleranceWins)
   };
   for (const bool near_first : {true, false}) {
     SCOPED_TRACE(near_first ? "the nearer curve first" : "the nearer curve last");
+    // The handlers of the last case point at the curve that goes.
+    canvas().drop_handler();
     track().curves().clear();
     krb::curve::Curve* near = nullptr;
     if (near_first) near = &add_curve(straight(L"NEAR", 30));

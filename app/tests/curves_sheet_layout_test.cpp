@@ -26,6 +26,7 @@
 #include "action/las.h"
 #include "action/undo.h"
 #include "app_paths.h"
+#include "dialog/install.h"
 #include "document_frame.h"
 #include "editor/block/body/curves/data_handler.h"
 #include "editor/block/document_editor.h"
@@ -75,6 +76,12 @@ void expect_apart(const krb::BodyCurves& track)
 
 class CurvesSheetTest : public gui_test::DocumentFrameTest {
  protected:
+  void SetUp() override
+  {
+    DocumentFrameTest::SetUp();
+    // The import asks its options in the real dialog, answered through the UI service.
+    dialog::install_block_dialogs();
+  }
   krb::Document& document() { return *frame->current_document(); }
   std::vector<krb::BodyCurves*> tracks()
   {

@@ -35,6 +35,23 @@ krb::curve::Polylines lines(const std::vector<gx::Points2>& parts)
   return out;
 }
 
+// No two labels or rulers of the track overlap.
+void expect_apart(const krb::BodyCurves& track)
+{
+  std::vector<gx::Rect> boxes;
+  for (const krb::curve::Curve& c : track.curves()) {
+    if (c.label().visible()) boxes.emplace_back(c.label().abs_position(), c.label().text().size);
+    if (c.ruller()) boxes.push_back(c.ruller()->bounds());
+  }
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+      const gx::Rect& a = boxes[i];
+      const gx::Rect& b = boxes[j];
+      EXPECT_FALSE(a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
+          << i << " and " << j;
+    }
+}
+
 }  // namespace
 
 TEST(CurvePlaces, DistanceFromTheDrawnLinesCountsSegmentsAndNotBreaks)
@@ -181,18 +198,7 @@ TEST_F(CurvePlacesTest, CurvesSharingTheirPresetPlacesAreMovedDownInTheirOrder)
   lay_out();
   track.arrange();
   lay_out();
-  std::vector<gx::Rect> boxes;
-  for (const krb::curve::Curve& c : track.curves()) {
-    boxes.emplace_back(c.label().abs_position(), c.label().text().size);
-    boxes.push_back(c.ruller()->bounds());
-  }
-  for (std::size_t i = 0; i < boxes.size(); ++i)
-    for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-      const gx::Rect& a = boxes[i];
-      const gx::Rect& b = boxes[j];
-      EXPECT_FALSE(a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h)
-          << i << " and " << j;
-    }
+  expect_apart(track);
   // In the order of the curves: each label lies below the one before.
   EXPECT_EQ(track.curves()[0].label().position().y, 0);
   EXPECT_GT(track.curves()[1].label().position().y, track.curves()[0].label().position().y);
@@ -209,4 +215,30 @@ TEST_F(CurvePlacesTest, CurvesSharingTheirPresetPlacesAreMovedDownInTheirOrder)
   track.separate(1);
   EXPECT_EQ(track.curves()[0].label().position().y, 40);
   EXPECT_EQ(track.curves()[1].label().position().y, ild);
+}
+
+TEST_F(CurvePlacesTest, ARulerWhoseTextsChangeSidesWhenMovedIsPlacedByItsNewShape)
+{
+  // In a track too narrow for texts beside the bar, a no-zero ruler at the top puts them below
+  // it; moved down below a classic ruler, it puts them above, where they would lie over that
+  // ruler unless its new shape is placed.
+  const gx::Rect narrow{10, 0, 45, 100};
+  auto& gr = add_values(track, {10, 20, 30}, 0, L"GR");
+  gr.value_scaler().set_scale(10);
+  gr.label().set_visible(false);
+  gr.ruller()->set_position({0, 0});
+  auto& sp = add_values(track, {0, 10}, 0, L"SP");
+  sp.value_scaler().set_scale(10);
+  sp.set_position(25);
+  sp.set_unit(L"mV");
+  sp.label().set_visible(false);
+  sp.set_ruller(std::make_unique<krb::curve::NoZeroRuller>());
+  sp.ruller()->set_position({0, 0});
+  samples::lay_out(track, narrow);
+  const auto& r = dynamic_cast<const krb::curve::NoZeroRuller&>(*sp.ruller());
+  ASSERT_GT(r.left_at().y, r.origin_y()) << "the texts lie below the bar at the top";
+  track.separate(1);
+  samples::lay_out(track, narrow);
+  EXPECT_LT(r.left_at().y, r.origin_y()) << "the texts lie above the bar lower down";
+  expect_apart(track);
 }

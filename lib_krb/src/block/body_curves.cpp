@@ -112,32 +112,39 @@ void BodyCurves::separate(const std::size_t first)
     update();
   }
   std::vector<gx::Rect> taken;
+  // Keeps one label or ruler where it is when its box overlaps nothing taken, else moves it
+  // down to the first free place below. It is laid out again at each new place: its box may
+  // change shape there (a no-zero ruler's texts go above its bar once that leaves room).
+  const auto place = [&taken](const bool moves, const auto& box_of, const auto& move_down) {
+    gx::Rect box = box_of();
+    if (!finite(box)) return;
+    for (std::size_t step = 0; moves && step <= taken.size(); ++step) {
+      const double dy = free_place(box, taken);
+      if (!(dy > 0)) break;
+      move_down(dy);
+      box = box_of();
+      if (!finite(box)) return;
+    }
+    taken.push_back(box);
+  };
   std::size_t i = 0;
   for (curve::Curve& c : m_curves) {
     const bool moves = i++ >= first;
     curve::Label& label = c.label();
-    if (label.visible()) {
-      gx::Rect box(label.abs_position(), label.text().size);
-      if (finite(box)) {
-        if (moves) {
-          const double dy = free_place(box, taken);
-          label.set_position({label.position().x, label.position().y + dy});
-          box.y += dy;
-        }
-        taken.push_back(box);
-      }
-    }
-    if (curve::Ruller* ruller = c.ruller()) {
-      gx::Rect box = ruller->bounds();
-      if (finite(box)) {
-        if (moves) {
-          const double dy = free_place(box, taken);
-          ruller->set_position({ruller->position().x, ruller->position().y + dy});
-          box.y += dy;
-        }
-        taken.push_back(box);
-      }
-    }
+    if (label.visible())
+      place(
+          moves, [&] { return gx::Rect(label.abs_position(), label.text().size); },
+          [&](double dy) {
+            label.set_position({label.position().x, label.position().y + dy});
+            label.update(c, *this);
+          });
+    if (curve::Ruller* ruller = c.ruller())
+      place(
+          moves, [&] { return ruller->bounds(); },
+          [&](double dy) {
+            ruller->set_position({ruller->position().x, ruller->position().y + dy});
+            ruller->update(c, *this);
+          });
   }
 }
 

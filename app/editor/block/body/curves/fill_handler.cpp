@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include <wx/intl.h>
+#include <boost/geometry/algorithms/covered_by.hpp>
+#include <boost/geometry/core/closure.hpp>
+#include <boost/geometry/geometries/register/point.hpp>
+#include <boost/geometry/geometries/register/ring.hpp>
 
 #include <gx/gui/graphics.h>
 #include <io/str.h>
@@ -17,18 +21,30 @@
 #include "editor/block/document_editor.h"
 #include "editor/canvas.h"
 
+// A fill polygon as the geometry library sees it: a ring whose last point joins the first.
+BOOST_GEOMETRY_REGISTER_POINT_2D(gx::Point2, double, boost::geometry::cs::cartesian, x, y)
+BOOST_GEOMETRY_REGISTER_RING(gx::Points2)
+
+namespace boost::geometry::traits {
+template <>
+struct closure<gx::Points2> {
+  static const closure_selector value = open;
+};
+}  // namespace boost::geometry::traits
+
 namespace editor::block::body::curves {
 namespace {
 
 // The point lies on the fill of one side as it is drawn: inside one of its polygons (laid out
-// in the track, wrapped as the curve is).
+// in the track, wrapped as the curve is), its border included. The polygons' corners lie at
+// the samples' depths, where a press often falls, so the test must count a corner once.
 bool fill_holds(const krb::BodyCurves& track, const krb::curve::Curve& curve,
                 const gx::Point2& point, const bool hi)
 {
   if (std::isnan(curve.fill_value()) || !track.bounds().contains(point)) return false;
   const auto& view = curve.view();
   for (const gx::Points2& polygon : hi ? view.hi_fills : view.lo_fills)
-    if (polygon.size() > 2 && polygon.is_on_polygon(point)) return true;
+    if (polygon.size() > 2 && boost::geometry::covered_by(point, polygon)) return true;
   return false;
 }
 
