@@ -260,6 +260,21 @@ TEST_F(ToolbarBindingTest, BrushToolReportsAFailingSetter)
   EXPECT_EQ(errors()[0], wxS("no fill here"));
 }
 
+TEST_F(ToolbarBindingTest, TheScaleBoxShowsTheShortestTextOfTheKeptScale)
+{
+  // A scale is kept as a float: its text is the float's, not that of the double it widens to
+  // (0.200000002).
+  const struct {
+    float scale;
+    const char* text;
+  } cases[] = {{0.2f, "0.2"}, {0.1f, "0.1"}, {2.5f, "2.5"}, {16777217.0f, "16777216"}};
+  for (const auto& c : cases) {
+    curve().value_scaler().set_scale(c.scale);
+    bind();
+    EXPECT_EQ(frame->curve_toolbar->scale_box()->GetValue(), wxString(c.text));
+  }
+}
+
 TEST_F(ToolbarBindingTest, TypedScaleRecordsAStepPerKeystroke)
 {
   bind();
