@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <gtk/gtk.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -34,6 +35,17 @@ void draw_on(wxDC& dc, const gx::gui::Transform& transform, Fn&& fn)
   if (!cr) return;
   gx::gui::GraphicsDC graphics(cr, transform, false);
   fn(graphics);
+}
+
+// With motion hints the toolkit drops a motion that comes while the one before is handled,
+// and the position it then asks the server for reaches nobody: a drag that stops right then
+// rests short of the pointer. Motions are merged once a frame anyway, so the canvas takes
+// every one.
+void take_every_motion(GtkWidget* widget, gpointer)
+{
+  if (GdkWindow* window = gtk_widget_get_window(widget))
+    gdk_window_set_events(window, static_cast<GdkEventMask>(gdk_window_get_events(window) &
+                                                            ~GDK_POINTER_MOTION_HINT_MASK));
 }
 
 }  // namespace
@@ -75,6 +87,9 @@ Canvas::Canvas(wxWindow* parent, ViewPainter* painter_)
   SetDoubleBuffered(true);
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   transform.ppm = gx::gui::get_screen_ppm();
+  // The window may exist already (a parent on screen) or come later, and again after a move.
+  g_signal_connect_after(m_wxwindow, "realize", G_CALLBACK(take_every_motion), nullptr);
+  if (gtk_widget_get_realized(m_wxwindow)) take_every_motion(m_wxwindow, nullptr);
 }
 
 namespace {

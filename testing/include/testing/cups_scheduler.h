@@ -12,11 +12,13 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,20 +91,37 @@ class CupsScheduler {
     return m_dir / "out" / (queue + ".pdf");
   }
 
-  // Waits until the queue has no job left to print; false after the deadline.
+  // Waits until the queue has no job left to print; false after the deadline. cupsd rewrites
+  // a job's control file in its spool folder (or removes it) at every change of the job's
+  // state and logs what goes wrong, so the queue is asked again whenever one of those changes.
   bool wait_until_printed(const std::string& queue,
                           std::chrono::seconds deadline = std::chrono::seconds(60)) const
   {
+    const int changes = ::inotify_init1(IN_CLOEXEC);
+    if (changes < 0) return false;
+    ::inotify_add_watch(changes, (m_dir / "spool").c_str(),
+                        IN_CLOSE_WRITE | IN_MOVED_TO | IN_DELETE);
+    ::inotify_add_watch(changes, (m_dir / "log").c_str(), IN_MODIFY | IN_CREATE);
     const auto end = std::chrono::steady_clock::now() + deadline;
-    while (std::chrono::steady_clock::now() < end) {
+    bool printed = false;
+    for (;;) {
       cups_job_t* jobs = nullptr;
       const int active =
           cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
       cupsFreeJobs(active, jobs);
-      if (active == 0) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));  // polling the scheduler
+      if (active == 0) {
+        printed = true;
+        break;
+      }
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
+      pollfd ready{changes, POLLIN, 0};
+      if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
+      char events[4096];
+      [[maybe_unused]] const ssize_t got = ::read(changes, events, sizeof events);
     }
-    return false;
+    ::close(changes);
+    return printed;
   }
 
   // The attributes the queue's jobs were sent with, the newest job's last: name=value texts.
@@ -149,6 +168,7 @@ class CupsScheduler {
     const auto at = [&](const char* sub) { return (m_dir / sub).string(); };
     std::ofstream(m_dir / "conf/cupsd.conf") << "Listen " << socket_path().string() << "\n"
                                              << "LogLevel info\n"
+                                                "IdleExitTimeout 86400\n"
                                                 "Browsing No\n"
                                                 "DefaultAuthType None\n"
                                                 "WebInterface No\n"
@@ -225,13 +245,23 @@ class CupsScheduler {
 
   std::filesystem::path socket_path() const { return m_dir / "cups.sock"; }
 
+  // The listening socket is made here and handed to cupsd as a service manager would (-l):
+  // a client may connect at once and is answered when cupsd has loaded its queues, so nothing
+  // waits for the socket to appear. Only cupsd keeps it open, so if cupsd ends the socket
+  // refuses connections instead of holding them.
   void start()
   {
     const std::string conf = (m_dir / "conf/cupsd.conf").string();
     const std::string files = (m_dir / "conf/cups-files.conf").string();
     const std::string log = (m_dir / "log/cupsd.out").string();
+    const int listener = listen_on_socket();
+    if (listener < 0) {
+      m_error = "cannot listen on " + socket_path().string();
+      return;
+    }
     m_pid = ::fork();
     if (m_pid < 0) {
+      ::close(listener);
       m_error = "cannot start cupsd";
       return;
     }
@@ -241,44 +271,46 @@ class CupsScheduler {
         ::dup2(out, 1);
         ::dup2(out, 2);
       }
-      ::execl(cupsd_path, cupsd_path, "-f", "-c", conf.c_str(), "-s", files.c_str(),
+      // The first passed descriptor is 3, and LISTEN_PID names the process meant to take it.
+      if (listener == 3 ? ::fcntl(3, F_SETFD, 0) != 0 : ::dup2(listener, 3) < 0) ::_exit(127);
+      ::setenv("LISTEN_FDS", "1", 1);
+      ::setenv("LISTEN_PID", std::to_string(::getpid()).c_str(), 1);
+      ::unsetenv("LISTEN_FDNAMES");
+      ::execl(cupsd_path, cupsd_path, "-l", "-c", conf.c_str(), "-s", files.c_str(),
               static_cast<char*>(nullptr));
       ::_exit(127);
     }
-    // Ready once its socket takes connections: it listens only after loading the queues.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!accepts_connections()) {
-      int status = 0;
-      if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-        m_pid = -1;
-        m_error =
-            "cupsd ended at once: " + read(m_dir / "log/cupsd.out") + read(m_dir / "log/error_log");
-        return;
-      }
-      if (std::chrono::steady_clock::now() > end) {
-        m_error = "cupsd did not open its socket within 30 s";
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));  // polling the socket
-    }
+    ::close(listener);
     cupsSetServer(socket_path().c_str());
+    // The first answer says the queues are loaded; none comes if cupsd ended.
+    if (ipp_t* answer =
+            cupsDoRequest(CUPS_HTTP_DEFAULT, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/")) {
+      ippDelete(answer);
+      return;
+    }
+    int status = 0;
+    if (::waitpid(m_pid, &status, WNOHANG) == m_pid) m_pid = -1;
+    m_error = std::string("cupsd did not answer (") + cupsLastErrorString() +
+              "): " + read(m_dir / "log/cupsd.out") + read(m_dir / "log/error_log");
+    cupsSetServer(nullptr);
   }
 
-  bool accepts_connections() const
+  int listen_on_socket() const
   {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0) return false;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     const std::string path = socket_path().string();
-    if (path.size() >= sizeof address.sun_path) {
-      ::close(fd);
-      return false;
-    }
+    if (path.size() >= sizeof address.sun_path) return -1;
     path.copy(address.sun_path, path.size());
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return ok;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    // cupsd runs its filters as another user, and they talk back to it through the socket.
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(path.c_str(), 0777) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+      ::close(fd);
+      return -1;
+    }
+    return fd;
   }
 
   static std::string read(const std::filesystem::path& path)
