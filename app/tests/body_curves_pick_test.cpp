@@ -92,9 +92,8 @@ class CurvesPickTest : public CurvesTrackTest {
     // By way of the pixel beside it: a pointer already on the pixel would move nowhere and
     // offer nothing anew.
     sim.MouseMove(screen_pixel({px.x + 1, px.y}));
-    const wxPoint at = screen_pixel(px);
-    sim.MouseMove(at);
-    gui_test::release_held_motion(canvas(), at);
+    sim.MouseMove(screen_pixel(px));
+    gui_test::release_held_motion(canvas());
     const bool hovered = gui_test::wait_until([&] {
       auto* mode = dynamic_cast<editor::block::mode::Mode*>(canvas().mode);
       return mode && picked(mode->hover.get());

@@ -75,7 +75,7 @@ TEST_F(CurvesPointerTest, ARealDragLandsOnTheSnapStepAndCtrlZPutsItBack)
   });
   wxUIActionSimulator sim;
   sim.MouseMove(screen(from));
-  gui_test::release_held_motion(canvas(), screen(from));
+  gui_test::release_held_motion(canvas());
   // The press acts on what the last motion offered: the motion must have arrived.
   ASSERT_TRUE(gui_test::wait_until([&] {
     auto* mode = dynamic_cast<editor::block::mode::Mode*>(canvas().mode);
@@ -88,7 +88,7 @@ TEST_F(CurvesPointerTest, ARealDragLandsOnTheSnapStepAndCtrlZPutsItBack)
       [&] { return dynamic_cast<curves::CurveHandler*>(canvas().active) != nullptr; }));
   sim.MouseMove(screen({from.x + 2, from.y}));
   sim.MouseMove(screen({from.x + 4, from.y}));
-  gui_test::release_held_motion(canvas(), screen({from.x + 4, from.y}));
+  gui_test::release_held_motion(canvas());
   ASSERT_TRUE(gui_test::wait_until([&] {
     auto* h = dynamic_cast<curves::CurveHandler*>(canvas().active);
     return h && std::abs(h->dx - 4) < 1 / mm;

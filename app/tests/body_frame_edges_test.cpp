@@ -362,9 +362,8 @@ class PointerEdge : public BodyEdges {
     pointer.MouseDown();
     gui_test::process_events();
     for (int i = 1; i <= 4; ++i) {
-      const wxPoint at = screen(from + (to - from) * i / 4);
-      pointer.MouseMove(at);
-      gui_test::release_held_motion(canvas(), at);
+      pointer.MouseMove(screen(from + (to - from) * i / 4));
+      gui_test::release_held_motion(canvas());
     }
     pointer.MouseUp();
     gui_test::process_events();

@@ -1,7 +1,5 @@
 #include "harness/held_motion.h"
 
-#include <chrono>
-
 #include "harness/gui_test.h"
 
 // GTK's X11 part last: Xlib's macros would clash with wx's names.
@@ -11,28 +9,12 @@
 
 namespace gui_test {
 
-void release_held_motion(wxWindow& window, const wxPoint& at)
+void release_held_motion(wxWindow& window)
 {
   wxWindow* top = wxGetTopLevelParent(&window);
   GdkWindow* shown = top ? gtk_widget_get_window(top->GetHandle()) : nullptr;
   if (!shown) return;
   Display* display = GDK_WINDOW_XDISPLAY(shown);
-  // Each question is a round trip, in which the server also serves the simulator's request.
-  const auto start = std::chrono::steady_clock::now();
-  for (;;) {
-    Window root = 0;
-    Window child = 0;
-    int x = 0;
-    int y = 0;
-    int in_x = 0;
-    int in_y = 0;
-    unsigned buttons = 0;
-    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &in_x, &in_y,
-                       &buttons) ||
-        (x == at.x && y == at.y) ||
-        std::chrono::steady_clock::now() - start > std::chrono::milliseconds(WaitLimitMs))
-      break;
-  }
   static long count = 0;
   ++count;
   XChangeProperty(display, GDK_WINDOW_XID(shown), XInternAtom(display, "_KERRIN_TEST_STEP", False),

@@ -10,11 +10,8 @@ namespace gui_test {
 // GTK holds the last of a run of pointer motions back until its next frame or until another
 // event of the X server follows it; a frame may not come while the toolkit waits on the
 // window's geometry. This sends such an event (a property of window's top-level changes), so
-// a motion simulated before it reaches the program. Call it after the motion, with the screen
-// point the motion went to: the simulator talks to the server on a connection of its own,
-// which the server may serve after this one, so the event is sent once the server's pointer
-// stands there.
-void release_held_motion(wxWindow& window, const wxPoint& at);
+// a motion simulated before it reaches the program. Call it after the motion.
+void release_held_motion(wxWindow& window);
 
 // Lets the left button go when the scope ends unless release() did: a pointer test that fails
 // between its press and its release would otherwise leave the server's button down for
