@@ -47,20 +47,25 @@ TEST(HarnessTest, WindowManagerMaximises)
 }
 
 // A process that lives on after its last test names what holds it: its watchdog prints the
-// stacks of all its threads and ends it. The child hangs through the test-only hook.
+// stacks of all its threads and ends it, also when every thread is stopped (as a leak
+// checker's scan stops them). The child hangs through the test-only hook.
 TEST(HarnessTest, AProcessThatOutlivesItsLastTestPrintsItsStacksAndEnds)
 {
-  const gui_test::Run child = gui_test::run_self("--gtest_filter=HarnessTest.FixedEnvironment",
-                                                 {{gui_test::HangAfterTestsVariable, "1"}});
-  EXPECT_EQ(child.status, gui_test::ExitHung) << child.out << child.err;
-  EXPECT_NE(child.out.find("[  PASSED  ] 1 test"), std::string::npos) << child.out;
-  EXPECT_NE(child.err.find("the process still runs 20 s after its last test"), std::string::npos)
-      << child.err;
-  // The stacks: the hung main thread's and the watchdog's own, each by its function.
-  EXPECT_NE(child.err.find("Thread 1 "), std::string::npos) << child.err;
-  EXPECT_NE(child.err.find("hang_if_asked"), std::string::npos) << child.err;
-  EXPECT_NE(child.err.find("arm_exit_watchdog"), std::string::npos) << child.err;
-  EXPECT_NE(child.err.find("watchdog: ending the process"), std::string::npos) << child.err;
+  for (const char* how : {"main thread", "stopped"}) {
+    const gui_test::Run child =
+        gui_test::run_self("--gtest_filter=HarnessTest.FixedEnvironment",
+                           {{gui_test::HangAfterTestsVariable, how},
+                            {gui_test::ExitGraceVariable, "2"}});
+    EXPECT_NE(child.status, 0) << how << child.out << child.err;
+    EXPECT_NE(child.out.find("[  PASSED  ] 1 test"), std::string::npos) << how << child.out;
+    EXPECT_NE(child.err.find("the process still runs 2 s after its last test"), std::string::npos)
+        << how << child.err;
+    // The kernel's view of each thread, then the stacks: the hung main thread's by its function.
+    EXPECT_NE(child.err.find("watchdog: thread "), std::string::npos) << how << child.err;
+    EXPECT_NE(child.err.find("Thread 1 "), std::string::npos) << how << child.err;
+    EXPECT_NE(child.err.find("hang_if_asked"), std::string::npos) << how << child.err;
+    EXPECT_NE(child.err.find("watchdog: ending the process"), std::string::npos) << how << child.err;
+  }
 }
 
 }  // namespace

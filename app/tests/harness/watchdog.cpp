@@ -1,18 +1,12 @@
 #include "harness/watchdog.h"
 
-#include <cerrno>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
-#include <sys/timerfd.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -21,107 +15,72 @@ namespace gui_test {
 
 namespace {
 
-// Standard error without stdio: a hung thread may hold stdio's lock.
-void say(const char* text)
-{
-  for (std::size_t left = std::strlen(text); left > 0;) {
-    const ssize_t written = ::write(STDERR_FILENO, text, left);
-    if (written <= 0) return;
-    text += written;
-    left -= static_cast<std::size_t>(written);
-  }
-}
-
-// What the watchdog runs, made while the process is still sound: once it acts, another thread
-// may hold the allocator's lock, so it neither allocates nor runs fork handlers
-// (posix_spawn).
-struct Debugger {
-  std::vector<std::string> words;
-  std::vector<char*> argv;
-  posix_spawn_file_actions_t actions;
-  std::string notice;
-
-  explicit Debugger(std::chrono::seconds grace)
-  {
-    notice = "\nwatchdog: the process still runs " + std::to_string(grace.count()) +
-             " s after its last test; the stacks of its threads:\n";
-    const std::string pid = std::to_string(::getpid());
-    // timeout ends a debugger that hangs too, so the wait for it needs no clock of its own.
-    words = {"timeout",
-             "-k",
-             "5",
-             "60",
-             "gdb",
-             "-batch",
-             "-nx",
-             "-iex",
-             "set auto-load off",
-             "-iex",
-             "set debuginfod enabled off",
-             "-p",
-             pid,
-             "-ex",
-             "set pagination off",
-             "-ex",
-             "info threads",
-             "-ex",
-             "thread apply all backtrace"};
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_init(&actions);
-    // The stacks go where the test's output goes.
-    posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
-  }
-};
-
-// Runs gdb on this process and waits for it, a minute at most: a debugger that hangs too must
-// not keep the process alive.
-void print_stacks(Debugger& debugger)
-{
-  // Where the system lets only a parent trace its children, let the debugger in.
-  prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
-  pid_t gdb = 0;
-  if (posix_spawnp(&gdb, "timeout", &debugger.actions, nullptr, debugger.argv.data(), environ) !=
-      0) {
-    say("watchdog: gdb could not be started: no stacks\n");
-    return;
-  }
-  int status = 0;
-  if (::waitpid(gdb, &status, 0) == gdb && WIFEXITED(status) && WEXITSTATUS(status) == 124)
-    say("watchdog: gdb did not finish within a minute\n");
-}
+// The watcher, a process of its own: a thread inside could not act when the whole process is
+// stopped, as a leak checker stops it to scan its memory. It reads a pipe that only this process
+// holds open, so the read ends at once when the process is gone and times out when it is not.
+// Then it prints the stacks of its threads (or, when another tracer holds them, that tracer's)
+// and the kernel's view of each thread, and ends the process.
+constexpr const char* WatcherScript = R"sh(
+grace=$1 pid=$2
+read -r -t "$grace" -u 3 _
+[ $? -gt 128 ] || exit 0
+exec 1>&2
+printf '\nwatchdog: the process still runs %s s after its last test; the stacks of its threads:\n' "$grace"
+for task in /proc/"$pid"/task/*; do
+  printf 'watchdog: thread %s %s, waiting in %s\n' "${task##*/}" \
+    "$(awk '/^State:/ { print $2, $3 }' "$task"/status)" "$(cat "$task"/wchan)"
+done
+target=$pid
+tracer=$(awk '/^TracerPid:/ { print $2 }' /proc/"$pid"/status)
+if [ -n "$tracer" ] && [ "$tracer" != 0 ]; then
+  printf 'watchdog: the process is held by its tracer %s (%s); its stacks instead:\n' \
+    "$tracer" "$(tr '\0' ' ' < /proc/"$tracer"/cmdline)"
+  target=$tracer
+fi
+timeout -k 5 60 gdb -batch -nx -iex 'set auto-load off' -iex 'set debuginfod enabled off' \
+  -p "$target" -ex 'set pagination off' -ex 'info threads' -ex 'thread apply all backtrace' \
+  || echo "watchdog: gdb ended with status $?"
+echo 'watchdog: ending the process'
+kill -KILL "$pid"
+)sh";
 
 }  // namespace
 
 void arm_exit_watchdog(std::chrono::seconds grace)
 {
-  // Lives as long as the process may; held by a global, so no leak check counts it.
-  static Debugger* debugger = nullptr;
-  debugger = new Debugger(grace);
-  // A kernel timer wakes the watchdog; made here, while the process is still sound.
-  const int timer = ::timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
-  if (timer < 0) return;
-  itimerspec when{};
-  when.it_value.tv_sec = static_cast<time_t>(grace.count());
-  if (::timerfd_settime(timer, 0, &when, nullptr) != 0) {
-    ::close(timer);
-    return;
-  }
-  std::thread([timer] {
-    std::uint64_t expired = 0;
-    while (::read(timer, &expired, sizeof expired) < 0 && errno == EINTR) {
-    }
-    say(debugger->notice.c_str());
-    print_stacks(*debugger);
-    say("watchdog: ending the process\n");
-    ::_exit(ExitHung);
-  }).detach();
+  if (const char* given = std::getenv(ExitGraceVariable))
+    grace = std::chrono::seconds(std::atoi(given));
+  // The watcher's end of the pipe stays open in the process alone (close-on-exec), so the
+  // programs it starts do not keep the watcher waiting.
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return;
+  // Where the system lets only a parent trace its children, let the debugger in.
+  prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY, 0, 0, 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[0], 3);
+  const std::string seconds = std::to_string(grace.count());
+  const std::string pid = std::to_string(::getpid());
+  const char* argv[] = {"bash",          "-c",        WatcherScript, "watchdog",
+                        seconds.c_str(), pid.c_str(), nullptr};
+  pid_t watcher = 0;
+  if (posix_spawnp(&watcher, "bash", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+    ::write(STDERR_FILENO, "watchdog: bash could not be started\n", 36);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(ends[0]);
+  // ends[1] is held until the process ends; closing it is the sign that it has.
 }
 
 [[gnu::noinline]] void hang_if_asked()
 {
-  if (!std::getenv(HangAfterTestsVariable)) return;
-  say("hanging after the tests, as asked\n");
+  const char* how = std::getenv(HangAfterTestsVariable);
+  if (!how) return;
+  if (std::string(how) == "stopped") {
+    // Every thread frozen, as a leak checker's scan leaves them while it runs.
+    ::write(STDERR_FILENO, "stopping after the tests, as asked\n", 35);
+    ::kill(::getpid(), SIGSTOP);
+  }
+  ::write(STDERR_FILENO, "hanging after the tests, as asked\n", 34);
   for (;;) ::pause();
 }
 
