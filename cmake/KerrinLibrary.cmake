@@ -34,6 +34,11 @@ function(kerrin_library name)
     PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${K_PUBLIC} PRIVATE ${K_PRIVATE})
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  if(kind STREQUAL "SHARED")
+    # Calls inside the library go straight to its own functions: the loader resolves half as
+    # many symbols at every start.
+    target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
+  endif()
   kerrin_warnings(${name})
   kerrin_small_pch(${name} "${sources}" STD ${K_PCH})
   set(KERRIN_TESTS_PCH STD ${K_PCH})
@@ -67,8 +72,10 @@ function(kerrin_tests name)
     set(KERRIN_TESTS_PCH STD)  # the library's own groups, when kerrin_library calls this
   endif()
   kerrin_small_pch(${name}_tests "${tests}" ${KERRIN_TESTS_PCH} TEST)
+  # Listing a sanitizer-built program on a loaded machine can take longer than the default
+  # 5 s, and a listing cut short fails the whole run.
   gtest_discover_tests(${name}_tests
-    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests
     PROPERTIES LABELS ${name})
 endfunction()

@@ -274,6 +274,8 @@ int main(int argc, char** argv)
   gui_test::Scratch scratch;
   gui_test::prepare_environment(helper.empty() ? filter : "helper-" + helper, scratch);
   ::testing::InitGoogleTest(&argc, argv);
+  // CTest lists the tests before every run: no toolkit is needed for that.
+  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
   wxSetAssertHandler(gui_test::fail_on_assert);
 
   wxApp::SetInstance(new gui_test::GuiTestApp);
