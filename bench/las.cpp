@@ -165,7 +165,7 @@ std::map<std::string, double> reader_job(const std::vector<std::string>&)
                            io::Encoding::cp1251);
   std::vector<std::unique_ptr<krb::curve::Curve>> curves;
   for (unsigned column = 1; column < file.curves.size(); ++column)
-    curves.push_back(file.create(column));
+    curves.push_back(file.take(column));
   return {{"curves", double(curves.size())}};
 }
 
@@ -180,11 +180,11 @@ std::map<std::string, double> track_job(const std::vector<std::string>&)
   doc.update();
   double read_ms = 0;
   {
-    const krb::fmt::las::File file(io::Encoding::utf8_to_wide(data_file(true).string()),
-                                   io::Encoding::cp1251);
+    krb::fmt::las::File file(io::Encoding::utf8_to_wide(data_file(true).string()),
+                             io::Encoding::cp1251);
     read_ms = ms_since(start);
     for (unsigned column = 1; column < file.curves.size(); ++column) {
-      track.curves().push_back(file.create(column).release());
+      track.curves().push_back(file.take(column).release());
       track.curves().back().arrange();
     }
   }
@@ -216,10 +216,10 @@ std::map<std::string, double> import_job(const std::vector<std::string>&)
   doc.update();
   const auto start = std::chrono::steady_clock::now();
   {
-    const krb::fmt::las::File file(io::Encoding::utf8_to_wide(data_file(true).string()),
-                                   io::Encoding::cp1251);
+    krb::fmt::las::File file(io::Encoding::utf8_to_wide(data_file(true).string()),
+                             io::Encoding::cp1251);
     for (unsigned column = 1; column < file.curves.size(); ++column)
-      track.curves().push_back(file.create(column).release());
+      track.curves().push_back(file.take(column).release());
     const krb::curve::HeldViews held;
     doc.update();
   }

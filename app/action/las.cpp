@@ -25,12 +25,12 @@ void import_las(krb::BodyCurves& track, const std::wstring& path)
 {
   auto options = dialog::Provider<dialog::LasImport>::make(main_form, _("Import LAS file"));
   if (options->show_modal() != wxID_OK) return;
-  const krb::fmt::las::File las(path, options->encoding());
+  krb::fmt::las::File las(path, options->encoding());
   const Change change(_("importing"));
   if (options->replace()) track.clear();
   const std::size_t first = track.curves().size();
   const auto entries = static_cast<unsigned>(las.curves.size());
-  for (unsigned i = 1; i < entries; ++i) track.curves().push_back(las.create(i).release());
+  for (unsigned i = 1; i < entries; ++i) track.curves().push_back(las.take(i).release());
   // Arranged on the depth axis they will be drawn on: a ruler goes to its curve's first depth
   // below the axis's top, which the curve knows only once the body is laid out with the new
   // data. Arranged before, every ruler of a log that starts below 0 lay that far down. The

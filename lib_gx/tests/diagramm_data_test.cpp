@@ -277,6 +277,7 @@ TEST(SDiagrammData, UnusableStepsDepthsAndSizesRaise)
   EXPECT_THROW(s.resize({0, 1e12}), io::Error);
   EXPECT_THROW(s.resize({0, inf}), io::Error);
   EXPECT_THROW(s.set_start(NaN), io::Error);
+  EXPECT_THROW(s.adopt({1, 2}, inf), io::Error);
   EXPECT_EQ(s.start(), 0);
   EXPECT_TRUE(same_values(samples(s), {10, 20, 30})) << "a refused change leaves the series";
 

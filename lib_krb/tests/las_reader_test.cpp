@@ -15,6 +15,7 @@
 #include <io/encoding.h>
 #include <io/error.h>
 #include <io/str.h>
+#include <krb/curve/kinds.h>
 
 #include "fmt/las/reader.h"
 #include "testing/testdata.h"
@@ -85,6 +86,25 @@ std::wstring dump(const File& file)
 std::vector<double> column(const File& file, unsigned c)
 {
   return file.data.columns.at(c);
+}
+
+// A curve's kind and samples as one text to compare ("nan" for a missing value).
+std::string samples(const krb::curve::Curve& curve)
+{
+  std::string text;
+  const auto add = [&](double depth, double value) {
+    text += " " + std::to_string(depth) + "=" + std::to_string(value);
+  };
+  if (const auto* series = dynamic_cast<const krb::curve::SDiagramm*>(&curve)) {
+    const gx::SDiagrammData& data = series->data();
+    text = "series step " + std::to_string(data.step());
+    for (std::size_t i = 0; i < data.size(); ++i)
+      add(data.start() + double(i) * data.step(), data[i]);
+  } else if (const auto* points = dynamic_cast<const krb::curve::DDiagramm*>(&curve)) {
+    text = "points";
+    for (const auto& [depth, value] : points->data().points()) add(depth, value);
+  }
+  return text;
 }
 
 std::string replace_all(std::string text, const std::string& from, const std::string& to)
@@ -338,6 +358,10 @@ TEST(LasReader, ConstantStep)
       EXPECT_TRUE(std::isnan(step)) << text;
     else
       EXPECT_NEAR(step, c.step, 1e-12) << text;
+    // Taking the column gives the curve that creating it gives, in place or not.
+    File taken = read(text);
+    EXPECT_EQ(samples(*taken.take(1)), samples(*file.create(1))) << text;
+    EXPECT_THROW(taken.create(1), std::logic_error) << text;
   }
 }
 

@@ -206,6 +206,19 @@ int SDiagrammData::add(double depth, double value)
   return static_cast<int>(i);
 }
 
+void SDiagrammData::adopt(std::vector<double> samples, double start)
+{
+  if (samples.empty()) {
+    clear();
+    return;
+  }
+  if (!std::isfinite(start)) throw_bad_depth(start);
+  if (samples.size() > MaxSize) throw_too_many(static_cast<double>(samples.size()));
+  m_buffer = std::move(samples);
+  m_first = 0;
+  m_start = start;
+}
+
 void SDiagrammData::trim()
 {
   const std::size_t n = size();

@@ -57,6 +57,9 @@ class SDiagrammData {
   int add(double depth, double value);
   // Removes missing samples at both ends; all missing clears.
   void trim();
+  // Takes samples as the whole series, sample 0 at start: no copy of a long column. Throws
+  // io::Error (series unchanged) for a start that is not finite or samples above MaxSize.
+  void adopt(std::vector<double> samples, double start);
 
  private:
   // The rounded index of a depth, as a double so that far depths do not overflow.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 #include <gx/core/geometry.h>
@@ -142,6 +143,7 @@ void File::read(LineReader& reader)
   check_data();
   // Once for all the curves: the walk over the depths costs as much as filling a curve.
   m_depth_step = depth_step();
+  m_rows_are_samples = rows_are_samples();
 }
 
 void File::validate()
@@ -174,6 +176,19 @@ void File::check_column(unsigned column) const
 {
   if (data.row_count() < 2 || column >= data.col_count() || column >= curves.size())
     throw corrupted();
+  if (data.columns[column].size() != data.row_count())
+    throw std::logic_error("LAS data column taken already");
+}
+
+bool File::rows_are_samples() const
+{
+  if (std::isnan(m_depth_step) || data.row_count() < 2) return false;
+  // The mapping of gx::SDiagrammData::add, so that taking a column gives what filling gives.
+  const std::vector<double>& depths = data.columns[0];
+  const double start = depths[0];
+  for (std::size_t r = 0; r < depths.size(); ++r)
+    if (!(std::round((depths[r] - start) / m_depth_step) == static_cast<double>(r))) return false;
+  return true;
 }
 
 double File::depth_step() const
@@ -242,23 +257,46 @@ void File::fill(unsigned column, gx::DDiagrammData& series) const
   series.trim();
 }
 
+std::unique_ptr<curve::Curve> File::named(unsigned column,
+                                          std::unique_ptr<curve::Curve> curve) const
+{
+  const Param& entry = curves[column];
+  if (!entry.unit.empty()) curve->set_unit(entry.unit);
+  return curve;
+}
+
 std::unique_ptr<curve::Curve> File::create(unsigned column) const
 {
   check_column(column);
-  const Param& entry = curves[column];
-  const double step = m_depth_step;
-  std::unique_ptr<curve::Curve> result;
-  if (std::isnan(step)) {
-    auto points = std::make_unique<curve::DDiagramm>(entry.name);
+  const std::wstring& name = curves[column].name;
+  if (std::isnan(m_depth_step)) {
+    auto points = std::make_unique<curve::DDiagramm>(name);
     fill(column, points->edit_data());
-    result = std::move(points);
-  } else {
-    auto series = std::make_unique<curve::SDiagramm>(entry.name, step);
-    fill(column, series->edit_data());
-    result = std::move(series);
+    return named(column, std::move(points));
   }
-  if (!entry.unit.empty()) result->set_unit(entry.unit);
-  return result;
+  auto series = std::make_unique<curve::SDiagramm>(name, m_depth_step);
+  fill(column, series->edit_data());
+  return named(column, std::move(series));
+}
+
+std::unique_ptr<curve::Curve> File::take(unsigned column)
+{
+  check_column(column);
+  // The depths stay: every other column is read against them.
+  if (column == 0) return create(column);
+  std::unique_ptr<curve::Curve> curve;
+  if (m_rows_are_samples) {
+    auto series = std::make_unique<curve::SDiagramm>(curves[column].name, m_depth_step);
+    gx::SDiagrammData& samples = series->edit_data();
+    samples.adopt(std::move(data.columns[column]), data.columns[0].front());
+    samples.trim();
+    curve = named(column, std::move(series));
+  } else {
+    curve = create(column);
+  }
+  // Given back now, not when the file goes.
+  std::vector<double>().swap(data.columns[column]);
+  return curve;
 }
 
 }  // namespace krb::fmt::las

@@ -114,6 +114,11 @@ class File {
   // is named after its ~C entry, takes the saved look for that name, and the entry's unit
   // when there is one. io::Error "LAS file is corrupted" as fill() gives it.
   std::unique_ptr<curve::Curve> create(unsigned column) const;
+  // The same curve as create, for a caller done with the column: when the depths rise one
+  // step a row from the first, with no row left out, the column's values become the curve's
+  // samples without a copy. The column is empty afterwards (the depth column excepted), and
+  // another create or take of it raises std::logic_error.
+  std::unique_ptr<curve::Curve> take(unsigned column);
 
   Section version;  // ~V
   Section well;     // ~W
@@ -133,7 +138,13 @@ class File {
   template <class Add>
   void for_each_sample(unsigned column, Add add) const;
 
+  // The curve of a column, named and given its unit.
+  std::unique_ptr<curve::Curve> named(unsigned column, std::unique_ptr<curve::Curve> curve) const;
+  // Whether row r lies at sample r of a series of the depth step starting at the first depth.
+  bool rows_are_samples() const;
+
   double m_depth_step = 0;  // depth_step() of the data as read
+  bool m_rows_are_samples = false;
 };
 
 }  // namespace krb::fmt::las
