@@ -138,7 +138,7 @@ class File {
   template <class Add>
   void for_each_sample(unsigned column, Add add) const;
 
-  // The curve of a column, named and given its unit.
+  // Gives the curve of a column its entry's unit.
   std::unique_ptr<curve::Curve> named(unsigned column, std::unique_ptr<curve::Curve> curve) const;
   // Whether row r lies at sample r of a series of the depth step starting at the first depth.
   bool rows_are_samples() const;
