@@ -52,10 +52,9 @@ TEST(HarnessTest, WindowManagerMaximises)
 TEST(HarnessTest, AProcessThatOutlivesItsLastTestPrintsItsStacksAndEnds)
 {
   for (const char* how : {"main thread", "stopped"}) {
-    const gui_test::Run child =
-        gui_test::run_self("--gtest_filter=HarnessTest.FixedEnvironment",
-                           {{gui_test::HangAfterTestsVariable, how},
-                            {gui_test::ExitGraceVariable, "2"}});
+    const gui_test::Run child = gui_test::run_self(
+        "--gtest_filter=HarnessTest.FixedEnvironment",
+        {{gui_test::HangAfterTestsVariable, how}, {gui_test::ExitGraceVariable, "2"}});
     EXPECT_NE(child.status, 0) << how << child.out << child.err;
     EXPECT_NE(child.out.find("[  PASSED  ] 1 test"), std::string::npos) << how << child.out;
     EXPECT_NE(child.err.find("the process still runs 2 s after its last test"), std::string::npos)
@@ -64,7 +63,8 @@ TEST(HarnessTest, AProcessThatOutlivesItsLastTestPrintsItsStacksAndEnds)
     EXPECT_NE(child.err.find("watchdog: thread "), std::string::npos) << how << child.err;
     EXPECT_NE(child.err.find("Thread 1 "), std::string::npos) << how << child.err;
     EXPECT_NE(child.err.find("hang_if_asked"), std::string::npos) << how << child.err;
-    EXPECT_NE(child.err.find("watchdog: ending the process"), std::string::npos) << how << child.err;
+    EXPECT_NE(child.err.find("watchdog: ending the process"), std::string::npos)
+        << how << child.err;
   }
 }
 
