@@ -52,9 +52,12 @@ TEST(HarnessTest, WindowManagerMaximises)
 TEST(HarnessTest, AProcessThatOutlivesItsLastTestPrintsItsStacksAndEnds)
 {
   for (const char* how : {"main thread", "stopped"}) {
-    const gui_test::Run child = gui_test::run_self(
-        "--gtest_filter=HarnessTest.FixedEnvironment",
-        {{gui_test::HangAfterTestsVariable, how}, {gui_test::ExitGraceVariable, "2"}});
+    const gui_test::Run child =
+        gui_test::run_self("--gtest_filter=HarnessTest.FixedEnvironment",
+                           {{gui_test::HangAfterTestsVariable, how},
+                            {gui_test::ExitGraceVariable, "2"},
+                            // The killed child removes nothing: its folders go with ours.
+                            {"TMPDIR", std::getenv("XDG_RUNTIME_DIR")}});
     EXPECT_NE(child.status, 0) << how << child.out << child.err;
     EXPECT_NE(child.out.find("[  PASSED  ] 1 test"), std::string::npos) << how << child.out;
     EXPECT_NE(child.err.find("the process still runs 2 s after its last test"), std::string::npos)
