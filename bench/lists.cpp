@@ -161,7 +161,7 @@ void BM_GridSetTableAndCheck(benchmark::State& state)
       grid->resize(10, 100000);
       for (int r = 0; r < 100000; ++r)
         for (int k = 0; k < 10; ++k) {
-          grid->SetCellValue(r, k, table.cell(k, r).text);
+          grid->SetCellValue(r, k, table.cell(k, r).text.str());
           grid->SetCellTextColour(r, k, *wxBLACK);
         }
     } else {

@@ -32,7 +32,7 @@ std::vector<std::wstring> rows_of(const krb::Table& table)
   std::vector<std::wstring> rows;
   for (const auto& row : table.rows) {
     std::wstring text;
-    for (std::size_t c = 0; c < row.size(); ++c) text += (c ? L";" : L"") + row[c].text;
+    for (std::size_t c = 0; c < row.size(); ++c) text += (c ? L";" : L"") + row[c].text.str();
     rows.push_back(text);
   }
   return rows;

@@ -736,8 +736,8 @@ TEST_F(ImportDialogTest, ALogCopiedAndPastedKeepsTheFilesNumbers)
   unsigned differing = 0;
   for (unsigned r = 0; r < depths.size(); ++r)
     differing += copied.cell(0, r + 1).text != depths[r] || copied.cell(1, r + 1).text != values[r];
-  EXPECT_EQ(differing, 0u) << "copied depths " << copied.cell(0, 2).text << ", "
-                           << copied.cell(0, 3).text;
+  EXPECT_EQ(differing, 0u) << "copied depths " << copied.cell(0, 2).text.str() << ", "
+                           << copied.cell(0, 3).text.str();
 
   ui.answer([&](wxDialog& shown) {
     gui_test::process_events();

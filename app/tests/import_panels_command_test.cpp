@@ -198,7 +198,7 @@ std::vector<std::wstring> table_rows(const krb::BodyTable& track)
     if (!row) continue;
     std::wstring text;
     for (std::size_t c = 0; c < row->cells().size(); ++c)
-      text += (c ? L";" : L"") + row->cells()[c].text;
+      text += (c ? L";" : L"") + row->cells()[c].text.str();
     rows.push_back(text);
   }
   return rows;

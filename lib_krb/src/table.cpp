@@ -16,17 +16,17 @@ namespace krb {
 
 double ColorCell::to_real(double fallback) const
 {
-  return io::Str::to_double(text, fallback);
+  return text.view([fallback](std::wstring_view t) { return io::Str::to_double(t, fallback); });
 }
 
 double ColorCell::to_real() const
 {
-  return io::Str::to_double(text);
+  return text.view([](std::wstring_view t) { return io::Str::to_double(t); });
 }
 
 bool ColorCell::is_real() const
 {
-  return io::Str::is_double(text, nullptr);
+  return text.view([](std::wstring_view t) { return io::Str::is_double(t, nullptr); });
 }
 
 bool operator==(const ColorCell& a, const ColorCell& b)
@@ -41,7 +41,7 @@ std::wstring Table::to_str(const std::wstring& separator) const
     std::size_t count = std::min<std::size_t>(row.size(), col_count());
     for (std::size_t c = 0; c < count; ++c) {
       if (c) out += separator;
-      out += row[c].text;
+      row[c].text.append_to(out);
     }
     out += L'\n';
   }
@@ -75,12 +75,10 @@ bool is_ascii(const std::string_view cell)
 // that a sequence a quote cuts is found as it would be in the whole text. ASCII cells (every
 // number) widen one to one; UTF-8 cells, cut at ASCII bytes, decode exactly as the whole text.
 bool decode_cell(const std::string_view cell, const std::string_view raw, const Bytes bytes,
-                 std::wstring& text)
+                 tbx::CellText& text)
 {
   if (is_ascii(cell)) {
-    // Sized first: assigning from the bytes' iterators would build the text twice.
-    text.resize(cell.size());
-    std::copy(cell.begin(), cell.end(), text.begin());
+    text.assign_latin1(cell);
     return true;
   }
   if (bytes == Bytes::Ansi) {

@@ -219,5 +219,5 @@ TEST(LasFiles, ExportedDepthsAreTheFilesDepths)
     differing += text != io::Str::from_double(depth, -1, false) ||
                  grid.cell(1, r + 1).text != io::Str::from_double(file->data.at(1, r), -1, false);
   }
-  EXPECT_EQ(differing, 0u) << grid.cell(0, 3).text;
+  EXPECT_EQ(differing, 0u) << grid.cell(0, 3).text.str();
 }

@@ -204,8 +204,8 @@ TEST(TxtCurvesExport, NumbersReadBackInShortestForm)
       noisy += io::Str::to_double(text) != depth ||
                text != io::Str::from_double(depth, -1, false) || text.size() > 6;
     }
-    EXPECT_EQ(noisy, 0u) << "first depths " << table->cell(0, 2).text << ", "
-                         << table->cell(0, 3).text;
+    EXPECT_EQ(noisy, 0u) << "first depths " << table->cell(0, 2).text.str() << ", "
+                         << table->cell(0, 3).text.str();
     for (const Case& c : cases) {
       const std::wstring& text = table->cell(1, c.row).text;
       EXPECT_EQ(text, c.text) << "row " << c.row;

@@ -35,18 +35,21 @@ const krb::ColorCell* TableView::source_cell(const int row, const int col) const
 
 wxString TableView::GetValue(const int row, const int col)
 {
-  const std::wstring_view shown = text(row, col);
+  wxString scratch;
+  const std::wstring_view shown = text(row, col, scratch);
   return wxString(shown.data(), shown.size());
 }
 
-std::wstring_view TableView::text(const int row, const int col) const
+std::wstring_view TableView::text(const int row, const int col, wxString& scratch) const
 {
   if (!m_edits.empty()) {
     const auto edit = m_edits.find(key(row, col));
     if (edit != m_edits.end()) return {edit->second.wc_str(), edit->second.length()};
   }
   const krb::ColorCell* cell = source_cell(row, col);
-  return cell ? std::wstring_view(cell->text) : std::wstring_view();
+  if (!cell) return {};
+  scratch = cell->text.str();
+  return {scratch.wc_str(), scratch.length()};
 }
 
 void TableView::SetValue(const int row, const int col, const wxString& value)

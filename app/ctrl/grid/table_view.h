@@ -35,9 +35,9 @@ class TableView : public wxGridTableBase {
 
   // The cell shows nothing of the table: empty, in the default colour.
   void blank(int row, int col);
-  // The text the cell shows (as GetValue), read in place: valid until the cell or the
-  // table changes.
-  std::wstring_view text(int row, int col) const;
+  // The text the cell shows (as GetValue), read in place or made in scratch: valid until the
+  // cell, the table or scratch changes.
+  std::wstring_view text(int row, int col, wxString& scratch) const;
 
   int GetNumberRows() override { return int(m_rows.size()); }
   int GetNumberCols() override { return int(m_columns.size()); }

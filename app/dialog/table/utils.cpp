@@ -71,7 +71,7 @@ unsigned DepthTable::find_depth_column(const unsigned n)
   const std::wstring from_keys[] = {L"FROM", io::Str::to_upper(_("From").ToStdWstring())};
   for (unsigned c = 0; c < table().col_count(); ++c)
     for (unsigned r = 0; r < n; ++r) {
-      const std::wstring text = io::Str::to_upper(table().cell(c, r).text);
+      const std::wstring text = io::Str::to_upper(table().cell(c, r).text.str());
       for (const auto& key : depth_keys)
         if (io::Str::starts_with(text, key)) {
           ranges = false;

@@ -91,7 +91,7 @@ void ValuesPanel::set_table(const krb::Table& table)
       for (unsigned c = 0; c < table.col_count(); ++c) {
         const int row = static_cast<int>(r);
         const int col = static_cast<int>(c);
-        m_grid->SetCellValue(row, col, table.cell(c, r).text);
+        m_grid->SetCellValue(row, col, table.cell(c, r).text.str());
         m_grid->SetCellTextColour(row, col, grey);
         m_grid->SetCellFont(row, col, font);
       }

@@ -7,17 +7,18 @@
 #include <string_view>
 
 #include <gx/core/style.h>
+#include <tbx/cell_text.h>
 #include <tbx/table.h>
 
 namespace krb {
 
 struct ColorCell {
-  std::wstring text;
+  tbx::CellText text;
   gx::Color color = gx::Color::BLACK;       // of the text
   gx::Color back_color = gx::Color::WHITE;  // behind the text
 
   ColorCell() = default;
-  explicit ColorCell(std::wstring text, gx::Color color = gx::Color::BLACK,
+  explicit ColorCell(tbx::CellText text, gx::Color color = gx::Color::BLACK,
                      gx::Color back_color = gx::Color::WHITE)
       : text(std::move(text)), color(color), back_color(back_color)
   {
