@@ -26,7 +26,9 @@ unsigned ExcelAdapter::rows() const
 
 const wchar_t* ExcelAdapter::cell(unsigned column, unsigned row) const
 {
-  return m_sheet->cell(excel::Coord(column, row)).text.c_str();
+  m_text.clear();
+  m_sheet->cell(excel::Coord(column, row)).text.append_to(m_text);
+  return m_text.c_str();
 }
 
 std::unique_ptr<ExcelAdapter> Adapter::open_excel(const std::wstring& path, unsigned sheet)

@@ -118,7 +118,7 @@ TEST(ExcelXlsxReader, DatesShowAsTheirCodeLaysThemOut)
     SCOPED_TRACE(io::Encoding::wide_to_utf8(code));
     EXPECT_EQ(value.kind, Cell::Number);
     EXPECT_EQ(value.text, number_code != general.end() ? number_code->second
-                                                       : sheet.cell(Coord(2, row - 1)).text);
+                                                       : sheet.cell(Coord(2, row - 1)).text.str());
     const bool date = code.find_first_of(L"dmyhs") != std::wstring::npos && code != L"General" &&
                       number_code == general.end();
     EXPECT_EQ(value.format.is_date(), date);
@@ -144,7 +144,7 @@ TEST(ExcelXlsxReader, SheetsFoundThroughRelationships)
     Workbook book(path, true);
     std::vector<std::wstring> texts;
     for (std::size_t i = 0; i < book.names().size(); ++i)
-      texts.push_back(book.names()[i] + L"=" + book.sheet(i).cell(Coord(0, 0)).text);
+      texts.push_back(book.names()[i] + L"=" + book.sheet(i).cell(Coord(0, 0)).text.str());
     return texts;
   };
   using Texts = std::vector<std::wstring>;
@@ -386,7 +386,7 @@ std::string dump(Workbook& book)
     out += io::Encoding::wide_to_utf8(sheet.name) + ":";
     for (const auto& [coord, cell] : sheet.cells)
       out += " " + io::Encoding::wide_to_utf8(coord.as_string()) + "=" + std::to_string(cell.kind) +
-             "/" + io::Encoding::wide_to_utf8(cell.text) + "/" +
+             "/" + io::Encoding::wide_to_utf8(cell.text.str()) + "/" +
              io::Encoding::wide_to_utf8(cell.formula) + "/" + std::to_string(cell.colour.value);
     out += "\n";
   }
@@ -452,7 +452,7 @@ TEST(ExcelXlsxReader, CellsAndRowsWithoutAddresses)
     std::wstring cells = error_of([&] {
       std::wstring placed;
       for (const auto& [coord, cell] : book.sheet(0).cells)
-        placed += (placed.empty() ? L"" : L" ") + coord.as_string() + L"=" + cell.text;
+        placed += (placed.empty() ? L"" : L" ") + coord.as_string() + L"=" + cell.text.str();
       throw io::Error(placed);
     });
     EXPECT_EQ(io::Encoding::wide_to_utf8(cells), c.cells);
@@ -587,7 +587,7 @@ std::wstring read_all(const std::wstring& path)
       out += (i ? L"; " : L"") + book.names()[i] + L":";
       if (!book.has_cells(i)) continue;
       for (const auto& [coord, cell] : book.sheet(i).cells)
-        out += L" " + coord.as_string() + L"=" + cell.text;
+        out += L" " + coord.as_string() + L"=" + cell.text.str();
     }
     throw io::Error(out);
   });

@@ -15,7 +15,7 @@ class IAdapter {
   virtual ~IAdapter();
   virtual unsigned cols() const = 0;
   virtual unsigned rows() const = 0;
-  // The cell's text, valid while the table is unchanged; counted from 0.
+  // The cell's text, valid until the next call or a change of the table; counted from 0.
   virtual const wchar_t* cell(unsigned column, unsigned row) const = 0;
 };
 
@@ -35,6 +35,7 @@ class ExcelAdapter : public IAdapter {
  private:
   excel::Workbook m_workbook;
   excel::Sheet* m_sheet;
+  mutable std::wstring m_text;  // the last cell read
 };
 
 class Adapter {

@@ -596,7 +596,7 @@ void XlsxReader::visit_cells(std::size_t index,
       if (i >= 0 && static_cast<std::size_t>(i) < m_shared_strings.size())
         cell.text.assign(m_shared_strings[i]);
       else
-        cell.text.clear();
+        cell.text = CellText();
       cell.kind = Cell::Text;
     } else if (type == "str" || type == "inlineStr") {
       cell.text = io::Encoding::utf8_to_wide(raw.value.c_str());
@@ -638,7 +638,7 @@ void XlsxReader::read_cells(std::size_t index, const CellSink& on_cell)
     if (pending) on_cell(at, cell);
     // Emptied field by field: texts the sink left keep their room for the next cell.
     cell.kind = Cell::Empty;
-    cell.text.clear();
+    cell.text = CellText();
     cell.formula.clear();
     cell.number = Cell::Default.number;
     cell.format.code.clear();

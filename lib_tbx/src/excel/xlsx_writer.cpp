@@ -85,9 +85,11 @@ class SharedStrings {
         return a->first.column < b->first.column ||
                (a->first.column == b->first.column && a->first.row < b->first.row);
       });
-      for (auto* entry : texts)
-        if (m_index.emplace(entry->second.text, m_list.size()).second)
-          m_list.push_back(&entry->second.text);
+      // The list points at the index's keys, which stay where they are as the index grows.
+      for (auto* entry : texts) {
+        const auto [at, added] = m_index.emplace(entry->second.text.str(), m_list.size());
+        if (added) m_list.push_back(&at->first);
+      }
     }
   }
   bool empty() const { return m_list.empty(); }
@@ -159,7 +161,7 @@ void write_sheet(const Sheet& sheet, const SharedStrings& strings, pugi::xml_doc
           break;
         case Cell::Error:
           io::Xml::write_attr(c, "t", L"e");
-          io::Xml::write_text(c, "v", cell.text);
+          io::Xml::write_text(c, "v", cell.text.str());
           break;
         case Cell::Text:
           io::Xml::write_attr(c, "t", L"s");

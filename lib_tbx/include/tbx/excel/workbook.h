@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tbx/block_allocator.h"
+#include "tbx/cell_text.h"
 
 namespace tbx::excel {
 
@@ -101,7 +102,7 @@ struct Cell {
   enum Kind : std::int32_t { Empty = 0, Text = 1, Number = 2, Error = 3 };
 
   std::int32_t kind = Empty;
-  std::wstring text;     // string of a text or error cell, formatted number of a number cell
+  CellText text;         // string of a text or error cell, formatted number of a number cell
   std::wstring formula;  // xlsx only
   double number = std::numeric_limits<double>::quiet_NaN();
   Format format;
