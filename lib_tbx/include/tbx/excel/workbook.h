@@ -102,11 +102,11 @@ struct Cell {
   enum Kind : std::int32_t { Empty = 0, Text = 1, Number = 2, Error = 3 };
 
   std::int32_t kind = Empty;
+  Color colour;          // beside kind: a sheet holds a million cells, and no padding is kept
   CellText text;         // string of a text or error cell, formatted number of a number cell
   std::wstring formula;  // xlsx only
   double number = std::numeric_limits<double>::quiet_NaN();
   Format format;
-  Color colour;
 
   // The shared empty cell that lookups of absent cells return.
   static const Cell Default;
