@@ -13,14 +13,9 @@
 #include <type_traits>
 #include <vector>
 
-namespace tbx {
+#include <io/memory.h>
 
-namespace detail {
-// Asks the kernel to map the pages inside [first, first + bytes) at once, as a large block
-// will be filled from its start: one call rather than a fault at each new page, which on a
-// virtual machine costs several times the page itself. Small ranges are left alone.
-void prefault(void* first, std::size_t bytes) noexcept;
-}  // namespace detail
+namespace tbx {
 
 class Blocks {
  public:
@@ -76,7 +71,7 @@ class Blocks {
     m_blocks.emplace_back(new std::max_align_t[count * m_size / sizeof(std::max_align_t)]);
     m_next = reinterpret_cast<std::byte*>(m_blocks.back().get());
     m_end = m_next + count * m_size;
-    detail::prefault(m_next, count * m_size);
+    io::prefault(m_next, count * m_size);  // filled from its start
     m_last_count = count;
   }
 

@@ -1,23 +1,21 @@
-#include "tbx/block_allocator.h"
+#include "io/memory.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
 
-namespace tbx::detail {
+namespace io {
 
 void prefault(void* first, std::size_t bytes) noexcept
 {
-  // Below this the faults cost little, and the block may well not fill.
   constexpr std::size_t Least = std::size_t(256) << 10;
   if (bytes < Least) return;
   static const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
   const auto start = reinterpret_cast<std::uintptr_t>(first);
   const std::uintptr_t from = (start + page - 1) & ~(page - 1);
   const std::uintptr_t to = (start + bytes) & ~(page - 1);
-  // Only whole pages of the block; a kernel without the advice leaves them to fault in.
   if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 }
 
-}  // namespace tbx::detail
+}  // namespace io

@@ -1,0 +1,14 @@
+#pragma once
+// Fresh memory that is about to be filled from its start.
+
+#include <cstddef>
+
+namespace io {
+
+// Asks the kernel to map the whole pages inside [first, first + bytes) at once: one call
+// rather than a fault at each new page, which on a virtual machine costs several times the
+// page itself. Ranges under 256 KiB are left alone: their faults cost little, and they may
+// well not fill. A kernel without the advice leaves the pages to fault in as before.
+void prefault(void* first, std::size_t bytes) noexcept;
+
+}  // namespace io
