@@ -1,5 +1,6 @@
 #include "tbx/excel/workbook.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -19,7 +20,12 @@ const Cell Cell::Default;
 void Cell::set_number(double value, bool date1904)
 {
   number = value;
-  text = format.apply(value, date1904);
+  // Most cells of a large sheet are numbers in the general format: their text goes in narrow,
+  // with no wide copy made on the way.
+  if (format.code.empty() && std::isfinite(value))
+    text.assign_latin1(io::Str::number_text(value));
+  else
+    text = format.apply(value, date1904);
   kind = Number;
 }
 

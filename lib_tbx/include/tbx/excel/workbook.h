@@ -108,6 +108,10 @@ struct Cell {
   double number = std::numeric_limits<double>::quiet_NaN();
   Format format;
 
+  // Provided, so that a cell made in a sheet's node is not zeroed whole before its members
+  // are set.
+  Cell() {}
+
   // The shared empty cell that lookups of absent cells return.
   static const Cell Default;
 
