@@ -639,7 +639,7 @@ void XlsxReader::read_cells(std::size_t index, const CellSink& on_cell)
     // Emptied field by field: texts the sink left keep their room for the next cell.
     cell.kind = Cell::Empty;
     cell.text = CellText();
-    cell.formula.clear();
+    cell.formula = CellText();
     cell.number = Cell::Default.number;
     cell.format.code.clear();
     cell.colour = Color();

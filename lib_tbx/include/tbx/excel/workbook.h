@@ -104,7 +104,7 @@ struct Cell {
   std::int32_t kind = Empty;
   Color colour;          // beside kind: a sheet holds a million cells, and no padding is kept
   CellText text;         // string of a text or error cell, formatted number of a number cell
-  std::wstring formula;  // xlsx only
+  CellText formula;      // xlsx only
   double number = std::numeric_limits<double>::quiet_NaN();
   Format format;
 
