@@ -102,9 +102,9 @@ struct Cell {
   enum Kind : std::int32_t { Empty = 0, Text = 1, Number = 2, Error = 3 };
 
   std::int32_t kind = Empty;
-  Color colour;          // beside kind: a sheet holds a million cells, and no padding is kept
-  CellText text;         // string of a text or error cell, formatted number of a number cell
-  CellText formula;      // xlsx only
+  Color colour;      // beside kind: a sheet holds a million cells, and no padding is kept
+  CellText text;     // string of a text or error cell, formatted number of a number cell
+  CellText formula;  // xlsx only
   double number = std::numeric_limits<double>::quiet_NaN();
   Format format;
 
