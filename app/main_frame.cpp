@@ -42,7 +42,7 @@ MainForm::MainForm()
     : MainFormTemplate(nullptr, wxID_ANY, _("Kerrin 2"), wxDefaultPosition, wxSize(620, 496),
                        wxDEFAULT_FRAME_STYLE | wxTAB_TRAVERSAL),
       status_bar(new ctrl::StatusBar(this, wxID_ANY, wxSTB_DEFAULT_STYLE, wxStatusBarNameStr)),
-      help(wxHF_DEFAULT_STYLE, this)
+      m_help(wxHF_DEFAULT_STYLE, this)
 {
   SetIcons(frame_icons());
   // A new user starts with the program's default options and its examples.
@@ -51,17 +51,6 @@ MainForm::MainForm()
                         (paths().program_dir + wxS("/options")).ToStdWstring());
   });
   install_examples(paths());
-  // The help book is a zip archive (.htb) read through the toolkit's file system.
-  static const bool archives_readable = [] {
-    wxFileSystem::AddHandler(new wxArchiveFSHandler);
-    return true;
-  }();
-  (void)archives_readable;
-  // The book's pages may be missing: the frame comes up without them.
-  {
-    const wxLogNull quiet;
-    help.AddBook(wxString(HelpFiles().chm_file));
-  }
   SetStatusBar(status_bar);
   SetStatusBarPane(2);
   const krb::GuiOptions& gui = krb::options().gui;
@@ -81,6 +70,22 @@ MainForm::~MainForm()
     gui.pane_stats = is_pane_shown(stats_pane);
     krb::options().save();
   });
+}
+
+wxHtmlHelpController& MainForm::help()
+{
+  if (m_help_read) return m_help;
+  m_help_read = true;
+  // The help book is a zip archive (.htb) read through the toolkit's file system.
+  static const bool archives_readable = [] {
+    wxFileSystem::AddHandler(new wxArchiveFSHandler);
+    return true;
+  }();
+  (void)archives_readable;
+  // The book's pages may be missing: the help then says so when asked for.
+  const wxLogNull quiet;
+  m_help.AddBook(wxString(HelpFiles().chm_file));
+  return m_help;
 }
 
 void MainForm::start_link()

@@ -58,7 +58,8 @@ class MainForm : public MainFormTemplate {
   int pane_updates() const { return m_pane_updates; }
 
   ctrl::StatusBar* status_bar;
-  wxHtmlHelpController help;
+  // The help, its book read on first use: reading the book is a noticeable part of a start.
+  wxHtmlHelpController& help();
 
  protected:
   void on_activate(wxActivateEvent& event) override;
@@ -66,6 +67,8 @@ class MainForm : public MainFormTemplate {
   void on_close(wxCloseEvent& event) override;
 
  private:
+  wxHtmlHelpController m_help;
+  bool m_help_read = false;
   void on_update_ui(wxUpdateUIEvent& event);
   void on_document_changed(wxCommandEvent& event);
   void on_refresh_frame(wxCommandEvent& event);

@@ -122,7 +122,7 @@ void report_folders(const std::string& path)
   const AppPaths& folders = paths();
   out << "program_dir\t" << escaped(folders.program_dir) << '\n';
   MainForm* form = main_frame();
-  wxHtmlHelpData* book = form ? form->help.GetHelpData() : nullptr;
+  wxHtmlHelpData* book = form ? form->help().GetHelpData() : nullptr;
   const std::size_t pages = book ? book->GetContentsArray().size() : 0;
   out << "help_pages\t" << pages << '\n';
   const auto [opened, named] = book ? help_pictures(*book) : std::pair<int, int>{0, 0};

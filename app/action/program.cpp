@@ -94,7 +94,7 @@ void show_help(wxHtmlHelpController& help, const std::wstring& section)
 
 void show_help(const std::wstring& section)
 {
-  if (MainForm* form = main_frame()) show_help(form->help, section);
+  if (MainForm* form = main_frame()) show_help(form->help(), section);
 }
 
 void open_program_file(const wxString& folder, const std::wstring& name)

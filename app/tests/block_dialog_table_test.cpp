@@ -354,7 +354,7 @@ TEST_F(TableDialogTest, HelpOpensTheDialogsPageOfTheHelpBookAndTheDialogStaysOpe
     wxString opened;
     ui.answer(drive<wxDialog>([&](wxDialog& d) {
       EXPECT_EQ(press(d, wxID_HELP), 0);
-      wxHtmlHelpWindow* help = frame->help.GetHelpWindow();
+      wxHtmlHelpWindow* help = frame->help().GetHelpWindow();
       if (help) opened = help->GetHtmlWindow()->GetOpenedPage();
       return press(d, wxID_CANCEL);
     }));

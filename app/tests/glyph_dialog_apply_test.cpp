@@ -202,8 +202,8 @@ TEST_F(GlyphDialogApply, HelpOpensEachEditorsPageAndTheEditorsOpenLargeEnough)
         EXPECT_GE(size.x, d.GetBestSize().x);
         EXPECT_GE(size.y, d.GetBestSize().y);
         EXPECT_EQ(press(d, wxID_HELP), 0);
-        ASSERT_NE(frame->help.GetHelpWindow(), nullptr);
-        EXPECT_TRUE(frame->help.GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith(
+        ASSERT_NE(frame->help().GetHelpWindow(), nullptr);
+        EXPECT_TRUE(frame->help().GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith(
             wxString::FromUTF8(c.page)));
       });
     }

@@ -84,7 +84,7 @@ using HelpBookTest = gui_test::DocumentFrameTest;
 // window squashes one given a width alone), and one with neither shows at its own size.
 TEST_F(HelpBookTest, EveryPictureIsGivenItsOwnShapeOrNoSize)
 {
-  wxHtmlHelpData& book = *frame->help.GetHelpData();
+  wxHtmlHelpData& book = *frame->help().GetHelpData();
   std::set<wxString> pages;
   const wxHtmlHelpDataItems& contents = book.GetContentsArray();
   for (std::size_t i = 0; i < contents.size(); ++i) {
@@ -131,7 +131,7 @@ TEST_F(HelpBookTest, EveryPictureIsGivenItsOwnShapeOrNoSize)
 TEST_F(HelpBookTest, WindowShowsAPageBesideTheTreeWithItsPicturesAtTheirShape)
 {
   ASSERT_TRUE(guarded([] { action::show_help(L"tasks/first_sheet.html"); }));
-  wxHtmlHelpWindow* window = frame->help.GetHelpWindow();
+  wxHtmlHelpWindow* window = frame->help().GetHelpWindow();
   ASSERT_NE(window, nullptr);
   wxHtmlWindow* html = window->GetHtmlWindow();
   ASSERT_TRUE(html->GetOpenedPage().EndsWith(wxS("tasks/first_sheet.html")));

@@ -174,15 +174,15 @@ TEST_F(ProgramCommandsTest, QuickStartWithoutAViewerNamesTheManual)
 TEST_F(ProgramCommandsTest, EverySectionIsInTheBookAndShowHelpOpensIt)
 {
   MainForm& f = *frame;
-  wxHtmlHelpData* data = f.help.GetHelpData();
+  wxHtmlHelpData* data = f.help().GetHelpData();
   ASSERT_EQ(data->GetBookRecArray().size(), 1u) << HelpFiles().chm_file;
   for (const wchar_t* section : Sections) {
     SCOPED_TRACE(wxString(section));
     EXPECT_FALSE(data->FindPageByName(section).empty());
     EXPECT_TRUE(guarded([&] { action::show_help(section); }));
-    ASSERT_NE(f.help.GetHelpWindow(), nullptr);
-    EXPECT_TRUE(f.help.GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith(section))
-        << f.help.GetHelpWindow()->GetHtmlWindow()->GetOpenedPage();
+    ASSERT_NE(f.help().GetHelpWindow(), nullptr);
+    EXPECT_TRUE(f.help().GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith(section))
+        << f.help().GetHelpWindow()->GetHtmlWindow()->GetOpenedPage();
   }
   // Pages beside the sections: the quick start, and the contents and index files.
   EXPECT_FALSE(data->FindPageByName(L"quick_start.html").empty());
@@ -198,8 +198,8 @@ TEST_F(ProgramCommandsTest, HelpWindowShowsTheContentsPageTitle)
 {
   MainForm& f = *frame;
   menu(wxID_HELP);
-  ASSERT_NE(f.help.GetFrame(), nullptr);
-  wxHtmlWindow* html = f.help.GetHelpWindow()->GetHtmlWindow();
+  ASSERT_NE(f.help().GetFrame(), nullptr);
+  wxHtmlWindow* html = f.help().GetHelpWindow()->GetHtmlWindow();
   EXPECT_TRUE(html->GetOpenedPage().EndsWith(wxS("index.html")));
   EXPECT_EQ(html->GetOpenedPageTitle(), wxS("Kerrin 2"));
   ASSERT_TRUE(gui_test::wait_until([&] { return html->IsShownOnScreen(); }));

@@ -176,9 +176,9 @@ TEST_F(StartPageTest, LinksRunTheirCommands)
   EXPECT_EQ(frame->center->current_page(), nullptr);
 
   click(wxS("help:index.html"));
-  ASSERT_NE(frame->help.GetHelpWindow(), nullptr);
+  ASSERT_NE(frame->help().GetHelpWindow(), nullptr);
   EXPECT_TRUE(
-      frame->help.GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith(wxS("index.html")));
+      frame->help().GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith(wxS("index.html")));
 }
 
 TEST_F(StartPageTest, FirstTabIsTheStartPageShowingRecentDocuments)
