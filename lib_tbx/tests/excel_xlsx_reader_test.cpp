@@ -387,7 +387,8 @@ std::string dump(Workbook& book)
     for (const auto& [coord, cell] : sheet.cells)
       out += " " + io::Encoding::wide_to_utf8(coord.as_string()) + "=" + std::to_string(cell.kind) +
              "/" + io::Encoding::wide_to_utf8(cell.text.str()) + "/" +
-             io::Encoding::wide_to_utf8(cell.formula.str()) + "/" + std::to_string(cell.colour.value);
+             io::Encoding::wide_to_utf8(cell.formula.str()) + "/" +
+             std::to_string(cell.colour.value);
     out += "\n";
   }
   return out;
