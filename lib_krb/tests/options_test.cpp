@@ -4,6 +4,8 @@
 
 #include <krb/options/options.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -570,4 +572,36 @@ TEST(Options, AFailedSaveKeepsTheOldFileAndSavesTheOthers)
     EXPECT_NE(read(dir / "catalog.xml").find("more"), std::string::npos) << fault;
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 5) << fault;
   }
+}
+
+TEST(Options, ASaveWritesOnlyTheFilesWhoseSettingsChanged)
+{
+  const auto dir = testing_support::scratch_dir("unchanged");
+  krb::Options options;
+  options.load(wide(dir));
+  options.save();
+  // Each file as it stands: its inode changes when it is replaced, whatever its clock.
+  const auto identity = [&dir] {
+    std::map<std::string, ino_t> files;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      struct stat st {};
+      EXPECT_EQ(::stat(entry.path().c_str(), &st), 0);
+      files[entry.path().filename().string()] = st.st_ino;
+    }
+    return files;
+  };
+  const auto first = identity();
+  ASSERT_EQ(first.size(), 5u);
+
+  options.save();
+  EXPECT_EQ(identity(), first);
+
+  options.print.doc_gap = 7;
+  options.save();
+  const auto second = identity();
+  for (const auto& [name, inode] : first)
+    EXPECT_EQ(second.at(name) != inode, name == "options.xml") << name;
+  krb::Options again;
+  again.load(wide(dir));
+  EXPECT_EQ(again.print.doc_gap, 7);
 }

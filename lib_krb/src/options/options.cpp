@@ -20,6 +20,22 @@ namespace krb {
 
 namespace {
 
+// Writes the settings file only when its text changed: most runs change no setting, and
+// rewriting (and syncing) every file at each exit would cost the close its time for nothing.
+void save_xml(const pugi::xml_document& doc, const std::wstring& path)
+{
+  std::vector<unsigned char> bytes;
+  io::Xml::write(doc, bytes);
+  try {
+    if (io::File::exists(path) && io::File::size(path) == bytes.size() &&
+        io::File::read(path) == bytes)
+      return;
+  } catch (const std::exception&) {
+    // Unreadable as it stands: written anew below.
+  }
+  io::File::write(path, bytes);
+}
+
 // The place of a character in UTF-16 code-unit order: characters beyond the basic plane are
 // written with a leading surrogate (0xD800...), so they sort after U+D7FF and before U+E000.
 std::uint32_t utf16_rank(wchar_t c)
@@ -234,7 +250,7 @@ void Options::save_common(const std::wstring& path) const
   io::Xml::write_attr(print_node, "page-gap", print.page_gap);
 
   fmt::Xml::write_version(root.append_child("max-version"), max_version);
-  io::Xml::save(doc, path);
+  save_xml(doc, path);
 }
 
 void Options::load_catalog(const std::wstring& path)
@@ -260,7 +276,7 @@ void Options::save_catalog(const std::wstring& path) const
     io::Xml::write_attr(node, "name", group.name);
     for (const std::wstring& text : group.texts) io::Xml::write_text(node, "text", text);
   }
-  io::Xml::save(doc, path);
+  save_xml(doc, path);
 }
 
 void Options::load_curves(const std::wstring& path)
@@ -290,7 +306,7 @@ void Options::save_curves(const std::wstring& path) const
     io::Xml::write_attr(node, "name", name);
     preset.write(node);
   }
-  io::Xml::save(doc, path);
+  save_xml(doc, path);
 }
 
 void Options::load_values(const std::wstring& path)
@@ -313,7 +329,7 @@ void Options::save_values(const std::wstring& path) const
     io::Xml::write_attr(node, "name", name);
     fmt::Xml::write_values(node, pairs);
   }
-  io::Xml::save(doc, path);
+  save_xml(doc, path);
 }
 
 void Options::load_table(const std::wstring& path)
@@ -352,7 +368,7 @@ void Options::save_table(const std::wstring& path) const
       if (!item.equal.empty()) io::Xml::write_attr(item_node, "equal", item.equal);
     }
   }
-  io::Xml::save(doc, path);
+  save_xml(doc, path);
 }
 
 // ---- The folder -------------------------------------------------------------------------------
