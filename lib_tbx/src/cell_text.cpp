@@ -63,13 +63,18 @@ std::wstring CellText::str() const
 
 void CellText::append_to(std::wstring& out) const
 {
-  const std::size_t start = out.size(), n = size();
   if (m_mode == Heap) {
-    out.append(heap_data(), n);
+    out.append(heap_data(), heap_size());
     return;
   }
-  out.resize(start + n);
-  for (std::size_t i = 0; i < n; ++i) out[start + i] = (*this)[i];
+  // Writers join millions of cells: one loop a form, not a form test a character.
+  const std::size_t start = out.size();
+  out.resize(start + m_size);
+  wchar_t* to = &out[start];
+  if (m_mode == Narrow)
+    for (std::size_t i = 0; i < m_size; ++i) to[i] = wchar_t(m_bytes[i]);
+  else
+    for (std::size_t i = 0; i < m_size; ++i) to[i] = wchar_t(utf16(i));
 }
 
 bool CellText::equals(std::wstring_view text) const

@@ -236,7 +236,7 @@ std::wstring_view Grid::cell_text(const int row, const int column, wxString& scr
 {
   // Validation and import read every cell of large previews: no wx round trip there.
   if (const auto* view = dynamic_cast<const TableView*>(GetTable()))
-    return view->text(row, column, scratch);
+    return view->text(row, column);
   scratch = GetCellValue(row, column);
   return {scratch.wc_str(), scratch.length()};
 }

@@ -35,12 +35,11 @@ const krb::ColorCell* TableView::source_cell(const int row, const int col) const
 
 wxString TableView::GetValue(const int row, const int col)
 {
-  wxString scratch;
-  const std::wstring_view shown = text(row, col, scratch);
+  const std::wstring_view shown = text(row, col);
   return wxString(shown.data(), shown.size());
 }
 
-std::wstring_view TableView::text(const int row, const int col, wxString& scratch) const
+std::wstring_view TableView::text(const int row, const int col) const
 {
   if (!m_edits.empty()) {
     const auto edit = m_edits.find(key(row, col));
@@ -48,8 +47,10 @@ std::wstring_view TableView::text(const int row, const int col, wxString& scratc
   }
   const krb::ColorCell* cell = source_cell(row, col);
   if (!cell) return {};
-  scratch = cell->text.str();
-  return {scratch.wc_str(), scratch.length()};
+  // Checks and imports read every cell of large previews: one buffer serves them all.
+  m_text.clear();
+  cell->text.append_to(m_text);
+  return m_text;
 }
 
 void TableView::SetValue(const int row, const int col, const wxString& value)

@@ -35,9 +35,9 @@ class TableView : public wxGridTableBase {
 
   // The cell shows nothing of the table: empty, in the default colour.
   void blank(int row, int col);
-  // The text the cell shows (as GetValue), read in place or made in scratch: valid until the
-  // cell, the table or scratch changes.
-  std::wstring_view text(int row, int col, wxString& scratch) const;
+  // The text the cell shows (as GetValue): valid until the next call, or a change of the cell
+  // or the table.
+  std::wstring_view text(int row, int col) const;
 
   int GetNumberRows() override { return int(m_rows.size()); }
   int GetNumberCols() override { return int(m_columns.size()); }
@@ -70,6 +70,7 @@ class TableView : public wxGridTableBase {
   std::vector<wxString> m_labels;
   std::unordered_map<std::uint64_t, wxString> m_edits;
   std::unordered_set<std::uint64_t> m_blanks;  // cells hidden from the table
+  mutable std::wstring m_text;                 // the last cell text() read
 };
 
 }  // namespace ctrl
