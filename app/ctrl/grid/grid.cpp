@@ -235,8 +235,7 @@ void Grid::show_rows(const krb::Table& table, std::vector<unsigned> rows, std::v
 std::wstring_view Grid::cell_text(const int row, const int column, wxString& scratch) const
 {
   // Validation and import read every cell of large previews: no wx round trip there.
-  if (const auto* view = dynamic_cast<const TableView*>(GetTable()))
-    return view->text(row, column);
+  if (const auto* view = dynamic_cast<const TableView*>(GetTable())) return view->text(row, column);
   scratch = GetCellValue(row, column);
   return {scratch.wc_str(), scratch.length()};
 }
