@@ -35,7 +35,10 @@ void CellText::set(std::wstring_view text)
 void CellText::assign_latin1(std::string_view bytes)
 {
   if (bytes.size() > Room) {
-    assign(std::wstring(bytes.begin(), bytes.end()));
+    std::wstring wide(bytes.size(), L'\0');
+    std::transform(bytes.begin(), bytes.end(), wide.begin(),
+                   [](char c) { return wchar_t(static_cast<unsigned char>(c)); });
+    assign(wide);
     return;
   }
   release();

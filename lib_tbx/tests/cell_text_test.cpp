@@ -81,8 +81,8 @@ TEST(CellText, Latin1BytesAreCharactersBelowU0100)
   EXPECT_EQ(text.str(), L"1.25");
   text.assign_latin1("caf\xe9");
   EXPECT_EQ(text.str(), L"caf\u00e9");
-  text.assign_latin1(std::string(40, 'x'));
-  EXPECT_EQ(text.str(), std::wstring(40, L'x'));
+  text.assign_latin1(std::string(40, 'x') + "\xe9");
+  EXPECT_EQ(text.str(), std::wstring(40, L'x') + L"\u00e9");
   text.assign_latin1("");
   EXPECT_TRUE(text.empty());
 }
