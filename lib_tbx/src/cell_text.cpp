@@ -1,8 +1,45 @@
 #include "tbx/cell_text.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tbx {
+
+namespace {
+
+// The code of each character below U+0100 among the number characters; -1 for the others.
+struct DigitCodes {
+  signed char of[256];
+  constexpr explicit DigitCodes(const char* chars) : of()
+  {
+    for (int c = 0; c < 256; ++c) of[c] = -1;
+    for (int code = 0; code < 16; ++code) of[static_cast<unsigned char>(chars[code])] = char(code);
+  }
+};
+
+}  // namespace
+
+int CellText::digit_code(wchar_t c)
+{
+  static constexpr DigitCodes codes(DigitChars);
+  return std::uint32_t(c) < 256 ? codes.of[std::uint32_t(c)] : -1;
+}
+
+template <class Chars>
+bool CellText::set_digits(const Chars& text)
+{
+  if (text.size() > 2 * Room) return false;
+  unsigned char packed[Room] = {};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int code = digit_code(wchar_t(text[i]));
+    if (code < 0) return false;
+    packed[i / 2] |= static_cast<unsigned char>(code << (i % 2 * 4));
+  }
+  std::memcpy(m_bytes, packed, Room);
+  m_size = std::uint8_t(text.size());
+  m_mode = Digits;
+  return true;
+}
 
 void CellText::set(std::wstring_view text)
 {
@@ -15,6 +52,7 @@ void CellText::set(std::wstring_view text)
     for (std::size_t i = 0; i < n; ++i) m_bytes[i] = static_cast<unsigned char>(text[i]);
     m_size = std::uint8_t(n);
     m_mode = Narrow;
+  } else if (set_digits(text)) {
   } else if (n <= Room / 2 && below(0x10000)) {
     for (std::size_t i = 0; i < n; ++i) {
       const auto unit = static_cast<char16_t>(text[i]);
@@ -23,10 +61,12 @@ void CellText::set(std::wstring_view text)
     m_size = std::uint8_t(n);
     m_mode = Utf16;
   } else {
+    const auto size = static_cast<std::uint32_t>(n);
+    if (size != n) throw std::length_error("a cell's text is too long");
     wchar_t* data = new wchar_t[n];
     std::copy(text.begin(), text.end(), data);
     std::memcpy(m_bytes, &data, sizeof data);
-    std::memcpy(m_bytes + sizeof data, &n, sizeof n);
+    std::memcpy(m_bytes + sizeof data, &size, sizeof size);
     m_size = 0;
     m_mode = Heap;
   }
@@ -34,16 +74,17 @@ void CellText::set(std::wstring_view text)
 
 void CellText::assign_latin1(std::string_view bytes)
 {
-  if (bytes.size() > Room) {
-    std::wstring wide(bytes.size(), L'\0');
-    std::transform(bytes.begin(), bytes.end(), wide.begin(),
-                   [](char c) { return wchar_t(static_cast<unsigned char>(c)); });
-    assign(wide);
+  release();
+  if (bytes.size() <= Room) {
+    std::memcpy(m_bytes, bytes.data(), bytes.size());
+    m_size = std::uint8_t(bytes.size());
     return;
   }
-  release();
-  std::memcpy(m_bytes, bytes.data(), bytes.size());
-  m_size = std::uint8_t(bytes.size());
+  if (set_digits(bytes)) return;
+  std::wstring wide(bytes.size(), L'\0');
+  std::transform(bytes.begin(), bytes.end(), wide.begin(),
+                 [](char c) { return wchar_t(static_cast<unsigned char>(c)); });
+  set(wide);
 }
 
 void CellText::copy(const CellText& other)
@@ -76,8 +117,10 @@ void CellText::append_to(std::wstring& out) const
   wchar_t* to = &out[start];
   if (m_mode == Narrow)
     for (std::size_t i = 0; i < m_size; ++i) to[i] = wchar_t(m_bytes[i]);
-  else
+  else if (m_mode == Utf16)
     for (std::size_t i = 0; i < m_size; ++i) to[i] = wchar_t(utf16(i));
+  else
+    for (std::size_t i = 0; i < m_size; ++i) to[i] = (*this)[i];
 }
 
 bool CellText::equals(std::wstring_view text) const

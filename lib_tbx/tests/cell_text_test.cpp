@@ -12,12 +12,17 @@ namespace {
 const std::vector<std::wstring> Texts = {
     L"",
     L"-4999.1234",
-    std::wstring(22, L'7'),                  // the most narrow characters kept inside
-    std::wstring(23, L'7'),                  // one more: on the heap
+    std::wstring(14, L'x'),                  // the most narrow characters kept inside
+    std::wstring(15, L'x'),                  // one more: on the heap
+    L"-1.2345678901234567e-100",             // a number's characters, four bits each
+    L"1482,5E+3",                            // all sixteen of them: digits . - + e E ,
+    std::wstring(28, L'7'),                  // the most number characters kept inside
+    std::wstring(29, L'7'),                  // one more
+    L"12345678901234x",                      // a number's length, not all its characters
     L"caf\u00e9 \u00ff",                     // Latin-1 beyond ASCII
     L"\u0433\u043b\u0438\u043d\u0430",       // "glina" in Cyrillic
-    std::wstring(11, L'\u0416'),             // the most 16-bit characters kept inside
-    std::wstring(12, L'\u0416'),             // one more
+    std::wstring(7, L'\u0416'),              // the most 16-bit characters kept inside
+    std::wstring(8, L'\u0416'),              // one more
     L"a\U0001F600b",                         // beyond 16 bits: on the heap
     std::wstring(1, L'\0') + L"after a NUL"  // a NUL is a character like another
 };
@@ -81,6 +86,8 @@ TEST(CellText, Latin1BytesAreCharactersBelowU0100)
   EXPECT_EQ(text.str(), L"1.25");
   text.assign_latin1("caf\xe9");
   EXPECT_EQ(text.str(), L"caf\u00e9");
+  text.assign_latin1("-0.30000000000000004");
+  EXPECT_EQ(text.str(), L"-0.30000000000000004");
   text.assign_latin1(std::string(40, 'x') + "\xe9");
   EXPECT_EQ(text.str(), std::wstring(40, L'x') + L"\u00e9");
   text.assign_latin1("");

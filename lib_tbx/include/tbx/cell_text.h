@@ -1,8 +1,9 @@
 #pragma once
-// The text of a table cell: a wide string kept in 24 bytes. A text of up to 22 characters below
-// U+0100 (every number, most names) or up to 11 characters below U+10000 (a short Cyrillic
-// word) lives inside the value; a longer one takes one heap block of wide characters. A table
-// of millions of cells is then made and freed with one heap block a row, not one a cell.
+// The text of a table cell: a wide string kept in 16 bytes. A text of up to 14 characters below
+// U+0100 (a short name or number), up to 28 characters of numbers (digits and . - + e E ,: any
+// shortest text of a double) or up to 7 characters below U+10000 (a short Cyrillic word) lives
+// inside the value; any other takes one heap block of wide characters. A table of millions of
+// cells is then made and freed with one heap block a row, not one a cell.
 // Read it whole as a std::wstring (str(), or where a std::wstring is wanted) or a character
 // at a time.
 
@@ -65,6 +66,8 @@ class CellText {
         return wchar_t(m_bytes[i]);
       case Utf16:
         return wchar_t(utf16(i));
+      case Digits:
+        return wchar_t(DigitChars[(m_bytes[i / 2] >> (i % 2 * 4)) & 0xF]);
       default:
         return heap_data()[i];
     }
@@ -78,7 +81,7 @@ class CellText {
   auto view(const Read& read) const
   {
     if (m_mode == Heap) return read(std::wstring_view(heap_data(), heap_size()));
-    wchar_t chars[Room];
+    wchar_t chars[2 * Room];
     for (std::size_t i = 0; i < m_size; ++i) chars[i] = (*this)[i];
     return read(std::wstring_view(chars, m_size));
   }
@@ -111,10 +114,17 @@ class CellText {
 #undef TBX_CELL_TEXT_COMPARED_WITH
 
  private:
-  enum Mode : std::uint8_t { Narrow, Utf16, Heap };
-  static constexpr std::size_t Room = 22;
+  enum Mode : std::uint8_t { Narrow, Utf16, Digits, Heap };
+  static constexpr std::size_t Room = 14;
+  // The characters of numbers, kept four bits each.
+  static constexpr char DigitChars[] = "0123456789.-+eE,";
+  static int digit_code(wchar_t c);
 
   void set(std::wstring_view text);
+  // Keeps text as number characters when it is one of at most 2 Room of them; false, and
+  // nothing changed, otherwise.
+  template <class Chars>
+  bool set_digits(const Chars& text);
   void copy(const CellText& other);
   void steal(CellText& other) noexcept
   {
@@ -144,17 +154,18 @@ class CellText {
   }
   std::size_t heap_size() const
   {
-    std::size_t size;
+    std::uint32_t size;
     std::memcpy(&size, m_bytes + sizeof(wchar_t*), sizeof size);
     return size;
   }
 
-  // Narrow: m_size bytes; Utf16: m_size units; Heap: a pointer, then the size.
+  // Narrow: m_size bytes; Utf16: m_size units; Digits: m_size codes, two a byte, the first in
+  // the low half; Heap: a pointer, then the size.
   alignas(8) unsigned char m_bytes[Room];
   std::uint8_t m_size = 0;
   Mode m_mode = Narrow;
 };
 
-static_assert(sizeof(CellText) == 24, "a cell's text stays in 24 bytes");
+static_assert(sizeof(CellText) == 16, "a cell's text stays in 16 bytes");
 
 }  // namespace tbx
