@@ -28,10 +28,11 @@ void BodyColors::set_ranges(const BodyTable& table)
     if (!row) continue;
     const ColorCell& cell = col < row->cells().size() ? row->cells()[col] : blank;
     gx::floating::RangeData* data = nullptr;
-    if (io::Str::match(cell.text.str(), table.chess_mask())) {
+    const std::wstring text = cell.text.str();
+    if (io::Str::match(text, table.chess_mask())) {
       data = new ColorRange(white ? gx::Color::WHITE : gx::Color::BLACK);
       white = !white;
-    } else if (io::Str::match(cell.text.str(), table.dots_mask())) {
+    } else if (io::Str::match(text, table.dots_mask())) {
       data = new DotsRange;
     } else {
       continue;
