@@ -20,6 +20,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <wx/timer.h>
 
 #include <testing/peak_memory.h>
 #include <testing/testdata.h>
@@ -76,10 +77,21 @@ class ProgramTest : public gui_test::GuiTest {
   }
   // Closes the frame as a user does (Alt+F4 through the window manager); whether the process
   // ended.
-  static bool close(const std::string& pid, const std::string& window)
+  ::testing::AssertionResult close(const std::string& pid, const std::string& window) const
   {
-    gui_test::run("xdotool windowactivate --sync " + window + " key alt+F4");
-    return gui_test::run("timeout 30 tail --pid=" + pid + " -f /dev/null").status == 0;
+    const gui_test::Run keys =
+        gui_test::run("xdotool windowactivate --sync " + window + " key alt+F4");
+    if (gui_test::run("timeout 30 tail --pid=" + pid + " -f /dev/null").status == 0)
+      return ::testing::AssertionSuccess();
+    // What the screen and the program showed, to tell a lost key from a program that stayed.
+    const gui_test::Run screen = gui_test::run(
+        "echo active: $(xdotool getactivewindow getwindowname); for w in $(xdotool search "
+        "--all --pid " +
+        pid + "); do echo window $w: $(xdotool getwindowname $w); done; tail -n 40 '" +
+        (folder / "program.log").string() + "'");
+    return ::testing::AssertionFailure()
+           << "still running; xdotool ended with " << keys.status << " " << keys.err << "\n"
+           << screen.out << screen.err;
   }
   // The boxes the program recorded, one line each.
   std::vector<std::string> shown() const
@@ -313,6 +325,13 @@ TEST_F(ProgramTest, AStoppedCopyDoesNotHoldTheNextStartBack)
   gui_test::run("kill -CONT " + first);
   ASSERT_FALSE(second_window.empty()) << "no window of the second copy";
   EXPECT_LT(waited, std::chrono::milliseconds(dde::AnswerTimeoutMs + 10000));
+  // The copy says why once its frame shows: the record may come a moment after the frame,
+  // and its file gives this loop no event, so a timer wakes the loop to look again.
+  wxTimer look;
+  look.Bind(wxEVT_TIMER, [](wxTimerEvent&) {});
+  look.Start(20);
+  gui_test::wait_until([&] { return !shown().empty(); }, 10000);
+  look.Stop();
   const std::vector<std::string> lines = shown();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].rfind("message\tKerrin 2\tAnother copy of the program is running but did "

@@ -65,3 +65,16 @@ TEST(BlockAllocator, MapsKeepTheirElementsThroughCopiesAndMoves)
   moved.emplace(1, L"1 and a longer text");  // its blocks outlived the map that took them
   EXPECT_TRUE(holds(moved, 1, 2));
 }
+
+// A map larger than a huge page takes its blocks whole huge pages at a time; its elements are
+// kept and the blocks given back as they were taken.
+TEST(BlockAllocator, AMapBeyondAHugePageKeepsItsElements)
+{
+  Map map = numbers(0, 60000);
+  for (int i = 0; i < 60000; i += 3) map.erase(i);
+  for (int i = 0; i < 60000; i += 3) map.emplace(i, std::to_wstring(i) + L" and a longer text");
+  EXPECT_TRUE(holds(map, 0, 60000));
+  Map copy = map;
+  map = numbers(0, 1);
+  EXPECT_TRUE(holds(copy, 0, 60000));
+}

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <io/memory.h>
+
 #include "track_widths.h"
 
 namespace krb::curve {
@@ -161,6 +163,7 @@ void ViewBuilder::grow_line()
   const double rate = double(size) / double(fed);
   const std::size_t wanted = size + static_cast<std::size_t>(rate * double(left) * 1.0625) + 64;
   m_line.reserve(std::max(wanted, size + size / 4));
+  io::prefault(m_line.data() + size, (m_line.capacity() - size) * sizeof(gx::Point2));
 }
 
 // --- fills ---------------------------------------------------------------------------------

@@ -54,10 +54,10 @@ class Blocks {
     Free* next;
   };
   static constexpr std::size_t Alignment = alignof(std::max_align_t);
-  // Blocks grow with the container up to this many elements, so that a small sheet stays
-  // small and a large one needs few blocks.
+  // Blocks double from this many elements up to one huge page, so that a small sheet stays
+  // small and a large one takes whole huge pages: the kernel maps each at once, where small
+  // pages would fault in one by one.
   static constexpr std::size_t FirstCount = 16;
-  static constexpr std::size_t MaxCount = 16384;
 
   // Whether elements of this size and alignment come from the blocks.
   bool serves(std::size_t size, std::size_t alignment) const
@@ -67,17 +67,26 @@ class Blocks {
 
   void grow()
   {
-    const std::size_t count = m_blocks.empty() ? FirstCount : std::min(MaxCount, m_last_count * 2);
-    m_blocks.emplace_back(new std::max_align_t[count * m_size / sizeof(std::max_align_t)]);
-    m_next = reinterpret_cast<std::byte*>(m_blocks.back().get());
-    m_end = m_next + count * m_size;
-    io::prefault(m_next, count * m_size);  // filled from its start
-    m_last_count = count;
+    std::size_t bytes =
+        std::min(m_blocks.empty() ? FirstCount * m_size : 2 * m_last_bytes, io::HugePage);
+    bytes = std::max(bytes, m_size);
+    const std::align_val_t alignment{bytes == io::HugePage ? io::HugePage : Alignment};
+    m_blocks.emplace_back(static_cast<std::byte*>(::operator new(bytes, alignment)),
+                          Release{alignment});
+    m_next = m_blocks.back().get();
+    m_end = m_next + bytes / m_size * m_size;
+    io::prefault(m_next, bytes);  // filled from its start
+    m_last_bytes = bytes;
   }
 
+  struct Release {
+    std::align_val_t alignment;
+    void operator()(std::byte* block) const { ::operator delete(block, alignment); }
+  };
+
   std::size_t m_size = 0;  // of one element, rounded up to the alignment of any type
-  std::vector<std::unique_ptr<std::max_align_t[]>> m_blocks;
-  std::size_t m_last_count = 0;
+  std::vector<std::unique_ptr<std::byte, Release>> m_blocks;
+  std::size_t m_last_bytes = 0;
   std::byte* m_next = nullptr;
   std::byte* m_end = nullptr;
   Free* m_free = nullptr;
