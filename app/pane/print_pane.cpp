@@ -141,13 +141,23 @@ PrintPane::PrintPane(wxWindow* parent, const wxWindowID id, const wxPoint& pos, 
     : PrintPaneTemplate(parent, id, pos, size, style, wxString())
 {
   enable(false);
-  // A printer that cannot be opened must not keep the main frame from being built: the pane
-  // starts without one and the user may choose another.
+  Bind(wxEVT_SHOW, &PrintPane::on_show, this);
+}
+
+void PrintPane::on_show(wxShowEvent& event)
+{
+  event.Skip();
+  if (!event.IsShown() || m_listed) return;
+  // A printer that cannot be opened must not keep the pane from showing: it goes on without
+  // one and the user may choose another.
   guarded([this] { list_printers(); });
+  enable(m_enabled);
+  guarded([this] { update_layout(); });
 }
 
 void PrintPane::list_printers()
 {
+  m_listed = true;
   m_names = gx::print::Printer::printers();
   std::vector<std::wstring> entries;
   for (const std::wstring& name : m_names) {
@@ -188,6 +198,8 @@ PrintPane::~PrintPane() = default;
 
 void PrintPane::set_page(center::DocumentPage* page)
 {
+  // The frame hands a page only to a shown pane, whose show event may come after this.
+  if (page && !m_listed) guarded([this] { list_printers(); });
   m_page = page;
   enable(true);
   update_layout();

@@ -47,8 +47,10 @@ class PrintPaneTemplate : public wxPanel {
 
 class PrintPane : public PrintPaneTemplate {
  public:
-  // Starts with the default printer (or the first); a printer that cannot be opened is
-  // reported once and the pane starts without one. Without any printer the pane says so in
+  // The printers are listed when the pane is first shown, not with the frame: asking the
+  // printing system loads its libraries, which a start without printing does not need. The
+  // list starts with the default printer (or the first); a printer that cannot be opened is
+  // reported once and the pane goes on without one. Without any printer the pane says so in
   // place of the list. A paused printer, or one refusing jobs, says so after its name.
   PrintPane(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
   ~PrintPane() override;
@@ -74,13 +76,15 @@ class PrintPane : public PrintPaneTemplate {
   void on_print(wxCommandEvent& event) override;
 
  private:
-  // Fills the list from the system's printers.
+  // Fills the list from the system's printers, the first time the pane shows.
   void list_printers();
+  void on_show(wxShowEvent& event);
 
   std::vector<std::wstring> m_names;
   std::unique_ptr<gx::print::Printer> m_printer;
   center::DocumentPage* m_page = nullptr;
   bool m_enabled = false;
+  bool m_listed = false;
 };
 
 }  // namespace pane

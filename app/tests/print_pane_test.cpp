@@ -153,12 +153,14 @@ class PrintPaneTest : public gui_test::FrameTest {
 TEST_F(PrintPaneTest, LaysTheDocumentOutOnTheFilePrintersPages)
 {
   open_frame();
-  ASSERT_EQ(pane().printer_choice->GetCount(), 1u);
-  EXPECT_EQ(pane().printer_choice->GetString(0), wxS("File printer"));
+  // The printing system is asked only once the pane shows.
+  EXPECT_EQ(pane().printer_choice->GetCount(), 0u);
   EXPECT_FALSE(pane().print_button->IsEnabled());
 
   pane::center::DocumentPage& small = add_page(L"small.krx", sheet(180, 250));
   show_print_pane();
+  ASSERT_EQ(pane().printer_choice->GetCount(), 1u);
+  EXPECT_EQ(pane().printer_choice->GetString(0), wxS("File printer"));
   EXPECT_EQ(pane().page(), &small);
   EXPECT_TRUE(pane().print_button->IsEnabled());
   const gx::print::Layout& one = small.editor().print_layout;
@@ -336,6 +338,7 @@ TEST_F(PrintPaneTest, DefaultPrinterIsFoundWhateverItsCase)
   gx::print::set_spooler(std::make_unique<FakeSpooler>(
       std::vector<std::string>{"First", "Second", "Third"}, "SECOND"));
   open_frame();
+  show_print_pane();  // without a page: showing alone lists the printers
   EXPECT_EQ(pane().printer_choice->GetCount(), 3u);
   EXPECT_EQ(pane().printer_choice->GetSelection(), 1);
   ASSERT_NE(pane().printer(), nullptr);
@@ -370,7 +373,7 @@ TEST_F(PrintPaneTest, WithoutPrinterThePaneSaysSoAndPdfExportRemains)
   EXPECT_EQ(page_count(pdf), 1);
 }
 
-TEST_F(PrintPaneTest, DefaultPrinterThatCannotOpenStillBuildsTheFrame)
+TEST_F(PrintPaneTest, DefaultPrinterThatCannotOpenIsReportedOnceWhenThePaneShows)
 {
   // A spooler that lists a printer it cannot describe.
   struct Broken : FakeSpooler {
@@ -382,6 +385,11 @@ TEST_F(PrintPaneTest, DefaultPrinterThatCannotOpenStillBuildsTheFrame)
   };
   gx::print::set_spooler(std::make_unique<Broken>());
   open_frame();
+  EXPECT_TRUE(errors().empty());
+  add_page(L"sheet.krx", gui_test::sample_sheet());
+  show_print_pane();
+  frame->show_pane(frame->print_pane, false);
+  show_print_pane();
   EXPECT_EQ(pane().printer(), nullptr);
   ASSERT_EQ(errors().size(), 1u);
   EXPECT_EQ(errors()[0], wxS("Can't open printer"));

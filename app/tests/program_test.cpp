@@ -79,8 +79,13 @@ class ProgramTest : public gui_test::GuiTest {
   // ended.
   ::testing::AssertionResult close(const std::string& pid, const std::string& window) const
   {
-    const gui_test::Run keys =
-        gui_test::run("xdotool windowactivate --sync " + window + " key alt+F4");
+    // xdotool stops at its first failed step (an X error while the window changes) without
+    // sending the keys: they are sent again then, at most three times.
+    gui_test::Run keys;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      keys = gui_test::run("xdotool windowactivate --sync " + window + " key alt+F4");
+      if (keys.status == 0) break;
+    }
     if (gui_test::run("timeout 30 tail --pid=" + pid + " -f /dev/null").status == 0)
       return ::testing::AssertionSuccess();
     // What the screen and the program showed, to tell a lost key from a program that stayed.
@@ -264,6 +269,25 @@ TEST_F(ProgramTest, TwoCopiesStartedTogetherLeaveOne)
 // Bytes sent to the link as any process of the user could: a length of 4 GiB with a few
 // bytes, requests too long or with junk after them, many connections that send nothing. The
 // running copy must keep answering, opening the next real request, and stay small.
+// Printing, metafiles and compound files open their libraries when first used: a start
+// without them maps none of these libraries, nor what they pull in.
+TEST_F(ProgramTest, AStartLoadsNoLibraryOfPrintingMetafilesOrCompoundFiles)
+{
+  if (!gui_test::has_window_manager())
+    return gui_test::rerun_current_test(gui_test::with_window_manager);
+  const std::string pid = start("");
+  const std::string window = wait_for_frame(pid);
+  ASSERT_FALSE(window.empty());
+  std::ifstream maps("/proc/" + pid + "/maps");
+  std::stringstream text;
+  text << maps.rdbuf();
+  ASSERT_FALSE(text.str().empty());
+  for (const char* library : {"libcups", "libgnutls", "librsvg", "libemf2svg", "libgsf"})
+    EXPECT_EQ(text.str().find(library), std::string::npos) << library << " is loaded";
+  ASSERT_TRUE(close(pid, window));
+  for (const std::string& line : shown()) ADD_FAILURE() << line;
+}
+
 TEST_F(ProgramTest, JunkOnTheLinkLeavesTheRunningCopyAnswering)
 {
   if (!gui_test::has_window_manager())

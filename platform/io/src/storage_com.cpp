@@ -6,14 +6,9 @@
 #include <io/storage.h>
 #include <io/translator.h>
 
-#include <gsf/gsf-infile-msole.h>
-#include <gsf/gsf-infile.h>
-#include <gsf/gsf-input-memory.h>
-#include <gsf/gsf-input.h>
-#include <gsf/gsf-utils.h>
+#include <io/gsf.h>
 
 #include <memory>
-#include <mutex>
 
 namespace io {
 
@@ -27,29 +22,29 @@ using InfilePtr = Handle<GsfInfile, g_object_unref>;
   throw Error(Translator::tr("'%s' is not a compound document or it is damaged"), path);
 }
 
-void read_dir(Storage& into, GsfInfile* dir, std::size_t& total, const std::wstring& path,
-              int depth)
+void read_dir(const gsf::Api& gsf, Storage& into, GsfInfile* dir, std::size_t& total,
+              const std::wstring& path, int depth)
 {
   // Directory entries form a tree in the file; a damaged one could loop.
   if (depth > Storage::MaxLoadDepth) not_compound(path);
-  int count = gsf_infile_num_children(dir);
+  int count = gsf.infile_num_children(dir);
   for (int i = 0; i < count; ++i) {
-    const char* raw = gsf_infile_name_by_index(dir, i);
-    InputPtr child(gsf_infile_child_by_index(dir, i));
+    const char* raw = gsf.infile_name_by_index(dir, i);
+    InputPtr child(gsf.infile_child_by_index(dir, i));
     if (!child || !raw) not_compound(path);
     std::wstring name = Encoding::utf8_to_wide(raw);
-    GsfInfile* as_dir = GSF_IS_INFILE(child.get()) ? GSF_INFILE(child.get()) : nullptr;
-    if (as_dir && gsf_infile_num_children(as_dir) >= 0) {
+    GsfInfile* as_dir = gsf.as_infile(child.get());
+    if (as_dir && gsf.infile_num_children(as_dir) >= 0) {
       if (name.empty()) not_compound(path);
-      read_dir(into.add_storage(name), as_dir, total, path, depth + 1);
+      read_dir(gsf, into.add_storage(name), as_dir, total, path, depth + 1);
       continue;
     }
-    gsf_off_t size = gsf_input_size(child.get());
+    gsf_off_t size = gsf.input_size(child.get());
     if (size < 0 || std::uint64_t(size) > Storage::MaxLoadBytes - total)
       throw Error(Translator::tr("Compound document '%s' is too large"), path);
     total += std::size_t(size);
     std::vector<unsigned char> data(static_cast<std::size_t>(size));
-    if (size > 0 && !gsf_input_read(child.get(), std::size_t(size), data.data()))
+    if (size > 0 && !gsf.input_read(child.get(), std::size_t(size), data.data()))
       not_compound(path);
     // Entry names cannot hold '/', so they resolve as they stand.
     if (name.empty()) not_compound(path);
@@ -61,20 +56,18 @@ void read_dir(Storage& into, GsfInfile* dir, std::size_t& total, const std::wstr
 
 void Storage::load_com(const std::wstring& path)
 {
-  static std::once_flag init;
-  std::call_once(init, [] { gsf_init(); });
-
+  const gsf::Api& gsf = gsf::api();
   std::vector<unsigned char> bytes = File::read(path);
-  InputPtr input(gsf_input_memory_new(bytes.data(), gsf_off_t(bytes.size()), FALSE));
+  InputPtr input(gsf.input_memory_new(bytes.data(), gsf_off_t(bytes.size()), FALSE));
   if (!input) not_compound(path);
   GError* raw_error = nullptr;
-  InfilePtr ole(gsf_infile_msole_new(input.get(), &raw_error));
+  InfilePtr ole(gsf.infile_msole_new(input.get(), &raw_error));
   Handle<GError, g_error_free> error(raw_error);
   if (!ole) not_compound(path);
 
   Storage result(path);
   std::size_t total = 0;
-  read_dir(result, ole.get(), total, path, 0);
+  read_dir(gsf, result, ole.get(), total, path, 0);
   *this = std::move(result);
 }
 

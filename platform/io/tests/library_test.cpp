@@ -1,0 +1,53 @@
+#include "io/library.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A library is opened by its file name and its functions are taken by name; what is missing
+// is named in error() and leaves the function null, so that no caller reaches it.
+TEST(Library, TakesFunctionsAndNamesWhatIsMissing)
+{
+  io::Library math("libm.so.6");
+  double (*cosine)(double) = nullptr;
+  ASSERT_TRUE(math.take(cosine, "cos")) << math.error();
+  EXPECT_DOUBLE_EQ(cosine(0), 1.0);
+  EXPECT_TRUE(math.error().empty());
+
+  void (*none)() = reinterpret_cast<void (*)()>(&cosine);
+  EXPECT_FALSE(math.take(none, "no_such_function_here"));
+  EXPECT_EQ(none, nullptr);
+  EXPECT_NE(math.error().find("no_such_function_here"), std::string::npos) << math.error();
+  // The first fault stays the one named.
+  EXPECT_FALSE(math.take(none, "another_missing_one"));
+  EXPECT_EQ(math.error().find("another_missing_one"), std::string::npos) << math.error();
+
+  io::Library missing("libkerrin-absent.so.9");
+  EXPECT_FALSE(missing.take(cosine, "cos"));
+  EXPECT_EQ(cosine, nullptr);
+  EXPECT_NE(missing.error().find("libkerrin-absent.so.9"), std::string::npos) << missing.error();
+}
+
+// A table is there only when every function it takes was found.
+TEST(Library, ATableIsWholeOrNone)
+{
+  struct Math {
+    double (*cosine)(double);
+    double (*sine)(double);
+  };
+  const io::LibraryTable<Math> whole("libm.so.6", [](io::Library& l, Math& m) {
+    l.take(m.cosine, "cos");
+    l.take(m.sine, "sin");
+  });
+  ASSERT_NE(whole.get(), nullptr) << whole.error();
+  EXPECT_DOUBLE_EQ(whole.get()->sine(0), 0.0);
+
+  const io::LibraryTable<Math> part("libm.so.6", [](io::Library& l, Math& m) {
+    l.take(m.cosine, "cos");
+    l.take(m.sine, "sine_of_nothing");
+  });
+  EXPECT_EQ(part.get(), nullptr);
+  EXPECT_NE(part.error().find("sine_of_nothing"), std::string::npos) << part.error();
+}
+
+}  // namespace
