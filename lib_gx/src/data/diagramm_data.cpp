@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <io/error.h>
+#include <io/memory.h>
 #include <io/str.h>
 #include <io/translator.h>
 
@@ -139,7 +140,14 @@ void SDiagrammData::set_size(double count, double first_old_index, double new_st
       m_first = slack;
     }
   }
-  m_buffer.resize(m_first + want, NaN);
+  const std::size_t total = m_first + want;
+  if (total > m_buffer.capacity()) {
+    // A long series is filled from its start at once: its pages are mapped in one call.
+    const std::size_t had = m_buffer.size();
+    m_buffer.reserve(std::max(total, 2 * m_buffer.capacity()));
+    io::prefault(m_buffer.data() + had, (total - had) * sizeof(double));
+  }
+  m_buffer.resize(total, NaN);
   m_start = new_start;
 }
 
