@@ -120,6 +120,7 @@ bool App::start()
   // Shown at once rather than after the window manager reports its frame sizes, which a
   // maximised frame does not need: wxGTK's deferred first show lays the frame out at a
   // two-pixel placeholder width, and GTK reports the menu bar's negative room as a critical.
+  frame->hold_paint_until_laid_out();
   frame->SetClientSize(frame->GetClientSize());
   frame->Maximize();
   frame->Show();

@@ -136,7 +136,31 @@ void MainFormTemplate::on_size(wxSizeEvent& event)
   CallAfter([this] {
     m_fit_queued = false;
     fit_toolbars();
+    release_paint();
   });
+}
+
+void MainFormTemplate::hold_paint_until_laid_out()
+{
+  if (m_paint_held) return;
+  m_paint_held = true;
+  Freeze();
+  // A frame that gets no size event of its own is laid out by its first idle time.
+  Bind(wxEVT_IDLE, &MainFormTemplate::on_idle, this);
+}
+
+void MainFormTemplate::on_idle(wxIdleEvent& event)
+{
+  event.Skip();
+  release_paint();
+}
+
+void MainFormTemplate::release_paint()
+{
+  if (!m_paint_held) return;
+  m_paint_held = false;
+  Unbind(wxEVT_IDLE, &MainFormTemplate::on_idle, this);
+  Thaw();
 }
 
 void MainFormTemplate::fit_toolbars()
@@ -181,6 +205,7 @@ void MainFormTemplate::fit_toolbars()
 
 MainFormTemplate::~MainFormTemplate()
 {
+  release_paint();
   Unbind(wxEVT_ACTIVATE, &MainFormTemplate::on_activate, this);
   Unbind(wxEVT_AUI_PANE_CLOSE, &MainFormTemplate::on_pane_close, this);
   Unbind(wxEVT_CLOSE_WINDOW, &MainFormTemplate::on_close, this);

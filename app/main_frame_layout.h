@@ -55,6 +55,11 @@ class MainFormTemplate : public wxFrame {
   pane::center::Pane* center;
   wxAuiManager aui;
 
+  // Holds the frame's painting from its first showing until its panes and tool bars have
+  // their places for the frame's first size: each step of that layout would otherwise paint
+  // every tool bar at once.
+  void hold_paint_until_laid_out();
+
  protected:
   virtual void on_activate(wxActivateEvent& event) = 0;
   virtual void on_pane_close(wxAuiManagerEvent& event) = 0;
@@ -67,8 +72,11 @@ class MainFormTemplate : public wxFrame {
   // button, whose menu holds the tools cut off; given room again, it shows them all.
   void fit_toolbars();
   void on_size(wxSizeEvent& event);
+  void on_idle(wxIdleEvent& event);
+  void release_paint();
 
   bool m_fit_queued = false;
+  bool m_paint_held = false;
   // The sizes of the cut bars with every tool shown.
   std::map<wxWindow*, wxSize> m_whole_sizes;
 };

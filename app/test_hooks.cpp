@@ -163,9 +163,13 @@ void install_test_hooks(wxApp& app)
     }
     if (!report_path.empty()) report_folders(report_path);
     if (!quit) return;
-    // Closed as at the end of a session (options saved), then the loop ends even if
-    // another top-level window (the splash, the help viewer) still exists.
-    if (main_form) main_form->Destroy();
+    // A start timed to here includes painting the frame; then it is closed as at the end of
+    // a session (options saved), and the loop ends even if another top-level window (the
+    // splash, the help viewer) still exists.
+    if (main_form) {
+      main_form->Update();
+      main_form->Destroy();
+    }
     app.ExitMainLoop();
   });
 }

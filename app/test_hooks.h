@@ -7,8 +7,8 @@
 //   breaks inside the texts written as \t and \n), and answered as a user who declines:
 //   Cancel, No or OK, whichever the box offers first in that order. No desktop box blocks
 //   the test.
-// - KERRIN2_QUIT_AT_IDLE=1: the program closes its main frame at the first idle event, so
-//   the time to a usable program can be measured from outside.
+// - KERRIN2_QUIT_AT_IDLE=1: the program paints its main frame and closes it at the first
+//   idle event, so the time to a usable program can be measured from outside.
 // - KERRIN2_MENU_TITLES=<file>: at the first idle event the main frame's menu titles are
 //   written to the file, one line each, as the user reads them (translated, without mnemonics).
 // - KERRIN2_REPORT_FOLDERS=<file>: at the first idle event the program writes where it found

@@ -119,6 +119,42 @@ TEST_F(MainFrameTest, ShowPaneWithItsOwnStateDoesNotLayOutAndSidePanesKeepTheirS
   EXPECT_EQ(f.layout_updates(), 3);
 }
 
+TEST_F(MainFrameTest, ToolStatesRepaintTheBarsWithoutResizingThem)
+{
+  MainForm& f = open_frame();
+  gui_test::process_events();
+  int resized = 0;
+  std::vector<std::pair<wxWindow*, wxSize>> sizes;
+  for (wxWindow* bar :
+       {static_cast<wxWindow*>(f.font_toolbar), static_cast<wxWindow*>(f.pen_toolbar),
+        static_cast<wxWindow*>(f.brush_toolbar)}) {
+    sizes.emplace_back(bar, bar->GetSize());
+    bar->Bind(wxEVT_SIZE, [&resized](wxSizeEvent& event) {
+      ++resized;
+      event.Skip();
+    });
+  }
+  f.update_tools();
+  f.pen_toolbar->set_pen(gx::Pen(gx::Color::RED, 0.5, gx::Pen::Solid));
+  f.pen_toolbar->set_handler(nullptr);
+  gui_test::process_events();
+  EXPECT_EQ(resized, 0);
+  for (const auto& [bar, size] : sizes) EXPECT_EQ(bar->GetSize(), size);
+}
+
+TEST_F(MainFrameTest, APaintHeldForTheFirstLayoutIsReleasedByIt)
+{
+  frame = new MainForm;
+  main_form = frame;
+  frame->hold_paint_until_laid_out();
+  EXPECT_TRUE(frame->IsFrozen());
+  EXPECT_TRUE(frame->file_toolbar->IsFrozen()) << "the bars are held with their frame";
+  frame->Show();
+  gui_test::wait_until([&] { return !frame->IsFrozen(); });
+  EXPECT_FALSE(frame->IsFrozen());
+  EXPECT_FALSE(frame->file_toolbar->IsFrozen());
+}
+
 TEST_F(MainFrameTest, MenuStatesWithoutAndWithAPage)
 {
   open_frame();

@@ -32,6 +32,7 @@ BrushToolbar::BrushToolbar(wxWindow* parent, const wxWindowID id, const wxPoint&
   add_color_item(ID_BLUE, gx::Color::BLUE, _("Blue"));
   m_menu.AppendSeparator();
   m_menu.Append(ID_TRANSPARENT, _("Transparent"));
+  Realize();
   update();
 }
 
@@ -42,7 +43,9 @@ void BrushToolbar::update()
   const wxWindowUpdateLocker frozen(this);
   EnableTool(ID_BRUSH, handler != nullptr);
   if (handler) SetToolBitmap(ID_BRUSH, brush_bitmap(handler->brush()));
-  Realize();
+  // The tools keep their sizes: a repaint, not a new layout, which would resize the bar and
+  // paint it at once twice over.
+  Refresh(false);
 }
 
 wxBitmap BrushToolbar::brush_bitmap(const gx::Brush& brush)

@@ -90,7 +90,9 @@ void FontToolbar::update()
     if (v >= 0 && v < 3) SetToolBitmap(ID_VALIGN, icons().get(ValignIcons[v]));
   }
   for (const int id : {ID_DIALOG, ID_HALIGN, ID_VALIGN, ID_ROTATION}) EnableTool(id, m_has_font);
-  Realize();
+  // The tools keep their sizes: a repaint, not a new layout, which would resize the bar and
+  // paint it at once twice over.
+  Refresh(false);
 }
 
 void FontToolbar::handler_released(editor::Handler& released)
@@ -158,6 +160,7 @@ FontToolbarSmall::FontToolbarSmall(wxWindow* parent, const wxWindowID id, const 
     : wxAuiToolBar(parent, id, pos, size, style)
 {
   AddTool(ID_DIALOG, wxString(), icons().get(ICON_FONT_DIALOG), _("Font dialog"));
+  Realize();
   update();
 }
 
@@ -173,7 +176,7 @@ void FontToolbarSmall::update()
 {
   const wxWindowUpdateLocker frozen(this);
   EnableTool(ID_DIALOG, m_handler != nullptr);
-  Realize();
+  Refresh(false);
 }
 
 void FontToolbarSmall::handler_released(editor::Handler& released)

@@ -149,7 +149,9 @@ void PenToolbar::enable(const bool on)
 {
   const wxWindowUpdateLocker frozen(this);
   for (const int id : {ID_COLOR, ID_WIDTH, ID_STYLE}) EnableTool(id, on);
-  Realize();
+  // The tools keep their sizes: a repaint, not a new layout, which would resize the bar and
+  // paint it at once twice over.
+  Refresh(false);
 }
 
 void PenToolbar::update_color_bitmap(const gx::Pen& pen)
@@ -167,7 +169,7 @@ void PenToolbar::update_color_bitmap(const gx::Pen& pen)
     dc.DrawRectangle(2, bitmap.GetHeight() - 6, bitmap.GetWidth() - 4, 4);
   }
   SetToolBitmap(ID_COLOR, bitmap);
-  Realize();
+  Refresh(false);
 }
 
 void PenToolbar::on_command(wxCommandEvent& event)
