@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string_view>
 
+#include <io/memory.h>
 #include <io/str.h>
 
 namespace gx {
@@ -97,10 +98,13 @@ std::size_t entry(std::uint32_t x, std::uint32_t y, std::uint32_t width)
 }  // namespace
 
 Bitmap::Bitmap(std::uint32_t new_width, std::uint32_t new_height, const Pixel& fill)
-    : width(new_width),
-      height(new_height),
-      pixels(static_cast<std::size_t>(new_width) * new_height, fill)
+    : width(new_width), height(new_height)
 {
+  // A raster is filled whole at once: its pages are mapped in one go.
+  const std::size_t count = static_cast<std::size_t>(new_width) * new_height;
+  pixels.reserve(count);
+  io::prefault(pixels.data(), count * sizeof(Pixel));
+  pixels.assign(count, fill);
 }
 
 void Bitmap::set_size(std::uint32_t new_width, std::uint32_t new_height, const Pixel& fill)

@@ -15,6 +15,7 @@
 #include <gx/fmt/emf.h>
 #include <gx/gui/font_metrics.h>
 #include <io/error.h>
+#include <io/memory.h>
 #include <io/translator.h>
 
 #include "gui/font_face.h"
@@ -581,12 +582,29 @@ void GraphicsDC::draw_bitmap(const gx::Bitmap& bitmap, const gx::Rect& rect)
 
 namespace {
 
+const cairo_user_data_key_t PixelsKey{};
+
+// A black image whose pixels the surface owns; they are mapped at once, since drawing fills
+// them anyway.
 detail::CairoSurfacePtr new_image(unsigned width, unsigned height)
 {
   constexpr unsigned MaxSide = 32767;  // cairo's limit for image surfaces
   detail::CairoSurfacePtr surface;
-  if (width <= MaxSide && height <= MaxSide)
-    surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(width), int(height)));
+  if (width <= MaxSide && height <= MaxSide) {
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, int(width));
+    const std::size_t bytes = std::size_t(stride) * height;
+    if (void* pixels = stride > 0 ? std::calloc(bytes ? bytes : 1, 1) : nullptr) {
+      io::prefault(pixels, bytes);
+      surface.reset(cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels),
+                                                        CAIRO_FORMAT_RGB24, int(width), int(height),
+                                                        stride));
+      if (cairo_surface_set_user_data(surface.get(), &PixelsKey, pixels, std::free) !=
+          CAIRO_STATUS_SUCCESS) {
+        surface.reset();  // it must not outlive the pixels
+        std::free(pixels);
+      }
+    }
+  }
   if (!surface || cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
     throw io::Error(io::Translator::tr("Bitmap is too large: %d pixels"),
                     static_cast<long long>(width) * height);
