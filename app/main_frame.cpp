@@ -51,6 +51,9 @@ MainForm::MainForm()
                         (paths().program_dir + wxS("/options")).ToStdWstring());
   });
   install_examples(paths());
+  // The structure pane follows the document also while hidden; the others get theirs when
+  // shown.
+  doc_pane.on_made([this](pane::DocPane& made) { made.set_document(current_document()); });
   SetStatusBar(status_bar);
   SetStatusBarPane(2);
   const krb::GuiOptions& gui = krb::options().gui;
@@ -126,6 +129,7 @@ void MainForm::show_pane(wxWindow* window, const bool show)
   const wxWindowUpdateLocker frozen(this);
   wxAuiPaneInfo& pane = aui.GetPane(window);
   if (pane.IsShown() == show) return;
+  if (show) make_side_pane(window);
   if (!pane.IsToolbar() && pane.IsShown()) pane.BestSize(window->GetSize());
   pane.Show(show);
   aui.Update();
@@ -152,12 +156,14 @@ void MainForm::update_panes()
   ++m_pane_updates;
   pane::center::DocumentPage* page = current_page();
   krb::Document* document = page ? &page->document() : nullptr;
-  doc_pane->set_document(document);
-  rock_pane->set_rocks(document && is_pane_shown(rock_pane) ? &document->rock() : nullptr);
+  // A pane not made yet has nothing to show; it gets its state when it is made and shown.
+  if (doc_pane.made()) doc_pane->set_document(document);
+  if (rock_pane.made())
+    rock_pane->set_rocks(document && is_pane_shown(rock_pane) ? &document->rock() : nullptr);
   if (page && is_pane_shown(print_pane)) {
     print_pane->set_page(page);
   } else {
-    print_pane->set_page(nullptr);
+    if (print_pane.made()) print_pane->set_page(nullptr);
     // No page frames stay on the canvas while the print pane is hidden; an empty layout
     // draws nothing, so only one with pages needs the page painted again.
     if (page && !page->editor().print_layout.pages.empty()) {
@@ -167,8 +173,10 @@ void MainForm::update_panes()
       page->editor().print_layout = gx::print::Layout();
     }
   }
-  stats_pane->handler = page && is_pane_shown(stats_pane) ? current_handler() : nullptr;
-  stats_pane->refresh();
+  if (stats_pane.made()) {
+    stats_pane->handler = page && is_pane_shown(stats_pane) ? current_handler() : nullptr;
+    stats_pane->refresh();
+  }
 }
 
 void MainForm::refresh()

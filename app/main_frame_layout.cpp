@@ -26,12 +26,6 @@ Toolbar* make_toolbar(wxWindow* parent, const wxWindowID id)
   return toolbar;
 }
 
-template <class Pane>
-Pane* make_pane(wxWindow* parent)
-{
-  return new Pane(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
-}
-
 // The common settings of the six tool-bar panes.
 wxAuiPaneInfo toolbar_pane(const wxString& name, const wxString& caption)
 {
@@ -82,36 +76,36 @@ MainFormTemplate::MainFormTemplate(wxWindow* parent, const wxWindowID id, const 
   curve_toolbar = make_toolbar<tool::CurveToolbar>(this, wxID_ANY);
   aui.AddPane(curve_toolbar, toolbar_pane(wxString(), _("Curve")));
 
-  doc_pane = make_pane<pane::DocPane>(this);
-  aui.AddPane(doc_pane, side_pane(wxS("doc_pane"), _("Structure"))
-                            .Left()
-                            .Layer(1)
-                            .Row(0)
-                            .Position(0)
-                            .BestSize(300, 300)
-                            .MinSize(300, 300)
-                            .FloatingSize(300, 300));
-  rock_pane = make_pane<pane::RockPane>(this);
-  rock_pane->SetMinSize(wxSize(300, 300));
-  aui.AddPane(rock_pane, side_pane(wxS("rock_pane"), _("Rocks"))
-                             .Left()
-                             .Layer(1)
-                             .Row(0)
-                             .Position(0)
-                             .BestSize(400, 400)
-                             .FloatingSize(400, 400));
-  print_pane = make_pane<pane::PrintPane>(this);
-  aui.AddPane(print_pane, side_pane(wxS("print_pane"), _("Print"))
-                              .Top()
-                              .Layer(0)
-                              .Row(0)
-                              .Position(0)
-                              .MinSize(200, 40)
-                              .LeftDockable(false)
-                              .RightDockable(false));
-  stats_pane = make_pane<pane::StatsPane>(this);
+  doc_pane.create(this);
+  aui.AddPane(doc_pane.host(), side_pane(wxS("doc_pane"), _("Structure"))
+                                   .Left()
+                                   .Layer(1)
+                                   .Row(0)
+                                   .Position(0)
+                                   .BestSize(300, 300)
+                                   .MinSize(300, 300)
+                                   .FloatingSize(300, 300));
+  rock_pane.create(this);
+  rock_pane.host()->SetMinSize(wxSize(300, 300));
+  aui.AddPane(rock_pane.host(), side_pane(wxS("rock_pane"), _("Rocks"))
+                                    .Left()
+                                    .Layer(1)
+                                    .Row(0)
+                                    .Position(0)
+                                    .BestSize(400, 400)
+                                    .FloatingSize(400, 400));
+  print_pane.create(this);
+  aui.AddPane(print_pane.host(), side_pane(wxS("print_pane"), _("Print"))
+                                     .Top()
+                                     .Layer(0)
+                                     .Row(0)
+                                     .Position(0)
+                                     .MinSize(200, 40)
+                                     .LeftDockable(false)
+                                     .RightDockable(false));
+  stats_pane.create(this);
   aui.AddPane(
-      stats_pane,
+      stats_pane.host(),
       side_pane(wxString(), _("Statistics")).Top().Layer(0).Row(1).Position(0).MinSize(300, 100));
 
   center = new pane::center::Pane(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -153,6 +147,14 @@ void MainFormTemplate::on_idle(wxIdleEvent& event)
 {
   event.Skip();
   release_paint();
+}
+
+void MainFormTemplate::make_side_pane(wxWindow* window)
+{
+  if (window == doc_pane.host()) doc_pane.get();
+  if (window == rock_pane.host()) rock_pane.get();
+  if (window == print_pane.host()) print_pane.get();
+  if (window == stats_pane.host()) stats_pane.get();
 }
 
 void MainFormTemplate::release_paint()

@@ -1,6 +1,7 @@
 #pragma once
-// The main window's layout: the menu bar, the six tool bars, the four side panes and the
-// document notebook as AUI panes, with the tool bars kept inside the frame. MainForm
+// The main window's layout: the menu bar, the six tool bars, the four side panes (made when
+// first needed) and the document notebook as AUI panes, with the tool bars kept inside the
+// frame. MainForm
 // implements the three handlers and everything else. Every window here is a child of the frame,
 // destroyed with it.
 
@@ -8,6 +9,8 @@
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
+
+#include "pane/side_pane.h"
 
 class MainMenu;
 namespace tool {
@@ -48,10 +51,10 @@ class MainFormTemplate : public wxFrame {
   tool::PenToolbar* pen_toolbar;
   tool::BrushToolbar* brush_toolbar;
   tool::CurveToolbar* curve_toolbar;
-  pane::DocPane* doc_pane;
-  pane::RockPane* rock_pane;
-  pane::PrintPane* print_pane;
-  pane::StatsPane* stats_pane;
+  pane::SidePane<pane::DocPane> doc_pane;
+  pane::SidePane<pane::RockPane> rock_pane;
+  pane::SidePane<pane::PrintPane> print_pane;
+  pane::SidePane<pane::StatsPane> stats_pane;
   pane::center::Pane* center;
   wxAuiManager aui;
 
@@ -59,6 +62,8 @@ class MainFormTemplate : public wxFrame {
   // their places for the frame's first size: each step of that layout would otherwise paint
   // every tool bar at once.
   void hold_paint_until_laid_out();
+  // Makes the side pane whose host window is window, when it is one not made yet.
+  void make_side_pane(wxWindow* window);
 
  protected:
   virtual void on_activate(wxActivateEvent& event) = 0;

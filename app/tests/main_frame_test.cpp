@@ -119,6 +119,27 @@ TEST_F(MainFrameTest, ShowPaneWithItsOwnStateDoesNotLayOutAndSidePanesKeepTheirS
   EXPECT_EQ(f.layout_updates(), 3);
 }
 
+TEST_F(MainFrameTest, SidePanesAreMadeWhenFirstShownOrAskedFor)
+{
+  MainForm& f = open_frame();
+  EXPECT_FALSE(f.doc_pane.made());
+  EXPECT_FALSE(f.rock_pane.made());
+  EXPECT_FALSE(f.print_pane.made());
+  EXPECT_FALSE(f.stats_pane.made());
+
+  f.show_pane(f.stats_pane, true);
+  ASSERT_TRUE(f.stats_pane.made());
+  EXPECT_FALSE(f.rock_pane.made());
+  gui_test::process_events();
+  EXPECT_EQ(f.stats_pane->GetSize(), f.stats_pane.host()->GetClientSize()) << "fills its host";
+
+  // Asked for while hidden, the structure pane shows the current document at once.
+  pane::center::DocumentPage& page = add_page(L"well.krx");
+  EXPECT_FALSE(f.doc_pane.made());
+  EXPECT_EQ(f.doc_pane->document(), &page.document());
+  EXPECT_FALSE(f.is_pane_shown(f.doc_pane));
+}
+
 TEST_F(MainFrameTest, ToolStatesRepaintTheBarsWithoutResizingThem)
 {
   MainForm& f = open_frame();
