@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include <gx/core/parallel.h>
+#include <io/memory.h>
 
 #include <krb/block/body_curves.h>
 #include <krb/curve/ruller.h>
@@ -100,6 +101,13 @@ void Polylines::close()
   if (m_points.size() > std::numeric_limits<std::uint32_t>::max())
     throw std::length_error("a curve's view of more than 2^32 points");
   m_ends.push_back(static_cast<std::uint32_t>(m_points.size()));
+}
+
+void Polylines::reserve_lines(const std::size_t count)
+{
+  const std::size_t size = m_ends.size();
+  m_ends.reserve(count);
+  io::prefault(m_ends.data() + size, (m_ends.capacity() - size) * sizeof(std::uint32_t));
 }
 
 namespace {

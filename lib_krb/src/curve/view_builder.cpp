@@ -145,6 +145,7 @@ void ViewBuilder::wrap_line(const gx::Point2& q, double g)
 
 void ViewBuilder::flush_line()
 {
+  if (m_lines.size() == m_lines.line_capacity()) grow_lines();
   m_lines.close();
 }
 
@@ -158,12 +159,24 @@ void ViewBuilder::grow_line()
     m_line.reserve(std::max<std::size_t>(2 * size, 64));
     return;
   }
+  m_line.reserve(room_for_rest(size));
+  io::prefault(m_line.data() + size, (m_line.capacity() - size) * sizeof(gx::Point2));
+}
+
+void ViewBuilder::grow_lines()
+{
+  const std::size_t size = m_lines.size();
+  m_lines.reserve_lines(size < LongLine ? std::max<std::size_t>(2 * size, 16)
+                                        : room_for_rest(size));
+}
+
+std::size_t ViewBuilder::room_for_rest(const std::size_t size) const
+{
   const std::size_t fed = std::max<std::size_t>(m_fed, 1);
   const std::size_t left = m_samples - std::min(m_fed, m_samples);
   const double rate = double(size) / double(fed);
   const std::size_t wanted = size + static_cast<std::size_t>(rate * double(left) * 1.0625) + 64;
-  m_line.reserve(std::max(wanted, size + size / 4));
-  io::prefault(m_line.data() + size, (m_line.capacity() - size) * sizeof(gx::Point2));
+  return std::max(wanted, size + size / 4);
 }
 
 // --- fills ---------------------------------------------------------------------------------

@@ -116,6 +116,11 @@ class ViewBuilder {
   }
   // Room for the points still to come, as many as the data gave so far a sample.
   void grow_line();
+  // Room for the lines still to come, in the same way.
+  void grow_lines();
+  // What a list of size entries will come to when the data still to come gives as many a
+  // sample as it did so far, and a quarter more at least.
+  std::size_t room_for_rest(std::size_t size) const;
   void start_line(const gx::Point2& q);
   void wrap_line(const gx::Point2& q, double g);
   void flush_line();

@@ -126,6 +126,9 @@ class Polylines {
   std::size_t open_size() const { return m_points.size() - closed_size(); }
   void close();
   void drop() { m_points.resize(closed_size()); }
+  // Room for count lines in all, mapped at once; and the room there is now.
+  void reserve_lines(std::size_t count);
+  std::size_t line_capacity() const { return m_ends.capacity(); }
   // Gives back the memory the lists hold beyond their size when that is much.
   void fit();
   // Capacity of both lists, in bytes.
