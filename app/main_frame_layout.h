@@ -1,9 +1,8 @@
 #pragma once
 // The main window's layout: the menu bar, the six tool bars, the four side panes (made when
 // first needed) and the document notebook as AUI panes, with the tool bars kept inside the
-// frame. MainForm
-// implements the three handlers and everything else. Every window here is a child of the frame,
-// destroyed with it.
+// frame. MainForm implements the three handlers and everything else. Every window here is a
+// child of the frame, destroyed with it.
 
 #include <map>
 
