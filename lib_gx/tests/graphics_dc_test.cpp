@@ -206,6 +206,31 @@ TEST(GraphicsDC, GetBitmapGivesBlueGreenRedZero)
   EXPECT_EQ(bytes[3], 0);
 }
 
+// Empty, small and large images alike start black and take what is drawn to their last pixel
+// (a large one's pixels are its own memory, not cairo's).
+TEST(GraphicsDC, ImagesOfAnySizeStartBlackAndTakeTheDrawing)
+{
+  struct Case {
+    unsigned w, h;
+  };
+  for (const Case c : {Case{0, 0}, Case{0, 7}, Case{3, 2}, Case{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    GraphicsBitmap g(pixel_transform(c.w, c.h), c.w, c.h);
+    gx::Bitmap b = g.get_bitmap();
+    ASSERT_EQ(b.width, c.w);
+    ASSERT_EQ(b.height, c.h);
+    if (c.w == 0 || c.h == 0) continue;
+    EXPECT_EQ(b.get_pixel(c.w - 1, c.h - 1).value(), 0u);
+    g.set_antialias(false);
+    g.set_pen(gx::Pen(gx::Color::WHITE, -1, gx::Pen::Transparent));
+    g.set_brush(gx::Brush(gx::Color(10, 20, 30), 0));
+    g.draw_rect({0, 0, double(c.w), double(c.h)});
+    b = g.get_bitmap();
+    EXPECT_EQ(b.get_pixel(0, 0).value(), 0x0A141Eu);
+    EXPECT_EQ(b.get_pixel(c.w - 1, c.h - 1).value(), 0x0A141Eu);
+  }
+}
+
 TEST(GraphicsDC, DrawBitmapIgnoresTheFourthByteAndStretches)
 {
   gx::Bitmap bitmap(2, 1);

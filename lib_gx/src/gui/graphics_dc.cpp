@@ -584,16 +584,19 @@ namespace {
 
 const cairo_user_data_key_t PixelsKey{};
 
-// A black image whose pixels the surface owns; they are mapped at once, since drawing fills
-// them anyway.
+// A black image. A large one's pixels are the surface's own, mapped at once, since drawing
+// fills them anyway.
 detail::CairoSurfacePtr new_image(unsigned width, unsigned height)
 {
   constexpr unsigned MaxSide = 32767;  // cairo's limit for image surfaces
+  constexpr std::size_t LargeBytes = std::size_t(1) << 20;
   detail::CairoSurfacePtr surface;
   if (width <= MaxSide && height <= MaxSide) {
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, int(width));
-    const std::size_t bytes = std::size_t(stride) * height;
-    if (void* pixels = stride > 0 ? std::calloc(bytes ? bytes : 1, 1) : nullptr) {
+    const std::size_t bytes = stride > 0 ? std::size_t(stride) * height : 0;
+    if (bytes < LargeBytes) {
+      surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(width), int(height)));
+    } else if (void* pixels = std::calloc(bytes, 1)) {
       io::prefault(pixels, bytes);
       surface.reset(cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels),
                                                         CAIRO_FORMAT_RGB24, int(width), int(height),
