@@ -636,6 +636,7 @@ gx::Bitmap GraphicsBitmap::get_bitmap() const
 {
   cairo_surface_flush(m_surface.get());
   gx::Bitmap bitmap(m_width, m_height);
+  if (bitmap.pixels.empty()) return bitmap;  // no rows to copy, and no memory to copy them to
   const unsigned char* data = cairo_image_surface_get_data(m_surface.get());
   const int stride = cairo_image_surface_get_stride(m_surface.get());
   for (unsigned y = 0; y < m_height; ++y) {
