@@ -109,8 +109,10 @@ TEST_F(ValuesDialogTest, KeysTypedIntoAValueCellAreKeptWhenOkIsPressedWhileEditi
     // A real click on the row's name activates the dialog and gives the grid the focus the
     // way a user does (the window manager may not activate a new dialog by itself, and a focus
     // set in code may be taken again by a late activation); the cursor then moves to the value
-    // beside it.
-    gui_test::process_events();
+    // beside it. The simulator is made first: making it runs the event loop, and the point is
+    // taken once the grid has its final place.
+    wxUIActionSimulator keys;
+    ASSERT_TRUE(gui_test::wait_until_laid_out(*grid.GetGridWindow()));
     wxRect cell = grid.CellToRect(0, 0);
     int x = 0, y = 0;
     grid.CalcScrolledPosition(cell.x + cell.width / 2, cell.y + cell.height / 2, &x, &y);
@@ -121,11 +123,17 @@ TEST_F(ValuesDialogTest, KeysTypedIntoAValueCellAreKeptWhenOkIsPressedWhileEditi
       ++*releases;
       event.Skip();
     });
-    wxUIActionSimulator keys;
     keys.MouseMove(grid.GetGridWindow()->ClientToScreen(wxPoint(x, y)));
     keys.MouseClick();
-    ASSERT_TRUE(gui_test::wait_until(
-        [&] { return *releases > 0 && dlg.IsActive() && grid.GetGridWindow()->HasFocus(); }));
+    ASSERT_TRUE(gui_test::wait_until([&] {
+      return *releases > 0 && dlg.IsActive() && grid.GetGridWindow()->HasFocus();
+    })) << "releases "
+        << *releases << " active " << dlg.IsActive() << " focus "
+        << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetClassInfo()->GetClassName()
+                                  : wxS("none"))
+        << " pointer " << wxGetMousePosition().x << "," << wxGetMousePosition().y << " cell "
+        << grid.GetGridWindow()->ClientToScreen(wxPoint(x, y)).x << ","
+        << grid.GetGridWindow()->ClientToScreen(wxPoint(x, y)).y;
     gui_test::process_events();
     EXPECT_EQ(grid.GetGridCursorRow(), 0);
     grid.SetGridCursor(0, 1);
