@@ -1,7 +1,6 @@
 #include <krb/fmt/xml.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -12,6 +11,7 @@
 #include <gx/data/diagramm_data.h>
 #include <io/encoding.h>
 #include <io/error.h>
+#include <io/number.h>
 #include <io/str.h>
 #include <io/translator.h>
 #include <io/xml.h>
@@ -157,7 +157,7 @@ void read_samples(const pugi::xml_node& data, gx::SDiagrammData& series)
   const char* const end = text.data() + text.size();
   for (std::size_t i = 0; i < count && i < series.size() && at <= end; ++i) {
     double value = gx::NaN;
-    const auto read = std::from_chars(at, end, value);
+    const auto read = io::read_double(at, end, value);
     const char* stop = read.ptr;
     if (read.ec != std::errc() || (stop != end && *stop != ':') || std::isnan(value)) {
       stop = static_cast<const char*>(std::memchr(at, ':', std::size_t(end - at)));

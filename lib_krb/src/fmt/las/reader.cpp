@@ -1,13 +1,13 @@
 #include "fmt/las/reader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include <gx/core/geometry.h>
 #include <io/memory.h>
+#include <io/number.h>
 #include <io/str.h>
 #include <io/translator.h>
 
@@ -426,20 +426,25 @@ std::size_t LineReader::read_numbers(std::vector<std::vector<double>>& columns, 
   for (const char* p = text.data();;) {
     while (p != end && is_data_separator(*p)) ++p;
     if (p == end) break;
-    const char* last = p;
-    while (last != end && !is_data_separator(*last)) ++last;
     // Only the count matters beyond the columns: the line is refused then.
     if (count < columns.size()) {
       double value;
-      const auto result = std::from_chars(p, last, value);
+      const auto result = io::read_double(p, end, value);
+      const char* last = result.ptr;
       // Plain numbers are read here; anything else (a sign, a letter, another blank) the
       // way the text routine reads it, a missing value when it is no number.
-      if (result.ec != std::errc() || result.ptr != last || std::isnan(value))
+      if (result.ec != std::errc() || (last != end && !is_data_separator(*last)) ||
+          std::isnan(value)) {
+        last = p;
+        while (last != end && !is_data_separator(*last)) ++last;
         value = io::Str::to_double(decode(std::string_view(p, std::size_t(last - p))), gx::NaN);
+      }
       columns[count].push_back(std::fabs(value - null) < NullTolerance ? gx::NaN : value);
+      p = last;
+    } else {
+      while (p != end && !is_data_separator(*p)) ++p;
     }
     ++count;
-    p = last;
   }
   return count;
 }
