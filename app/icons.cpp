@@ -148,6 +148,13 @@ void register_memory_images()
                                       {"open.png", ICON_FILE_OPEN},
                                       {"help.png", ICON_FILE_HELP}};
   for (const Entry& entry : Entries) {
+    // A picture shown at its own size goes in as its own PNG: decoding and encoding the logo
+    // again took the start several milliseconds for the same picture.
+    if (entry.id < FirstScaled || entry.id > LastScaled) {
+      const res::Resource picture = res::find(Names[entry.id]);
+      if (!picture.empty()) wxMemoryFSHandler::AddFile(entry.file, picture.data, picture.size);
+      continue;
+    }
     const wxBitmap& bitmap = icons().get(entry.id);
     if (bitmap.IsOk()) wxMemoryFSHandler::AddFile(entry.file, bitmap, wxBITMAP_TYPE_PNG);
   }
