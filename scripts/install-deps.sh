@@ -29,8 +29,9 @@ PACKAGES=(
   # and the pictures drawn at build time
   libgtk-3-dev libx11-dev libxfixes-dev librsvg2-bin
   # GUI tests: a private X screen each, a window manager for activation and maximising, a
-  # second clipboard client, input and screenshots, catalogues compiled by the tests
-  xvfb xauth openbox xclip xdotool xxd imagemagick gettext
+  # second clipboard client, input and screenshots, catalogues compiled by the tests, and the
+  # X test extension's header for the wheel they turn
+  xvfb xauth openbox xclip xdotool xxd imagemagick gettext libxtst-dev
   # the GUI tests' watchdog: the stacks of a test process that outlives its last test
   gdb
   # tools the tests call to check what the libraries write

@@ -13,17 +13,35 @@ dpi=${KERRIN_XVFB_DPI:-96}
 work=$(mktemp -d)
 xvfb_pid=""
 wm_pid=""
+number=""
+# Xvfb is asked to end and given a bounded time for it: a server that missed its signal would
+# otherwise hold the caller (and a test's whole run) until an outer timeout, saying nothing.
+end_xvfb() {
+  kill "$xvfb_pid" 2>/dev/null || return 0
+  mkfifo "$work/guard"
+  (
+    # A read that nothing answers times the guard out without a process of its own, which
+    # would outlive the guard and hold the caller's output open.
+    read -r -t 10 _ <>"$work/guard" || true
+    echo "on-xvfb: Xvfb (:$number) did not end 10 s after TERM; killing it" >&2
+    kill -KILL "$xvfb_pid" 2>/dev/null
+  ) &
+  local guard=$!
+  wait "$xvfb_pid" 2>/dev/null || true
+  kill "$guard" 2>/dev/null || true
+}
 cleanup() {
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && end_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 mkfifo "$work/display"
+# The server's own output goes to its log, never to the caller's: it must not keep a pipe of
+# the caller's open.
 Xvfb -displayfd 3 -screen 0 "1600x1000x24" -dpi "$dpi" -nolisten tcp -noreset -extension GLX \
-  3>"$work/display" 2>"$work/xvfb.log" &
+  3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 if ! read -r number <"$work/display"; then
   echo "on-xvfb: Xvfb did not start:" >&2

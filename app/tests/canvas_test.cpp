@@ -18,6 +18,7 @@
 
 #include "editor/canvas.h"
 #include "harness/gui_test.h"
+#include "harness/held_motion.h"
 
 namespace {
 
@@ -208,10 +209,7 @@ TEST_F(CanvasTest, AHorizontalWheelScrollsSideways)
     SCOPED_TRACE(c.button);
     const double x = canvas->transform.view.x;
     const double y = canvas->transform.view.y;
-    // In the background: while a command runs synchronously the toolkit disables every
-    // window, and a disabled frame gets no wheel.
-    gui_test::run("(xdotool mousemove " + std::to_string(over.x) + " " + std::to_string(over.y) +
-                  " click " + std::to_string(c.button) + " >/dev/null 2>&1 &)");
+    gui_test::turn_wheel(over, c.button);
     ASSERT_TRUE(gui_test::wait_until([&] { return canvas->transform.view.x != x; }));
     EXPECT_DOUBLE_EQ(canvas->transform.view.x - x, c.dx);
     EXPECT_DOUBLE_EQ(canvas->transform.view.y, y);

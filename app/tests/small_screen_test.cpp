@@ -12,6 +12,7 @@
 #include "control_steps.h"
 #include "frame_fixture.h"
 #include "harness/gui_test.h"
+#include "harness/held_motion.h"
 #include "main_frame.h"
 #include "pane/body_panel.h"
 #include "pane/doc_pane.h"
@@ -67,11 +68,11 @@ TEST_F(SmallScreenTest, TheStructurePaneScrollsToTheDepthFields)
   const wxRect box = body->scale_combo->GetScreenRect();
   const wxPoint over(box.x + box.width / 3, box.y + box.height / 2);
   for (int turn = 0; turn < 20 && shown_rect(*field) != field->GetScreenRect(); ++turn) {
-    // In the background: while a command runs synchronously the toolkit disables every
-    // window, and a disabled frame gets no wheel.
-    gui_test::run("(xdotool mousemove " + std::to_string(over.x) + " " + std::to_string(over.y) +
-                  " click 5 >/dev/null 2>&1 &)");
-    gui_test::wait_until([&] { return shown_rect(*field) == field->GetScreenRect(); }, 300);
+    // Each notch moves the pane's contents up.
+    const wxRect before = field->GetScreenRect();
+    gui_test::turn_wheel(over, 5);
+    ASSERT_TRUE(gui_test::wait_until([&] { return field->GetScreenRect() != before; }))
+        << "turn " << turn;
   }
   EXPECT_EQ(shown_rect(*field), field->GetScreenRect()) << "the field shows whole";
   EXPECT_EQ(shown_rect(*body->min_depth_text), body->min_depth_text->GetScreenRect());

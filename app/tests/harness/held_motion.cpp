@@ -4,6 +4,7 @@
 
 // GTK's X11 part last: Xlib's macros would clash with wx's names.
 #include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
@@ -21,6 +22,15 @@ void release_held_motion(wxWindow& window)
                   XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&count), 1);
   // The property's notice follows the motion: handled, it lets the motion through.
   process_events();
+}
+
+void turn_wheel(const wxPoint& screen, const int button)
+{
+  Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+  XTestFakeMotionEvent(display, -1, screen.x, screen.y, CurrentTime);
+  XTestFakeButtonEvent(display, static_cast<unsigned>(button), True, CurrentTime);
+  XTestFakeButtonEvent(display, static_cast<unsigned>(button), False, CurrentTime);
+  XFlush(display);
 }
 
 }  // namespace gui_test

@@ -1,6 +1,6 @@
 #pragma once
-// The last motion of the real pointer, which GTK may hold back, and a button that a failed
-// test must not leave pressed.
+// The last motion of the real pointer, which GTK may hold back, a button that a failed test
+// must not leave pressed, and the wheel turned as a user turns it.
 
 #include <wx/uiaction.h>
 #include <wx/window.h>
@@ -12,6 +12,12 @@ namespace gui_test {
 // window's geometry. This sends such an event (a property of window's top-level changes), so
 // a motion simulated before it reaches the program. Call it after the motion.
 void release_held_motion(wxWindow& window);
+
+// Moves the real pointer to the screen point and turns the wheel one notch there: X button 4
+// up, 5 down, 6 left, 7 right. The X server's test extension is driven from this process's
+// own connection: a helper program run meanwhile would have the toolkit disable every window
+// while it waits for it, and a disabled window drops the wheel.
+void turn_wheel(const wxPoint& screen, int button);
 
 // Lets the left button go when the scope ends unless release() did: a pointer test that fails
 // between its press and its release would otherwise leave the server's button down for
