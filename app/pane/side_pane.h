@@ -40,12 +40,9 @@ class SidePaneHost : public wxPanel {
 template <class Pane>
 class SidePane {
  public:
-  // The host, a child of parent; made() runs once the pane exists, before it is shown.
-  void create(wxWindow* parent, std::function<void(Pane&)> made = {})
-  {
-    m_host = new SidePaneHost(parent);
-    m_made = std::move(made);
-  }
+  // The host, a child of parent.
+  void create(wxWindow* parent) { m_host = new SidePaneHost(parent); }
+  // Runs once the pane exists, before it is shown.
   void on_made(std::function<void(Pane&)> made) { m_made = std::move(made); }
 
   wxWindow* host() const { return m_host; }

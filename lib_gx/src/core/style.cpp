@@ -102,8 +102,7 @@ Bitmap::Bitmap(std::uint32_t new_width, std::uint32_t new_height, const Pixel& f
 {
   // A raster is filled whole at once: its pages are mapped in one go.
   const std::size_t count = static_cast<std::size_t>(new_width) * new_height;
-  pixels.reserve(count);
-  io::prefault(pixels.data(), count * sizeof(Pixel));
+  io::reserve_mapped(pixels, count);
   pixels.assign(count, fill);
 }
 

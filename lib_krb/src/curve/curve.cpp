@@ -105,9 +105,7 @@ void Polylines::close()
 
 void Polylines::reserve_lines(const std::size_t count)
 {
-  const std::size_t size = m_ends.size();
-  m_ends.reserve(count);
-  io::prefault(m_ends.data() + size, (m_ends.capacity() - size) * sizeof(std::uint32_t));
+  io::reserve_mapped(m_ends, count);
 }
 
 namespace {

@@ -159,8 +159,7 @@ void ViewBuilder::grow_line()
     m_line.reserve(std::max<std::size_t>(2 * size, 64));
     return;
   }
-  m_line.reserve(room_for_rest(size));
-  io::prefault(m_line.data() + size, (m_line.capacity() - size) * sizeof(gx::Point2));
+  io::reserve_mapped(m_line, room_for_rest(size));
 }
 
 void ViewBuilder::grow_lines()

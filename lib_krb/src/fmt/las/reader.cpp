@@ -463,10 +463,7 @@ DataColumns LineReader::read_data(const Section& well, const Section& curves)
     const std::uint64_t guess = left / (m_end - m_begin + 1);
     const auto rows = static_cast<std::size_t>(std::min<std::uint64_t>(
         {guess + guess / 16, left / (2 * std::uint64_t(std::max(columns, 2u))), MaxReservedRows}));
-    for (auto& column : data.columns) {
-      column.reserve(rows);
-      io::prefault(column.data(), rows * sizeof(double));  // filled from its start
-    }
+    for (auto& column : data.columns) io::reserve_mapped(column, rows);  // filled from its start
   }
   // Each line's numbers go straight into their columns; a line of another count is refused,
   // and with it the whole data.

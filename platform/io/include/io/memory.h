@@ -2,6 +2,7 @@
 // Fresh memory that is about to be filled from its start.
 
 #include <cstddef>
+#include <vector>
 
 namespace io {
 
@@ -14,5 +15,15 @@ constexpr std::size_t HugePage = std::size_t(2) << 20;
 // 256 KiB are left alone: their faults cost little, and they may well not fill. A kernel
 // without the advice leaves the pages to fault in as before.
 void prefault(void* first, std::size_t bytes) noexcept;
+
+// Room in list for count elements in all, the room past its size mapped at once: for a list
+// about to be filled that far.
+template <class T, class Allocator>
+void reserve_mapped(std::vector<T, Allocator>& list, const std::size_t count)
+{
+  const std::size_t size = list.size();
+  list.reserve(count);
+  if (count > size) prefault(list.data() + size, (count - size) * sizeof(T));
+}
 
 }  // namespace io
