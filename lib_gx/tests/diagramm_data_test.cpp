@@ -152,6 +152,27 @@ TEST(SDiagrammData, GetValueAndValueRange)
         << c.depths.min << ".." << c.depths.max << " gives " << r.min << ".." << r.max;
   }
   EXPECT_FALSE(gx::SDiagrammData(1).value_range(gx::Range::EMPTY).valid());
+
+  // Gaps and infinities wherever they fall among the values, lists of every length modulo 4.
+  const double Inf = std::numeric_limits<double>::infinity();
+  struct SpanCase {
+    std::vector<double> values;
+    gx::Range span;
+  };
+  const SpanCase spans[] = {
+      {{NaN, NaN, NaN, NaN, NaN}, gx::Range::EMPTY},
+      {{NaN, 3, NaN, NaN, -2, NaN, 7}, {-2, 7}},
+      {{1, 2, 3, 4, 5, 6, 7, 8, -1}, {-1, 8}},
+      {{Inf, Inf, NaN}, {Inf, Inf}},
+      {{NaN, -Inf, -Inf, -Inf, -Inf}, {-Inf, -Inf}},
+      {{4, -Inf, 2, NaN, 9, 1}, {-Inf, 9}},
+      {{-4, 2, Inf, 8}, {-4, Inf}},
+  };
+  for (const SpanCase& c : spans) {
+    const gx::Range r = series(0, 1, c.values).value_range(gx::Range::EMPTY);
+    EXPECT_TRUE(same_or_both_nan(r.min, c.span.min) && same_or_both_nan(r.max, c.span.max))
+        << c.values.size() << " values give " << r.min << ".." << r.max;
+  }
 }
 
 TEST(SDiagrammData, AddGrowsAtBothEndsAndReanchorsAtASmallerDepth)

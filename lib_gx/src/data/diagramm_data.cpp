@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 #include <io/error.h>
 #include <io/memory.h>
@@ -22,6 +23,38 @@ namespace {
 {
   throw io::Error(io::Translator::tr("Too many samples in a curve: %s"),
                   io::Str::from_double(count, 0, true));
+}
+
+// The smallest and largest of n values, NaN left out; EMPTY when none is a number. Without a
+// call and a branch per value: a long curve holds millions of samples. Four lanes let the
+// compares of neighbouring values run side by side.
+Range span_of(const double* v, std::size_t n)
+{
+  constexpr double Inf = std::numeric_limits<double>::infinity();
+  double lo[4] = {Inf, Inf, Inf, Inf};
+  double hi[4] = {-Inf, -Inf, -Inf, -Inf};
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4)
+    for (int k = 0; k < 4; ++k) {
+      // A NaN compares false and leaves both as they are.
+      lo[k] = v[i + k] < lo[k] ? v[i + k] : lo[k];
+      hi[k] = v[i + k] > hi[k] ? v[i + k] : hi[k];
+    }
+  for (; i < n; ++i) {
+    lo[0] = v[i] < lo[0] ? v[i] : lo[0];
+    hi[0] = v[i] > hi[0] ? v[i] : hi[0];
+  }
+  const double min = std::min(std::min(lo[0], lo[1]), std::min(lo[2], lo[3]));
+  const double max = std::max(std::max(hi[0], hi[1]), std::max(hi[2], hi[3]));
+  // No number at all leaves min above max; values that are all the same infinity leave one
+  // side at its start, and are rare enough to be walked one by one.
+  if (min > max) return Range::EMPTY;
+  if (min == Inf || max == -Inf) {
+    Range result = Range::EMPTY;
+    for (std::size_t j = 0; j < n; ++j) result.expand(v[j]);
+    return result;
+  }
+  return Range{min, max};
 }
 
 }  // namespace
@@ -49,19 +82,14 @@ double SDiagrammData::index_of(double depth) const
 
 Range SDiagrammData::value_range(const Range& depths) const
 {
-  Range result = Range::EMPTY;
   const std::size_t n = size();
-  if (n == 0) return result;
+  if (n == 0) return Range::EMPTY;
   const double* v = begin();
-  if (!depths.valid()) {
-    for (std::size_t i = 0; i < n; ++i) result.expand(v[i]);
-    return result;
-  }
+  if (!depths.valid()) return span_of(v, n);
   const double top = static_cast<double>(n - 1);
   const auto i0 = static_cast<std::size_t>(std::clamp(index_of(depths.min), 0.0, top));
   const auto i1 = static_cast<std::size_t>(std::clamp(index_of(depths.max), 0.0, top));
-  for (std::size_t i = i0; i < i1; ++i) result.expand(v[i]);
-  return result;
+  return span_of(v + i0, i1 > i0 ? i1 - i0 : 0);
 }
 
 double SDiagrammData::get_value(double depth, bool interpolate) const
