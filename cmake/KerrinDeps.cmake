@@ -22,8 +22,8 @@ pkg_check_modules(MDB REQUIRED IMPORTED_TARGET libmdb)
 # Packages without a pkg-config file.
 find_library(HPDF_LIBRARY NAMES hpdf REQUIRED)
 find_path(HPDF_INCLUDE_DIR hpdf.h REQUIRED)
+# Headers only: the library is opened when the first PDF is made.
 add_library(Kerrin::hpdf INTERFACE IMPORTED)
-target_link_libraries(Kerrin::hpdf INTERFACE ${HPDF_LIBRARY})
 target_include_directories(Kerrin::hpdf INTERFACE ${HPDF_INCLUDE_DIR})
 
 find_library(EMF2SVG_LIBRARY NAMES emf2svg REQUIRED)

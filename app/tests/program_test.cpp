@@ -266,12 +266,10 @@ TEST_F(ProgramTest, TwoCopiesStartedTogetherLeaveOne)
   EXPECT_TRUE(close(survivor, window));
 }
 
-// Bytes sent to the link as any process of the user could: a length of 4 GiB with a few
-// bytes, requests too long or with junk after them, many connections that send nothing. The
-// running copy must keep answering, opening the next real request, and stay small.
-// Printing, metafiles and compound files open their libraries when first used: a start
-// without them maps none of these libraries, nor what they pull in.
-TEST_F(ProgramTest, AStartLoadsNoLibraryOfPrintingMetafilesOrCompoundFiles)
+// Printing, metafiles, compound files, zip packages, PDF and Access databases open their
+// libraries when first used: a start without them maps none of these libraries, nor what they
+// pull in.
+TEST_F(ProgramTest, AStartLoadsNoLibraryItDoesNotUse)
 {
   if (!gui_test::has_window_manager())
     return gui_test::rerun_current_test(gui_test::with_window_manager);
@@ -282,12 +280,16 @@ TEST_F(ProgramTest, AStartLoadsNoLibraryOfPrintingMetafilesOrCompoundFiles)
   std::stringstream text;
   text << maps.rdbuf();
   ASSERT_FALSE(text.str().empty());
-  for (const char* library : {"libcups", "libgnutls", "librsvg", "libemf2svg", "libgsf"})
+  for (const char* library : {"libcups", "libgnutls", "librsvg", "libemf2svg", "libgsf", "libzip",
+                              "libcrypto", "libbz2", "libhpdf", "libmdb"})
     EXPECT_EQ(text.str().find(library), std::string::npos) << library << " is loaded";
   ASSERT_TRUE(close(pid, window));
   for (const std::string& line : shown()) ADD_FAILURE() << line;
 }
 
+// Bytes sent to the link as any process of the user could: a length of 4 GiB with a few
+// bytes, requests too long or with junk after them, many connections that send nothing. The
+// running copy must keep answering, opening the next real request, and stay small.
 TEST_F(ProgramTest, JunkOnTheLinkLeavesTheRunningCopyAnswering)
 {
   if (!gui_test::has_window_manager())

@@ -23,6 +23,7 @@
 
 #include <io/encoding.h>
 #include <io/file.h>
+#include <io/library.h>
 #include <io/str.h>
 
 #include <gx/gui/cairo_ptr.h>
@@ -38,6 +39,41 @@ constexpr double PictureDpi = 300;
 constexpr double MaxPicturePixels = 64.0 * 1024 * 1024;  // per picture, at any page size
 
 const std::wstring ErrorFormat = L"PDF error: %s";
+
+// libHaru is opened when the first PDF is made: a start needs none.
+// clang-format off
+#define GX_HPDF_FUNCTIONS(X) \
+  X(HPDF_AddPage) X(HPDF_Array_Add) X(HPDF_Array_AddNumber) X(HPDF_Array_Clear) \
+  X(HPDF_Array_New) X(HPDF_CheckError) X(HPDF_Dict_AddReal) X(HPDF_Dict_GetItem) \
+  X(HPDF_Dict_RemoveElement) X(HPDF_Doc_FindFontDef) X(HPDF_Error_Init) X(HPDF_FontDef_Free) \
+  X(HPDF_Free) X(HPDF_GetFont) X(HPDF_HasDoc) X(HPDF_Image_AddSMask) X(HPDF_List_Add) \
+  X(HPDF_LoadRawImageFromMem) X(HPDF_MemStream_FreeData) X(HPDF_MemStream_GetBufCount) \
+  X(HPDF_MemStream_GetBufPtr) X(HPDF_MemStream_New) X(HPDF_New) X(HPDF_Page_BeginText) \
+  X(HPDF_Page_Clip) X(HPDF_Page_CurveTo) X(HPDF_Page_DrawImage) X(HPDF_Page_Ellipse) \
+  X(HPDF_Page_EndPath) X(HPDF_Page_EndText) X(HPDF_Page_Fill) X(HPDF_Page_FillStroke) \
+  X(HPDF_Page_GRestore) X(HPDF_Page_GSave) X(HPDF_Page_GetCurrentFont) X(HPDF_Page_GetGMode) \
+  X(HPDF_Page_LineTo) X(HPDF_Page_MoveTo) X(HPDF_Page_Rectangle) X(HPDF_Page_SetFontAndSize) \
+  X(HPDF_Page_SetHeight) X(HPDF_Page_SetLineCap) X(HPDF_Page_SetLineJoin) \
+  X(HPDF_Page_SetLineWidth) X(HPDF_Page_SetRGBFill) X(HPDF_Page_SetRGBStroke) \
+  X(HPDF_Page_SetTextMatrix) X(HPDF_Page_SetWidth) X(HPDF_Page_ShowText) X(HPDF_Page_Stroke) \
+  X(HPDF_Page_TextOut) X(HPDF_ReadFromStream) X(HPDF_ResetError) X(HPDF_ResetStream) \
+  X(HPDF_SaveToStream) X(HPDF_SetCompressionMode) X(HPDF_Stream_Free) X(HPDF_Stream_Validate) \
+  X(HPDF_Stream_Write) X(HPDF_Stream_WriteStr) X(HPDF_TTFontDef_GetGidWidth) \
+  X(HPDF_TTFontDef_Load) X(HPDF_TTFontDef_SetTagName) X(HPDF_UseUTFEncodings)
+
+struct HpdfApi {
+  GX_HPDF_FUNCTIONS(IO_LIBRARY_MEMBER)
+};
+
+const HpdfApi& hpdf()
+{
+  // A missing function leaves the table unfilled: no call reaches a null pointer.
+  static const io::LibraryTable<HpdfApi> table(
+      "libhpdf-2.3.0.so",
+      [](io::Library& library, HpdfApi& api) { GX_HPDF_FUNCTIONS(IO_LIBRARY_TAKE) });
+  if (!table.get()) throw PdfError(ErrorFormat, io::Encoding::utf8_to_wide(table.error()));
+  return *table.get();
+}
 
 // A coordinate in PDF units with at most two decimals (a hundredth of a point, 3.5 µm), without
 // trailing zeros: long curves are most of a sheet's bytes. What cannot be written so (no number,
@@ -68,27 +104,27 @@ void append_number(std::string& out, double v)
 const char* load_ttf_from_memory(HPDF_Doc pdf, const unsigned char* bytes, std::size_t size,
                                  HPDF_BOOL embedding)
 {
-  if (!HPDF_HasDoc(pdf) || size == 0 || size > 0x7FFFFFFF) return nullptr;
-  HPDF_Stream stream = HPDF_MemStream_New(pdf->mmgr, static_cast<HPDF_UINT>(size));
-  if (!HPDF_Stream_Validate(stream) ||
-      HPDF_Stream_Write(stream, bytes, static_cast<HPDF_UINT>(size)) != HPDF_OK) {
-    if (stream) HPDF_Stream_Free(stream);
-    HPDF_CheckError(&pdf->error);
+  if (!hpdf().HPDF_HasDoc(pdf) || size == 0 || size > 0x7FFFFFFF) return nullptr;
+  HPDF_Stream stream = hpdf().HPDF_MemStream_New(pdf->mmgr, static_cast<HPDF_UINT>(size));
+  if (!hpdf().HPDF_Stream_Validate(stream) ||
+      hpdf().HPDF_Stream_Write(stream, bytes, static_cast<HPDF_UINT>(size)) != HPDF_OK) {
+    if (stream) hpdf().HPDF_Stream_Free(stream);
+    hpdf().HPDF_CheckError(&pdf->error);
     return nullptr;
   }
   // The font definition owns the stream from here on, also when loading fails.
-  HPDF_FontDef def = HPDF_TTFontDef_Load(pdf->mmgr, stream, embedding);
+  HPDF_FontDef def = hpdf().HPDF_TTFontDef_Load(pdf->mmgr, stream, embedding);
   if (!def) {
-    HPDF_CheckError(&pdf->error);
+    hpdf().HPDF_CheckError(&pdf->error);
     return nullptr;
   }
-  if (HPDF_FontDef existing = HPDF_Doc_FindFontDef(pdf, def->base_font)) {
-    HPDF_FontDef_Free(def);
+  if (HPDF_FontDef existing = hpdf().HPDF_Doc_FindFontDef(pdf, def->base_font)) {
+    hpdf().HPDF_FontDef_Free(def);
     return existing->base_font;
   }
-  if (HPDF_List_Add(pdf->fontdef_list, def) != HPDF_OK) {
-    HPDF_FontDef_Free(def);
-    HPDF_CheckError(&pdf->error);
+  if (hpdf().HPDF_List_Add(pdf->fontdef_list, def) != HPDF_OK) {
+    hpdf().HPDF_FontDef_Free(def);
+    hpdf().HPDF_CheckError(&pdf->error);
     return nullptr;
   }
   if (embedding) {
@@ -104,7 +140,7 @@ const char* load_ttf_from_memory(HPDF_Doc pdf, const unsigned char* bytes, std::
           break;
       }
     }
-    HPDF_TTFontDef_SetTagName(def, reinterpret_cast<char*>(pdf->ttfont_tag));
+    hpdf().HPDF_TTFontDef_SetTagName(def, reinterpret_cast<char*>(pdf->ttfont_tag));
   }
   return def->base_font;
 }
@@ -143,16 +179,16 @@ constexpr int ContentLevel = 4;
 
 HPDF_STATUS write_flate_filter(HPDF_Dict, HPDF_Stream stream)
 {
-  return HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
+  return hpdf().HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
 }
 
 std::vector<unsigned char> stream_bytes(HPDF_Stream stream)
 {
   std::vector<unsigned char> bytes;
   bytes.reserve(stream->size);
-  for (HPDF_UINT i = 0, n = HPDF_MemStream_GetBufCount(stream); i < n; ++i) {
+  for (HPDF_UINT i = 0, n = hpdf().HPDF_MemStream_GetBufCount(stream); i < n; ++i) {
     HPDF_UINT length = 0;
-    HPDF_BYTE* chunk = HPDF_MemStream_GetBufPtr(stream, i, &length);
+    HPDF_BYTE* chunk = hpdf().HPDF_MemStream_GetBufPtr(stream, i, &length);
     if (chunk) bytes.insert(bytes.end(), chunk, chunk + length);
   }
   return bytes;
@@ -160,8 +196,9 @@ std::vector<unsigned char> stream_bytes(HPDF_Stream stream)
 
 void replace_stream(HPDF_Stream stream, const std::vector<unsigned char>& bytes)
 {
-  HPDF_MemStream_FreeData(stream);
-  if (!bytes.empty()) HPDF_Stream_Write(stream, bytes.data(), static_cast<HPDF_UINT>(bytes.size()));
+  hpdf().HPDF_MemStream_FreeData(stream);
+  if (!bytes.empty())
+    hpdf().HPDF_Stream_Write(stream, bytes.data(), static_cast<HPDF_UINT>(bytes.size()));
 }
 
 // libHaru gives a font of its UTF-8 encoding the encoding's own CMap, a map of code ranges to
@@ -170,7 +207,7 @@ void replace_stream(HPDF_Stream stream, const std::vector<unsigned char>& bytes)
 // (a range may only vary in its last byte), at most 100 to a block, surrogates left out.
 void write_unicode_map(HPDF_Font font)
 {
-  auto* map = static_cast<HPDF_Dict>(HPDF_Dict_GetItem(font, "ToUnicode", HPDF_OCLASS_DICT));
+  auto* map = static_cast<HPDF_Dict>(hpdf().HPDF_Dict_GetItem(font, "ToUnicode", HPDF_OCLASS_DICT));
   if (!map || !map->stream) return;
   std::vector<unsigned> high_bytes;
   for (unsigned high = 0; high < 0x100; ++high)
@@ -195,7 +232,7 @@ void write_unicode_map(HPDF_Font font)
   replace_stream(map->stream, std::vector<unsigned char>(text.begin(), text.end()));
   // What described the encoding's CMap does not describe a text map.
   for (const char* key : {"Type", "CMapName", "CIDSystemInfo", "WMode"})
-    HPDF_Dict_RemoveElement(map, key);
+    hpdf().HPDF_Dict_RemoveElement(map, key);
 }
 
 // For the time of a save, the page's content stream holds its deflated bytes and says so
@@ -307,27 +344,29 @@ PdfGraphics::PdfGraphics(std::wstring path, const gx::Point2& page_size)
       m_error(std::make_unique<ErrorState>()),
       m_shown(std::make_unique<ShownCodes>())
 {
-  m_doc.reset(HPDF_New(&ErrorState::handler, m_error.get()));
+  m_doc.reset(hpdf().HPDF_New(&ErrorState::handler, m_error.get()));
   if (!m_doc) throw PdfError(ErrorFormat, L"Can't create PDF document");
-  HPDF_SetCompressionMode(m_doc.get(), HPDF_COMP_ALL);
-  m_page = HPDF_AddPage(m_doc.get());
+  hpdf().HPDF_SetCompressionMode(m_doc.get(), HPDF_COMP_ALL);
+  m_page = hpdf().HPDF_AddPage(m_doc.get());
   if (!m_page) throw PdfError(ErrorFormat, L"Can't create PDF document");
-  HPDF_Error_Init(&m_error->content, m_error.get());
+  hpdf().HPDF_Error_Init(&m_error->content, m_error.get());
   static_cast<HPDF_PageAttr>(m_page->attr)->stream->error = &m_error->content;
   double w_pt = m_width * PointsPerMm, h_pt = m_height * PointsPerMm;
   double longest = std::max(w_pt, h_pt);
   if (longest > MaxPagePoints) {
     m_user_unit = longest / MaxPagePoints;
     m_doc->pdf_version = HPDF_VER_17;
-    HPDF_Dict_AddReal(m_page, "UserUnit", static_cast<HPDF_REAL>(m_user_unit));
+    hpdf().HPDF_Dict_AddReal(m_page, "UserUnit", static_cast<HPDF_REAL>(m_user_unit));
   }
   m_scale = PointsPerMm / m_user_unit;
-  HPDF_Page_SetWidth(m_page, static_cast<HPDF_REAL>(std::min(w_pt / m_user_unit, MaxPagePoints)));
-  HPDF_Page_SetHeight(m_page, static_cast<HPDF_REAL>(std::min(h_pt / m_user_unit, MaxPagePoints)));
-  HPDF_Page_SetLineJoin(m_page, HPDF_MITER_JOIN);
-  HPDF_Page_SetLineCap(m_page, HPDF_ROUND_END);
-  HPDF_UseUTFEncodings(m_doc.get());
-  HPDF_ResetError(m_doc.get());
+  hpdf().HPDF_Page_SetWidth(m_page,
+                            static_cast<HPDF_REAL>(std::min(w_pt / m_user_unit, MaxPagePoints)));
+  hpdf().HPDF_Page_SetHeight(m_page,
+                             static_cast<HPDF_REAL>(std::min(h_pt / m_user_unit, MaxPagePoints)));
+  hpdf().HPDF_Page_SetLineJoin(m_page, HPDF_MITER_JOIN);
+  hpdf().HPDF_Page_SetLineCap(m_page, HPDF_ROUND_END);
+  hpdf().HPDF_UseUTFEncodings(m_doc.get());
+  hpdf().HPDF_ResetError(m_doc.get());
 }
 
 PdfGraphics::~PdfGraphics() = default;
@@ -339,29 +378,29 @@ void PdfGraphics::save()
   const auto fail = [&](HPDF_STATUS status) {
     HPDF_STATUS code = m_error->code != HPDF_OK ? m_error->code : status;
     HPDF_STATUS detail = m_error->detail;
-    HPDF_ResetError(m_doc.get());
+    hpdf().HPDF_ResetError(m_doc.get());
     throw PdfError(ErrorFormat, describe(code, detail));
   };
-  HPDF_ResetError(m_doc.get());
+  hpdf().HPDF_ResetError(m_doc.get());
   m_error->code = HPDF_OK;
   HPDF_STATUS status;
   keep_shown_glyphs();
   {
     PackedContent packed(m_page);
-    status = HPDF_SaveToStream(m_doc.get());
+    status = hpdf().HPDF_SaveToStream(m_doc.get());
   }
-  if (status == HPDF_OK && m_error->code == HPDF_OK) status = HPDF_ResetStream(m_doc.get());
+  if (status == HPDF_OK && m_error->code == HPDF_OK) status = hpdf().HPDF_ResetStream(m_doc.get());
   if (status != HPDF_OK || m_error->code != HPDF_OK) fail(status);
   // The document's bytes pass through in pieces to the one writer of whole files.
   std::vector<HPDF_BYTE> piece(std::size_t(1) << 20);
   while (true) {
     auto size = static_cast<HPDF_UINT32>(piece.size());
-    status = HPDF_ReadFromStream(m_doc.get(), piece.data(), &size);
+    status = hpdf().HPDF_ReadFromStream(m_doc.get(), piece.data(), &size);
     if (status != HPDF_OK && status != HPDF_STREAM_EOF) fail(status);
     file.write(piece.data(), size);
     if (status == HPDF_STREAM_EOF) break;
   }
-  HPDF_ResetError(m_doc.get());  // the end of the stream is reported as an error
+  hpdf().HPDF_ResetError(m_doc.get());  // the end of the stream is reported as an error
   m_error->code = HPDF_OK;
   file.commit();
 }
@@ -372,8 +411,8 @@ void PdfGraphics::keep_shown_glyphs()
     auto* attr = static_cast<HPDF_FontAttr>(pdf_font->attr);
     if (shown.all || !attr || !attr->descendant_font || !attr->map_stream || !attr->fontdef)
       continue;
-    auto* widths =
-        static_cast<HPDF_Array>(HPDF_Dict_GetItem(attr->descendant_font, "W", HPDF_OCLASS_ARRAY));
+    auto* widths = static_cast<HPDF_Array>(
+        hpdf().HPDF_Dict_GetItem(attr->descendant_font, "W", HPDF_OCLASS_ARRAY));
     if (!widths) continue;
     if (shown.glyphs.empty()) shown.glyphs = stream_bytes(attr->map_stream->stream);
     const std::vector<unsigned char>& all = shown.glyphs;
@@ -392,22 +431,22 @@ void PdfGraphics::keep_shown_glyphs()
       }
     replace_stream(attr->map_stream->stream, map);
     // Widths in runs of consecutive codes, those of the default width left out.
-    HPDF_Array_Clear(widths);
+    hpdf().HPDF_Array_Clear(widths);
     HPDF_Array run = nullptr;
     std::size_t next = 0;
     for (const std::uint16_t code : shown.codes) {
-      const HPDF_INT width = HPDF_TTFontDef_GetGidWidth(attr->fontdef, glyph(code));
+      const HPDF_INT width = hpdf().HPDF_TTFontDef_GetGidWidth(attr->fontdef, glyph(code));
       if (width == attr->fontdef->missing_width) {
         run = nullptr;
         continue;
       }
       if (!run || code != next) {
-        run = HPDF_Array_New(widths->mmgr);
-        if (!run || HPDF_Array_AddNumber(widths, code) != HPDF_OK ||
-            HPDF_Array_Add(widths, run) != HPDF_OK)
+        run = hpdf().HPDF_Array_New(widths->mmgr);
+        if (!run || hpdf().HPDF_Array_AddNumber(widths, code) != HPDF_OK ||
+            hpdf().HPDF_Array_Add(widths, run) != HPDF_OK)
           break;  // the document's error record has it
       }
-      HPDF_Array_AddNumber(run, width);
+      hpdf().HPDF_Array_AddNumber(run, width);
       next = std::size_t(code) + 1;
     }
   }
@@ -423,28 +462,28 @@ void PdfGraphics::translate(const gx::Point2&) {}
 void PdfGraphics::clip(const gx::Points2& polygon)
 {
   if (m_clip) {
-    HPDF_Page_GRestore(m_page);
+    hpdf().HPDF_Page_GRestore(m_page);
     m_clip = false;
     m_selected = m_selected_saved;  // the document is back to the font of that time
     m_round_joins = m_round_joins_saved;
   }
   if (polygon.empty()) return;
-  HPDF_Page_GSave(m_page);
+  hpdf().HPDF_Page_GSave(m_page);
   m_selected_saved = m_selected;
   m_round_joins_saved = m_round_joins;
   gx::gui::add_straight_path(*this, polygon, false);
-  HPDF_Page_Clip(m_page);
-  HPDF_Page_EndPath(m_page);
+  hpdf().HPDF_Page_Clip(m_page);
+  hpdf().HPDF_Page_EndPath(m_page);
   m_clip = true;
 }
 
 void PdfGraphics::set_pen(const gx::Pen& pen)
 {
   m_pen = pen;
-  HPDF_Page_SetRGBStroke(m_page, pen.color.r() / 255.0f, pen.color.g() / 255.0f,
-                         pen.color.b() / 255.0f);
-  HPDF_Page_SetLineWidth(m_page, static_cast<HPDF_REAL>(px(std::fabs(pen.width))));
-  if (HPDF_Page_GetGMode(m_page) != HPDF_GMODE_PAGE_DESCRIPTION) return;
+  hpdf().HPDF_Page_SetRGBStroke(m_page, pen.color.r() / 255.0f, pen.color.g() / 255.0f,
+                                pen.color.b() / 255.0f);
+  hpdf().HPDF_Page_SetLineWidth(m_page, static_cast<HPDF_REAL>(px(std::fabs(pen.width))));
+  if (hpdf().HPDF_Page_GetGMode(m_page) != HPDF_GMODE_PAGE_DESCRIPTION) return;
   // The dash operator is written directly: libHaru refuses patterns of an odd count, which
   // PDF (like the screen) repeats as they are.
   std::string dash = "[";
@@ -457,7 +496,7 @@ void PdfGraphics::set_pen(const gx::Pen& pen)
   }
   dash += "] 0 d\012";
   auto* attr = static_cast<HPDF_PageAttr>(m_page->attr);
-  HPDF_Stream_WriteStr(attr->stream, dash.c_str());
+  hpdf().HPDF_Stream_WriteStr(attr->stream, dash.c_str());
 }
 
 void PdfGraphics::set_brush(const gx::Brush& brush)
@@ -494,7 +533,7 @@ void PdfGraphics::set_font(const gx::Font& font)
     // libHaru refuses sizes of 0 and less but would write one that is no number.
     double size_pt = size / m_user_unit;
     if (entry.pdf_font && !std::isnan(size_pt) &&
-        HPDF_Page_SetFontAndSize(m_page, entry.pdf_font, static_cast<HPDF_REAL>(size_pt)) ==
+        hpdf().HPDF_Page_SetFontAndSize(m_page, entry.pdf_font, static_cast<HPDF_REAL>(size_pt)) ==
             HPDF_OK)
       m_selected = font;
   }
@@ -525,11 +564,11 @@ const PdfGraphics::FontEntry& PdfGraphics::find_font(const gx::Font& font)
     }
   }
   if (!bytes.empty()) {
-    HPDF_ResetError(m_doc.get());
+    hpdf().HPDF_ResetError(m_doc.get());
     if (const char* name = load_ttf_from_memory(m_doc.get(), bytes.data(), bytes.size(), HPDF_TRUE))
-      entry->pdf_font = HPDF_GetFont(m_doc.get(), name, "UTF-8");
+      entry->pdf_font = hpdf().HPDF_GetFont(m_doc.get(), name, "UTF-8");
     if (entry->pdf_font) write_unicode_map(entry->pdf_font);
-    HPDF_ResetError(m_doc.get());
+    hpdf().HPDF_ResetError(m_doc.get());
   }
   entry->bytes = std::move(bytes);
   m_fonts.push_back(std::move(entry));
@@ -538,19 +577,20 @@ const PdfGraphics::FontEntry& PdfGraphics::find_font(const gx::Font& font)
 
 void PdfGraphics::move_to(const gx::Point2& p)
 {
-  HPDF_Page_MoveTo(m_page, static_cast<HPDF_REAL>(px(p.x)), static_cast<HPDF_REAL>(py(p.y)));
+  hpdf().HPDF_Page_MoveTo(m_page, static_cast<HPDF_REAL>(px(p.x)), static_cast<HPDF_REAL>(py(p.y)));
 }
 
 void PdfGraphics::line_to(const gx::Point2& p)
 {
-  HPDF_Page_LineTo(m_page, static_cast<HPDF_REAL>(px(p.x)), static_cast<HPDF_REAL>(py(p.y)));
+  hpdf().HPDF_Page_LineTo(m_page, static_cast<HPDF_REAL>(px(p.x)), static_cast<HPDF_REAL>(py(p.y)));
 }
 
 void PdfGraphics::bezier_to(const gx::Point2& c1, const gx::Point2& c2, const gx::Point2& end)
 {
-  HPDF_Page_CurveTo(m_page, static_cast<HPDF_REAL>(px(c1.x)), static_cast<HPDF_REAL>(py(c1.y)),
-                    static_cast<HPDF_REAL>(px(c2.x)), static_cast<HPDF_REAL>(py(c2.y)),
-                    static_cast<HPDF_REAL>(px(end.x)), static_cast<HPDF_REAL>(py(end.y)));
+  hpdf().HPDF_Page_CurveTo(m_page, static_cast<HPDF_REAL>(px(c1.x)),
+                           static_cast<HPDF_REAL>(py(c1.y)), static_cast<HPDF_REAL>(px(c2.x)),
+                           static_cast<HPDF_REAL>(py(c2.y)), static_cast<HPDF_REAL>(px(end.x)),
+                           static_cast<HPDF_REAL>(py(end.y)));
 }
 
 void PdfGraphics::draw_line(double x1, double y1, double x2, double y2)
@@ -558,13 +598,13 @@ void PdfGraphics::draw_line(double x1, double y1, double x2, double y2)
   if (!has_pen()) return;
   move_to({x1, y1});
   line_to({x2, y2});
-  HPDF_Page_Stroke(m_page);
+  hpdf().HPDF_Page_Stroke(m_page);
 }
 
 bool PdfGraphics::write_straight(const gx::Points2& points, bool closed, const char* paint)
 {
   // Written straight into the page's content, so outside any open path only.
-  if (HPDF_Page_GetGMode(m_page) != HPDF_GMODE_PAGE_DESCRIPTION) return false;
+  if (hpdf().HPDF_Page_GetGMode(m_page) != HPDF_GMODE_PAGE_DESCRIPTION) return false;
   std::string& out = m_path_buffer;
   out.clear();
   bool round_joins = false;
@@ -613,17 +653,18 @@ bool PdfGraphics::write_straight(const gx::Points2& points, bool closed, const c
   out += '\n';
   use_joins(round_joins);
   auto* attr = static_cast<HPDF_PageAttr>(m_page->attr);
-  HPDF_Stream_Write(attr->stream, reinterpret_cast<const HPDF_BYTE*>(out.data()),
-                    static_cast<HPDF_UINT>(out.size()));
+  hpdf().HPDF_Stream_Write(attr->stream, reinterpret_cast<const HPDF_BYTE*>(out.data()),
+                           static_cast<HPDF_UINT>(out.size()));
   return true;
 }
 
 void PdfGraphics::use_joins(bool round)
 {
   // Only outside a path: the operator belongs to the page's description.
-  if (round == m_round_joins || HPDF_Page_GetGMode(m_page) != HPDF_GMODE_PAGE_DESCRIPTION) return;
-  HPDF_Stream_WriteStr(static_cast<HPDF_PageAttr>(m_page->attr)->stream,
-                       round ? "1 j\012" : "0 j\012");
+  if (round == m_round_joins || hpdf().HPDF_Page_GetGMode(m_page) != HPDF_GMODE_PAGE_DESCRIPTION)
+    return;
+  hpdf().HPDF_Stream_WriteStr(static_cast<HPDF_PageAttr>(m_page->attr)->stream,
+                              round ? "1 j\012" : "0 j\012");
   m_round_joins = round;
 }
 
@@ -642,17 +683,17 @@ void PdfGraphics::draw_polyline(const gx::Points2& points, bool smooth)
     gx::gui::add_smooth_path(*this, points, false);
   else
     gx::gui::add_straight_path(*this, points, false);
-  HPDF_Page_Stroke(m_page);
+  hpdf().HPDF_Page_Stroke(m_page);
 }
 
 void PdfGraphics::paint_figure()
 {
   if (has_pen() && has_brush())
-    HPDF_Page_FillStroke(m_page);
+    hpdf().HPDF_Page_FillStroke(m_page);
   else if (has_pen())
-    HPDF_Page_Stroke(m_page);
+    hpdf().HPDF_Page_Stroke(m_page);
   else
-    HPDF_Page_Fill(m_page);
+    hpdf().HPDF_Page_Fill(m_page);
 }
 
 void PdfGraphics::draw_rect(const gx::Rect& r)
@@ -660,11 +701,11 @@ void PdfGraphics::draw_rect(const gx::Rect& r)
   if (!has_pen() && !has_brush()) return;
   use_joins(false);
   if (has_brush())
-    HPDF_Page_SetRGBFill(m_page, m_brush.color.r() / 255.0f, m_brush.color.g() / 255.0f,
-                         m_brush.color.b() / 255.0f);
-  HPDF_Page_Rectangle(m_page, static_cast<HPDF_REAL>(px(r.x)),
-                      static_cast<HPDF_REAL>(py(r.y + r.h)), static_cast<HPDF_REAL>(px(r.w)),
-                      static_cast<HPDF_REAL>(px(r.h)));
+    hpdf().HPDF_Page_SetRGBFill(m_page, m_brush.color.r() / 255.0f, m_brush.color.g() / 255.0f,
+                                m_brush.color.b() / 255.0f);
+  hpdf().HPDF_Page_Rectangle(m_page, static_cast<HPDF_REAL>(px(r.x)),
+                             static_cast<HPDF_REAL>(py(r.y + r.h)), static_cast<HPDF_REAL>(px(r.w)),
+                             static_cast<HPDF_REAL>(px(r.h)));
   paint_figure();
 }
 
@@ -673,12 +714,12 @@ void PdfGraphics::draw_ellipse(const gx::Rect& r)
   if (!has_pen() && !has_brush()) return;
   use_joins(false);
   if (has_brush())
-    HPDF_Page_SetRGBFill(m_page, m_brush.color.r() / 255.0f, m_brush.color.g() / 255.0f,
-                         m_brush.color.b() / 255.0f);
-  HPDF_Page_Ellipse(m_page, static_cast<HPDF_REAL>(px(r.x + r.w / 2)),
-                    static_cast<HPDF_REAL>(py(r.y + r.h / 2)),
-                    static_cast<HPDF_REAL>(px(std::fabs(r.w) / 2)),
-                    static_cast<HPDF_REAL>(px(std::fabs(r.h) / 2)));
+    hpdf().HPDF_Page_SetRGBFill(m_page, m_brush.color.r() / 255.0f, m_brush.color.g() / 255.0f,
+                                m_brush.color.b() / 255.0f);
+  hpdf().HPDF_Page_Ellipse(m_page, static_cast<HPDF_REAL>(px(r.x + r.w / 2)),
+                           static_cast<HPDF_REAL>(py(r.y + r.h / 2)),
+                           static_cast<HPDF_REAL>(px(std::fabs(r.w) / 2)),
+                           static_cast<HPDF_REAL>(px(std::fabs(r.h) / 2)));
   paint_figure();
 }
 
@@ -686,8 +727,8 @@ void PdfGraphics::draw_polygon(const gx::Points2& points, bool smooth)
 {
   if ((!has_pen() && !has_brush()) || points.size() < 3) return;
   if (has_brush())
-    HPDF_Page_SetRGBFill(m_page, m_brush.color.r() / 255.0f, m_brush.color.g() / 255.0f,
-                         m_brush.color.b() / 255.0f);
+    hpdf().HPDF_Page_SetRGBFill(m_page, m_brush.color.r() / 255.0f, m_brush.color.g() / 255.0f,
+                                m_brush.color.b() / 255.0f);
   if (!smooth && write_straight(points, true, paint_operator())) return;
   use_joins(false);
   if (smooth)
@@ -703,7 +744,7 @@ void PdfGraphics::draw_text(const std::wstring& text, const gx::Point2& anchor)
   // arithmetic of the turn).
   if (text.empty() || std::isinf(anchor.x) || std::isinf(anchor.y)) return;
   std::string utf8 = io::Encoding::wide_to_utf8(text);
-  if (HPDF_Font shown = HPDF_Page_GetCurrentFont(m_page)) {
+  if (HPDF_Font shown = hpdf().HPDF_Page_GetCurrentFont(m_page)) {
     // The font's codes are the text's UTF-16 code units.
     ShownCodes::Font& font = m_shown->fonts[shown];
     for (const wchar_t c : text) {
@@ -716,24 +757,24 @@ void PdfGraphics::draw_text(const std::wstring& text, const gx::Point2& anchor)
   gx::Point2 size = m_font.measure(text);
   gx::Rect box = m_font.align.to_pos(anchor, size);
   gx::Point2 base{box.x, box.y + size.y + m_info.descent};
-  HPDF_Page_SetRGBFill(m_page, m_text_color.r() / 255.0f, m_text_color.g() / 255.0f,
-                       m_text_color.b() / 255.0f);
-  HPDF_Page_BeginText(m_page);
+  hpdf().HPDF_Page_SetRGBFill(m_page, m_text_color.r() / 255.0f, m_text_color.g() / 255.0f,
+                              m_text_color.b() / 255.0f);
+  hpdf().HPDF_Page_BeginText(m_page);
   if (m_font.angle == 0) {
-    HPDF_Page_TextOut(m_page, static_cast<HPDF_REAL>(px(base.x)),
-                      static_cast<HPDF_REAL>(py(base.y)), utf8.c_str());
+    hpdf().HPDF_Page_TextOut(m_page, static_cast<HPDF_REAL>(px(base.x)),
+                             static_cast<HPDF_REAL>(py(base.y)), utf8.c_str());
   } else {
     double phi = m_font.angle * gx::RadPerDeg;
     double c = std::cos(phi), s = std::sin(phi);
     double dx = base.x - anchor.x, dy = base.y - anchor.y;
     gx::Point2 turned{anchor.x + dx * c - dy * s, anchor.y + dx * s + dy * c};
-    HPDF_Page_SetTextMatrix(m_page, static_cast<HPDF_REAL>(c), static_cast<HPDF_REAL>(-s),
-                            static_cast<HPDF_REAL>(s), static_cast<HPDF_REAL>(c),
-                            static_cast<HPDF_REAL>(px(turned.x)),
-                            static_cast<HPDF_REAL>(py(turned.y)));
-    HPDF_Page_ShowText(m_page, utf8.c_str());
+    hpdf().HPDF_Page_SetTextMatrix(m_page, static_cast<HPDF_REAL>(c), static_cast<HPDF_REAL>(-s),
+                                   static_cast<HPDF_REAL>(s), static_cast<HPDF_REAL>(c),
+                                   static_cast<HPDF_REAL>(px(turned.x)),
+                                   static_cast<HPDF_REAL>(py(turned.y)));
+    hpdf().HPDF_Page_ShowText(m_page, utf8.c_str());
   }
-  HPDF_Page_EndText(m_page);
+  hpdf().HPDF_Page_EndText(m_page);
 }
 
 void PdfGraphics::draw_bitmap(const gx::Bitmap& bitmap, const gx::Rect& r)
@@ -746,14 +787,14 @@ void PdfGraphics::draw_bitmap(const gx::Bitmap& bitmap, const gx::Rect& r)
     rgb.push_back(p.g);
     rgb.push_back(p.b);
   }
-  HPDF_ResetError(m_doc.get());
-  HPDF_Image image = HPDF_LoadRawImageFromMem(m_doc.get(), rgb.data(), bitmap.width, bitmap.height,
-                                              HPDF_CS_DEVICE_RGB, 8);
-  HPDF_ResetError(m_doc.get());
+  hpdf().HPDF_ResetError(m_doc.get());
+  HPDF_Image image = hpdf().HPDF_LoadRawImageFromMem(m_doc.get(), rgb.data(), bitmap.width,
+                                                     bitmap.height, HPDF_CS_DEVICE_RGB, 8);
+  hpdf().HPDF_ResetError(m_doc.get());
   if (image)
-    HPDF_Page_DrawImage(m_page, image, static_cast<HPDF_REAL>(px(r.x)),
-                        static_cast<HPDF_REAL>(py(r.y + r.h)), static_cast<HPDF_REAL>(px(r.w)),
-                        static_cast<HPDF_REAL>(px(r.h)));
+    hpdf().HPDF_Page_DrawImage(m_page, image, static_cast<HPDF_REAL>(px(r.x)),
+                               static_cast<HPDF_REAL>(py(r.y + r.h)),
+                               static_cast<HPDF_REAL>(px(r.w)), static_cast<HPDF_REAL>(px(r.h)));
 }
 
 void PdfGraphics::draw_metafile(const gx::fmt::Emf& emf, const gx::Rect& r)
@@ -767,9 +808,9 @@ void PdfGraphics::draw_metafile(const gx::fmt::Emf& emf, const gx::Rect& r)
   auto height_px = static_cast<unsigned>(std::max(1.0, std::ceil(h * shrink)));
   auto* image = static_cast<HPDF_Image>(find_picture(emf, width_px, height_px));
   if (image)
-    HPDF_Page_DrawImage(m_page, image, static_cast<HPDF_REAL>(px(r.x)),
-                        static_cast<HPDF_REAL>(py(r.y + r.h)), static_cast<HPDF_REAL>(px(r.w)),
-                        static_cast<HPDF_REAL>(px(r.h)));
+    hpdf().HPDF_Page_DrawImage(m_page, image, static_cast<HPDF_REAL>(px(r.x)),
+                               static_cast<HPDF_REAL>(py(r.y + r.h)),
+                               static_cast<HPDF_REAL>(px(r.w)), static_cast<HPDF_REAL>(px(r.h)));
 }
 
 void* PdfGraphics::find_picture(const gx::fmt::Emf& emf, unsigned width_px, unsigned height_px)
@@ -809,18 +850,23 @@ void* PdfGraphics::find_picture(const gx::fmt::Emf& emf, unsigned width_px, unsi
       }
     }
   }
-  HPDF_ResetError(m_doc.get());
-  HPDF_Image image =
-      HPDF_LoadRawImageFromMem(m_doc.get(), rgb.data(), width_px, height_px, HPDF_CS_DEVICE_RGB, 8);
-  HPDF_Image mask = image ? HPDF_LoadRawImageFromMem(m_doc.get(), alpha.data(), width_px, height_px,
-                                                     HPDF_CS_DEVICE_GRAY, 8)
+  hpdf().HPDF_ResetError(m_doc.get());
+  HPDF_Image image = hpdf().HPDF_LoadRawImageFromMem(m_doc.get(), rgb.data(), width_px, height_px,
+                                                     HPDF_CS_DEVICE_RGB, 8);
+  HPDF_Image mask = image ? hpdf().HPDF_LoadRawImageFromMem(m_doc.get(), alpha.data(), width_px,
+                                                            height_px, HPDF_CS_DEVICE_GRAY, 8)
                           : nullptr;
-  if (mask && HPDF_Image_AddSMask(image, mask) != HPDF_OK) image = nullptr;
-  HPDF_ResetError(m_doc.get());
+  if (mask && hpdf().HPDF_Image_AddSMask(image, mask) != HPDF_OK) image = nullptr;
+  hpdf().HPDF_ResetError(m_doc.get());
   if (!image || !mask) return nullptr;
   m_pictures.push_back(
       std::make_unique<PictureEntry>(PictureEntry{emf, hash, width_px, height_px, image}));
   return image;
+}
+
+void free_pdf_doc(HPDF_Doc doc)
+{
+  hpdf().HPDF_Free(doc);
 }
 
 }  // namespace gx::fmt

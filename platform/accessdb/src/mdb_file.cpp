@@ -27,6 +27,7 @@
 #include <io/calendar.h>
 #include <io/encoding.h>
 #include <io/handle.h>
+#include <io/library.h>
 #include <io/str.h>
 
 #include "accessdb/access.h"
@@ -92,7 +93,34 @@ std::int64_t whole(double value)
 
 // ---- libmdb handles -------------------------------------------------------------------
 
-using TablePtr = io::Handle<MdbTableDef, mdb_free_tabledef>;
+// libmdb is opened when the first database is: a start needs none.
+// clang-format off
+#define ACCESSDB_MDB_FUNCTIONS(X) \
+  X(mdb_close) X(mdb_col_to_string) X(mdb_crack_row) X(mdb_fetch_row) X(mdb_find_pg_row) \
+  X(mdb_find_row) X(mdb_free_tabledef) X(mdb_get_int32) X(mdb_iconv_close) X(mdb_iconv_init) \
+  X(mdb_numeric_to_string) X(mdb_open) X(mdb_read_columns) X(mdb_read_table) \
+  X(mdb_rewind_table) X(mdb_uuid_to_string)
+
+struct MdbApi {
+  ACCESSDB_MDB_FUNCTIONS(IO_LIBRARY_MEMBER)
+};
+
+const MdbApi& libmdb()
+{
+  // A missing function leaves the table unfilled: no call reaches a null pointer.
+  static const io::LibraryTable<MdbApi> table("libmdb.so.3", [](io::Library& library, MdbApi& api) {
+    ACCESSDB_MDB_FUNCTIONS(IO_LIBRARY_TAKE)
+  });
+  if (!table.get()) throw Error("Access databases cannot be read: " + table.error());
+  return *table.get();
+}
+
+void free_table(MdbTableDef* table)
+{
+  libmdb().mdb_free_tabledef(table);
+}
+
+using TablePtr = io::Handle<MdbTableDef, free_table>;
 using GText = io::Handle<char, g_free>;
 
 // Sets an environment variable for the life of the object (libmdb reads its charsets there).
@@ -135,8 +163,8 @@ void use_utf8(MdbHandle* mdb)
     jet3 = "CP" + std::to_string(mdb->f->code_page);
   ScopedEnv target("MDBICONV", "UTF-8");
   ScopedEnv source("MDB_JET3_CHARSET", jet3);
-  mdb_iconv_close(mdb);
-  mdb_iconv_init(mdb);
+  libmdb().mdb_iconv_close(mdb);
+  libmdb().mdb_iconv_init(mdb);
 }
 
 // libmdb opens any file, even an empty one: look for the engine's signature first.
@@ -266,9 +294,9 @@ class RowReader {
   {
     int start = 0;
     size_t size = 0;
-    if (mdb_find_row(m_mdb, int(m_table->cur_row) - 1, &start, &size) != 0) return false;
+    if (libmdb().mdb_find_row(m_mdb, int(m_table->cur_row) - 1, &start, &size) != 0) return false;
     start &= OffsetMask;
-    return mdb_crack_row(m_table, start, size, m_fields.data()) >= 0;
+    return libmdb().mdb_crack_row(m_table, start, size, m_fields.data()) >= 0;
   }
 
   Value value(unsigned column)
@@ -330,13 +358,14 @@ class RowReader {
         v.text = memo_text(field);
         break;
       case Kind::Numeric: {
-        GText text(mdb_numeric_to_string(m_mdb, field.start, col->col_scale, col->col_prec));
+        GText text(
+            libmdb().mdb_numeric_to_string(m_mdb, field.start, col->col_scale, col->col_prec));
         v.text = text ? text.get() : "";
         v.number = parse_number(v.text).value_or(NAN);
         break;
       }
       case Kind::Guid: {
-        GText text(mdb_uuid_to_string(m_mdb->pg_buf, field.start));
+        GText text(libmdb().mdb_uuid_to_string(m_mdb->pg_buf, field.start));
         v.text = text ? text.get() : "";
         break;
       }
@@ -358,7 +387,7 @@ class RowReader {
   std::string library_text(int start, int size, int type)
   {
     if (size <= 0 || start < 0 || start + size > int(sizeof m_mdb->pg_buf)) return std::string();
-    GText text(mdb_col_to_string(m_mdb, m_mdb->pg_buf, start, type, size));
+    GText text(libmdb().mdb_col_to_string(m_mdb, m_mdb->pg_buf, start, type, size));
     return text ? std::string(text.get()) : std::string();
   }
 
@@ -374,10 +403,11 @@ class RowReader {
       void* buf = nullptr;
       int start = 0;
       size_t size = 0;
-      if (mdb_find_pg_row(m_mdb, int(pg_row), &buf, &start, &size) != 0 || size < 4) return true;
+      if (libmdb().mdb_find_pg_row(m_mdb, int(pg_row), &buf, &start, &size) != 0 || size < 4)
+        return true;
       if (total + size - 4 > length) return true;
       total += size - 4;
-      pg_row = std::uint32_t(mdb_get_int32(buf, start));
+      pg_row = std::uint32_t(libmdb().mdb_get_int32(buf, start));
     } while (pg_row != 0);
     return true;
   }
@@ -388,10 +418,10 @@ class RowReader {
     if (field.siz < MDB_MEMO_OVERHEAD || field.start < 0 ||
         field.start + field.siz > int(sizeof m_mdb->pg_buf))
       return std::string();
-    std::uint32_t header = std::uint32_t(mdb_get_int32(m_mdb->pg_buf, field.start));
+    std::uint32_t header = std::uint32_t(libmdb().mdb_get_int32(m_mdb->pg_buf, field.start));
     std::uint32_t stored = header & 0x3fffffffu;
     if ((header & 0xff000000u) == 0 &&
-        !chain_ends(stored, std::uint32_t(mdb_get_int32(m_mdb->pg_buf, field.start + 4))))
+        !chain_ends(stored, std::uint32_t(libmdb().mdb_get_int32(m_mdb->pg_buf, field.start + 4))))
       return std::string();
     constexpr std::size_t MaxBytes = std::size_t(64) << 20;
     std::size_t want = std::min<std::size_t>(std::size_t(stored) * 3 + 64, MaxBytes);
@@ -454,13 +484,13 @@ unsigned find_column(MdbTableDef* table, const std::string& name)
 // read past its end; index counts beyond any real table overflow its column offsets).
 TablePtr open_table(MdbCatalogEntry* entry)
 {
-  TablePtr table(mdb_read_table(entry));
+  TablePtr table(libmdb().mdb_read_table(entry));
   if (!table) return nullptr;
   const unsigned char* map = table->usage_map;
   if (!map || table->map_sz < 1 || (map[0] == 0 && table->map_sz < 5)) return nullptr;
   constexpr unsigned MaxCount = 4096;
   if (table->num_cols > MaxCount || table->num_real_idxs > MaxCount) return nullptr;
-  if (!mdb_read_columns(table.get())) return nullptr;
+  if (!libmdb().mdb_read_columns(table.get())) return nullptr;
   return table;
 }
 
@@ -589,7 +619,7 @@ auto reading(PageSource& pages, MdbHandle* mdb, F f) -> decltype(f())
 
 struct MdbFile::Handle {
   explicit Handle(MdbHandle* m_mdb) : mdb(m_mdb) {}
-  ~Handle() { mdb_close(mdb); }
+  ~Handle() { libmdb().mdb_close(mdb); }
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
   MdbHandle* mdb;
@@ -604,7 +634,7 @@ MdbFile::MdbFile(const std::string& path)
 {
   check_signature(path);
   LibraryMessagesOff quiet;
-  MdbHandle* mdb = mdb_open(path.c_str(), MDB_NOFLAGS);
+  MdbHandle* mdb = libmdb().mdb_open(path.c_str(), MDB_NOFLAGS);
   if (!mdb) throw Error("Cannot open '" + path + "'");
   m_mdb = std::make_unique<Handle>(mdb);
 
@@ -646,8 +676,8 @@ void MdbFile::read_catalog(const std::string& path)
   if (!id || !name || !type || !flags) throw failure;
 
   RowReader reader(mdb, table.get());
-  mdb_rewind_table(table.get());
-  while (mdb_fetch_row(table.get())) {
+  libmdb().mdb_rewind_table(table.get());
+  while (libmdb().mdb_fetch_row(table.get())) {
     if (!reader.crack() || reader.value(*type).number != MDB_TABLE) continue;
     Entry e;
     e.name = reader.value(*name).text;
@@ -716,8 +746,8 @@ Result MdbFile::scan(const Statement& s)
                                  : Kind::Binary;
 
   RowReader reader(mdb, table.get());
-  mdb_rewind_table(table.get());
-  while (mdb_fetch_row(table.get())) {
+  libmdb().mdb_rewind_table(table.get());
+  while (libmdb().mdb_fetch_row(table.get())) {
     if (!reader.crack()) continue;
     if (where_column) {
       Kind kind = column_kind(column_at(table.get(), *where_column)->col_type).kind;

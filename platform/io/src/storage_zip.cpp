@@ -4,6 +4,7 @@
 #include <io/error.h>
 #include <io/file.h>
 #include <io/handle.h>
+#include <io/library.h>
 #include <io/path.h>
 #include <io/storage.h>
 #include <io/translator.h>
@@ -23,9 +24,50 @@ namespace io {
 
 namespace {
 
-using ZipPtr = Handle<zip_t, zip_discard>;
-using ZipFilePtr = Handle<zip_file_t, zip_fclose>;
-using ZipSourcePtr = Handle<zip_source_t, zip_source_free>;
+// libzip is opened when the first zip package is read or written: a start needs none, and the
+// library pulls in the cryptographic and compression libraries behind it.
+// clang-format off
+#define IO_ZIP_FUNCTIONS(X) \
+  X(zip_close) X(zip_dir_add) X(zip_discard) X(zip_error_fini) X(zip_error_init) X(zip_fclose) \
+  X(zip_file_add) X(zip_fopen_index) X(zip_fread) X(zip_get_name) X(zip_get_num_entries) \
+  X(zip_open_from_source) X(zip_set_file_compression) X(zip_source_buffer_create) \
+  X(zip_source_close) X(zip_source_filep_create) X(zip_source_free) X(zip_source_function) \
+  X(zip_source_keep) X(zip_source_make_command_bitmap) X(zip_source_open) X(zip_source_read) \
+  X(zip_source_stat) X(zip_stat_index) X(zip_stat_init)
+
+struct ZipApi {
+  IO_ZIP_FUNCTIONS(IO_LIBRARY_MEMBER)
+};
+
+const ZipApi& libzip()
+{
+  // A missing function leaves the table unfilled: no call reaches a null pointer.
+  static const LibraryTable<ZipApi> table(
+      "libzip.so.4", [](Library& library, ZipApi& api) { IO_ZIP_FUNCTIONS(IO_LIBRARY_TAKE) });
+  if (!table.get())
+    throw Error(L"Zip packages cannot be read or written: %s",
+                Encoding::utf8_to_wide(table.error()));
+  return *table.get();
+}
+
+void discard(zip_t* zip)
+{
+  libzip().zip_discard(zip);
+}
+
+void close_file(zip_file_t* file)
+{
+  libzip().zip_fclose(file);
+}
+
+void free_source(zip_source_t* source)
+{
+  libzip().zip_source_free(source);
+}
+
+using ZipPtr = Handle<zip_t, discard>;
+using ZipFilePtr = Handle<zip_file_t, close_file>;
+using ZipSourcePtr = Handle<zip_source_t, free_source>;
 
 [[noreturn]] void damaged(std::wstring_view source)
 {
@@ -57,21 +99,21 @@ template <class Visit>
 ZipPtr open_checked(ZipSourcePtr src, std::wstring_view source, Visit visit)
 {
   zip_error_t error;
-  zip_error_init(&error);
-  ZipPtr zip(zip_open_from_source(src.get(), ZIP_RDONLY, &error));
-  zip_error_fini(&error);
+  libzip().zip_error_init(&error);
+  ZipPtr zip(libzip().zip_open_from_source(src.get(), ZIP_RDONLY, &error));
+  libzip().zip_error_fini(&error);
   if (!zip) damaged(source);
   src.release();  // the archive owns its source now
 
-  zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+  zip_int64_t count = libzip().zip_get_num_entries(zip.get(), 0);
   std::size_t total = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(zip.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
-        !(st.valid & ZIP_STAT_SIZE))
+    libzip().zip_stat_init(&st);
+    if (libzip().zip_stat_index(zip.get(), zip_uint64_t(i), 0, &st) != 0 ||
+        !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE))
       damaged(source);
-    const char* raw = zip_get_name(zip.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+    const char* raw = libzip().zip_get_name(zip.get(), zip_uint64_t(i), ZIP_FL_ENC_GUESS);
     if (!raw) damaged(source);
     std::wstring name = Encoding::utf8_to_wide(raw);
     if (folder_depth(name) > Storage::MaxLoadDepth) damaged(source);
@@ -91,9 +133,9 @@ void read_zip(Storage& into, const std::vector<unsigned char>& bytes, std::wstri
   // Under 22 bytes there is no end record; libzip would take it as an empty archive.
   if (bytes.size() < 22) damaged(source);
   zip_error_t error;
-  zip_error_init(&error);
-  ZipSourcePtr src(zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error));
-  zip_error_fini(&error);
+  libzip().zip_error_init(&error);
+  ZipSourcePtr src(libzip().zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error));
+  libzip().zip_error_fini(&error);
   if (!src) damaged(source);
 
   Storage result(into.name());
@@ -103,13 +145,14 @@ void read_zip(Storage& into, const std::vector<unsigned char>& bytes, std::wstri
                    if (name.find_first_not_of(L'/') != std::wstring::npos) result.add_storage(name);
                    return;
                  }
-                 ZipFilePtr file(zip_fopen_index(zip, index, 0));
+                 ZipFilePtr file(libzip().zip_fopen_index(zip, index, 0));
                  if (!file) damaged(source);
                  std::vector<unsigned char> data(size);
-                 zip_int64_t got = data.empty() ? 0 : zip_fread(file.get(), data.data(), size);
+                 zip_int64_t got =
+                     data.empty() ? 0 : libzip().zip_fread(file.get(), data.data(), size);
                  // One more read reaches the end, where libzip checks the CRC.
                  unsigned char extra;
-                 if (got != zip_int64_t(size) || zip_fread(file.get(), &extra, 1) != 0)
+                 if (got != zip_int64_t(size) || libzip().zip_fread(file.get(), &extra, 1) != 0)
                    damaged(source);
                  if (name.find_first_not_of(L'/') == std::wstring::npos) damaged(source);
                  result.add_stream(name, std::move(data));
@@ -142,7 +185,7 @@ zip_int64_t deflated_source(void* state, void* data, zip_uint64_t length, zip_so
       return 0;
     case ZIP_SOURCE_STAT: {
       auto* st = static_cast<zip_stat_t*>(data);
-      zip_stat_init(st);
+      libzip().zip_stat_init(st);
       st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
       st->size = reading->deflated->size;
       st->comp_size = reading->deflated->bytes.size();
@@ -156,8 +199,9 @@ zip_int64_t deflated_source(void* state, void* data, zip_uint64_t length, zip_so
       delete reading;
       return 0;
     case ZIP_SOURCE_SUPPORTS:
-      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+      return libzip().zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                     ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                     ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
     default:
       return -1;
   }
@@ -176,23 +220,24 @@ void add_entries(zip_t* zip, const Storage& storage, const std::string& prefix,
       deflated = made.back().get();
     }
     auto reading = std::make_unique<Reading>(Reading{deflated, 0});
-    zip_source_t* src = zip_source_function(zip, deflated_source, reading.get());
+    zip_source_t* src = libzip().zip_source_function(zip, deflated_source, reading.get());
     if (!src) throw Error(Translator::tr("Can't write zip stream '%s'"), stream->name());
     reading.release();  // the source frees it
     const zip_int64_t index =
-        zip_file_add(zip, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        libzip().zip_file_add(zip, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (index < 0) {
-      zip_source_free(src);
+      libzip().zip_source_free(src);
       throw Error(Translator::tr("Can't write zip stream '%s'"), stream->name());
     }
     // Stored bytes stay stored: libzip would deflate them again.
-    if (deflated->stored && zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_STORE, 0) < 0)
+    if (deflated->stored &&
+        libzip().zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_STORE, 0) < 0)
       throw Error(Translator::tr("Can't write zip stream '%s'"), stream->name());
   }
   for (auto& sub : storage.storages()) {
     std::string name = prefix + Encoding::wide_to_utf8(sub->name()) + "/";
     // Folders are implied by their entries; only an empty one needs its own.
-    if (sub->empty() && zip_dir_add(zip, name.c_str(), ZIP_FL_ENC_UTF_8) < 0)
+    if (sub->empty() && libzip().zip_dir_add(zip, name.c_str(), ZIP_FL_ENC_UTF_8) < 0)
       throw Error(Translator::tr("Can't write zip stream '%s'"), sub->name());
     add_entries(zip, *sub, name, deflater, made);
   }
@@ -226,36 +271,36 @@ void write_zip(const Storage& storage, Piece piece)
     return;
   }
   zip_error_t error;
-  zip_error_init(&error);
-  ZipSourcePtr out(zip_source_buffer_create(nullptr, 0, 0, &error));
-  zip_error_fini(&error);
+  libzip().zip_error_init(&error);
+  ZipSourcePtr out(libzip().zip_source_buffer_create(nullptr, 0, 0, &error));
+  libzip().zip_error_fini(&error);
   if (!out) throw Error(Translator::tr("Can't create zip package"));
-  zip_error_init(&error);
-  ZipPtr zip(zip_open_from_source(out.get(), ZIP_TRUNCATE, &error));
-  zip_error_fini(&error);
+  libzip().zip_error_init(&error);
+  ZipPtr zip(libzip().zip_open_from_source(out.get(), ZIP_TRUNCATE, &error));
+  libzip().zip_error_fini(&error);
   if (!zip) throw Error(Translator::tr("Can't create zip package"));
-  zip_source_keep(out.get());  // keep the bytes after zip_close
+  libzip().zip_source_keep(out.get());  // keep the bytes after zip_close
   {
     detail::Deflater deflater;
     std::vector<std::unique_ptr<detail::Deflated>> made;
     add_entries(zip.get(), storage, {}, deflater, made);
-    if (zip_close(zip.get()) != 0) throw Error(Translator::tr("Can't create zip package"));
+    if (libzip().zip_close(zip.get()) != 0) throw Error(Translator::tr("Can't create zip package"));
     zip.release();
   }
   zip_stat_t st;
-  zip_stat_init(&st);
-  if (zip_source_stat(out.get(), &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
-      zip_source_open(out.get()) != 0)
+  libzip().zip_stat_init(&st);
+  if (libzip().zip_source_stat(out.get(), &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+      libzip().zip_source_open(out.get()) != 0)
     throw Error(Translator::tr("Can't create zip package"));
   std::vector<unsigned char> buffer(std::size_t(1) << 20);
   zip_uint64_t done = 0;
   while (done < st.size) {
-    const zip_int64_t got = zip_source_read(out.get(), buffer.data(), buffer.size());
+    const zip_int64_t got = libzip().zip_source_read(out.get(), buffer.data(), buffer.size());
     if (got <= 0) break;
     piece(buffer.data(), std::size_t(got));
     done += zip_uint64_t(got);
   }
-  zip_source_close(out.get());
+  libzip().zip_source_close(out.get());
   if (done != st.size) throw Error(Translator::tr("Can't create zip package"));
 }
 
@@ -318,9 +363,9 @@ ZipArchive::ZipArchive(const std::wstring& path) : m_path(path), m_zip(nullptr, 
     damaged(path);
   }
   zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* src = zip_source_filep_create(file, 0, -1, &error);
-  zip_error_fini(&error);
+  libzip().zip_error_init(&error);
+  zip_source_t* src = libzip().zip_source_filep_create(file, 0, -1, &error);
+  libzip().zip_error_fini(&error);
   if (!src) {
     std::fclose(file);
     damaged(path);
@@ -335,7 +380,7 @@ ZipArchive::ZipArchive(const std::wstring& path) : m_path(path), m_zip(nullptr, 
                               m_entries[key] = std::uint64_t(index);
                             });
   for (const auto& entry : m_entries) m_unread.insert(entry.second);
-  m_zip = decltype(m_zip)(zip.release(), zip_discard);
+  m_zip = decltype(m_zip)(zip.release(), discard);
 }
 
 ZipArchive::~ZipArchive() = default;
@@ -355,10 +400,10 @@ std::unique_ptr<ZipArchive::Entry> ZipArchive::open_index(std::uint64_t index) c
   const std::lock_guard<std::mutex> hold(m_lock);
   m_unread.erase(index);
   zip_stat_t st;
-  zip_stat_init(&st);
-  if (zip_stat_index(m_zip.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+  libzip().zip_stat_init(&st);
+  if (libzip().zip_stat_index(m_zip.get(), index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
     damaged(m_path);
-  zip_file_t* file = zip_fopen_index(m_zip.get(), index, 0);
+  zip_file_t* file = libzip().zip_fopen_index(m_zip.get(), index, 0);
   if (!file) damaged(m_path);
   return std::unique_ptr<Entry>(
       new Entry(m_zip.get(), index, file, std::size_t(st.size), m_path, m_lock));
@@ -376,8 +421,9 @@ std::size_t ZipArchive::size(std::wstring_view name) const
   if (found == m_entries.end()) return 0;
   const std::lock_guard<std::mutex> hold(m_lock);
   zip_stat_t st;
-  zip_stat_init(&st);
-  if (zip_stat_index(m_zip.get(), found->second, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+  libzip().zip_stat_init(&st);
+  if (libzip().zip_stat_index(m_zip.get(), found->second, 0, &st) != 0 ||
+      !(st.valid & ZIP_STAT_SIZE))
     damaged(m_path);
   return std::size_t(st.size);
 }
@@ -419,10 +465,10 @@ ZipArchive::Entry::Entry(zip* archive, std::uint64_t index, zip_file* file, std:
 void ZipArchive::Entry::read_all(void* buffer)
 {
   zip_stat_t st;
-  zip_stat_init(&st);
+  libzip().zip_stat_init(&st);
   std::unique_lock<std::mutex> hold(m_lock);
   const bool deflated = m_count == 0 && !m_done &&
-                        zip_stat_index(m_archive, m_index, 0, &st) == 0 &&
+                        libzip().zip_stat_index(m_archive, m_index, 0, &st) == 0 &&
                         (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_DEFLATE &&
                         (st.valid & ZIP_STAT_COMP_SIZE) && (st.valid & ZIP_STAT_CRC) &&
                         st.comp_size <= Storage::MaxLoadBytes;
@@ -437,14 +483,14 @@ void ZipArchive::Entry::read_all(void* buffer)
   }
   detail::Deflated packed;
   {
-    ZipFilePtr raw(zip_fopen_index(m_archive, m_index, ZIP_FL_COMPRESSED));
+    ZipFilePtr raw(libzip().zip_fopen_index(m_archive, m_index, ZIP_FL_COMPRESSED));
     if (!raw) damaged(m_source);
     packed.bytes.resize(std::size_t(st.comp_size));
     packed.size = m_size;
     packed.crc = st.crc;
     for (std::size_t filled = 0; filled < packed.bytes.size();) {
       const zip_int64_t got =
-          zip_fread(raw.get(), packed.bytes.data() + filled, packed.bytes.size() - filled);
+          libzip().zip_fread(raw.get(), packed.bytes.data() + filled, packed.bytes.size() - filled);
       if (got <= 0) damaged(m_source);
       filled += std::size_t(got);
     }
@@ -458,7 +504,7 @@ void ZipArchive::Entry::read_all(void* buffer)
 ZipArchive::Entry::~Entry()
 {
   const std::lock_guard<std::mutex> hold(m_lock);
-  zip_fclose(m_file);
+  libzip().zip_fclose(m_file);
 }
 
 std::size_t ZipArchive::Entry::read(void* buffer, std::size_t size)
@@ -469,11 +515,11 @@ std::size_t ZipArchive::Entry::read(void* buffer, std::size_t size)
   if (want == 0) {
     // One more read reaches the end, where libzip checks the CRC.
     unsigned char extra;
-    if (zip_fread(m_file, &extra, 1) != 0) damaged(m_source);
+    if (libzip().zip_fread(m_file, &extra, 1) != 0) damaged(m_source);
     m_done = true;
     return 0;
   }
-  zip_int64_t got = zip_fread(m_file, buffer, want);
+  zip_int64_t got = libzip().zip_fread(m_file, buffer, want);
   if (got <= 0) damaged(m_source);  // shorter than its stored size, or no inflating it
   m_count += std::size_t(got);
   return std::size_t(got);

@@ -17,11 +17,13 @@
 #include <io/handle.h>
 
 typedef struct _HPDF_Doc_Rec* HPDF_Doc;
-// As hpdf.h declares it, so that callers need no libHaru header for the owner below.
-extern "C" void HPDF_Free(HPDF_Doc pdf);
 typedef struct _HPDF_Dict_Rec* HPDF_Dict;
 
 namespace gx::fmt {
+
+// Frees a document through libHaru, which is opened when the first PDF is made; callers need
+// no libHaru header for the owner below.
+void free_pdf_doc(HPDF_Doc doc);
 
 // "PDF error: %s": the document cannot be made or written.
 class PdfError : public io::Error {
@@ -128,7 +130,7 @@ class PdfGraphics : public gx::gui::Graphics {
   std::vector<std::unique_ptr<PictureEntry>> m_pictures;
   std::string m_path_buffer;
   // Last, so that it is freed first, before the fonts and pictures it was made from.
-  io::Handle<_HPDF_Doc_Rec, HPDF_Free> m_doc;
+  io::Handle<_HPDF_Doc_Rec, free_pdf_doc> m_doc;
 };
 
 }  // namespace gx::fmt

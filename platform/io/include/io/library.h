@@ -55,3 +55,9 @@ class LibraryTable {
 };
 
 }  // namespace io
+
+// A table of many functions from one list: IO_LIBRARY_MEMBER declares a member for each, named
+// and typed as the library's header declares the function, and IO_LIBRARY_TAKE (inside a fill
+// whose parameters are named library and api) takes each into its member.
+#define IO_LIBRARY_MEMBER(name) decltype(&::name) name = nullptr;
+#define IO_LIBRARY_TAKE(name) library.take(api.name, #name);
