@@ -8,7 +8,8 @@
 // file read and its 19 curves made), the same curves put into a curves track as the import
 // command puts them (each given its saved look) and laid out as the document it joins is
 // laid out next, and numpy.loadtxt. Each process reports its job's time, its wall time and
-// its peak memory; the track's job also reports its steps (read_ms, arrange_ms, layout_ms).
+// its peak memory; the track's job also reports its steps (read_ms, arrange_ms, layout_ms) and
+// the layout after a change of every curve's look, in the memory of the first (relayout_ms).
 // whole/import: the same in the order of the import command, which lays the new curves out
 // once with the look they are made with and once more after arranging them.
 
@@ -192,6 +193,17 @@ std::map<std::string, double> track_job(const std::vector<std::string>&)
   const auto layout = std::chrono::steady_clock::now();
   doc.update();
   const double layout_ms = ms_since(layout);
+  const double job_ms = ms_since(start);
+  // The same views built again after a change of look, in the memory of the first: the work
+  // without the fresh memory's cost. Not part of the job's time.
+  for (krb::curve::Curve& c : track.curves()) {
+    gx::Pen pen = c.pen();
+    pen.width += 0.1;
+    c.set_pen(pen);
+  }
+  const auto relayout = std::chrono::steady_clock::now();
+  doc.update();
+  const double relayout_ms = ms_since(relayout);
   // Where the view's bytes go: its polylines and their points.
   double polylines = 0, points = 0, bytes = 0;
   for (const krb::curve::Curve& c : track.curves()) {
@@ -200,9 +212,14 @@ std::map<std::string, double> track_job(const std::vector<std::string>&)
     points += double(lines.points().size());
     bytes += double(lines.bytes());
   }
-  return {{"read_ms", read_ms},          {"arrange_ms", arrange_ms},
-          {"layout_ms", layout_ms},      {"curves", double(track.curves().size())},
-          {"view_polylines", polylines}, {"view_points", points},
+  return {{"job_ms", job_ms},
+          {"read_ms", read_ms},
+          {"arrange_ms", arrange_ms},
+          {"layout_ms", layout_ms},
+          {"relayout_ms", relayout_ms},
+          {"curves", double(track.curves().size())},
+          {"view_polylines", polylines},
+          {"view_points", points},
           {"view_MB", bytes / (1 << 20)}};
 }
 

@@ -41,12 +41,6 @@ void turn(double& u, double& v, double angle)
 
 }  // namespace
 
-bool same(double a, double b)
-{
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  return a == b || std::fabs(a - b) < 0.001;
-}
-
 bool same(double a, double b, double tolerance)
 {
   return (std::isnan(a) && std::isnan(b)) || std::fabs(a - b) < tolerance;

@@ -100,18 +100,6 @@ Line2 Line2::cut(const Rect& rect) const
   return Line2(found[0], found[1]);
 }
 
-Point2 Line2::cross_x(const Point2& a, const Point2& b, double x)
-{
-  const double t = same(a.x, b.x) ? 0.0 : (x - a.x) / (b.x - a.x);
-  return Point2(x, a.y + t * (b.y - a.y));
-}
-
-Point2 Line2::cross_y(const Point2& a, const Point2& b, double y)
-{
-  const double t = same(a.y, b.y) ? 0.0 : (y - a.y) / (b.y - a.y);
-  return Point2(a.x + t * (b.x - a.x), y);
-}
-
 // --- Ray2 ---
 
 double Ray2::cross_x(double x) const

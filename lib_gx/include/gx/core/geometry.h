@@ -4,6 +4,7 @@
 // Page coordinates: x to the right, y downwards; angles in radians unless named _deg.
 // NaN marks an unset value; every type has an EMPTY constant filled with NaN.
 
+#include <cmath>
 #include <cstdint>
 #include <iosfwd>
 #include <limits>
@@ -18,8 +19,12 @@ inline constexpr double DegPerRad = 180 / Pi;
 inline constexpr double RadPerDeg = Pi / 180;
 
 // The system's length comparison: both NaN, or neither NaN and |a - b| < 0.001 (equal
-// infinities too).
-bool same(double a, double b);
+// infinities too). Inline: the curve views compare at every sample.
+inline bool same(double a, double b)
+{
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  return a == b || std::fabs(a - b) < 0.001;
+}
 // The comparison at another tolerance: both NaN, or |a - b| < tolerance. Equal infinities
 // are not the same here (their difference is NaN); a NaN tolerance leaves only two NaN.
 bool same(double a, double b, double tolerance);

@@ -33,9 +33,18 @@ struct Line2 {
   Line2 cut(const Rect& rect) const;
 
   // The point at x (or y) on the unbounded line through a and b; when the two ends have the
-  // same x (or y), the point takes a's other coordinate.
-  static Point2 cross_x(const Point2& a, const Point2& b, double x);
-  static Point2 cross_y(const Point2& a, const Point2& b, double y);
+  // same x (or y), the point takes a's other coordinate. Inline: a wrapping curve crosses its
+  // track's edge at nearly every sample.
+  static Point2 cross_x(const Point2& a, const Point2& b, double x)
+  {
+    const double t = same(a.x, b.x) ? 0.0 : (x - a.x) / (b.x - a.x);
+    return Point2(x, a.y + t * (b.y - a.y));
+  }
+  static Point2 cross_y(const Point2& a, const Point2& b, double y)
+  {
+    const double t = same(a.y, b.y) ? 0.0 : (y - a.y) / (b.y - a.y);
+    return Point2(a.x + t * (b.x - a.x), y);
+  }
 };
 
 inline constexpr Line2 Line2::EMPTY{Point2::EMPTY, Point2::EMPTY};
