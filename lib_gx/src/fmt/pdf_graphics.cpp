@@ -60,6 +60,7 @@ const std::wstring ErrorFormat = L"PDF error: %s";
   X(HPDF_SaveToStream) X(HPDF_SetCompressionMode) X(HPDF_Stream_Free) X(HPDF_Stream_Validate) \
   X(HPDF_Stream_Write) X(HPDF_Stream_WriteStr) X(HPDF_TTFontDef_GetGidWidth) \
   X(HPDF_TTFontDef_Load) X(HPDF_TTFontDef_SetTagName) X(HPDF_UseUTFEncodings)
+// clang-format on
 
 struct HpdfApi {
   GX_HPDF_FUNCTIONS(IO_LIBRARY_MEMBER)

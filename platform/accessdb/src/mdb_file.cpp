@@ -100,6 +100,7 @@ std::int64_t whole(double value)
   X(mdb_find_row) X(mdb_free_tabledef) X(mdb_get_int32) X(mdb_iconv_close) X(mdb_iconv_init) \
   X(mdb_numeric_to_string) X(mdb_open) X(mdb_read_columns) X(mdb_read_table) \
   X(mdb_rewind_table) X(mdb_uuid_to_string)
+// clang-format on
 
 struct MdbApi {
   ACCESSDB_MDB_FUNCTIONS(IO_LIBRARY_MEMBER)

@@ -34,6 +34,7 @@ namespace {
   X(zip_source_close) X(zip_source_filep_create) X(zip_source_free) X(zip_source_function) \
   X(zip_source_keep) X(zip_source_make_command_bitmap) X(zip_source_open) X(zip_source_read) \
   X(zip_source_stat) X(zip_stat_index) X(zip_stat_init)
+// clang-format on
 
 struct ZipApi {
   IO_ZIP_FUNCTIONS(IO_LIBRARY_MEMBER)
