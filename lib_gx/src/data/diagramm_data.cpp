@@ -46,14 +46,9 @@ Range span_of(const double* v, std::size_t n)
   }
   const double min = std::min(std::min(lo[0], lo[1]), std::min(lo[2], lo[3]));
   const double max = std::max(std::max(hi[0], hi[1]), std::max(hi[2], hi[3]));
-  // No number at all leaves min above max; values that are all the same infinity leave one
-  // side at its start, and are rare enough to be walked one by one.
+  // No number at all leaves min above max. Values that are all one infinity leave the other
+  // side at its start, which is that same infinity: the span is right as it stands.
   if (min > max) return Range::EMPTY;
-  if (min == Inf || max == -Inf) {
-    Range result = Range::EMPTY;
-    for (std::size_t j = 0; j < n; ++j) result.expand(v[j]);
-    return result;
-  }
   return Range{min, max};
 }
 
