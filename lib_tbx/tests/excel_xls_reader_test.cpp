@@ -17,6 +17,7 @@
 #include "excel_test_support.h"
 
 using namespace tbx::excel;
+using excel_test::error_of;
 using excel_test::fixture;
 using excel_test::outside;
 
@@ -154,6 +155,42 @@ TEST(ExcelXlsReader, HasCellsStopsAtTheFirstCell)
   EXPECT_THROW(damaged.read_cells(0, [&](const Coord&, Cell& cell) { given.push_back(cell.text); }),
                io::Error);
   EXPECT_EQ(given, std::vector<std::wstring>{L"first"});
+}
+
+// One damaged byte moves B1 of the fixture to column 17,921 (see make_excel_fixtures.py); the
+// format has 256 columns. Reading the sheet and the import's way of reading (has_cells, then
+// read_cells) refuse it alike; the latter used to give it with the rest.
+TEST(ExcelXlsReader, ACellPastTheLastColumnIsRefusedByEveryWayOfReading)
+{
+  const std::wstring path = fixture("excel_far_column.xls");
+  const std::wstring refused = L"Wrong cell address 'ZMH1'";
+  Workbook book(path, false);
+  EXPECT_EQ(error_of([&] { book.sheet(0); }), refused);
+  EXPECT_EQ(error_of([&] { Workbook(path, true); }), refused);
+
+  Workbook streamed(path, false);
+  std::vector<std::wstring> given;
+  EXPECT_EQ(error_of([&] {
+              if (streamed.has_cells(0))
+                streamed.read_cells(
+                    0, [&](const Coord& at, Cell&) { given.push_back(at.as_string()); });
+            }),
+            refused);
+  EXPECT_EQ(given, std::vector<std::wstring>{L"A1"});
+
+  // A sheet whose first record lies past the last column is refused by the listing too.
+  using namespace xls_test;
+  Stream s;
+  s.bof(0x0005);
+  s.boundsheet("S");
+  s.eof();
+  s.sheet_starts_here(0);
+  s.bof(0x0010);
+  s.record(xls::BLANK, cell_head(0, 256));
+  s.record(xls::LABEL, cat(cell_head(0, 0), str8("A1")));
+  s.eof();
+  Workbook blank_first(workbook_file("xls_past_last_column", s).wstring(), false);
+  EXPECT_EQ(error_of([&] { blank_first.has_cells(0); }), L"Wrong cell address 'IW1'");
 }
 
 TEST(ExcelXlsReader, FormulaResults)

@@ -263,10 +263,17 @@ TEST(ExcelXlsxReader, CellAddressesAndCounts)
   }
   for (const char* bad :
        {"", "AB", "A0", "1A", "a1", "XFE1", "A1048577", "A99999999999", "A1x", "AAAAA1"}) {
-    Workbook book = read("xlsx_bad_address", std::string(R"(<row><c r="B2"><v>5</v></c><c r=")") +
-                                                 bad + R"("><v>1</v></c></row>)");
-    EXPECT_EQ(error_of([&] { book.sheet(0); }),
-              L"Wrong cell address '" + io::Encoding::utf8_to_wide(bad) + L"'")
+    const std::string rows =
+        std::string(R"(<row><c r="B2"><v>5</v></c><c r=")") + bad + R"("><v>1</v></c></row>)";
+    Workbook book = read("xlsx_bad_address", rows);
+    const std::wstring refused = L"Wrong cell address '" + io::Encoding::utf8_to_wide(bad) + L"'";
+    EXPECT_EQ(error_of([&] { book.sheet(0); }), refused) << bad;
+    // The import's way of reading refuses the same cell alike.
+    Workbook streamed = read("xlsx_bad_address_streamed", rows);
+    EXPECT_EQ(error_of([&] {
+                if (streamed.has_cells(0)) streamed.read_cells(0, [](const Coord&, Cell&) {});
+              }),
+              refused)
         << bad;
     // The cells read before stay.
     const Workbook& view = book;

@@ -42,6 +42,18 @@ bool is_blank(const xls::Cell& record)
   return record.id == xls::BLANK || record.id == xls::MULBLANK;
 }
 
+// The place of a record's cell. Sheets of both generations have 256 columns: a record past
+// them is damage, refused alike by every way of reading the sheet, formatted empty cells
+// included. Rows are taken as the 16-bit field gives them, all of them BIFF8 rows.
+Coord place(const xls::Cell& record)
+{
+  constexpr std::uint32_t Columns = 256;
+  const Coord coord(record.column, record.row);
+  if (coord.column >= Columns)
+    throw io::Error(io::Translator::tr("Wrong cell address '%s'"), coord.as_string());
+  return coord;
+}
+
 // Ends a sheet's reading at its first cell.
 struct FirstCell {};
 
@@ -69,7 +81,7 @@ void XlsReader::read_sheet(Sheet& sheet, std::size_t index)
   // Records go straight into the sheet's cells as they are read: a large sheet is never
   // held twice.
   auto on_record = [&sheet](const xls::Cell& record) {
-    const Coord coord(record.column, record.row);
+    const Coord coord = place(record);
     const bool in_order = sheet.cells.empty() || sheet.cells.rbegin()->first.less(coord);
     // Formatted empty cells leave no cell, and blank out a cell an earlier record made.
     if (is_blank(record)) {
@@ -93,6 +105,7 @@ int XlsReader::has_cells(std::size_t index)
 {
   try {
     m_book->read_sheet(index, [](const xls::Cell& record) {
+      place(record);
       if (!is_blank(record)) throw FirstCell();
     });
   } catch (const FirstCell&) {
@@ -112,7 +125,7 @@ void XlsReader::read_cells(std::size_t index, const CellSink& on_cell)
   Coord last;
   bool given = false;
   auto on_record = [&](const xls::Cell& record) {
-    const Coord coord(record.column, record.row);
+    const Coord coord = place(record);
     const bool in_order = !given || last.less(coord);
     if (in_order && is_blank(record)) return;
     cell = Cell();
