@@ -206,7 +206,7 @@ TEST(ExcelXlsxReader, StylesFormatsAndBadIndexes)
   for (int s : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, -1, 2147483647})
     rows += "<c r=\"" + std::string(1, char('A' + (s & 15))) + std::to_string(1 + (s < 0)) +
             "\" s=\"" + std::to_string(s) + "\"><v>45000.75</v></c>";
-  rows += R"(<c r="A3" s="99999999999999999999"><v>1</v></c><c r="B3"><v>x</v></c></row>)";
+  rows += R"(<c r="A3" s="99999999999999999999"><v>1</v></c></row>)";
   parts[L"xl/worksheets/sheet1.xml"] = worksheet(rows);
   Workbook book(write_xlsx("xlsx_styles", parts), false);
   const Sheet& sheet = book.sheet(0);
@@ -238,9 +238,62 @@ TEST(ExcelXlsxReader, StylesFormatsAndBadIndexes)
     EXPECT_EQ(cell.text, c.text) << c.at;
     EXPECT_EQ(cell.colour.value, c.colour.value) << c.at;
   }
-  // A value that is no number: NaN, shown in the format.
-  EXPECT_TRUE(std::isnan(sheet.cell(Coord(L"B3")).number));
-  EXPECT_EQ(sheet.cell(Coord(L"B3")).kind, Cell::Number);
+}
+
+// A number cell whose value is no number (a byte of it damaged into a control character,
+// say) is an error naming the cell, in both ways of reading a sheet; it used to become a
+// number cell without a number. The cells before it stay.
+TEST(ExcelXlsxReader, NumberCellsWithoutANumberAreNamed)
+{
+  struct Case {
+    const char* cell;  // attributes and value of B2
+    const wchar_t* error;
+  };
+  const Case cases[] = {
+      {"><v>\x02</v>", L"Wrong number in cell B2"},
+      {"><v>4\x02</v>", L"Wrong number in cell B2"},
+      {"><v>x</v>", L"Wrong number in cell B2"},
+      {" t=\"n\"><v>1,5</v>", L"Wrong number in cell B2"},
+      {" t=\"n\"><v>nan</v>", L"Wrong number in cell B2"},
+      {" t=\"n\"><v>1e999</v>", L"Wrong number in cell B2"},
+      {" t=\"b\"><v>yes</v>", L"Wrong number in cell B2"},
+      {"><v> </v>", L"Wrong number in cell B2"},
+      // numbers as writers spell them
+      {"><v>-1.5E-3</v>", nullptr},
+      {" t=\"n\"><v> 42 </v>", nullptr},
+      {" t=\"b\"><v>true</v>", nullptr},
+      {" t=\"b\"><v>0</v>", nullptr},
+  };
+  int index = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cell);
+    auto parts = minimal_parts();
+    parts[L"xl/worksheets/sheet1.xml"] =
+        worksheet(std::string(R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="2"><c r="B2")") +
+                  c.cell + R"(</c><c r="C2"><v>3</v></c></row>)");
+    const std::string test = "xlsx_no_number_" + std::to_string(index++);
+    const std::wstring path = write_xlsx(test, parts);
+    excel_test::keep_as_seed(path, test);
+    Workbook book(path, false);
+    std::vector<std::wstring> given;
+    const std::wstring streamed = error_of([&] {
+      book.read_cells(0, [&](const Coord& at, Cell&) { given.push_back(at.as_string()); });
+    });
+    const std::wstring read = error_of([&] { book.sheet(0); });
+    if (!c.error) {
+      EXPECT_EQ(read, L"(no error)");
+      EXPECT_EQ(streamed, L"(no error)");
+      EXPECT_EQ(book.sheet(0).cell(Coord(L"B2")).kind, Cell::Number);
+      EXPECT_FALSE(std::isnan(book.sheet(0).cell(Coord(L"B2")).number));
+      continue;
+    }
+    EXPECT_EQ(read, c.error);
+    EXPECT_EQ(streamed, c.error);
+    const Workbook& view = book;
+    EXPECT_EQ(view.sheet(0).cell(Coord(L"A1")).number, 1);
+    EXPECT_EQ(&view.sheet(0).cell(Coord(L"B2")), &Cell::Default);
+    EXPECT_EQ(view.sheet(0).row_count, 1u);
+  }
 }
 
 TEST(ExcelXlsxReader, CellAddressesAndCounts)

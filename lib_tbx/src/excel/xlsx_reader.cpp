@@ -573,6 +573,22 @@ void XlsxReader::visit_cells(std::size_t index,
     Coord coord = places.place(raw);
     if (raw.value.empty() && !raw.has_inline) return;  // no value: no cell
 
+    const std::string& type = raw.type;
+    const bool is_number = !raw.has_inline && type != "s" && type != "str" && type != "inlineStr" &&
+                           type != "e" && type != "d";
+    double number = NoNumber;
+    if (is_number) {
+      // A boolean may be spelled as xsd:boolean spells it.
+      number = type == "b" && raw.value == "true"    ? 1
+               : type == "b" && raw.value == "false" ? 0
+                                                     : io::Str::to_double(raw.value, NoNumber);
+      // A number cell without its number would pass for a cell read whole: the damage (a
+      // byte of the value turned into a control character, say) is named before the cell
+      // is made.
+      if (std::isnan(number))
+        throw io::Error(io::Translator::tr("Wrong number in cell %s"), coord.as_string());
+    }
+
     Cell& cell = cell_at(coord);
     std::int32_t s =
         raw.has_style ? to_index(io::Str::to_double(raw.style.c_str(), NoNumber), 0) : 0;
@@ -585,13 +601,12 @@ void XlsxReader::visit_cells(std::size_t index,
     if (!raw.formula.empty() || !cell.formula.empty())
       cell.formula = io::Encoding::utf8_to_wide(raw.formula.c_str());
 
-    const std::string& type = raw.type;
     if (raw.has_inline) {
       cell.text = io::Encoding::utf8_to_wide(raw.inline_text.c_str());
       cell.kind = Cell::Text;
     } else if (type == "s") {
-      double number = io::Str::to_double(raw.value.c_str(), NoNumber);
-      std::int32_t i = to_index(std::isnan(number) ? 0 : number, -1);
+      double position = io::Str::to_double(raw.value.c_str(), NoNumber);
+      std::int32_t i = to_index(std::isnan(position) ? 0 : position, -1);
       // Copied straight into the cell's own text.
       if (i >= 0 && static_cast<std::size_t>(i) < m_shared_strings.size())
         cell.text.assign(m_shared_strings[i]);
@@ -618,7 +633,7 @@ void XlsxReader::visit_cells(std::size_t index,
         cell.kind = Cell::Text;
       }
     } else {
-      cell.set_number(io::Str::to_double(raw.value.c_str(), NoNumber), m_date1904);
+      cell.set_number(number, m_date1904);
     }
   });
 }
