@@ -105,6 +105,52 @@ TEST(ExcelFormat, DisplayTexts)
   EXPECT_EQ(Format(L"0.00").apply(2.5, true), L"2.50");
 }
 
+// A code's section is chosen as spreadsheets choose it: by the conditions of the first two
+// sections, else above zero, below zero, zero; the texts are those a spreadsheet shows.
+// Sections that show no date give the general form here.
+TEST(ExcelFormat, ConditionalSectionsChooseTheirSection)
+{
+  const double moment = 45356 + (14 * 60 + 7) / 1440.0;  // 2024-03-05 14:07
+  const double time = (14 * 60 + 7) / 1440.0;
+  struct Case {
+    const wchar_t* code;
+    double value;
+    const wchar_t* text;
+  };
+  const Case cases[] = {
+      {L"[<1]h:mm;yyyy-mm-dd", moment, L"2024-03-05"},
+      {L"[<1]h:mm;yyyy-mm-dd", time, L"14:07"},
+      {L"[>=1]yyyy-mm-dd;h:mm", moment, L"2024-03-05"},
+      {L"[>=1]yyyy-mm-dd;h:mm", time, L"14:07"},
+      // two conditions: the third section takes what neither holds
+      {L"[>=45000]yyyy-mm-dd;[>=1]d/m;h:mm", moment, L"2024-03-05"},
+      {L"[>=45000]yyyy-mm-dd;[>=1]d/m;h:mm", 100, L"9/4"},
+      {L"[>=45000]yyyy-mm-dd;[>=1]d/m;h:mm", time, L"14:07"},
+      // no section for the number: the general form
+      {L"[>=45000]yyyy-mm-dd;[>=1]d/m", time, L"0.5881944444444445"},
+      {L"[>=1]yyyy-mm-dd", time, L"0.5881944444444445"},
+      // without conditions: above zero, below zero, zero
+      {L"yyyy-mm-dd;0;h:mm", moment, L"2024-03-05"},
+      {L"yyyy-mm-dd;0;h:mm", 0, L"0:00"},
+      {L"yyyy-mm-dd;0;h:mm", -5, L"-5"},
+      // a section for numbers below zero alone shows them without their sign...
+      {L"[<0]yyyy-mm-dd;0", -moment, L"2024-03-05"},
+      {L"0;yyyy-mm-dd", -moment, L"2024-03-05"},
+      // ...one whose condition takes other numbers shows the number as it is: no date
+      {L"[<1]yyyy-mm-dd;0", -moment, L"-45356.58819444444"},
+      // quotes, escapes and brackets hide semicolons and conditions; texts take no number
+      {L"[<1]\"a;\"h:mm;yyyy", time, L"a;14:07"},
+      {L"[<1]\\;h:mm;yyyy", moment, L"2024"},
+      {L"[Red][<1]h:mm;[Blue]yyyy", moment, L"2024"},
+      {L"[$-409][<1]h:mm;yyyy;@", moment, L"2024"},
+      {L"yyyy;0;0;h:mm", 0, L"0"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Format(c.code, true).apply(c.value), c.text) << c.code << " " << c.value;
+  EXPECT_TRUE(Format(L"[<1]0;yyyy", true).is_date());
+  EXPECT_FALSE(Format(L"0;0;0;\"yyyy\"@", true).is_date());
+}
+
 TEST(ExcelFormat, BuiltInFormats)
 {
   Formats formats;

@@ -795,7 +795,19 @@ TEST(ExcelXlsxReader, IsoDateCells)
       // before it the 1900 count has its 29 February 1900, as spreadsheets count it
       {R"(t="d"><v>1900-02-28</v>)", false, Cell::Number, 59, L"28.02.1900"},
       {R"(t="d"><v>1900-01-01T12:00</v>)", false, Cell::Number, 1.5, L"01.01.00 12:00"},
-      {R"(t="d"><v>1900-01-01</v>)", true, Cell::Number, 2 - 1462, L"-1460"},
+      // a day before 1900-03-01 shows as itself, though no serial shows 1899-12-31 or before
+      {R"(t="d"><v>1900-01-01</v>)", true, Cell::Number, 2 - 1462, L"01.01.1900"},
+      {R"(t="d" s="2"><v>1903-12-31</v>)", true, Cell::Number, -1, L"1903-12-31"},
+      {R"(t="d"><v>1899-12-31</v>)", false, Cell::Number, 0, L"31.12.1899"},
+      {R"(t="d" s="2"><v>1899-12-31</v>)", false, Cell::Number, 0, L"1899-12-31"},
+      {R"(t="d" s="2"><v>1900-02-28</v>)", false, Cell::Number, 59, L"1900-02-28"},
+      {R"(t="d"><v>1899-12-30T06:00</v>)", false, Cell::Number, -0.75, L"30.12.99 06:00"},
+      {R"(t="d" s="2"><v>1850-05-01</v>)", false, Cell::Number, -18141, L"1850-05-01"},
+      // the serial chooses the section of a conditional code
+      {R"(t="d" s="3"><v>2024-03-05T14:07</v>)", false, Cell::Number, 45356 + 847 / 1440.0,
+       L"2024-03-05"},
+      {R"(t="d" s="3"><v>14:07</v>)", false, Cell::Number, 847 / 1440.0, L"14:07"},
+      {R"(t="d" s="3"><v>1899-12-31</v>)", false, Cell::Number, 0, L"0:00"},
       // texts that are no date-time stay as they are
       {R"(t="d"><v>2023-02-29</v>)", false, Cell::Text, none, L"2023-02-29"},
       {R"(t="d"><v>15.03.2023</v>)", false, Cell::Text, none, L"15.03.2023"},
@@ -807,6 +819,12 @@ TEST(ExcelXlsxReader, IsoDateCells)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cell);
     auto parts = text_and_date_parts();
+    parts[L"xl/styles.xml"] =
+        std::string(R"(<styleSheet xmlns=")") + Main +
+        R"("><numFmts><numFmt numFmtId="164" formatCode="yyyy-mm-dd"/>)"
+        R"(<numFmt numFmtId="165" formatCode="[&lt;1]h:mm;yyyy-mm-dd"/></numFmts>)"
+        R"(<cellXfs><xf/><xf numFmtId="14"/><xf numFmtId="164"/><xf numFmtId="165"/>)"
+        R"(</cellXfs></styleSheet>)";
     parts[L"xl/worksheets/sheet1.xml"] =
         worksheet(std::string(R"(<row><c r="A1" )") + c.cell + "</c></row>");
     if (c.date1904)

@@ -85,18 +85,35 @@ bool leap(int year)
   return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-// A serial date (days since 1899-12-30, the fraction the time of day) broken down, or
-// false when the value is no date a spreadsheet can show (before its day 0 or after
-// 9999-12-31).
-bool to_time(double serial, bool date1904, std::tm& time)
+// How a value counts its days: a serial of either date system, or the calendar's own days
+// from 1899-12-30 (earlier days negative), as a date cell's ISO text gives them.
+enum class Count { Serial1900, Serial1904, Calendar };
+
+Count serial_count(bool date1904)
 {
-  constexpr double days_1904 = 1462;       // 1904-01-01 as a day of the 1900 count
-  constexpr double last_serial = 2958466;  // 10000-01-01
-  if (!std::isfinite(serial) || serial < 0) return false;
-  if (date1904) serial += days_1904;
-  if (serial >= last_serial) return false;
+  return date1904 ? Count::Serial1904 : Count::Serial1900;
+}
+
+constexpr double last_serial = 2958466;  // 10000-01-01
+constexpr double days_1904 = 1462;       // 1904-01-01 as a day of the 1900 count
+
+// A value as the calendar's days from 1899-12-30; false when it is no date a spreadsheet
+// can show (a serial before its day 0; any day after 9999-12-31 or before 0001-01-01).
+bool calendar_days(double value, Count count, double& days)
+{
+  static const double first_day = double(io::Calendar::to_days({1, 1, 1}) + 25569);
+  if (!std::isfinite(value) || (count != Count::Calendar && value < 0)) return false;
+  days = count == Count::Serial1904 ? value + days_1904 : value;
   // The 1900 count holds a 29 February 1900 that never was: its days before it are one later.
-  if (!date1904 && serial >= 1 && serial < FirstTrueSerial - 1) serial += 1;
+  if (count == Count::Serial1900 && days >= 1 && days < FirstTrueSerial - 1) days += 1;
+  return days < last_serial && days >= first_day;
+}
+
+// A date broken down, or false when the value is no date a spreadsheet can show.
+bool to_time(double value, Count count, std::tm& time)
+{
+  double serial = 0;
+  if (!calendar_days(value, count, serial)) return false;
   // Whole milliseconds first, so that 11:30 stored as 0.479166666664 is not 11:29:59.
   long long ms = std::llround((serial - 25569) * 86400000.0);
   long long seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
@@ -259,12 +276,16 @@ const wchar_t* const english_months[12] = {L"January",   L"February", L"March", 
 const wchar_t* const english_days[7] = {L"Sunday",   L"Monday", L"Tuesday", L"Wednesday",
                                         L"Thursday", L"Friday", L"Saturday"};
 
-// The serial shown by the parts of a date code, as spreadsheets show it; empty when the value
-// is no date the code can show.
-std::wstring show_date(const std::vector<DatePart>& parts, double serial, bool date1904)
+long long floor_div(long long a, long long b)
 {
-  constexpr double last_serial = 2958466;  // 10000-01-01
-  if (!std::isfinite(serial) || serial < 0) return {};
+  return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// The value shown by the parts of a date code, as spreadsheets show it; empty when the value
+// is no date the code can show.
+std::wstring show_date(const std::vector<DatePart>& parts, double value, Count count)
+{
+  if (!std::isfinite(value) || (count != Count::Calendar && value < 0)) return {};
   int digits = 0;
   bool twelve = false;
   for (const DatePart& part : parts) {
@@ -273,20 +294,26 @@ std::wstring show_date(const std::vector<DatePart>& parts, double serial, bool d
   }
   // Rounded to what the code shows of a second, so that 10:29:59.7 is 10:30:00.
   const long long scale = digits == 0 ? 1 : digits == 1 ? 10 : digits == 2 ? 100 : 1000;
-  const long long units = std::llround(serial * 86400.0 * double(scale));
-  const long long seconds = units / scale;
-  const long long fraction = units % scale;
-  long long day = seconds / 86400;
-  const long long in_day = seconds % 86400;
-  if (date1904) day += 1462;
-  if (double(day) >= last_serial) return {};
-  if (!date1904 && day >= 1 && day < FirstTrueSerial - 1) day += 1;
+  const long long units = std::llround(value * 86400.0 * double(scale));
+  // Counted down, so that a calendar day before 1899-12-30 keeps its time of day.
+  const long long seconds = floor_div(units, scale);
+  const long long fraction = units - seconds * scale;
+  const long long whole_days = floor_div(seconds, 86400);
+  const long long in_day = seconds - whole_days * 86400;
+  double shown_day = 0;
+  if (!calendar_days(double(whole_days), count, shown_day)) return {};
+  const long long day = static_cast<long long>(shown_day);
   const auto [year, month, month_day] = io::Calendar::from_days(day - 25569);
   const int week_day = int(((day - 25569) % 7 + 11) % 7);  // 1970-01-01 was a Thursday
   const int hour = int(in_day / 3600);
 
   std::wstring out;
   for (const DatePart& part : parts) {
+    // Elapsed time before 1899-12-30 has no text.
+    if (seconds < 0 &&
+        (part.kind == DatePart::ElapsedHour || part.kind == DatePart::ElapsedMinute ||
+         part.kind == DatePart::ElapsedSecond))
+      return {};
     switch (part.kind) {
       case DatePart::Literal:
         out += part.text;
@@ -341,6 +368,156 @@ std::wstring show_date(const std::vector<DatePart>& parts, double serial, bool d
   return out;
 }
 
+// Calls on_char(at) for each character of code outside quotes, escapes and brackets, and
+// on_bracket(inside) for the content of each bracket.
+template <class OnChar, class OnBracket>
+void walk_code(std::wstring_view code, OnChar on_char, OnBracket on_bracket)
+{
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    const wchar_t c = code[i];
+    if (c == L'"') {
+      const std::size_t end = code.find(L'"', i + 1);
+      if (end == std::wstring_view::npos) return;
+      i = end;
+    } else if (c == L'\\' || c == L'_' || c == L'*') {
+      ++i;
+    } else if (c == L'[') {
+      const std::size_t end = code.find(L']', i);
+      if (end == std::wstring_view::npos) return;
+      on_bracket(code.substr(i + 1, end - i - 1));
+      i = end;
+    } else {
+      on_char(i);
+    }
+  }
+}
+
+// A section's condition, as "[<1]" or "[>=100]" gives it.
+struct Condition {
+  enum Op { None, Less, LessEqual, Greater, GreaterEqual, Equal, NotEqual };
+  Op op = None;
+  double limit = 0;
+
+  bool holds(double value) const
+  {
+    switch (op) {
+      case Less:
+        return value < limit;
+      case LessEqual:
+        return value <= limit;
+      case Greater:
+        return value > limit;
+      case GreaterEqual:
+        return value >= limit;
+      case Equal:
+        return value == limit;
+      case NotEqual:
+        return value != limit;
+      case None:
+        break;
+    }
+    return true;
+  }
+};
+
+Condition condition_of(std::wstring_view section)
+{
+  Condition condition;
+  walk_code(
+      section, [](std::size_t) {},
+      [&](std::wstring_view inside) {
+        if (condition.op != Condition::None || inside.empty()) return;
+        static const std::pair<std::wstring_view, Condition::Op> ops[] = {
+            {L"<=", Condition::LessEqual}, {L">=", Condition::GreaterEqual},
+            {L"<>", Condition::NotEqual},  {L"<", Condition::Less},
+            {L">", Condition::Greater},    {L"=", Condition::Equal}};
+        for (const auto& [text, op] : ops) {
+          if (inside.substr(0, text.size()) != text) continue;
+          const double limit = io::Str::to_double(inside.substr(text.size()), NAN);
+          if (!std::isnan(limit)) condition = {op, limit};
+          return;
+        }
+      });
+  return condition;
+}
+
+// The sections of a code that show numbers: up to three, split at semicolons; a section for
+// texts (the fourth, or a last one holding @) is left out, but a code's only section is kept.
+std::vector<std::wstring_view> number_sections(std::wstring_view code)
+{
+  std::vector<std::wstring_view> sections;
+  std::size_t start = 0;
+  bool text = false;  // the last section holds @
+  walk_code(
+      code,
+      [&](std::size_t at) {
+        if (code[at] == L';') {
+          sections.push_back(code.substr(start, at - start));
+          start = at + 1;
+          text = false;
+        } else if (code[at] == L'@') {
+          text = true;
+        }
+      },
+      [](std::wstring_view) {});
+  sections.push_back(code.substr(start));
+  const bool drop_text = sections.size() > 1 && sections.size() < 4 && text;
+  sections.resize(std::min<std::size_t>(sections.size() - (drop_text ? 1 : 0), 3));
+  return sections;
+}
+
+// The section of a code that shows a number, and the number it shows.
+struct Section {
+  std::wstring_view code;
+  double value = 0;
+  bool found = false;
+};
+
+// The section a number shows in, chosen as spreadsheets choose it. The first two sections may
+// each hold a condition; where they hold none, the first takes the numbers above zero (zero
+// too when there are only two sections), the second those below zero, and the third what is
+// left. A section for texts (the fourth, or a last one holding @) takes no number. A section
+// that is there for numbers below zero alone shows them without their sign, as its code
+// gives the sign; one whose condition says otherwise ([<1]) shows the number as it is.
+Section choose_section(std::wstring_view code, double value)
+{
+  const std::vector<std::wstring_view> sections = number_sections(code);
+  const std::size_t count = sections.size();
+  Condition first = condition_of(sections[0]);
+  Condition second = count > 1 ? condition_of(sections[1]) : Condition();
+  if (count > 1 && first.op == Condition::None) first = {Condition::Greater, 0};
+  if (count > 2 && second.op == Condition::None) second = {Condition::Less, 0};
+  if (count < 3 && first.op == Condition::Greater && first.limit == 0 &&
+      second.op == Condition::None)
+    first.op = Condition::GreaterEqual;
+
+  const std::size_t index = first.holds(value) ? 0 : second.holds(value) ? 1 : 2;
+  const bool zero_limits = first.limit == 0 && second.limit == 0;
+  const bool first_negative =
+      zero_limits && ((first.op == Condition::Less && second.op != Condition::Less &&
+                       second.op != Condition::LessEqual && second.op != Condition::NotEqual) ||
+                      (first.op == Condition::LessEqual &&
+                       (second.op == Condition::None || second.op == Condition::Greater)));
+  const bool second_negative =
+      zero_limits && ((first.op == Condition::GreaterEqual && second.op == Condition::None) ||
+                      (first.op == Condition::Greater && second.op == Condition::Less));
+  if (value < 0 && ((index == 0 && first_negative) || (index == 1 && second_negative)))
+    value = -value;
+  if (index >= count) return {{}, value, false};
+  return {sections[index], value, true};
+}
+
+// The text of value under the parts of the section it falls in, when that section shows a
+// date; empty otherwise. The section is chosen by serial, the value a date cell holds.
+std::wstring show_section(std::wstring_view code, double serial, double value, Count count)
+{
+  const Section section = choose_section(code, serial);
+  if (!section.found) return {};
+  const std::vector<DatePart> parts = date_parts(section.code);
+  if (!holds_date(parts)) return {};
+  return show_date(parts, count == Count::Calendar ? value : section.value, count);
+}
+
 }  // namespace
 
 std::wstring Format::apply(double value, bool date1904) const
@@ -350,21 +527,33 @@ std::wstring Format::apply(double value, bool date1904) const
   if (decimals >= 0) return io::Str::from_double(value, decimals, true);
   if (const wchar_t* pattern = date_pattern(code)) {
     std::tm time;
-    if (to_time(value, date1904, time))
+    if (to_time(value, serial_count(date1904), time))
       return io::Str::from_time(with_month_names(pattern, time.tm_mon), time);
   } else if (any_date_code) {
-    const std::vector<DatePart> parts = date_parts(code);
-    if (holds_date(parts)) {
-      std::wstring shown = show_date(parts, value, date1904);
-      if (!shown.empty()) return shown;
-    }
+    std::wstring shown = show_section(code, value, value, serial_count(date1904));
+    if (!shown.empty()) return shown;
   }
   return io::Str::from_double(value, -1, false);
 }
 
+std::wstring Format::apply_day(double serial, double days) const
+{
+  if (const wchar_t* pattern = date_pattern(code)) {
+    std::tm time;
+    if (!to_time(days, Count::Calendar, time)) return {};
+    return io::Str::from_time(with_month_names(pattern, time.tm_mon), time);
+  }
+  if (!any_date_code) return {};
+  return show_section(code, serial, days, Count::Calendar);
+}
+
 bool Format::is_date() const
 {
-  return date_pattern(code) != nullptr || (any_date_code && holds_date(date_parts(code)));
+  if (date_pattern(code) != nullptr) return true;
+  if (!any_date_code) return false;
+  for (std::wstring_view section : number_sections(code))
+    if (holds_date(date_parts(section))) return true;
+  return false;
 }
 
 Formats::Formats()

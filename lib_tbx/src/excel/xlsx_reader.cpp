@@ -167,9 +167,11 @@ bool digits(std::string_view text, std::size_t at, std::size_t count, int& value
 }
 
 // An ISO 8601 date-time as a date cell holds it ("2023-03-15", "2023-03-15T18:00:00.5",
-// "18:00:00"), as a serial date of the workbook's date system; has_time tells whether it
-// holds a time of day. False for any other text.
-bool iso_moment(std::string_view text, bool date1904, double& serial, bool& has_time)
+// "18:00:00"), as a serial date of the workbook's date system and as the calendar's days
+// from 1899-12-30 (which the serial count departs from before 1900-03-01); has_time tells
+// whether it holds a time of day. False for any other text.
+bool iso_moment(std::string_view text, bool date1904, double& serial, double& calendar,
+                bool& has_time)
 {
   if (!text.empty() && text.back() == 'Z') text.remove_suffix(1);
   std::size_t at = 0;
@@ -213,14 +215,15 @@ bool iso_moment(std::string_view text, bool date1904, double& serial, bool& has_
   }
   const double time = (hour * 3600 + minute * 60 + second + fraction) / 86400;
   if (!has_date) {
-    serial = time;  // a time of day alone is the fraction in both date systems
+    serial = calendar = time;  // a time of day alone is the fraction in both date systems
     return true;
   }
   // 25569: 1970-01-01; 1462 days from 1900-01-01 to 1904-01-01 in the serial count.
   long long days = io::Calendar::to_days({year, month, day}) + 25569;
+  calendar = double(days) + time;
   // The 1900 count holds a 29 February 1900 that never was: before 1900-03-01 (day 61) its
-  // serials are one lower than the calendar's days.
-  if (!date1904 && days >= 2 && days < 61) days -= 1;
+  // serials are one lower than the calendar's days, down to 1899-12-31 as its day 0.
+  if (!date1904 && days < 61) days -= 1;
   serial = double(days) + time;
   if (date1904) serial -= 1462;
   return true;
@@ -620,13 +623,17 @@ void XlsxReader::visit_cells(std::size_t index,
       cell.text = io::Encoding::utf8_to_wide(raw.value.c_str());
       cell.kind = Cell::Error;
     } else if (type == "d") {
-      double serial = NoNumber;
+      double serial = NoNumber, calendar = NoNumber;
       bool has_time = false;
-      if (iso_moment(raw.value, m_date1904, serial, has_time)) {
+      if (iso_moment(raw.value, m_date1904, serial, calendar, has_time)) {
         // Shown as a date even where its style gives no date format.
         static const Format date(LR"(d/m/yyyy;@)"), date_time(LR"(dd/mm/yy\ h:mm;@)");
         if (!cell.format.is_date()) cell.format = has_time ? date_time : date;
         cell.set_number(serial, m_date1904);
+        // The day as written, which no serial shows before 1900-03-01 (or before 1904 in
+        // the 1904 count).
+        std::wstring day = cell.format.apply_day(serial, calendar);
+        if (!day.empty()) cell.text = std::move(day);
       } else {
         // A text that is no date-time is kept as it stands.
         cell.text = io::Encoding::utf8_to_wide(raw.value.c_str());

@@ -71,8 +71,10 @@ struct Format {
   std::wstring code;
   // Every date or time code shows its date as the code lays it out (xlsx workbooks, whose
   // numbers and dates show as the file formats them), not only the codes the system knows:
-  // a code whose first section holds d, m, y, h, s or AM/PM outside quotes, brackets and
-  // escapes, or an elapsed [h], [m] or [s]. Month and day names are English.
+  // the section a number falls in (by the sections' conditions, [<1] or [>=100], as
+  // spreadsheets choose it) shows a date when it holds d, m, y, h, s or AM/PM outside
+  // quotes, brackets and escapes, or an elapsed [h], [m] or [s]. Month and day names are
+  // English.
   bool any_date_code = false;
 
   Format() = default;
@@ -87,8 +89,13 @@ struct Format {
   // 1904-01-01. In the 1900 count the days before 1900-03-01 are one day later than their
   // serial says, as spreadsheets count a 29 February 1900.
   std::wstring apply(double value, bool date1904 = false) const;
-  // Whether the code is one of the date codes the system knows, or with any_date_code any
-  // date or time code.
+  // The display text of a date cell's own day: serial (of the workbook's date system)
+  // chooses the section, days (the calendar's own count from 1899-12-30, the fraction the
+  // time of day, earlier days negative) is the moment shown. No serial shows 1899-12-31 or a
+  // day before it. Empty when the code shows no date there.
+  std::wstring apply_day(double serial, double days) const;
+  // Whether the code is one of the date codes the system knows, or with any_date_code a
+  // code one of whose sections for numbers shows a date or a time.
   bool is_date() const;
   bool operator==(const Format& other) const { return code == other.code; }
 };
