@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +28,7 @@
 #include <krb/fmt/krx/krx.h>
 
 #include <testing/peak_memory.h>
+#include <testing/zip_claims.h>
 
 #include "krx_samples.h"
 
@@ -260,6 +262,46 @@ TEST(KrxMemory, StreamsPicturesAndTextsShareOneBudget)
   EXPECT_EQ(error, "Document '" + io::Encoding::wide_to_utf8(path) +
                        "' is too large: its streams, pictures and texts take more than 1024 MB");
   EXPECT_LT(usage.ru_maxrss / 1024.0, 1300) << "MB at the child's peak";
+}
+
+// One flipped byte of a 9.7 KB file made its zip directory give an entry 1 GB: the program took
+// 18 s and 1.1 GB before it said the package was damaged. A size the file cannot hold is
+// refused from the directory, naming the entry, before anything is allocated on it.
+TEST(KrxMemory, AnEntryClaimingMoreThanTheFileHoldsIsRefusedAtOnce)
+{
+  samples::FreshVersionMax fresh;
+  const std::wstring path = samples::scratch_file("krx_memory", L"claims_1gb.krx");
+  // Letters no deflating shrinks much: a file of about 10 KB.
+  std::string text;
+  for (std::uint32_t i = 0, seed = 1; i < 15000; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    text += char('a' + (seed >> 16) % 26);
+  }
+  samples::make_container(
+      path,
+      header_file({{L"blocks/t.xml", R"(<b type="head_text"><text>)" + text + "</text></b>"}}));
+  const std::vector<unsigned char> sound = io::File::read(path);
+  ASSERT_GT(sound.size(), 9000u);
+  ASSERT_LT(sound.size(), 11000u);
+  ASSERT_EQ(open_error(path), L"(opened)");
+
+  for (const std::size_t field : {testing_support::CompressedSize, testing_support::InflatedSize}) {
+    SCOPED_TRACE(field);
+    std::vector<unsigned char> bytes = sound;
+    ASSERT_TRUE(testing_support::claim_size(bytes, "blocks/t.xml", field, 1u << 30));
+    io::File::write(path, bytes);
+    std::wstring error;
+    const auto start = std::chrono::steady_clock::now();
+    const double peak = peak_of([&] { error = open_error(path); });
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(error, L"Damaged zip package '" + path +
+                         L"': entry 'blocks/t.xml' claims more than the file holds");
+    // What the refusal costs is measured by its memory: nothing is allocated on the size.
+    EXPECT_LT(peak, 50) << "MB to refuse it";
+    // A check of the directory takes microseconds; the bound is far above that, for a loaded
+    // machine, and far below the 18 s the unchecked size took.
+    EXPECT_LT(took.count(), 2.0) << "s to refuse it";
+  }
 }
 
 // A text is bounded by the budget alone: a header text of 2 MB opens, as it did before a limit

@@ -33,6 +33,7 @@
 #include <krb/rock/glyph.h>
 
 #include <testing/command.h>
+#include <testing/zip_claims.h>
 
 #include "block_samples.h"
 #include "glyph_samples.h"
@@ -501,6 +502,11 @@ TEST_F(KrxRoundTrip, OtherToolsReadTheContainer)
     }
     io::File::write((file_seeds / "missing_stream.krx").wstring(), missing.save_zip_data());
     io::File::write((file_seeds / "damaged_stream_name.krx").wstring(), renamed.save_zip_data());
+    // One byte of the directory: an entry of the 10 KB file claims 1 GB compressed.
+    std::vector<unsigned char> claims = io::File::read(full);
+    ASSERT_TRUE(testing_support::claim_size(claims, "blocks/body_curves_1.xml",
+                                            testing_support::CompressedSize, 1u << 30));
+    io::File::write((file_seeds / "claims_1gb_entry.krx").wstring(), claims);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(unpacked)) {
       if (entry.path().extension() != ".xml") continue;
       const std::string name = std::filesystem::relative(entry.path(), unpacked).string();

@@ -4,6 +4,7 @@
 #include <io/file.h>
 #include <io/handle.h>
 #include <io/storage.h>
+#include <io/str.h>
 #include <io/translator.h>
 
 #include <io/gsf.h>
@@ -23,7 +24,7 @@ using InfilePtr = Handle<GsfInfile, g_object_unref>;
 }
 
 void read_dir(const gsf::Api& gsf, Storage& into, GsfInfile* dir, std::size_t& total,
-              const std::wstring& path, int depth)
+              std::size_t file_size, const std::wstring& path, int depth)
 {
   // Directory entries form a tree in the file; a damaged one could loop.
   if (depth > Storage::MaxLoadDepth) not_compound(path);
@@ -36,10 +37,16 @@ void read_dir(const gsf::Api& gsf, Storage& into, GsfInfile* dir, std::size_t& t
     GsfInfile* as_dir = gsf.as_infile(child.get());
     if (as_dir && gsf.infile_num_children(as_dir) >= 0) {
       if (name.empty()) not_compound(path);
-      read_dir(gsf, into.add_storage(name), as_dir, total, path, depth + 1);
+      read_dir(gsf, into.add_storage(name), as_dir, total, file_size, path, depth + 1);
       continue;
     }
     gsf_off_t size = gsf.input_size(child.get());
+    // A stream's bytes lie in the file: a larger size is damage, whatever memory allows.
+    if (size > 0 && std::uint64_t(size) > file_size)
+      throw Error(Str::format(
+          Translator::tr("Damaged compound document '%s': entry '%s' claims more than the file "
+                         "holds"),
+          path, name));
     if (size < 0 || std::uint64_t(size) > Storage::MaxLoadBytes - total)
       throw Error(Translator::tr("Compound document '%s' is too large"), path);
     total += std::size_t(size);
@@ -67,7 +74,7 @@ void Storage::load_com(const std::wstring& path)
 
   Storage result(path);
   std::size_t total = 0;
-  read_dir(gsf, result, ole.get(), total, path, 0);
+  read_dir(gsf, result, ole.get(), total, bytes.size(), path, 0);
   *this = std::move(result);
 }
 

@@ -7,6 +7,7 @@
 #include <io/library.h>
 #include <io/path.h>
 #include <io/storage.h>
+#include <io/str.h>
 #include <io/translator.h>
 #include <io/zip_archive.h>
 
@@ -92,12 +93,28 @@ int folder_depth(std::wstring_view name)
   return depth;
 }
 
-// Opens the archive over src, which it takes, and checks its directory as every reader
-// must: each entry named and sized, no deeper than a storage loads, all of them together not
-// too large. visit(index, name, size) gets each entry in order, folders (names ending in '/')
-// included; it may read them through the archive given.
+// The most deflate makes of one byte: a run is at least a bit or so per 258 bytes.
+constexpr std::uint64_t MaxDeflateRatio = 1032;
+
+// Whether the sizes the directory gives an entry are ones a file of file_size bytes can hold:
+// its compressed bytes lie in the file, stored ones are no larger inflated, deflated ones no
+// larger than deflate makes of them. Nothing is allocated on a size before this holds.
+bool sizes_fit(const zip_stat_t& st, std::uint64_t file_size)
+{
+  if (!(st.valid & ZIP_STAT_COMP_SIZE) || !(st.valid & ZIP_STAT_COMP_METHOD)) return false;
+  if (st.comp_size > file_size) return false;
+  if (st.comp_method == ZIP_CM_STORE) return st.size <= st.comp_size;
+  if (st.comp_method == ZIP_CM_DEFLATE) return st.size <= (st.comp_size + 1) * MaxDeflateRatio;
+  return true;
+}
+
+// Opens the archive over src (file_size bytes), which it takes, and checks its directory as
+// every reader must: each entry named and sized as the file can hold, no deeper than a storage
+// loads, all of them together not too large. visit(index, name, size) gets each entry in order,
+// folders (names ending in '/') included; it may read them through the archive given.
 template <class Visit>
-ZipPtr open_checked(ZipSourcePtr src, std::wstring_view source, Visit visit)
+ZipPtr open_checked(ZipSourcePtr src, std::uint64_t file_size, std::wstring_view source,
+                    Visit visit)
 {
   zip_error_t error;
   libzip().zip_error_init(&error);
@@ -120,6 +137,10 @@ ZipPtr open_checked(ZipSourcePtr src, std::wstring_view source, Visit visit)
     if (folder_depth(name) > Storage::MaxLoadDepth) damaged(source);
     const bool folder = !name.empty() && name.back() == L'/';
     if (!folder) {
+      if (!sizes_fit(st, file_size))
+        throw Error(Str::format(
+            Translator::tr("Damaged zip package '%s': entry '%s' claims more than the file holds"),
+            source, name));
       if (st.size > Storage::MaxLoadBytes - total)
         throw Error(Translator::tr("Zip package '%s' is too large"), source);
       total += std::size_t(st.size);
@@ -140,7 +161,7 @@ void read_zip(Storage& into, const std::vector<unsigned char>& bytes, std::wstri
   if (!src) damaged(source);
 
   Storage result(into.name());
-  open_checked(std::move(src), source,
+  open_checked(std::move(src), bytes.size(), source,
                [&](zip_t* zip, zip_uint64_t index, const std::wstring& name, std::size_t size) {
                  if (!name.empty() && name.back() == L'/') {
                    if (name.find_first_not_of(L'/') != std::wstring::npos) result.add_storage(name);
@@ -372,7 +393,7 @@ ZipArchive::ZipArchive(const std::wstring& path) : m_path(path), m_zip(nullptr, 
     damaged(path);
   }
   // The source owns the file now.
-  ZipPtr zip = open_checked(ZipSourcePtr(src), path,
+  ZipPtr zip = open_checked(ZipSourcePtr(src), std::uint64_t(st.st_size), path,
                             [&](zip_t*, zip_uint64_t index, const std::wstring& name, std::size_t) {
                               if (!name.empty() && name.back() == L'/') return;
                               std::wstring key = entry_key(name);

@@ -1,5 +1,6 @@
 // A zip file read in place: its entries as Storage::load_zip gives them, whole or in
 // pieces, and damage found as each entry is read.
+#include <io/encoding.h>
 #include <io/error.h>
 #include <io/file.h>
 #include <io/storage.h>
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <testing/testdata.h>
+#include <testing/zip_claims.h>
 
 #include <cstdint>
 #include <string>
@@ -178,4 +180,57 @@ TEST(ZipArchive, DamageShowsWhenTheEntryIsRead)
             L"Damaged zip package '" + wide(dir / "short.zip") + L"'");
   EXPECT_EQ(error_of([&] { io::ZipArchive(wide(dir / "missing.zip")); }),
             L"Can't open file '" + wide(dir / "missing.zip") + L"'");
+}
+
+// Sizes a directory gives that the file cannot hold are refused from the directory, naming the
+// entry, by both ways of reading, before anything is allocated on them: compressed bytes beyond
+// the file, a stored entry larger than its bytes, a deflated one larger than deflate makes.
+TEST(ZipArchive, SizesTheFileCannotHoldAreRefusedNamingTheEntry)
+{
+  const auto dir = testing_support::scratch_dir("io_zip_claims");
+  io::Storage out;
+  const std::string text(5000, 't');  // deflated to a few bytes
+  out.add_stream(L"text", std::string_view(text));
+  std::vector<unsigned char> noise(3000);  // nothing to deflate: stored
+  std::uint32_t seed = 1;
+  for (unsigned char& byte : noise)
+    byte = static_cast<unsigned char>((seed = seed * 1103515245u + 12345u) >> 16);
+  out.add_stream(L"bin/data", noise);
+  std::vector<unsigned char> sound = out.save_zip_data();
+  const std::uint32_t file = std::uint32_t(sound.size());
+  struct Case {
+    const char* entry;
+    std::size_t field;
+    std::uint32_t size;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"text", testing_support::CompressedSize, 1u << 30, true},
+      {"text", testing_support::CompressedSize, file + 1, true},
+      {"text", testing_support::InflatedSize, 1u << 30, true},
+      {"text", testing_support::InflatedSize, 1u << 20, true},     // more than deflate makes
+      {"bin/data", testing_support::InflatedSize, 3001, true},     // stored: no larger than it is
+      {"bin/data", testing_support::CompressedSize, file, false},  // in the file: read to learn
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.entry) + " " + std::to_string(c.field) + " " +
+                 std::to_string(c.size));
+    std::vector<unsigned char> bytes = sound;
+    ASSERT_TRUE(testing_support::claim_size(bytes, c.entry, c.field, c.size));
+    const auto path = dir / "claims.zip";
+    io::File::write(wide(path), bytes);
+    const std::wstring refused = L"Damaged zip package '" + wide(path) + L"': entry '" +
+                                 io::Encoding::utf8_to_wide(c.entry) +
+                                 L"' claims more than the file holds";
+    io::Storage in;
+    const std::wstring loaded = error_of([&] { in.load_zip(wide(path)); });
+    const std::wstring opened = error_of([&] { io::ZipArchive archive(wide(path)); });
+    if (c.refused) {
+      EXPECT_EQ(loaded, refused);
+      EXPECT_EQ(opened, refused);
+    } else {
+      EXPECT_NE(loaded, refused);
+      EXPECT_EQ(opened, L"(no error)");
+    }
+  }
 }

@@ -92,7 +92,10 @@ class Storage {
 
   // Replace the contents with those of a zip file; the storage's name becomes path.
   // Damaged, truncated, empty or oversized archives throw io::Error; the storage is
-  // unchanged then.
+  // unchanged then. Every size the directory gives is checked against the file before
+  // anything is allocated on it: one the file cannot hold is "Damaged zip package '%s':
+  // entry '%s' claims more than the file holds" (compound files: "Damaged compound document
+  // '%s': entry '%s' ...").
   void load_zip(const std::wstring& path);
   // The same from zip bytes in memory (the name is left as it is).
   void load_zip_data(const std::vector<unsigned char>& bytes);

@@ -26,7 +26,8 @@ namespace io {
 class ZipArchive {
  public:
   // Opens the file and checks its directory as Storage::load_zip does: "Can't open file
-  // '%s'", "Damaged zip package '%s'", "Zip package '%s' is too large".
+  // '%s'", "Damaged zip package '%s'", "Damaged zip package '%s': entry '%s' claims more than
+  // the file holds", "Zip package '%s' is too large".
   explicit ZipArchive(const std::wstring& path);
   ZipArchive(const ZipArchive&) = delete;
   ZipArchive& operator=(const ZipArchive&) = delete;
