@@ -34,6 +34,39 @@ target_include_directories(Kerrin::emf2svg INTERFACE ${EMF2SVG_INCLUDE_DIR})
 
 find_package(Cups REQUIRED)
 
+# Libraries opened on first use rather than linked (io::Library) are opened by the name the
+# linker would record for the library found here (its DT_SONAME), so that the file opened is
+# the one whose headers the build compiled against. <PREFIX>_SONAME holds that name.
+if(NOT CMAKE_OBJDUMP)
+  message(FATAL_ERROR "objdump (binutils) is needed to read the libraries' recorded names")
+endif()
+function(kerrin_soname prefix library)
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${library}
+                  OUTPUT_VARIABLE dump ERROR_VARIABLE why RESULT_VARIABLE failed)
+  string(REGEX MATCH "\n[ \t]*SONAME[ \t]+([^ \t\n]+)" found "${dump}")
+  if(failed OR NOT CMAKE_MATCH_1)
+    message(FATAL_ERROR "${library} records no library name (SONAME): ${why}")
+  endif()
+  set(${prefix}_SONAME ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+# pkg-config lists a module's own library first.
+foreach(prefix LIBZIP GSF RSVG MDB)
+  list(GET ${prefix}_LINK_LIBRARIES 0 library)
+  kerrin_soname(${prefix} ${library})
+endforeach()
+kerrin_soname(HPDF ${HPDF_LIBRARY})
+kerrin_soname(EMF2SVG ${EMF2SVG_LIBRARY})
+kerrin_soname(CUPS ${CUPS_LIBRARIES})
+
+# Gives the source that opens libraries on first use their names, as <PREFIX>_SONAME (that
+# source alone: the rest of its target compiles as before).
+function(kerrin_opens source)
+  foreach(prefix ${ARGN})
+    set_property(SOURCE ${source} APPEND PROPERTY
+                 COMPILE_DEFINITIONS ${prefix}_SONAME="${${prefix}_SONAME}")
+  endforeach()
+endfunction()
+
 find_package(benchmark QUIET)
 
 # The desktop program only: wxWidgets (GTK 3), Xlib for the screen's resolution, and GTK's own

@@ -41,37 +41,142 @@ constexpr double MaxPicturePixels = 64.0 * 1024 * 1024;  // per picture, at any 
 const std::wstring ErrorFormat = L"PDF error: %s";
 
 // libHaru is opened when the first PDF is made: a start needs none.
-// clang-format off
-#define GX_HPDF_FUNCTIONS(X) \
-  X(HPDF_AddPage) X(HPDF_Array_Add) X(HPDF_Array_AddNumber) X(HPDF_Array_Clear) \
-  X(HPDF_Array_New) X(HPDF_CheckError) X(HPDF_Dict_AddReal) X(HPDF_Dict_GetItem) \
-  X(HPDF_Dict_RemoveElement) X(HPDF_Doc_FindFontDef) X(HPDF_Error_Init) X(HPDF_FontDef_Free) \
-  X(HPDF_Free) X(HPDF_GetFont) X(HPDF_HasDoc) X(HPDF_Image_AddSMask) X(HPDF_List_Add) \
-  X(HPDF_LoadRawImageFromMem) X(HPDF_MemStream_FreeData) X(HPDF_MemStream_GetBufCount) \
-  X(HPDF_MemStream_GetBufPtr) X(HPDF_MemStream_New) X(HPDF_New) X(HPDF_Page_BeginText) \
-  X(HPDF_Page_Clip) X(HPDF_Page_CurveTo) X(HPDF_Page_DrawImage) X(HPDF_Page_Ellipse) \
-  X(HPDF_Page_EndPath) X(HPDF_Page_EndText) X(HPDF_Page_Fill) X(HPDF_Page_FillStroke) \
-  X(HPDF_Page_GRestore) X(HPDF_Page_GSave) X(HPDF_Page_GetCurrentFont) X(HPDF_Page_GetGMode) \
-  X(HPDF_Page_LineTo) X(HPDF_Page_MoveTo) X(HPDF_Page_Rectangle) X(HPDF_Page_SetFontAndSize) \
-  X(HPDF_Page_SetHeight) X(HPDF_Page_SetLineCap) X(HPDF_Page_SetLineJoin) \
-  X(HPDF_Page_SetLineWidth) X(HPDF_Page_SetRGBFill) X(HPDF_Page_SetRGBStroke) \
-  X(HPDF_Page_SetTextMatrix) X(HPDF_Page_SetWidth) X(HPDF_Page_ShowText) X(HPDF_Page_Stroke) \
-  X(HPDF_Page_TextOut) X(HPDF_ReadFromStream) X(HPDF_ResetError) X(HPDF_ResetStream) \
-  X(HPDF_SaveToStream) X(HPDF_SetCompressionMode) X(HPDF_Stream_Free) X(HPDF_Stream_Validate) \
-  X(HPDF_Stream_Write) X(HPDF_Stream_WriteStr) X(HPDF_TTFontDef_GetGidWidth) \
-  X(HPDF_TTFontDef_Load) X(HPDF_TTFontDef_SetTagName) X(HPDF_UseUTFEncodings)
-// clang-format on
-
 struct HpdfApi {
-  GX_HPDF_FUNCTIONS(IO_LIBRARY_MEMBER)
+  decltype(&::HPDF_AddPage) HPDF_AddPage;
+  decltype(&::HPDF_Array_Add) HPDF_Array_Add;
+  decltype(&::HPDF_Array_AddNumber) HPDF_Array_AddNumber;
+  decltype(&::HPDF_Array_Clear) HPDF_Array_Clear;
+  decltype(&::HPDF_Array_New) HPDF_Array_New;
+  decltype(&::HPDF_CheckError) HPDF_CheckError;
+  decltype(&::HPDF_Dict_AddReal) HPDF_Dict_AddReal;
+  decltype(&::HPDF_Dict_GetItem) HPDF_Dict_GetItem;
+  decltype(&::HPDF_Dict_RemoveElement) HPDF_Dict_RemoveElement;
+  decltype(&::HPDF_Doc_FindFontDef) HPDF_Doc_FindFontDef;
+  decltype(&::HPDF_Error_Init) HPDF_Error_Init;
+  decltype(&::HPDF_FontDef_Free) HPDF_FontDef_Free;
+  decltype(&::HPDF_Free) HPDF_Free;
+  decltype(&::HPDF_GetFont) HPDF_GetFont;
+  decltype(&::HPDF_HasDoc) HPDF_HasDoc;
+  decltype(&::HPDF_Image_AddSMask) HPDF_Image_AddSMask;
+  decltype(&::HPDF_List_Add) HPDF_List_Add;
+  decltype(&::HPDF_LoadRawImageFromMem) HPDF_LoadRawImageFromMem;
+  decltype(&::HPDF_MemStream_FreeData) HPDF_MemStream_FreeData;
+  decltype(&::HPDF_MemStream_GetBufCount) HPDF_MemStream_GetBufCount;
+  decltype(&::HPDF_MemStream_GetBufPtr) HPDF_MemStream_GetBufPtr;
+  decltype(&::HPDF_MemStream_New) HPDF_MemStream_New;
+  decltype(&::HPDF_New) HPDF_New;
+  decltype(&::HPDF_Page_BeginText) HPDF_Page_BeginText;
+  decltype(&::HPDF_Page_Clip) HPDF_Page_Clip;
+  decltype(&::HPDF_Page_CurveTo) HPDF_Page_CurveTo;
+  decltype(&::HPDF_Page_DrawImage) HPDF_Page_DrawImage;
+  decltype(&::HPDF_Page_Ellipse) HPDF_Page_Ellipse;
+  decltype(&::HPDF_Page_EndPath) HPDF_Page_EndPath;
+  decltype(&::HPDF_Page_EndText) HPDF_Page_EndText;
+  decltype(&::HPDF_Page_Fill) HPDF_Page_Fill;
+  decltype(&::HPDF_Page_FillStroke) HPDF_Page_FillStroke;
+  decltype(&::HPDF_Page_GRestore) HPDF_Page_GRestore;
+  decltype(&::HPDF_Page_GSave) HPDF_Page_GSave;
+  decltype(&::HPDF_Page_GetCurrentFont) HPDF_Page_GetCurrentFont;
+  decltype(&::HPDF_Page_GetGMode) HPDF_Page_GetGMode;
+  decltype(&::HPDF_Page_LineTo) HPDF_Page_LineTo;
+  decltype(&::HPDF_Page_MoveTo) HPDF_Page_MoveTo;
+  decltype(&::HPDF_Page_Rectangle) HPDF_Page_Rectangle;
+  decltype(&::HPDF_Page_SetFontAndSize) HPDF_Page_SetFontAndSize;
+  decltype(&::HPDF_Page_SetHeight) HPDF_Page_SetHeight;
+  decltype(&::HPDF_Page_SetLineCap) HPDF_Page_SetLineCap;
+  decltype(&::HPDF_Page_SetLineJoin) HPDF_Page_SetLineJoin;
+  decltype(&::HPDF_Page_SetLineWidth) HPDF_Page_SetLineWidth;
+  decltype(&::HPDF_Page_SetRGBFill) HPDF_Page_SetRGBFill;
+  decltype(&::HPDF_Page_SetRGBStroke) HPDF_Page_SetRGBStroke;
+  decltype(&::HPDF_Page_SetTextMatrix) HPDF_Page_SetTextMatrix;
+  decltype(&::HPDF_Page_SetWidth) HPDF_Page_SetWidth;
+  decltype(&::HPDF_Page_ShowText) HPDF_Page_ShowText;
+  decltype(&::HPDF_Page_Stroke) HPDF_Page_Stroke;
+  decltype(&::HPDF_Page_TextOut) HPDF_Page_TextOut;
+  decltype(&::HPDF_ReadFromStream) HPDF_ReadFromStream;
+  decltype(&::HPDF_ResetError) HPDF_ResetError;
+  decltype(&::HPDF_ResetStream) HPDF_ResetStream;
+  decltype(&::HPDF_SaveToStream) HPDF_SaveToStream;
+  decltype(&::HPDF_SetCompressionMode) HPDF_SetCompressionMode;
+  decltype(&::HPDF_Stream_Free) HPDF_Stream_Free;
+  decltype(&::HPDF_Stream_Validate) HPDF_Stream_Validate;
+  decltype(&::HPDF_Stream_Write) HPDF_Stream_Write;
+  decltype(&::HPDF_Stream_WriteStr) HPDF_Stream_WriteStr;
+  decltype(&::HPDF_TTFontDef_GetGidWidth) HPDF_TTFontDef_GetGidWidth;
+  decltype(&::HPDF_TTFontDef_Load) HPDF_TTFontDef_Load;
+  decltype(&::HPDF_TTFontDef_SetTagName) HPDF_TTFontDef_SetTagName;
+  decltype(&::HPDF_UseUTFEncodings) HPDF_UseUTFEncodings;
 };
 
 const HpdfApi& hpdf()
 {
   // A missing function leaves the table unfilled: no call reaches a null pointer.
-  static const io::LibraryTable<HpdfApi> table(
-      "libhpdf-2.3.0.so",
-      [](io::Library& library, HpdfApi& api) { GX_HPDF_FUNCTIONS(IO_LIBRARY_TAKE) });
+  static const io::LibraryTable<HpdfApi> table(HPDF_SONAME, [](io::Library& l, HpdfApi& a) {
+    l.take(a.HPDF_AddPage, "HPDF_AddPage");
+    l.take(a.HPDF_Array_Add, "HPDF_Array_Add");
+    l.take(a.HPDF_Array_AddNumber, "HPDF_Array_AddNumber");
+    l.take(a.HPDF_Array_Clear, "HPDF_Array_Clear");
+    l.take(a.HPDF_Array_New, "HPDF_Array_New");
+    l.take(a.HPDF_CheckError, "HPDF_CheckError");
+    l.take(a.HPDF_Dict_AddReal, "HPDF_Dict_AddReal");
+    l.take(a.HPDF_Dict_GetItem, "HPDF_Dict_GetItem");
+    l.take(a.HPDF_Dict_RemoveElement, "HPDF_Dict_RemoveElement");
+    l.take(a.HPDF_Doc_FindFontDef, "HPDF_Doc_FindFontDef");
+    l.take(a.HPDF_Error_Init, "HPDF_Error_Init");
+    l.take(a.HPDF_FontDef_Free, "HPDF_FontDef_Free");
+    l.take(a.HPDF_Free, "HPDF_Free");
+    l.take(a.HPDF_GetFont, "HPDF_GetFont");
+    l.take(a.HPDF_HasDoc, "HPDF_HasDoc");
+    l.take(a.HPDF_Image_AddSMask, "HPDF_Image_AddSMask");
+    l.take(a.HPDF_List_Add, "HPDF_List_Add");
+    l.take(a.HPDF_LoadRawImageFromMem, "HPDF_LoadRawImageFromMem");
+    l.take(a.HPDF_MemStream_FreeData, "HPDF_MemStream_FreeData");
+    l.take(a.HPDF_MemStream_GetBufCount, "HPDF_MemStream_GetBufCount");
+    l.take(a.HPDF_MemStream_GetBufPtr, "HPDF_MemStream_GetBufPtr");
+    l.take(a.HPDF_MemStream_New, "HPDF_MemStream_New");
+    l.take(a.HPDF_New, "HPDF_New");
+    l.take(a.HPDF_Page_BeginText, "HPDF_Page_BeginText");
+    l.take(a.HPDF_Page_Clip, "HPDF_Page_Clip");
+    l.take(a.HPDF_Page_CurveTo, "HPDF_Page_CurveTo");
+    l.take(a.HPDF_Page_DrawImage, "HPDF_Page_DrawImage");
+    l.take(a.HPDF_Page_Ellipse, "HPDF_Page_Ellipse");
+    l.take(a.HPDF_Page_EndPath, "HPDF_Page_EndPath");
+    l.take(a.HPDF_Page_EndText, "HPDF_Page_EndText");
+    l.take(a.HPDF_Page_Fill, "HPDF_Page_Fill");
+    l.take(a.HPDF_Page_FillStroke, "HPDF_Page_FillStroke");
+    l.take(a.HPDF_Page_GRestore, "HPDF_Page_GRestore");
+    l.take(a.HPDF_Page_GSave, "HPDF_Page_GSave");
+    l.take(a.HPDF_Page_GetCurrentFont, "HPDF_Page_GetCurrentFont");
+    l.take(a.HPDF_Page_GetGMode, "HPDF_Page_GetGMode");
+    l.take(a.HPDF_Page_LineTo, "HPDF_Page_LineTo");
+    l.take(a.HPDF_Page_MoveTo, "HPDF_Page_MoveTo");
+    l.take(a.HPDF_Page_Rectangle, "HPDF_Page_Rectangle");
+    l.take(a.HPDF_Page_SetFontAndSize, "HPDF_Page_SetFontAndSize");
+    l.take(a.HPDF_Page_SetHeight, "HPDF_Page_SetHeight");
+    l.take(a.HPDF_Page_SetLineCap, "HPDF_Page_SetLineCap");
+    l.take(a.HPDF_Page_SetLineJoin, "HPDF_Page_SetLineJoin");
+    l.take(a.HPDF_Page_SetLineWidth, "HPDF_Page_SetLineWidth");
+    l.take(a.HPDF_Page_SetRGBFill, "HPDF_Page_SetRGBFill");
+    l.take(a.HPDF_Page_SetRGBStroke, "HPDF_Page_SetRGBStroke");
+    l.take(a.HPDF_Page_SetTextMatrix, "HPDF_Page_SetTextMatrix");
+    l.take(a.HPDF_Page_SetWidth, "HPDF_Page_SetWidth");
+    l.take(a.HPDF_Page_ShowText, "HPDF_Page_ShowText");
+    l.take(a.HPDF_Page_Stroke, "HPDF_Page_Stroke");
+    l.take(a.HPDF_Page_TextOut, "HPDF_Page_TextOut");
+    l.take(a.HPDF_ReadFromStream, "HPDF_ReadFromStream");
+    l.take(a.HPDF_ResetError, "HPDF_ResetError");
+    l.take(a.HPDF_ResetStream, "HPDF_ResetStream");
+    l.take(a.HPDF_SaveToStream, "HPDF_SaveToStream");
+    l.take(a.HPDF_SetCompressionMode, "HPDF_SetCompressionMode");
+    l.take(a.HPDF_Stream_Free, "HPDF_Stream_Free");
+    l.take(a.HPDF_Stream_Validate, "HPDF_Stream_Validate");
+    l.take(a.HPDF_Stream_Write, "HPDF_Stream_Write");
+    l.take(a.HPDF_Stream_WriteStr, "HPDF_Stream_WriteStr");
+    l.take(a.HPDF_TTFontDef_GetGidWidth, "HPDF_TTFontDef_GetGidWidth");
+    l.take(a.HPDF_TTFontDef_Load, "HPDF_TTFontDef_Load");
+    l.take(a.HPDF_TTFontDef_SetTagName, "HPDF_TTFontDef_SetTagName");
+    l.take(a.HPDF_UseUTFEncodings, "HPDF_UseUTFEncodings");
+  });
   if (!table.get()) throw PdfError(ErrorFormat, io::Encoding::utf8_to_wide(table.error()));
   return *table.get();
 }

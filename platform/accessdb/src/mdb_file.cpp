@@ -94,23 +94,45 @@ std::int64_t whole(double value)
 // ---- libmdb handles -------------------------------------------------------------------
 
 // libmdb is opened when the first database is: a start needs none.
-// clang-format off
-#define ACCESSDB_MDB_FUNCTIONS(X) \
-  X(mdb_close) X(mdb_col_to_string) X(mdb_crack_row) X(mdb_fetch_row) X(mdb_find_pg_row) \
-  X(mdb_find_row) X(mdb_free_tabledef) X(mdb_get_int32) X(mdb_iconv_close) X(mdb_iconv_init) \
-  X(mdb_numeric_to_string) X(mdb_open) X(mdb_read_columns) X(mdb_read_table) \
-  X(mdb_rewind_table) X(mdb_uuid_to_string)
-// clang-format on
-
 struct MdbApi {
-  ACCESSDB_MDB_FUNCTIONS(IO_LIBRARY_MEMBER)
+  decltype(&::mdb_close) mdb_close;
+  decltype(&::mdb_col_to_string) mdb_col_to_string;
+  decltype(&::mdb_crack_row) mdb_crack_row;
+  decltype(&::mdb_fetch_row) mdb_fetch_row;
+  decltype(&::mdb_find_pg_row) mdb_find_pg_row;
+  decltype(&::mdb_find_row) mdb_find_row;
+  decltype(&::mdb_free_tabledef) mdb_free_tabledef;
+  decltype(&::mdb_get_int32) mdb_get_int32;
+  decltype(&::mdb_iconv_close) mdb_iconv_close;
+  decltype(&::mdb_iconv_init) mdb_iconv_init;
+  decltype(&::mdb_numeric_to_string) mdb_numeric_to_string;
+  decltype(&::mdb_open) mdb_open;
+  decltype(&::mdb_read_columns) mdb_read_columns;
+  decltype(&::mdb_read_table) mdb_read_table;
+  decltype(&::mdb_rewind_table) mdb_rewind_table;
+  decltype(&::mdb_uuid_to_string) mdb_uuid_to_string;
 };
 
 const MdbApi& libmdb()
 {
   // A missing function leaves the table unfilled: no call reaches a null pointer.
-  static const io::LibraryTable<MdbApi> table("libmdb.so.3", [](io::Library& library, MdbApi& api) {
-    ACCESSDB_MDB_FUNCTIONS(IO_LIBRARY_TAKE)
+  static const io::LibraryTable<MdbApi> table(MDB_SONAME, [](io::Library& l, MdbApi& a) {
+    l.take(a.mdb_close, "mdb_close");
+    l.take(a.mdb_col_to_string, "mdb_col_to_string");
+    l.take(a.mdb_crack_row, "mdb_crack_row");
+    l.take(a.mdb_fetch_row, "mdb_fetch_row");
+    l.take(a.mdb_find_pg_row, "mdb_find_pg_row");
+    l.take(a.mdb_find_row, "mdb_find_row");
+    l.take(a.mdb_free_tabledef, "mdb_free_tabledef");
+    l.take(a.mdb_get_int32, "mdb_get_int32");
+    l.take(a.mdb_iconv_close, "mdb_iconv_close");
+    l.take(a.mdb_iconv_init, "mdb_iconv_init");
+    l.take(a.mdb_numeric_to_string, "mdb_numeric_to_string");
+    l.take(a.mdb_open, "mdb_open");
+    l.take(a.mdb_read_columns, "mdb_read_columns");
+    l.take(a.mdb_read_table, "mdb_read_table");
+    l.take(a.mdb_rewind_table, "mdb_rewind_table");
+    l.take(a.mdb_uuid_to_string, "mdb_uuid_to_string");
   });
   if (!table.get()) throw Error("Access databases cannot be read: " + table.error());
   return *table.get();

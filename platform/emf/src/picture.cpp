@@ -159,29 +159,39 @@ std::vector<unsigned char> prepared(const unsigned char* data, std::size_t lengt
 
 // The converter and the SVG renderer, opened on the first metafile: a start without one does
 // not load them, nor what they pull in.
-struct Converters {
-  decltype(&::emf2svg) to_svg = nullptr;
-  decltype(&::rsvg_handle_new_from_data) new_from_data = nullptr;
-  decltype(&::rsvg_handle_get_intrinsic_size_in_pixels) size_in_pixels = nullptr;
-  decltype(&::rsvg_handle_render_document) render_document = nullptr;
-  std::string error;
+struct Emf2svgApi {
+  decltype(&::emf2svg) emf2svg;
 };
 
-const Converters& converters()
+struct RsvgApi {
+  decltype(&::rsvg_handle_new_from_data) rsvg_handle_new_from_data;
+  decltype(&::rsvg_handle_get_intrinsic_size_in_pixels) rsvg_handle_get_intrinsic_size_in_pixels;
+  decltype(&::rsvg_handle_render_document) rsvg_handle_render_document;
+};
+
+template <class Api>
+const Api& checked(const io::LibraryTable<Api>& table)
 {
-  static const Converters loaded = [] {
-    static io::Library emf("libemf2svg.so.1");
-    static io::Library rsvg("librsvg-2.so.2");
-    Converters c;
-    emf.take(c.to_svg, "emf2svg");
-    rsvg.take(c.new_from_data, "rsvg_handle_new_from_data");
-    rsvg.take(c.size_in_pixels, "rsvg_handle_get_intrinsic_size_in_pixels");
-    rsvg.take(c.render_document, "rsvg_handle_render_document");
-    c.error = !emf.error().empty() ? emf.error() : rsvg.error();
-    return c;
-  }();
-  if (!loaded.error.empty()) throw Error("metafiles cannot be shown: " + loaded.error);
-  return loaded;
+  if (!table.get()) throw Error("metafiles cannot be shown: " + table.error());
+  return *table.get();
+}
+
+const Emf2svgApi& libemf2svg()
+{
+  // A missing function leaves the table unfilled: no call reaches a null pointer.
+  static const io::LibraryTable<Emf2svgApi> table(
+      EMF2SVG_SONAME, [](io::Library& l, Emf2svgApi& a) { l.take(a.emf2svg, "emf2svg"); });
+  return checked(table);
+}
+
+const RsvgApi& librsvg()
+{
+  static const io::LibraryTable<RsvgApi> table(RSVG_SONAME, [](io::Library& l, RsvgApi& a) {
+    l.take(a.rsvg_handle_new_from_data, "rsvg_handle_new_from_data");
+    l.take(a.rsvg_handle_get_intrinsic_size_in_pixels, "rsvg_handle_get_intrinsic_size_in_pixels");
+    l.take(a.rsvg_handle_render_document, "rsvg_handle_render_document");
+  });
+  return checked(table);
 }
 
 struct MallocText {
@@ -220,7 +230,9 @@ struct Picture::Svg {
 
 Picture::Picture(const unsigned char* data, std::size_t size) : m_svg(std::make_unique<Svg>())
 {
-  const Converters& use = converters();
+  // Both are opened before either is used: a missing one fails the first metafile whole.
+  const Emf2svgApi& emf = libemf2svg();
+  const RsvgApi& rsvg = librsvg();
   const std::size_t length = checked_length(data, size, m_frame);
   std::vector<unsigned char> copy = prepared(data, length, m_frame);
 
@@ -230,20 +242,21 @@ Picture::Picture(const unsigned char* data, std::size_t size) : m_svg(std::make_
   options.emfplus = false;  // as the Windows player: EMF+ comments are not drawn
   MallocText svg;
   std::size_t svg_length = 0;
-  if (use.to_svg(reinterpret_cast<char*>(copy.data()), copy.size(), &svg.text, &svg_length,
-                 &options) == 0 ||
+  if (emf.emf2svg(reinterpret_cast<char*>(copy.data()), copy.size(), &svg.text, &svg_length,
+                  &options) == 0 ||
       !svg.text)
     throw Error("the metafile cannot be converted");
 
   GError* error = nullptr;
-  m_svg->handle = use.new_from_data(reinterpret_cast<const guint8*>(svg.text), svg_length, &error);
+  m_svg->handle =
+      rsvg.rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.text), svg_length, &error);
   if (!m_svg->handle) {
     std::string why = error ? error->message : "unknown error";
     if (error) g_error_free(error);
     throw Error("the converted metafile cannot be read: " + why);
   }
   gdouble w = 0, h = 0;
-  if (!use.size_in_pixels(m_svg->handle, &w, &h) || !(w > 0) || !(h > 0))
+  if (!rsvg.rsvg_handle_get_intrinsic_size_in_pixels(m_svg->handle, &w, &h) || !(w > 0) || !(h > 0))
     throw Error("the converted metafile has no size");
   m_svg->width = w;
   m_svg->height = h;
@@ -259,7 +272,7 @@ void Picture::play(cairo_t* cr, double x, double y, double w, double h) const
   cairo_scale(cr, w / m_svg->width, h / m_svg->height);
   const RsvgRectangle viewport{0, 0, m_svg->width, m_svg->height};
   GError* error = nullptr;
-  if (!converters().render_document(m_svg->handle, cr, &viewport, &error) && error)
+  if (!librsvg().rsvg_handle_render_document(m_svg->handle, cr, &viewport, &error) && error)
     g_error_free(error);
   cairo_restore(cr);
 }

@@ -9,7 +9,7 @@ namespace io::gsf {
 const Api& api()
 {
   // A missing function leaves the table unfilled: no call reaches a null pointer.
-  static const LibraryTable<Api> table("libgsf-1.so.114", [](Library& l, Api& a) {
+  static const LibraryTable<Api> table(GSF_SONAME, [](Library& l, Api& a) {
     l.take(a.input_memory_new, "gsf_input_memory_new");
     l.take(a.input_stdio_new, "gsf_input_stdio_new");
     l.take(a.input_size, "gsf_input_size");

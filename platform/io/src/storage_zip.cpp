@@ -27,25 +27,64 @@ namespace {
 
 // libzip is opened when the first zip package is read or written: a start needs none, and the
 // library pulls in the cryptographic and compression libraries behind it.
-// clang-format off
-#define IO_ZIP_FUNCTIONS(X) \
-  X(zip_close) X(zip_dir_add) X(zip_discard) X(zip_error_fini) X(zip_error_init) X(zip_fclose) \
-  X(zip_file_add) X(zip_fopen_index) X(zip_fread) X(zip_get_name) X(zip_get_num_entries) \
-  X(zip_open_from_source) X(zip_set_file_compression) X(zip_source_buffer_create) \
-  X(zip_source_close) X(zip_source_filep_create) X(zip_source_free) X(zip_source_function) \
-  X(zip_source_keep) X(zip_source_make_command_bitmap) X(zip_source_open) X(zip_source_read) \
-  X(zip_source_stat) X(zip_stat_index) X(zip_stat_init)
-// clang-format on
-
 struct ZipApi {
-  IO_ZIP_FUNCTIONS(IO_LIBRARY_MEMBER)
+  decltype(&::zip_close) zip_close;
+  decltype(&::zip_dir_add) zip_dir_add;
+  decltype(&::zip_discard) zip_discard;
+  decltype(&::zip_error_fini) zip_error_fini;
+  decltype(&::zip_error_init) zip_error_init;
+  decltype(&::zip_fclose) zip_fclose;
+  decltype(&::zip_file_add) zip_file_add;
+  decltype(&::zip_fopen_index) zip_fopen_index;
+  decltype(&::zip_fread) zip_fread;
+  decltype(&::zip_get_name) zip_get_name;
+  decltype(&::zip_get_num_entries) zip_get_num_entries;
+  decltype(&::zip_open_from_source) zip_open_from_source;
+  decltype(&::zip_set_file_compression) zip_set_file_compression;
+  decltype(&::zip_source_buffer_create) zip_source_buffer_create;
+  decltype(&::zip_source_close) zip_source_close;
+  decltype(&::zip_source_filep_create) zip_source_filep_create;
+  decltype(&::zip_source_free) zip_source_free;
+  decltype(&::zip_source_function) zip_source_function;
+  decltype(&::zip_source_keep) zip_source_keep;
+  decltype(&::zip_source_make_command_bitmap) zip_source_make_command_bitmap;
+  decltype(&::zip_source_open) zip_source_open;
+  decltype(&::zip_source_read) zip_source_read;
+  decltype(&::zip_source_stat) zip_source_stat;
+  decltype(&::zip_stat_index) zip_stat_index;
+  decltype(&::zip_stat_init) zip_stat_init;
 };
 
 const ZipApi& libzip()
 {
   // A missing function leaves the table unfilled: no call reaches a null pointer.
-  static const LibraryTable<ZipApi> table(
-      "libzip.so.4", [](Library& library, ZipApi& api) { IO_ZIP_FUNCTIONS(IO_LIBRARY_TAKE) });
+  static const LibraryTable<ZipApi> table(LIBZIP_SONAME, [](Library& l, ZipApi& a) {
+    l.take(a.zip_close, "zip_close");
+    l.take(a.zip_dir_add, "zip_dir_add");
+    l.take(a.zip_discard, "zip_discard");
+    l.take(a.zip_error_fini, "zip_error_fini");
+    l.take(a.zip_error_init, "zip_error_init");
+    l.take(a.zip_fclose, "zip_fclose");
+    l.take(a.zip_file_add, "zip_file_add");
+    l.take(a.zip_fopen_index, "zip_fopen_index");
+    l.take(a.zip_fread, "zip_fread");
+    l.take(a.zip_get_name, "zip_get_name");
+    l.take(a.zip_get_num_entries, "zip_get_num_entries");
+    l.take(a.zip_open_from_source, "zip_open_from_source");
+    l.take(a.zip_set_file_compression, "zip_set_file_compression");
+    l.take(a.zip_source_buffer_create, "zip_source_buffer_create");
+    l.take(a.zip_source_close, "zip_source_close");
+    l.take(a.zip_source_filep_create, "zip_source_filep_create");
+    l.take(a.zip_source_free, "zip_source_free");
+    l.take(a.zip_source_function, "zip_source_function");
+    l.take(a.zip_source_keep, "zip_source_keep");
+    l.take(a.zip_source_make_command_bitmap, "zip_source_make_command_bitmap");
+    l.take(a.zip_source_open, "zip_source_open");
+    l.take(a.zip_source_read, "zip_source_read");
+    l.take(a.zip_source_stat, "zip_source_stat");
+    l.take(a.zip_stat_index, "zip_stat_index");
+    l.take(a.zip_stat_init, "zip_stat_init");
+  });
   if (!table.get())
     throw Error(L"Zip packages cannot be read or written: %s",
                 Encoding::utf8_to_wide(table.error()));

@@ -2,13 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <string>
+
 namespace {
+
+// The maths library this test already has loaded, by the file the loader found for it: the
+// test names no library file of its own.
+std::string math_library()
+{
+  Dl_info info{};
+  void* const cosine = ::dlsym(RTLD_DEFAULT, "cos");
+  return cosine && ::dladdr(cosine, &info) && info.dli_fname ? info.dli_fname : "";
+}
 
 // A library is opened by its file name and its functions are taken by name; what is missing
 // is named in error() and leaves the function null, so that no caller reaches it.
 TEST(Library, TakesFunctionsAndNamesWhatIsMissing)
 {
-  io::Library math("libm.so.6");
+  io::Library math(math_library().c_str());
   double (*cosine)(double) = nullptr;
   ASSERT_TRUE(math.take(cosine, "cos")) << math.error();
   EXPECT_DOUBLE_EQ(cosine(0), 1.0);
@@ -22,10 +34,10 @@ TEST(Library, TakesFunctionsAndNamesWhatIsMissing)
   EXPECT_FALSE(math.take(none, "another_missing_one"));
   EXPECT_EQ(math.error().find("another_missing_one"), std::string::npos) << math.error();
 
-  io::Library missing("libkerrin-absent.so.9");
+  io::Library missing("kerrin-absent-library");
   EXPECT_FALSE(missing.take(cosine, "cos"));
   EXPECT_EQ(cosine, nullptr);
-  EXPECT_NE(missing.error().find("libkerrin-absent.so.9"), std::string::npos) << missing.error();
+  EXPECT_NE(missing.error().find("kerrin-absent-library"), std::string::npos) << missing.error();
 }
 
 // A table is there only when every function it takes was found.
@@ -35,14 +47,14 @@ TEST(Library, ATableIsWholeOrNone)
     double (*cosine)(double);
     double (*sine)(double);
   };
-  const io::LibraryTable<Math> whole("libm.so.6", [](io::Library& l, Math& m) {
+  const io::LibraryTable<Math> whole(math_library().c_str(), [](io::Library& l, Math& m) {
     l.take(m.cosine, "cos");
     l.take(m.sine, "sin");
   });
   ASSERT_NE(whole.get(), nullptr) << whole.error();
   EXPECT_DOUBLE_EQ(whole.get()->sine(0), 0.0);
 
-  const io::LibraryTable<Math> part("libm.so.6", [](io::Library& l, Math& m) {
+  const io::LibraryTable<Math> part(math_library().c_str(), [](io::Library& l, Math& m) {
     l.take(m.cosine, "cos");
     l.take(m.sine, "sine_of_nothing");
   });

@@ -8,7 +8,7 @@ namespace spool::cups {
 const Api& api()
 {
   // A missing function leaves the table unfilled: no call reaches a null pointer.
-  static const io::LibraryTable<Api> table("libcups.so.2", [](io::Library& l, Api& a) {
+  static const io::LibraryTable<Api> table(CUPS_SONAME, [](io::Library& l, Api& a) {
     l.take(a.GetDests2, "cupsGetDests2");
     l.take(a.FreeDests, "cupsFreeDests");
     l.take(a.GetNamedDest, "cupsGetNamedDest");

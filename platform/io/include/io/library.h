@@ -9,7 +9,8 @@ namespace io {
 
 class Library {
  public:
-  // Opens the library by its file name ("libcups.so.2"); what failed is kept for error().
+  // Opens the library by the name the linker records for it (the build's <PREFIX>_SONAME, see
+  // cmake/KerrinDeps.cmake); what failed is kept for error().
   explicit Library(const char* name);
   // The library stays loaded for the rest of the run: its functions may be in use anywhere.
   ~Library() = default;
@@ -36,6 +37,8 @@ class Library {
 };
 
 // A table of one library's functions, filled once: fill(library, table) takes each of them.
+// Api is a struct with one member for each function, typed from the library's own header
+// (decltype(&::zip_close) zip_close;), and fill takes each by the library's name for it.
 template <class Api>
 class LibraryTable {
  public:
@@ -55,9 +58,3 @@ class LibraryTable {
 };
 
 }  // namespace io
-
-// A table of many functions from one list: IO_LIBRARY_MEMBER declares a member for each, named
-// and typed as the library's header declares the function, and IO_LIBRARY_TAKE (inside a fill
-// whose parameters are named library and api) takes each into its member.
-#define IO_LIBRARY_MEMBER(name) decltype(&::name) name = nullptr;
-#define IO_LIBRARY_TAKE(name) library.take(api.name, #name);
