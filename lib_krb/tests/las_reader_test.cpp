@@ -127,26 +127,36 @@ TEST(LasReader, ParameterLines)
   };
   const Case cases[] = {
       {L"DEPT.M   100 : depth", L"DEPT", L"M", L"100", L"depth"},
+      // one space is enough between the unit and the value, and before the colon
+      {L"STRT.M 1670.0 : START", L"STRT", L"M", L"1670.0", L"START"},
+      {L"STOP.M 1669.75 :STOP", L"STOP", L"M", L"1669.75", L"STOP"},
+      {L"WELL. ANY ET AL 12-34 : WELL", L"WELL", L"", L"ANY ET AL 12-34", L"WELL"},
+      // no unit
+      {L"NULL. -999.25 :", L"NULL", L"", L"-999.25", L""},
       {L"VERS.                  1.2:   CWLS log", L"VERS", L"", L"1.2", L"CWLS log"},
       {L"STRT.M        1670.000000:", L"STRT", L"M", L"1670.000000", L""},
       {L"FLD .               FIELD:   EDAM", L"FLD", L"", L"FIELD", L"EDAM"},
-      {L"DATE.   13-DEC-86 : LOG: DATE", L"DATE", L"", L"13-DEC-86", L"LOG: DATE"},
-      // a colon before the run of two spaces does not end the value
+      // a unit holds dots: only the first dot ends the mnemonic
+      {L"RDEP.ohm.m 12.5 : deep resistivity", L"RDEP", L"ohm.m", L"12.5", L"deep resistivity"},
+      {L"STEP    ..1IN     -12.0000   : STEP", L"STEP", L".1IN", L"-12.0000", L"STEP"},
+      // a value holds colons: the last colon ends it
+      {L"TIME.  13:45:00 : LOG TIME", L"TIME", L"", L"13:45:00", L"LOG TIME"},
+      {L"STRT.   01-JAN-2020 00:00:00 : START", L"STRT", L"", L"01-JAN-2020 00:00:00", L"START"},
+      {L"DATE.   13-DEC-86 : LOG: DATE", L"DATE", L"", L"13-DEC-86 : LOG", L"DATE"},
+      // a colon in the mnemonic or the unit does not end the value
       {L"C:D.U  5 : x", L"C:D", L"U", L"5", L"x"},
-      // a colon inside the value does
-      {L"STRT.   01-JAN-2020 00:00:00 : START", L"STRT", L"", L"01-JAN-2020 00", L"00:00 : START"},
+      {L"TIME.HH:MM 13:45 : t", L"TIME", L"HH:MM", L"13:45", L"t"},
       // short mnemonics padded before their dot keep their unit
       {L"SP  .MV    : potential", L"SP", L"MV", L"", L"potential"},
+      {L"SP  .MV : potential", L"SP", L"MV", L"", L"potential"},
       {L"AB  C.U  7 : d", L"AB  C", L"U", L"7", L"d"},
       // so do longer ones, whatever their length
       {L"NULL    .    -999.25 :", L"NULL", L"", L"-999.25", L""},
       {L"DEPT    .M                              :   DEPTH", L"DEPT", L"M", L"", L"DEPTH"},
-      {L"STEP    ..1IN     -12.0000   : STEP", L"STEP", L".1IN", L"-12.0000", L"STEP"},
       {L"DT_STR  .US/M       :  2  SONIC", L"DT_STR", L"US/M", L"", L"2  SONIC"},
+      {L"NULL    .-999.25 :", L"NULL", L"-999.25", L"", L""},
       // text before the dot: the mnemonic ends at the run, the unit is empty
       {L"WELL NAME  X.Y  : d", L"WELL NAME", L"", L"X.Y", L"d"},
-      // no run after a padded dot: as when text lies before the dot
-      {L"NULL    .-999.25 :", L"NULL", L"", L".-999.25", L""},
   };
   for (const Case& c : cases) {
     const Param p = ReadUtils::read_param(c.line, 0);
@@ -157,12 +167,8 @@ TEST(LasReader, ParameterLines)
   }
 
   const wchar_t* refused[] = {
-      L"STRT.M 100 : single spaces only",
-      L"NO DOT  HERE : x",
-      L"A.B  no colon",
-      L"A:B.C  colon before the run only",
-      L"SP  .MV : no run after a short padded mnemonic",
-      L"",
+      L"NO DOT  HERE : x", L"A.B  no colon", L"A:B.C  colon before the unit's end only",
+      L"DEPT.M:depth",     L"DEPT.M",        L"",
   };
   for (const wchar_t* line : refused) {
     try {
@@ -174,6 +180,16 @@ TEST(LasReader, ParameterLines)
       EXPECT_EQ(e.reason(), L"Can't read section");
     }
   }
+}
+
+// Our header written with one space wherever it has several reads the same, as the LAS
+// standard has it.
+TEST(LasReader, SingleSpacedHeader)
+{
+  std::string single = Head;
+  for (std::size_t at; (at = single.find("  ")) != std::string::npos;) single.erase(at, 1);
+  ASSERT_NE(single.find("STRT.M 100 : start"), std::string::npos);
+  EXPECT_EQ(dump(read(single + Rows)), dump(read(Head + Rows)));
 }
 
 TEST(LasReader, ParamNumbersAndLookUp)
@@ -234,7 +250,7 @@ TEST(LasReader, Refusals)
       {Head + "~A\n100\n", "Las read error 'Invalid data count 1' in row 13"},
       {Version + Well + "~A\n100 1\n" + Curves, "Las read error 'Invalid data count 2' in row 10"},
       {Version + "~A\n100 1\n" + Well + Curves, "Parameter NULL not found in las"},
-      {Version + "~W\nSTRT.M 100 : x\n", "Las read error 'Can't read section' in row 5"},
+      {Version + "~W\nSTRT.M 100 no colon\n", "Las read error 'Can't read section' in row 5"},
       {Version + "~W\n ~C starts no section\n", "Las read error 'Can't read section' in row 5"},
       {"~C only\nDEPT.M   : depth\n", "Parameter WRAP not found in las"},
       {"no section at all\n", "Parameter WRAP not found in las"},

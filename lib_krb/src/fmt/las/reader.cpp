@@ -186,32 +186,32 @@ std::wstring trimmed(std::wstring_view text)
   return io::Str::trim(text, L' ');
 }
 
-// The parts of a parameter line; false when one is missing.
+// The parts of a parameter line; false when one is missing. The mnemonic ends at the first
+// dot, the unit at the first space after it (a unit may hold dots: "ohm.m"), the value at the
+// last colon (a value may hold colons: a time). A line whose first dot follows a run of two
+// spaces behind four or more characters, with more than padding between the run and the
+// dot, has no dot after its mnemonic: the mnemonic ends at the run and the value starts
+// there ("WELL NAME  X.Y : d").
 bool parse_param(std::wstring_view line, Param& param)
 {
   constexpr auto npos = std::wstring_view::npos;
-  std::size_t dot = line.find(L'.');
-  std::size_t gap = line.find(L"  ");
-  if (dot == npos || gap == npos) return false;
-  if (dot > gap) {
-    // A mnemonic of up to three characters ends at its dot; so does a longer one padded
-    // with spaces up to its dot, when a run of two spaces follows the dot. Otherwise the
-    // mnemonic ends at the run and the unit is empty.
-    const std::size_t gap_after_dot = line.find(L"  ", dot);
-    if (gap <= 3) {
-      if (gap_after_dot == npos) return false;
-      gap = gap_after_dot;
-    } else if (gap_after_dot != npos && only_spaces(line.substr(gap, dot - gap))) {
-      gap = gap_after_dot;
-    } else {
-      dot = gap;
-    }
+  const std::size_t dot = line.find(L'.');
+  if (dot == npos) return false;
+  std::size_t name_end = dot;
+  std::size_t unit_begin = dot + 1;
+  std::size_t unit_end;
+  const std::size_t gap = line.substr(0, dot).find(L"  ");
+  if (gap != npos && gap > 3 && !only_spaces(line.substr(gap, dot - gap))) {
+    name_end = unit_begin = unit_end = gap;
+  } else {
+    unit_end = line.find(L' ', unit_begin);
+    if (unit_end == npos) return false;
   }
-  const std::size_t colon = line.find(L':', gap);
-  if (colon == npos) return false;
-  param.name = trimmed(line.substr(0, dot));
-  param.unit = trimmed(line.substr(dot + 1, gap - dot));
-  param.value = trimmed(line.substr(gap, colon - gap));
+  const std::size_t colon = line.rfind(L':');
+  if (colon == npos || colon < unit_end) return false;
+  param.name = trimmed(line.substr(0, name_end));
+  param.unit = trimmed(line.substr(unit_begin, unit_end - unit_begin));
+  param.value = trimmed(line.substr(unit_end, colon - unit_end));
   param.description = trimmed(line.substr(colon + 1));
   return true;
 }

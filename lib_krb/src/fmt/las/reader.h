@@ -21,10 +21,11 @@ namespace krb::fmt::las {
 
 class ReadUtils {
  public:
-  // Parses one parameter line, already trimmed of spaces with its tabs as two spaces: the
-  // mnemonic ends at the first dot, the unit runs to the first run of two spaces and the
-  // value to the first colon after that run. A mnemonic padded with spaces before its dot
-  // keeps its unit. ReadError "Can't read section" at row when a part is missing.
+  // Parses one parameter line, already trimmed of spaces with its tabs as two spaces, as the
+  // LAS standard lays it out: the mnemonic ends at the first dot, the unit at the first
+  // space after it and the value at the last colon. A mnemonic padded with spaces before its
+  // dot keeps its unit. ReadError "Can't read section" at row when there is no dot, no space
+  // after the unit or no colon after it.
   static Param read_param(std::wstring_view line, unsigned row);
 };
 
