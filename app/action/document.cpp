@@ -15,6 +15,7 @@
 #include <krb/options/options.h>
 #include <krb/version/version.h>
 
+#include "action/program.h"
 #include "action/undo.h"
 #include "dialog/file_chooser.h"
 #include "dialog/select_item_dlg.h"
@@ -82,15 +83,30 @@ void name_backups_left(const std::wstring& path)
                            main_form);
 }
 
+// The temporary copies a killed save left beside a file that opened whole go, named in the
+// status bar.
+void remove_stale_copies(const std::wstring& path)
+{
+  const std::vector<std::wstring> removed = io::FileWriter::remove_stale_copies(path);
+  if (removed.empty()) return;
+  wxString names;
+  for (const std::wstring& copy : removed)
+    names += (names.empty() ? wxS("'") : wxS(", '")) + wxString(copy) + wxS("'");
+  show_status(wxString::Format(_("Removed %s, left by a save that did not finish"), names));
+}
+
 }  // namespace
 
 std::unique_ptr<krb::Document> load_document(const std::wstring& path, const bool keep)
 {
   const bool layout = !dialog::kvx.matches(path);
+  // A backup a killed save left that holds the file's own bytes keeps nothing the file lacks.
+  io::FileWriter::remove_equal_backups(path);
   name_backups_left(path);
   std::unique_ptr<krb::Document> document =
       layout ? std::make_unique<krb::Document>(path, keep) : import_kvx(path);
   if (!document) return nullptr;
+  if (layout) remove_stale_copies(path);
   if (layout && !keep) keep_depths_of_bodies_without_data(*document, path);
   krb::options().recent_files.append(path);
   warn_newer_file(document->version());

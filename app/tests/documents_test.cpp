@@ -1,10 +1,16 @@
 // Opening, creating and saving documents through the commands, on pages of a real main frame:
 // the file and page dialogs answered by script, files written by the tests themselves.
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <list>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +36,7 @@
 #include "action/current.h"
 #include "action/document.h"
 #include "action/undo.h"
+#include "ctrl/status_bar.h"
 #include "dialog/select_item_dlg.h"
 #include "entry_point.h"
 #include "frame_fixture.h"
@@ -587,4 +594,111 @@ TEST_F(DocumentsTest, ABackupAKilledSaveLeftIsNamedAtOpenAndSaveAndKept)
   EXPECT_EQ(ui.shown().size(), 2u);
 }
 
+// The step at which a child process's save kills it, and at which occurrence of it.
+io::FileWriter::Step g_kill_step;
+int g_kill_countdown = 0;
+
+void kill_at_step(io::FileWriter::Step step)
+{
+  if (step == g_kill_step && --g_kill_countdown == 0) ::kill(::getpid(), SIGKILL);
+}
+
+// Writes bytes to path in a child process that a kill ends at the step given, as a killed save
+// ends; whether it was killed there.
+bool save_killed_at(const fs::path& path, const Bytes& bytes, io::FileWriter::Step step,
+                    bool unnamed_files)
+{
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    io::FileWriter::use_unnamed_files(unnamed_files);
+    g_kill_step = step;
+    g_kill_countdown = 1;
+    io::FileWriter::set_observer(kill_at_step);
+    try {
+      io::File::write(path.wstring(), bytes);
+    } catch (...) {
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+std::set<std::string> names_in(const fs::path& folder)
+{
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
 }  // namespace
+
+// What a killed save left beside a file that holds nothing the file lacks goes at the next
+// open: a backup holding the file's own bytes silently, a temporary copy named in the status
+// bar. A backup that differs stays and is named in a box (see the test above).
+TEST_F(DocumentsTest, AKilledSavesLeftoversGoAtTheNextOpenWhenTheyHoldNothingNew)
+{
+  using Step = io::FileWriter::Step;
+  write_sample(dir / "sample.krx");
+  const Bytes saved = read_bytes(dir / "sample.krx");
+  std::unique_ptr<krb::Document> edited = sample_document();
+  edited->values().set_value(L"WELL", L"13");
+  edited->save_krx(file("edited.krx"));
+  const Bytes other = read_bytes(dir / "edited.krx");
+  ASSERT_NE(saved, other);
+  struct Case {
+    const char* name;
+    bool linked;  // a second name: the save writes in place, behind a backup
+    Step step;
+    const Bytes* writing;
+  };
+  const Case cases[] = {
+      {"backed_up", true, Step::BackedUp, &other},  // killed before it changed the file
+      {"replaced", true, Step::Replaced, &saved},   // the same bytes saved again
+      {"copy", false, Step::Writing, &other},       // killed while its new file was written
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = dir / c.name;
+    fs::create_directories(folder);
+    const fs::path path = folder / "well.krx";
+    write_bytes(path, saved);
+    if (c.linked) fs::create_hard_link(path, folder / "other name.krx");
+    // In place the new bytes wait in an unnamed file where the file system offers one.
+    ASSERT_TRUE(save_killed_at(path, *c.writing, c.step, c.linked));
+    ASSERT_EQ(read_bytes(path), saved);
+    std::set<std::string> expected{"well.krx"};
+    if (c.linked) expected.insert("other name.krx");
+    wxString copies;
+    bool backup = false;
+    for (const std::string& name : names_in(folder)) {
+      if (expected.count(name)) continue;
+      if (name == ".well.krx.kerrin-backup") {
+        backup = true;
+        EXPECT_EQ(read_bytes(folder / name), saved);
+      } else {
+        ASSERT_EQ(name.rfind(".well.krx.", 0), 0u) << name;
+        copies += (copies.empty() ? "'" : ", '") + wxString((folder / name).wstring()) + "'";
+      }
+    }
+    ASSERT_EQ(backup, c.linked);
+    ASSERT_TRUE(c.linked || !copies.empty());
+
+    const std::size_t shown = ui.shown().size();
+    frame->status_bar->set_message(wxString());
+    action::open_document(path.wstring());
+    EXPECT_EQ(ui.shown().size(), shown) << "no box";
+    EXPECT_EQ(names_in(folder), expected);
+    EXPECT_EQ(read_bytes(path), saved);
+    const wxString status =
+        copies.empty() ? wxString() : "Removed " + copies + ", left by a save that did not finish";
+    bool found = false;
+    for (int i = 0; i < frame->status_bar->GetFieldsCount(); ++i)
+      found = found || frame->status_bar->GetStatusText(i) == status;
+    EXPECT_TRUE(found) << status;
+  }
+  EXPECT_EQ(document_pages(), 3u);
+}

@@ -150,17 +150,67 @@ Fd open_unlocked(int dir_fd, const std::string& entry, int lock)
 }
 
 // Removes the new files that killed saves of name left in the folder: only ours (our owner,
-// a regular file of our pattern) and only when no save holds its lock on it.
-void remove_stale(int dir_fd, const std::string& name)
+// a regular file of our pattern) and only when no save holds its lock on it. The names removed.
+std::vector<std::string> remove_stale(int dir_fd, const std::string& name)
 {
   const auto stale =
       entries_of(dir_fd, [&](std::string_view entry) { return is_temp_of(entry, name); });
+  std::vector<std::string> removed;
   for (const std::string& entry : stale) {
     const Fd fd = open_unlocked(dir_fd, entry, LOCK_EX);
     struct stat st {};
-    if (fd && ::fstat(fd.get(), &st) == 0 && st.st_uid == ::geteuid())
-      ::unlinkat(dir_fd, entry.c_str(), 0);
+    if (fd && ::fstat(fd.get(), &st) == 0 && st.st_uid == ::geteuid() &&
+        ::unlinkat(dir_fd, entry.c_str(), 0) == 0)
+      removed.push_back(entry);
   }
+  return removed;
+}
+
+// Reads size bytes at offset at of the file; false when it holds fewer.
+bool read_at(int fd, char* buffer, std::size_t size, off_t at)
+{
+  for (std::size_t got = 0; got < size;) {
+    const ssize_t n = ::pread(fd, buffer + got, size - got, at + off_t(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    got += std::size_t(n);
+  }
+  return true;
+}
+
+// Whether two open files hold the same bytes.
+bool same_bytes(int a, int b)
+{
+  struct stat sa {};
+  struct stat sb {};
+  if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0 || sa.st_size != sb.st_size) return false;
+  std::vector<char> one(Piece), two(Piece);
+  for (off_t at = 0; at < sa.st_size;) {
+    const std::size_t size = std::size_t(std::min<off_t>(off_t(Piece), sa.st_size - at));
+    if (!read_at(a, one.data(), size, at) || !read_at(b, two.data(), size, at) ||
+        std::memcmp(one.data(), two.data(), size) != 0)
+      return false;
+    at += off_t(size);
+  }
+  return true;
+}
+
+// The target of path, links followed as a save follows them, its folder and name, with the
+// folder opened; false when that cannot be.
+bool locate(const std::wstring& path, std::string& target, std::string& dir, std::string& name,
+            Fd& dir_fd)
+{
+  target = Path::to_native(path);
+  if (resolve_links(target) != 0) return false;
+  std::tie(dir, name) = split_path(target);
+  dir_fd.reset(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return bool(dir_fd);
+}
+
+// An entry of the target's folder, named as the target is (a bare name for a bare name).
+std::wstring path_of(const std::string& target, const std::string& dir, const std::string& entry)
+{
+  return Encoding::utf8_to_wide(target.find('/') == std::string::npos ? entry : dir + "/" + entry);
 }
 
 // Copies size bytes from one descriptor to another, both from their start; 0 or the errno.
@@ -233,24 +283,51 @@ void FileWriter::use_unnamed_files(bool use)
 
 std::vector<std::wstring> FileWriter::backups_left(const std::wstring& path)
 {
-  std::string target = Path::to_native(path);
-  if (resolve_links(target) != 0) return {};
-  const auto [dir, name] = split_path(target);
-  const Fd dir_fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!dir_fd) return {};
+  std::string target, dir, name;
+  Fd dir_fd;
+  if (!locate(path, target, dir, name, dir_fd)) return {};
   std::vector<std::string> found = entries_of(
-      dir_fd.get(),
-      [&, &name = name](std::string_view entry) { return backup_number(entry, name) > 0; });
-  std::sort(found.begin(), found.end(),
-            [&, &name = name](const std::string& a, const std::string& b) {
-              return backup_number(a, name) < backup_number(b, name);
-            });
+      dir_fd.get(), [&](std::string_view entry) { return backup_number(entry, name) > 0; });
+  std::sort(found.begin(), found.end(), [&](const std::string& a, const std::string& b) {
+    return backup_number(a, name) < backup_number(b, name);
+  });
   std::vector<std::wstring> out;
   for (const std::string& entry : found)
     // A save that runs holds its backup's lock and removes the backup itself.
-    if (open_unlocked(dir_fd.get(), entry, LOCK_SH))
-      out.push_back(Encoding::utf8_to_wide(
-          target.find('/') == std::string::npos ? entry : dir + "/" + entry));
+    if (open_unlocked(dir_fd.get(), entry, LOCK_SH)) out.push_back(path_of(target, dir, entry));
+  return out;
+}
+
+void FileWriter::remove_equal_backups(const std::wstring& path)
+{
+  std::string target, dir, name;
+  Fd dir_fd;
+  if (!locate(path, target, dir, name, dir_fd)) return;
+  const Fd file(::openat(dir_fd.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat file_st {};
+  if (!file || ::fstat(file.get(), &file_st) != 0 || !S_ISREG(file_st.st_mode)) return;
+  const auto found = entries_of(
+      dir_fd.get(), [&](std::string_view entry) { return backup_number(entry, name) > 0; });
+  for (const std::string& entry : found) {
+    // Held while it is compared and removed, so that no save starts to use it meanwhile.
+    const Fd backup = open_unlocked(dir_fd.get(), entry, LOCK_EX);
+    struct stat st {};
+    if (!backup || ::fstat(backup.get(), &st) != 0) continue;
+    // Only a copy of our own, and never another name of the file itself.
+    if (st.st_uid != ::geteuid() || (st.st_dev == file_st.st_dev && st.st_ino == file_st.st_ino))
+      continue;
+    if (same_bytes(file.get(), backup.get())) ::unlinkat(dir_fd.get(), entry.c_str(), 0);
+  }
+}
+
+std::vector<std::wstring> FileWriter::remove_stale_copies(const std::wstring& path)
+{
+  std::string target, dir, name;
+  Fd dir_fd;
+  if (!locate(path, target, dir, name, dir_fd)) return {};
+  std::vector<std::wstring> out;
+  for (const std::string& entry : remove_stale(dir_fd.get(), name))
+    out.push_back(path_of(target, dir, entry));
   return out;
 }
 

@@ -283,7 +283,12 @@ TEST_F(FileWriterTest, AKilledSaveLeavesThePreviousFileAndNoTemporaryFile)
     EXPECT_EQ(read_text(path), c.replaced ? new_text : old_text);
     EXPECT_EQ(stat_of(path).st_mode & 07777, 0600u);
     EXPECT_EQ(names_in(dir).size(), 1 + c.left);
-    // The next save of the file removes what the killed one left.
+    // The next open removes what the killed one left, naming it (the next save would too).
+    const std::vector<std::wstring> removed = io::FileWriter::remove_stale_copies(wide(path));
+    EXPECT_EQ(removed.size(), c.left);
+    for (const std::wstring& copy : removed)
+      EXPECT_EQ(copy.rfind(wide(dir / ".doc.krx."), 0), 0u) << io::Encoding::wide_to_utf8(copy);
+    EXPECT_EQ(names_in(dir), (std::set<std::string>{"doc.krx"}));
     io::FileWriter::use_unnamed_files(c.unnamed);
     io::File::write(wide(path), bytes_of("next"));
     EXPECT_EQ(read_text(path), "next");
@@ -348,6 +353,15 @@ TEST_F(FileWriterTest, AKilledSaveInPlaceLeavesAWholeDocumentOrANamedBackup)
       const std::wstring backup = wide(dir / ".doc.krx.kerrin-backup");
       ASSERT_EQ(left, c.backup ? std::vector<std::wstring>{backup} : std::vector<std::wstring>{});
       if (!c.backup) continue;
+      // The next open removes a backup that holds the file's own bytes, and only that, with
+      // the copies of ours.
+      io::FileWriter::remove_equal_backups(wide(path));
+      io::FileWriter::remove_stale_copies(wide(path));
+      if (c.left == Old) {
+        EXPECT_EQ(names_in(dir), (std::set<std::string>{"doc.krx", "link.krx"}));
+        continue;
+      }
+      ASSERT_EQ(io::FileWriter::backups_left(wide(path)), left);
       EXPECT_EQ(read_text(backup), old_text);
       EXPECT_EQ(io::FileWriter::backups_left(wide(dir / "link.krx")).size(), 0u)
           << "named after the name the save was given";
@@ -382,6 +396,32 @@ TEST_F(FileWriterTest, BackupsLeftAreFoundThroughLinksAndOnlyForTheirFile)
   ::close(held);
   EXPECT_EQ(io::FileWriter::backups_left(wide(dir / "real" / "doc.krx")).size(), 3u);
   EXPECT_EQ(io::FileWriter::backups_left(wide(dir / "missing" / "doc.krx")).size(), 0u);
+}
+
+// Removing a backup loses nothing only where it holds the file's bytes under a name of its own.
+TEST_F(FileWriterTest, OnlyBackupsHoldingTheFilesOwnBytesAreRemoved)
+{
+  const fs::path dir = testing_support::scratch_dir("equal_backups");
+  fs::create_directories(dir / "real");
+  const fs::path doc = dir / "real" / "doc.krx";
+  std::ofstream(doc) << "doc";
+  fs::create_symlink("real/doc.krx", dir / "link.krx");
+  const std::string head = ".doc.krx.kerrin-backup";
+  std::ofstream(dir / "real" / head) << "doc";                        // equal: removed
+  std::ofstream(dir / "real" / (head + "-2")) << "old";               // the only old copy
+  std::ofstream(dir / "real" / (head + "-3")) << "doc!";              // longer
+  fs::create_hard_link(doc, dir / "real" / (head + "-4"));            // the file itself
+  std::ofstream(dir / "real" / (head + "-5")) << "doc";               // a save holds it
+  std::ofstream(dir / "real" / ".other.krx.kerrin-backup") << "doc";  // another file's
+  const int held = ::open((dir / "real" / (head + "-5")).c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  io::FileWriter::remove_equal_backups(wide(dir / "link.krx"));
+  ::close(held);
+  EXPECT_EQ(names_in(dir / "real"),
+            (std::set<std::string>{"doc.krx", head + "-2", head + "-3", head + "-4", head + "-5",
+                                   ".other.krx.kerrin-backup"}));
+  EXPECT_EQ(read_text(doc), "doc");
+  EXPECT_EQ(stat_of(doc).st_nlink, 2u);
 }
 
 TEST_F(FileWriterTest, OnlyStaleTemporaryFilesOfTheSameFileAreRemoved)

@@ -63,18 +63,18 @@ class File {
 // takes the target's place on commit(), so a failure or a kill half-way leaves the previous
 // file whole. Where the file system offers unnamed files (O_TMPFILE) the new file has no name
 // until commit; elsewhere it is a hidden ".<name>.XXXXXX.kerrin-save", and such files left by
-// a killed save are removed at the file's next save. The file keeps what it was: its
-// permission bits and, where the user may set them, its owner and group (else the group gets
-// no more than others); a symbolic link is written through to its target.
-// A file with other hard links, or owned by another user, must be written in place, so that
-// every name sees the new contents: its old contents are first copied, durably, to a hidden
-// backup beside it (".<name>.kerrin-backup"), then the new ones are copied over the file and
-// synced, then the backup goes. A save killed in between leaves the backup, which
-// backups_left() names and no later save overwrites (it takes "-2", "-3" ...); a write that
-// fails in place puts the old contents back, or names the backup that keeps them.
-// commit() syncs the file and its folder before it returns. A read-only file is refused.
-// Every failure throws io::Error "Can't write file '<path>': <reason>"; a writer not committed
-// removes its new file.
+// a killed save are removed at the file's next save (or at its next open, which names them). The
+// file keeps what it was: its permission bits and, where the user may set them, its owner and group
+// (else the group gets no more than others); a symbolic link is written through to its target. A
+// file with other hard links, or owned by another user, must be written in place, so that every
+// name sees the new contents: its old contents are first copied, durably, to a hidden backup beside
+// it (".<name>.kerrin-backup"), then the new ones are copied over the file and synced, then the
+// backup goes. A save killed in between leaves the backup, which backups_left() names and no later
+// save overwrites (it takes "-2", "-3" ...), unless it holds the file's own bytes, when the next
+// open removes it (remove_equal_backups); a write that fails in place puts the old contents back,
+// or names the backup that keeps them. commit() syncs the file and its folder before it returns. A
+// read-only file is refused. Every failure throws io::Error "Can't write file '<path>': <reason>";
+// a writer not committed removes its new file.
 class FileWriter {
  public:
   explicit FileWriter(const std::wstring& path);
@@ -109,6 +109,13 @@ class FileWriter {
   // still running are not among them. Each stays until the user removes it. Empty when the
   // folder cannot be read.
   static std::vector<std::wstring> backups_left(const std::wstring& path);
+  // Removes those of the backups above that hold exactly the bytes of path's file (nothing of
+  // it is lost with them): only our own, never another name of the file itself.
+  static void remove_equal_backups(const std::wstring& path);
+  // Removes the temporary files that killed saves of path left beside it (ours: our owner, our
+  // pattern, no save holding them); their paths. A save removes them too, without a word;
+  // call this only once the file itself was found whole.
+  static std::vector<std::wstring> remove_stale_copies(const std::wstring& path);
 
  private:
   [[noreturn]] void fail(int error) const;
