@@ -12,6 +12,7 @@
 #include <krb/block/body_rock.h>
 #include <krb/document/document.h>
 #include <krb/fmt/kvx.h>
+#include <krb/fmt/left_out.h>
 #include <krb/options/options.h>
 #include <krb/version/version.h>
 
@@ -83,6 +84,19 @@ void name_backups_left(const std::wstring& path)
                            main_form);
 }
 
+// Curve values and range bounds that are no numbers open as missing: the user is told before a
+// save over the file loses them for good.
+void name_parts_left_out(const std::wstring& path, const std::vector<std::wstring>& lines)
+{
+  if (lines.empty()) return;
+  wxString text = wxString::Format(
+      _("Parts of '%s' do not read as numbers and were left out; saving the document over its "
+        "file loses them:"),
+      path);
+  for (const std::wstring& line : lines) text += wxS("\n") + wxString(line);
+  ui_service().message_box(text, _("Parts left out"), wxOK | wxICON_WARNING | wxCENTRE, main_form);
+}
+
 // The temporary copies a killed save left beside a file that opened whole go, named in the
 // status bar.
 void remove_stale_copies(const std::wstring& path)
@@ -103,10 +117,16 @@ std::unique_ptr<krb::Document> load_document(const std::wstring& path, const boo
   // A backup a killed save left that holds the file's own bytes keeps nothing the file lacks.
   io::FileWriter::remove_equal_backups(path);
   name_backups_left(path);
-  std::unique_ptr<krb::Document> document =
-      layout ? std::make_unique<krb::Document>(path, keep) : import_kvx(path);
+  std::unique_ptr<krb::Document> document;
+  std::vector<std::wstring> left_out;
+  {
+    const krb::fmt::LeftOut reading;
+    document = layout ? std::make_unique<krb::Document>(path, keep) : import_kvx(path);
+    left_out = reading.lines();
+  }
   if (!document) return nullptr;
   if (layout) remove_stale_copies(path);
+  name_parts_left_out(path, left_out);
   if (layout && !keep) keep_depths_of_bodies_without_data(*document, path);
   krb::options().recent_files.append(path);
   warn_newer_file(document->version());

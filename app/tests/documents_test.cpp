@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,15 +19,19 @@
 #include <wx/filedlg.h>
 #include <wx/listbox.h>
 
+#include <gx/floating/ranges.h>
 #include <io/encoding.h>
 #include <io/file.h>
 #include <io/path.h>
 #include <io/storage.h>
 #include <krb/block/body.h>
+#include <krb/block/body_curves.h>
 #include <krb/block/body_rock.h>
 #include <krb/block/body_text.h>
+#include <krb/curve/kinds.h>
 #include <krb/document/document.h>
 #include <krb/options/options.h>
+#include <krb/range/text_range.h>
 #include <krb/rock/glyph.h>
 #include <krb/rock/rock.h>
 #include <krb/version/version.h>
@@ -701,4 +706,67 @@ TEST_F(DocumentsTest, AKilledSavesLeftoversGoAtTheNextOpenWhenTheyHoldNothingNew
     EXPECT_TRUE(found) << status;
   }
   EXPECT_EQ(document_pages(), 3u);
+}
+
+// A curve value and a range bound damaged into text that is no number open as the format
+// reads them (the sample missing, the range passed over), and the open names both in one box.
+TEST_F(DocumentsTest, OpeningADocumentWithNumbersThatDoNotReadNamesWhatWasLeftOut)
+{
+  auto document = std::make_unique<krb::Document>();
+  auto body = std::make_unique<krb::Body>();
+  auto curves = std::make_unique<krb::BodyCurves>();
+  auto* curve = new krb::curve::SDiagramm(L"GR", 1.0);
+  for (int i = 0; i < 4; ++i) curve->edit_data().add(100.0 + i, 10.0 * (i + 1));
+  curves->curves().push_back(curve);
+  auto text = std::make_unique<krb::BodyText>();
+  text->ranges().insert({100, 102}, gx::Range::EMPTY, new krb::TextRange);
+  text->ranges().insert({102, 103}, gx::Range::EMPTY, new krb::TextRange);
+  body->append(std::move(curves));
+  body->append(std::move(text));
+  document->append(std::move(body));
+  document->update();
+  const fs::path path = dir / "damaged.krx";
+  document->save_krx(path.wstring());
+
+  // One byte each: "20" of the values becomes "2r", the second range's "max" "1O3".
+  io::Storage storage;
+  storage.load_zip(path.wstring());
+  auto damage = [&](const std::wstring& name, const std::string& from, const std::string& to) {
+    io::Stream* stream = storage.find_stream(name);
+    ASSERT_TRUE(stream) << io::Encoding::wide_to_utf8(name);
+    std::string xml(stream->bytes().begin(), stream->bytes().end());
+    const std::size_t at = xml.find(from);
+    ASSERT_NE(at, std::string::npos) << xml;
+    xml.replace(at, from.size(), to);
+    storage.add_stream(name, std::string_view(xml));
+  };
+  damage(L"blocks/body_curves_1.xml", "10:20:30", "10:2r:30");
+  damage(L"blocks/body_text_1.xml", R"(max="103")", R"(max="1O3")");
+  storage.save_zip(path.wstring());
+
+  ui.answer(wxOK);
+  action::open_document(path.wstring());
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown()[0].caption, "Parts left out");
+  EXPECT_EQ(ui.shown()[0].message,
+            "Parts of '" + wxString(path.wstring()) +
+                "' do not read as numbers and were left out; saving the document over its file "
+                "loses them:\n"
+                "blocks/body_curves_1.xml: value 2 of b/data/curve/data/array is not a number: "
+                "'2r'\n"
+                "blocks/body_text_1.xml: 'max' of b/data/r[2] is not a number: '1O3'");
+  // Opened as the format reads it.
+  ASSERT_EQ(document_pages(), 1u);
+  krb::Body& opened = body_of(*action::current_document());
+  const auto& read_curve = dynamic_cast<const krb::curve::SDiagramm&>(
+      dynamic_cast<krb::BodyCurves&>(opened[0]).curves()[0]);
+  ASSERT_EQ(read_curve.data().size(), 4u);
+  EXPECT_TRUE(std::isnan(read_curve.data()[1]));
+  EXPECT_EQ(read_curve.data()[2], 30);
+  int ranges = 0;
+  for (gx::floating::Iterator<gx::floating::Range> it(
+           dynamic_cast<krb::BodyText&>(opened[1]).ranges().first_range());
+       it; ++it)
+    ranges += it->data() != nullptr;
+  EXPECT_EQ(ranges, 1);
 }

@@ -21,6 +21,7 @@
 #include <krb/block/body_curves.h>
 #include <krb/curve/kinds.h>
 #include <krb/fmt/krx/krx.h>
+#include <krb/fmt/left_out.h>
 #include <krb/fmt/xml.h>
 #include <krb/options/options.h>
 #include <krb/rock/glyph.h>
@@ -360,6 +361,48 @@ TEST(KrxReader, KeepsTheBlocksItCanRead)
   const auto& track = dynamic_cast<const krb::EmptyBlock&>(*doc.begin()->begin());
   EXPECT_EQ(track.size(), 9);
   EXPECT_TRUE(track.border());
+}
+
+// Curve values and range bounds damaged into text that is no number open as the format reads
+// them (the sample missing, the point or the range passed over), and the reading tells its
+// LeftOut of each element, named by stream; numbers written as missing (empty) and ranges that
+// are only out of order are no damage.
+TEST(KrxReader, NumbersThatDoNotReadAreLeftOutAndTold)
+{
+  samples::FreshVersionMax fresh;
+  const std::wstring path = samples::scratch_file("krx", L"left_out.krx");
+  auto streams = body_file(R"(<b data="blocks/c.xml"/><b data="blocks/t.xml"/>)");
+  streams.emplace_back(L"blocks/c.xml",
+                       R"(<b type="body_curves"><data>)"
+                       R"(<curve name="A"><data type="dgm" min="0" max="4" step="1">)"
+                       R"(<array>1::x:4:y</array></data></curve>)"
+                       R"(<curve name="B"><data type="ddgm"><p d="1" v="2"/>)"
+                       R"(<p d="2" v="zz"/><p d="" v="3"/></data></curve>)"
+                       R"(<curve name="C"><data type="hst"><r min="q" max="2" v="1"/>)"
+                       R"(<r min="3" max="4" v="5"/></data></curve>)"
+                       R"(</data></b>)");
+  streams.emplace_back(L"blocks/t.xml", R"(<b type="body_text"><data><r min="1" max="x2"/>)"
+                                        R"(<r min="5" max="4"/><r min="6"/><r min="7" max="8"/>)"
+                                        R"(</data></b>)");
+  samples::make_container(path, streams);
+  krb::fmt::LeftOut left_out;
+  krb::Document doc(path, true);
+  EXPECT_EQ(left_out.lines(),
+            (std::vector<std::wstring>{
+                L"blocks/c.xml: 2 values of b/data/curve[1]/data/array are not numbers, the first "
+                L"value 3: 'x'",
+                L"blocks/c.xml: 'v' of b/data/curve[2]/data/p[2] is not a number: 'zz'",
+                L"blocks/c.xml: 'min' of b/data/curve[3]/data/r[1] is not a number: 'q'",
+                L"blocks/t.xml: 'max' of b/data/r[1] is not a number: 'x2'"}));
+  const krb::Block& body = *doc.begin();
+  const auto& curves = dynamic_cast<const krb::BodyCurves&>(*body.begin());
+  const auto& a = dynamic_cast<const krb::curve::SDiagramm&>(curves.curves()[0]);
+  ASSERT_EQ(a.data().size(), 5u);
+  EXPECT_EQ(a.data()[0], 1);
+  EXPECT_TRUE(std::isnan(a.data()[1]) && std::isnan(a.data()[2]) && std::isnan(a.data()[4]));
+  EXPECT_EQ(a.data()[3], 4);
+  EXPECT_EQ(dynamic_cast<const krb::curve::DDiagramm&>(curves.curves()[1]).data().size(), 1u);
+  EXPECT_EQ(dynamic_cast<const krb::curve::Histogramm&>(curves.curves()[2]).data().size(), 1u);
 }
 
 // A block whose stream is missing, or whose stream name is damaged, used to be dropped with its

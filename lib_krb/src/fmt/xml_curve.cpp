@@ -19,6 +19,7 @@
 #include <krb/curve/curve.h>
 #include <krb/curve/kinds.h>
 #include <krb/curve/ruller.h>
+#include <krb/fmt/left_out.h>
 
 namespace krb::fmt {
 
@@ -86,25 +87,6 @@ void write_data(pugi::xml_node data, const curve::Curve& curve)
 
 // ---- Reading ---------------------------------------------------------------------------
 
-// The element's place in its stream: the names from the root down, each with its position
-// among the siblings of its name where there are several ("b/data/curve[2]/data").
-std::wstring place_of(const pugi::xml_node& node)
-{
-  std::wstring place;
-  for (pugi::xml_node n = node; n.type() == pugi::node_element; n = n.parent()) {
-    std::wstring step = io::Encoding::utf8_to_wide(n.name());
-    int position = 0, count = 0;
-    for (pugi::xml_node sibling = n.parent().child(n.name()); sibling;
-         sibling = sibling.next_sibling(n.name())) {
-      ++count;
-      if (sibling == n) position = count;
-    }
-    if (count > 1) step += L"[" + std::to_wstring(position) + L"]";
-    place = place.empty() ? step : step + L"/" + place;
-  }
-  return place;
-}
-
 // A number that the curve needs and no default stands for is missing or unusable: reading
 // on would lose the curve's values without a word.
 [[noreturn]] void wrong_value(const pugi::xml_node& node, const char* name)
@@ -112,9 +94,9 @@ std::wstring place_of(const pugi::xml_node& node)
   const pugi::xml_attribute attribute = node.attribute(name);
   if (!attribute)
     throw io::Error(
-        io::Str::format(io::Translator::tr("Missing '%s' in '%s'"), name, place_of(node)));
+        io::Str::format(io::Translator::tr("Missing '%s' in '%s'"), name, LeftOut::place(node)));
   throw io::Error(io::Str::format(io::Translator::tr("Wrong '%s' in '%s': '%s'"), name,
-                                  place_of(node), attribute.value()));
+                                  LeftOut::place(node), attribute.value()));
 }
 
 // Whether the attribute is absent or holds the empty text of an unset number.
@@ -123,17 +105,26 @@ bool unset(const pugi::xml_node& node, const char* name)
   return io::Str::trim(io::Encoding::utf8_to_wide(node.attribute(name).value())).empty();
 }
 
+// The pieces of a series' "array" that hold something and are no number, each read as a
+// missing value: how many, and the first of them.
+struct Unread {
+  std::size_t count = 0;
+  std::size_t first = 0;  // its index
+  std::string_view text;
+};
+
 // The values of a constant-step series: the pieces of "array" between ':' read by
 // io::Str::to_double(piece, NaN), from the depth "min" on. A series without values has no
 // depths; one with values needs both ends, "max" not below "min". Its size follows the depth
 // range, but never goes beyond the pieces present (nor the series' own cap), so a damaged range
 // allocates nothing the element does not hold; pieces beyond the size are ignored.
-void read_samples(const pugi::xml_node& data, gx::SDiagrammData& series)
+Unread read_samples(const pugi::xml_node& data, gx::SDiagrammData& series)
 {
+  Unread unread;
   const std::string_view text = data.child("array").text().get();
   if (unset(data, "min")) {
     if (!text.empty()) wrong_value(data, "min");
-    return;
+    return unread;
   }
   const gx::Range depths = gx::Xml::read_range(data, gx::Range::EMPTY);
   if (!std::isfinite(depths.min)) wrong_value(data, "min");
@@ -162,11 +153,33 @@ void read_samples(const pugi::xml_node& data, gx::SDiagrammData& series)
     if (read.ec != std::errc() || (stop != end && *stop != ':') || std::isnan(value)) {
       stop = static_cast<const char*>(std::memchr(at, ':', std::size_t(end - at)));
       if (!stop) stop = end;
-      value = io::Str::to_double(std::string_view(at, std::size_t(stop - at)), gx::NaN);
+      const std::string_view piece(at, std::size_t(stop - at));
+      value = io::Str::to_double(piece, gx::NaN);
+      if (std::isnan(value) && LeftOut::unreadable(piece) && unread.count++ == 0) {
+        unread.first = i;
+        unread.text = piece;
+      }
     }
     series[i] = value;
     at = stop + 1;
   }
+  return unread;
+}
+
+// Tells the reading's LeftOut of the values of the series' "array" that are no numbers.
+void tell_unread(const pugi::xml_node& data, const Unread& unread)
+{
+  if (unread.count == 0) return;
+  const std::wstring place = LeftOut::place(data.child("array"));
+  const std::wstring text = io::Encoding::utf8_to_wide(unread.text);
+  const auto first = static_cast<long long>(unread.first + 1);
+  if (unread.count == 1)
+    LeftOut::add(io::Str::format(io::Translator::tr("value %d of %s is not a number: '%s'"), first,
+                                 place, text));
+  else
+    LeftOut::add(io::Str::format(
+        io::Translator::tr("%d values of %s are not numbers, the first value %d: '%s'"),
+        static_cast<long long>(unread.count), place, first, text));
 }
 
 // The step of a constant-step series: it places every value, so without it the values cannot
@@ -191,7 +204,7 @@ std::unique_ptr<curve::Curve> read_sdiagramm(const pugi::xml_node& data, const s
       return curve;
     }
   }
-  read_samples(data, curve->edit_data());
+  tell_unread(data, read_samples(data, curve->edit_data()));
   return curve;
 }
 
@@ -202,7 +215,10 @@ std::unique_ptr<curve::Curve> read_ddiagramm(const pugi::xml_node& data, const s
   for (const pugi::xml_node& p : data.children("p")) {
     const double depth = io::Xml::read_attr(p, "d", gx::NaN);
     const double value = io::Xml::read_attr(p, "v", gx::NaN);
-    if (!std::isnan(depth) && !std::isnan(value)) points.insert(depth, value);
+    if (!std::isnan(depth) && !std::isnan(value))
+      points.insert(depth, value);
+    else
+      LeftOut::add_unreadable(p, {"d", "v"});
   }
   return curve;
 }
@@ -214,7 +230,10 @@ std::unique_ptr<curve::Curve> read_histogramm(const pugi::xml_node& data, const 
   for (const pugi::xml_node& r : data.children("r")) {
     const gx::Range range = gx::Xml::read_range(r, gx::Range::EMPTY);
     const double value = io::Xml::read_attr(r, "v", gx::NaN);
-    if (!range.valid() || std::isnan(value)) continue;
+    if (!range.valid() || std::isnan(value)) {
+      LeftOut::add_unreadable(r, {"min", "max", "v"});
+      continue;
+    }
     try {
       intervals.add({range, value});
     } catch (const io::Error&) {
@@ -278,8 +297,9 @@ void Xml::read_samples_ahead(const pugi::xml_node& node, Samples& samples)
     if (std::string_view(data.attribute("type").value()) != "dgm") continue;
     try {
       gx::SDiagrammData series(read_step(data));
-      read_samples(data, series);
-      samples.insert_or_assign(data, std::move(series));
+      // Values that are no numbers are read again where the curve is made, on the reading's
+      // own thread, whose LeftOut hears of them.
+      if (read_samples(data, series).count == 0) samples.insert_or_assign(data, std::move(series));
     } catch (const std::exception&) {
       // read_curve reads it again, and reports what is wrong in its place.
     }

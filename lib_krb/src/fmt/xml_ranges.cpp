@@ -10,6 +10,7 @@
 #include <io/xml.h>
 
 #include <krb/block/body.h>
+#include <krb/fmt/left_out.h>
 #include <krb/range/curve_range.h>
 #include <krb/range/payloads.h>
 #include <krb/range/rock_range.h>
@@ -279,7 +280,10 @@ void Xml::read_ranges(const pugi::xml_node& node, gx::floating::Ranges& ranges)
 {
   for (const pugi::xml_node& r : node.children("r")) {
     const gx::Range bounds = gx::Xml::read_range(r, gx::Range::EMPTY);
-    if (!bounds.valid()) continue;
+    if (!bounds.valid()) {
+      LeftOut::add_unreadable(r, {"min", "max"});
+      continue;
+    }
     std::unique_ptr<gx::floating::RangeData> data = read_range_data(r);
     // The chain owns the payload only once the insertion succeeded.
     ranges.insert(bounds, gx::Range::EMPTY, data.get());

@@ -21,6 +21,7 @@
 #include <io/xml.h>
 
 #include <krb/document/document.h>
+#include <krb/fmt/left_out.h>
 #include <krb/fmt/xml.h>
 #include <krb/rock/rock.h>
 
@@ -423,6 +424,7 @@ krb::Block* Reader::tree(const pugi::xml_node& node, bool with_data, int depth,
   // block naming one is damage (keeping one of them would lose the other at the next save).
   if (!read.insert(name).second) throw shared_stream(name);
   std::unique_ptr<krb::Block> block;
+  std::vector<std::wstring> pass_on;
   {
     const std::unique_ptr<Ahead::Stream> stream = ahead.take(name);
     if (stream->failure) std::rethrow_exception(stream->failure);
@@ -437,12 +439,16 @@ krb::Block* Reader::tree(const pugi::xml_node& node, bool with_data, int depth,
           name, io::Encoding::utf8_to_wide(stream_type), std::wstring(L"document.xml"),
           io::Encoding::utf8_to_wide(tree_type.value())));
     budget.charge(stream->tally);
+    LeftOut left_out;
     try {
       block = Xml::read(stream->xml.document_element(), with_data, &stream->samples);
     } catch (const std::exception&) {
       read_failed(name);
     }
+    // Told to the reading's own LeftOut, named by the stream.
+    for (const std::wstring& line : left_out.lines()) pass_on.push_back(name + L": " + line);
   }
+  for (std::wstring& line : pass_on) LeftOut::add(std::move(line));
   if (!block) return nullptr;
   for (const pugi::xml_node& child : node.children()) {
     std::unique_ptr<krb::Block> sub(tree(child, with_data, depth + 1, read, budget, ahead));

@@ -97,7 +97,10 @@ class Reader {
   // beyond MaxDecodedBytes (checked before their memory is taken), and "Document '%s' is too large
   // to open" when memory runs out. On failure doc holds what was read so far. The blocks' streams
   // are inflated and parsed several at once over the cores; the errors are those of reading them
-  // one after the other.
+  // one after the other. Curve values and range bounds that are no numbers are read as the
+  // format says (missing, passed over) and told to the thread's LeftOut, each line named by its
+  // stream ("blocks/body_curves_1.xml: value 3 of b/data/curve/data/array is not a number:
+  // 'x'").
   void document(krb::Document& doc, bool with_data) const;
   // The block of node's stream with its subtree, owned by the caller; null when node is no
   // element or its stream a kind this program does not know (the subtree is dropped then).
