@@ -141,14 +141,15 @@ std::map<std::wstring, krb::CurveOptions, krb::NameOrder> default_presets()
        L"",
        2},
       // Resistivities on five decades from 0.1 ohm.m, a decade every 10 mm, so that the
-      // rulers' marks (20 mm apart) fall on 1, 100 and 10000: deep, medium and shallow.
+      // rulers' marks (20 mm apart) fall on 1, 100 and 10000: deep, medium and shallow. The
+      // deep one in black, not in the density's red, for a whole log may share one track.
       {{L"ILD", L"LLD", L"RT", L"RD", L"RILD", L"RLLD", L"HDRS", L"AT90", L"RDEP", L"RLA5", L"RES",
         L"PR"},
        0.1,
        5,
        true,
        {},
-       pen(red, gx::Pen::Solid, 0.35),
+       pen(black, gx::Pen::Solid, 0.35),
        1,
        1,
        L"Ohm\u00b7m",

@@ -101,7 +101,7 @@ TEST_F(CurvePresetsTest, TheSharedLasFileTakesTheDefaultPresets)
       {L"GAMN", Green, 500, 0, "classic"},  // gamma ray, with values down to -2324
       {L"SP", Blue, 20, 0, "no-zero"},      // 20 mV a cm
       {L"CALI", Black, 50, 0, "classic"},   // 100 to 350 mm across the track
-      {L"PR", Red, 1, 10, "classic"},       // five decades of resistivity
+      {L"PR", Black, 1, 10, "classic"},     // five decades of resistivity
       {L"DFAR", Red, 1, 0, "classic"},      // density
       {L"NEUT", LightBlue, 200, 0, "classic"},
   };
@@ -123,7 +123,7 @@ TEST_F(CurvePresetsTest, PresetsAreFoundWhateverTheLetterCase)
   import(path);
   const Look looks[] = {
       {L"gr", Green, 30, 0, "classic"},
-      {L"Ild", Red, 1, 10, "classic"},
+      {L"Ild", Black, 1, 10, "classic"},
       {L"Rhob", Red, 0.2, 0, "classic"},
   };
   for (const Look& look : looks) expect_look(curve(look.name), look);

@@ -4,6 +4,7 @@
 #include <krb/block/body_curves.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -269,4 +270,65 @@ TEST(BodyCurvesClear, DropsCurvesRangesAndMarksAndKeepsGridAndRullerStyle)
   EXPECT_EQ(track.ruller_style().step, 7);
   track.clear();  // an empty track stays empty
   EXPECT_TRUE(track.curves().empty());
+}
+
+TEST_F(BodyCurves, ArrangeFitsCurvesWithoutAPresetToTheTrackWithPensOfTheirOwn)
+{
+  // A track 50 mm wide at x 10, marks 20 mm apart. GR has a preset whose pen is the one the
+  // fitted curves would take first; they must take others.
+  krb::CurveOptions gr_preset;
+  gr_preset.pen = gx::Pen(gx::Color(230, 120, 0), 0.3, gx::Pen::Solid);
+  gr_preset.label.pos = {2, 0};
+  krb::options().curves[L"GR"] = gr_preset;
+  krb::BodyCurves track;
+  auto& gr = add_values(track, {20, 130}, 0, L"GR");
+  struct Case {
+    const char* name;
+    std::vector<double> values;
+    float scale;        // value units per 10 mm
+    double left_value;  // at the track's left edge: the low end down to a whole ruler step
+  };
+  const Case cases[] = {
+      // 1.8 to 5.0: at 0.5 from 1 the span is 80 mm; at 1 from 0 it is 50 mm.
+      {"PEF", {1.8, 5.0, 3.1}, 1, 0},
+      {"DRHO", {-0.07, 0.09}, 0.05, -0.1},
+      // Ending exactly at the right edge still fits.
+      {"SW", {0.16, 1.0}, 0.2, 0},
+      {"TENS", {4120, 4480}, 100, 4000},
+      {"FLAT", {7, 7}, 0.05, 7},
+  };
+  for (const Case& c : cases)
+    add_values(track, c.values, 0, std::wstring(c.name, c.name + std::strlen(c.name)))
+        .set_unit(L"b/e");
+  samples::lay_out(track, {10, 0, 50, 100});
+  // Twice: a name arranged once holds the defaults' entry in the options, still no preset.
+  for (int round = 0; round < 2; ++round) {
+    track.arrange();
+    samples::lay_out(track, {10, 0, 50, 100});
+    EXPECT_EQ(gr.pen(), gr_preset.pen);
+    EXPECT_EQ(gr.value_scaler().scale(), 20.0f) << "GR keeps the preset's rule (100 mm)";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      const Case& c = cases[i];
+      const krb::curve::Curve& curve = track.curves()[i + 1];
+      SCOPED_TRACE(c.name);
+      EXPECT_FALSE(curve.has_preset());
+      EXPECT_EQ(curve.value_scaler().scale(), c.scale);
+      EXPECT_NEAR(curve.value_scaler().from_mm(10), c.left_value, 1e-6);
+      const gx::Range v = curve.value_range(gx::Range::EMPTY);
+      EXPECT_GE(curve.value_scaler().to_mm(v.min), 10);
+      EXPECT_LE(curve.value_scaler().to_mm(v.max), 60);
+      // Its name at the left edge, its ruler inside the track with its unit.
+      EXPECT_NEAR(curve.label().abs_position().x, 12, 1e-9);
+      const auto& ruller = dynamic_cast<const krb::curve::ClassicRuller&>(*curve.ruller());
+      EXPECT_FALSE(std::isnan(ruller.unit_x())) << "the unit shows";
+      EXPECT_GE(ruller.bounds().x, 10 - 1e-9);
+      EXPECT_LE(ruller.bounds().x + ruller.bounds().w, 60 + 1e-9);
+    }
+    for (std::size_t i = 0; i < track.curves().size(); ++i)
+      for (std::size_t j = i + 1; j < track.curves().size(); ++j) {
+        const gx::Pen& a = track.curves()[i].pen();
+        const gx::Pen& b = track.curves()[j].pen();
+        EXPECT_FALSE(a.color == b.color) << i << " and " << j << " share a colour";
+      }
+  }
 }

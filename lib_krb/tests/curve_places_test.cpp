@@ -242,3 +242,62 @@ TEST_F(CurvePlacesTest, ARulerWhoseTextsChangeSidesWhenMovedIsPlacedByItsNewShap
   EXPECT_LT(r.left_at().y, r.origin_y()) << "the texts lie above the bar lower down";
   expect_apart(track);
 }
+
+TEST_F(CurvePlacesTest, NamesStandOnTheirRulersStackedUpwardAboveTheDataWhereThereIsRoom)
+{
+  // Four curves whose presets all put the name at the top row; their data starts at depth
+  // 70, so their pairs have room above it. One ruler is a no-zero bar.
+  krb::CurveOptions preset;
+  preset.label.pos = {2, 0};
+  for (const wchar_t* name : {L"GR", L"ILD", L"RHOB"}) krb::options().curves[name] = preset;
+  preset.ruller.type = 2;
+  krb::options().curves[L"SP"] = preset;
+  struct Case {
+    double data_top;  // first data depth, 1 mm a depth unit
+    int upward;       // pairs that stand above it: -1 some but not all
+  };
+  // With the data at 70 every pair fits above it; at 22 only the first ones do, and the
+  // others go down from their data, past everything placed; at 0 all go down.
+  const Case cases[] = {{70, 4}, {22, -1}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data_top);
+    track.curves().clear();
+    add_values(track, {10, 20, 30}, c.data_top, L"GR");
+    add_values(track, {1, 2, 3}, c.data_top, L"ILD");
+    add_values(track, {-20, 5}, c.data_top + 5, L"SP");
+    add_values(track, {2, 2.5, 3}, c.data_top, L"RHOB");
+    lay_out();
+    track.arrange();
+    lay_out();
+    expect_apart(track);
+    double above = c.data_top;
+    int upward = 0;
+    for (std::size_t i = 0; i < track.curves().size(); ++i) {
+      const krb::curve::Curve& curve = track.curves()[i];
+      const gx::Rect name(curve.label().abs_position(), curve.label().text().size);
+      const gx::Rect& ruler = curve.ruller()->bounds();
+      // The name touches its ruler's top, over the same part of the track.
+      EXPECT_NEAR(name.y + name.h, ruler.y, 1e-6) << i;
+      EXPECT_TRUE(inside(name) && inside(ruler)) << i;
+      if (ruler.y + ruler.h <= c.data_top + 1e-6) {
+        // In the file's order, each pair above the one before, the first on the data.
+        EXPECT_EQ(upward, static_cast<int>(i)) << "the pairs above the data come first";
+        EXPECT_LE(ruler.y + ruler.h, above + 1e-6) << i;
+        EXPECT_GE(name.y, frame.y) << i;
+        if (i == 0) {
+          EXPECT_NEAR(ruler.y + ruler.h, c.data_top - 0.5, 1e-6);
+        }
+        above = name.y;
+        ++upward;
+      } else {
+        EXPECT_GE(name.y, c.data_top - 1e-6) << i << " goes down from the data";
+      }
+    }
+    if (c.upward >= 0) {
+      EXPECT_EQ(upward, c.upward);
+    } else {
+      EXPECT_GT(upward, 0);
+      EXPECT_LT(upward, 4);
+    }
+  }
+}

@@ -7,6 +7,8 @@
 
 #include <io/translator.h>
 
+#include <krb/curve/ruller.h>
+#include <krb/options/curve_options.h>
 #include <krb/range/curve_range.h>
 
 namespace krb {
@@ -65,8 +67,115 @@ void BodyCurves::arrange()
     const curve::HeldViews held;
     update();
   }
-  for (curve::Curve& c : m_curves) c.arrange();
-  separate(0);
+  arrange_looks(0);
+  stack(0);
+}
+
+namespace {
+
+// Room kept right of a fitted ruler's last mark for its value.
+constexpr double LastMarkRoomMm = 5;
+// Where a fitted curve's name starts, from the track's left edge.
+constexpr double NameLeftMm = 2;
+
+// Scale and position of a curve without a preset (linear: the defaults' scale is), for a
+// track of width w whose ruler marks lie step mm apart. False when it has no values to fit.
+bool fit_scale(curve::Curve& c, const double w, const double step)
+{
+  const gx::Range v = c.value_range(gx::Range::EMPTY);
+  if (!std::isfinite(v.min) || !std::isfinite(v.max)) return false;
+  double chosen = gx::NaN;
+  double low = gx::NaN;
+  for (const double s : c.options().scales()) {
+    const double scale = ValueScaler::to_scale(s);
+    if (!(scale > 0) || !std::isfinite(scale)) continue;
+    // The low end rounded down to a whole ruler step, so that the marks start at the edge;
+    // the step of the list's own number, so that a low end on a whole step stays there.
+    const double unit = step > 0 ? s * step / 10 : s;
+    const double steps = v.min / unit;
+    chosen = scale;
+    low = std::floor(steps + 1e-9 * std::max(1.0, std::abs(steps))) * unit;
+    if ((v.max - low) * 10 / scale <= w) break;
+  }
+  if (std::isnan(chosen) || !std::isfinite(low)) return false;
+  c.value_scaler().set_scale(static_cast<float>(chosen));
+  c.set_position(-low * 10 / chosen);
+  return true;
+}
+
+void fit(curve::Curve& c, const gx::Rect& frame, const double ruller_step)
+{
+  if (!(frame.w > 0) || !std::isfinite(frame.w) || !fit_scale(c, frame.w, ruller_step)) return;
+  // Rounding may leave the low end a hair left of the edge, where it would wrap: moved in.
+  const double low_mm =
+      c.value_range(gx::Range::EMPTY).min * 10 / c.value_scaler().scale() + c.position();
+  if (low_mm < 0) c.set_position(c.position() - low_mm);
+  const double position = c.position();
+  c.label().set_position({NameLeftMm - position, c.label().position().y});
+  auto* classic = dynamic_cast<curve::ClassicRuller*>(c.ruller());
+  if (!classic || !(ruller_step > 0)) return;
+  // The marks that lie in the track, the last with room for its value.
+  const double first = std::ceil(-position / ruller_step - 1e-6);
+  const double last = std::floor((frame.w - LastMarkRoomMm - position) / ruller_step + 1e-6);
+  const double limit = std::numeric_limits<std::int32_t>::max();
+  if (last > first && std::abs(first) < limit && std::abs(last) < limit)
+    classic->set_marks(
+        gx::IntRange(static_cast<std::int32_t>(first), static_cast<std::int32_t>(last)));
+}
+
+// Pens for curves without a preset, told apart from each other and from the shipped presets'
+// colours: solid first, then the same colours dashed.
+const std::vector<gx::Pen>& palette()
+{
+  static const std::vector<gx::Pen> pens = [] {
+    const gx::Color colours[] = {{230, 120, 0}, {0, 150, 160},   {220, 0, 140}, {140, 80, 20},
+                                 {120, 120, 0}, {110, 110, 110}, {0, 0, 120},   {200, 160, 0}};
+    std::vector<gx::Pen> list;
+    for (const gx::PenStyle* style : {&gx::Pen::Solid, &gx::Pen::Dash})
+      for (const gx::Color& colour : colours) list.emplace_back(colour, 0.3, *style);
+    return list;
+  }();
+  return pens;
+}
+
+}  // namespace
+
+void BodyCurves::arrange_looks(const std::size_t first)
+{
+  std::vector<bool> fitted(m_curves.size(), false);
+  for (std::size_t i = first; i < m_curves.size(); ++i) {
+    curve::Curve& c = m_curves[i];
+    // Asked before arranging: arranging gives a name without a preset the defaults' entry.
+    const bool preset = c.has_preset();
+    c.arrange();
+    if (preset) continue;
+    fit(c, bounds(), m_ruller_style.step);
+    fitted[i] = true;
+  }
+  // Pens once every curve has its look, so that a fitted curve avoids those of presets that
+  // come after it too.
+  const std::vector<gx::Pen>& pens = palette();
+  for (std::size_t i = first; i < m_curves.size(); ++i) {
+    if (!fitted[i]) continue;
+    const auto used = [&](const gx::Pen& pen, bool by_style) {
+      for (std::size_t j = 0; j < m_curves.size(); ++j) {
+        if (j == i || (fitted[j] && j > i)) continue;
+        const gx::Pen& other = m_curves[j].pen();
+        if (other.color == pen.color && (!by_style || other.style == pen.style)) return true;
+      }
+      return false;
+    };
+    const gx::Pen* chosen = nullptr;
+    for (const bool by_style : {false, true}) {
+      for (const gx::Pen& pen : pens)
+        if (!used(pen, by_style)) {
+          chosen = &pen;
+          break;
+        }
+      if (chosen) break;
+    }
+    m_curves[i].set_pen(chosen ? *chosen : pens[i % pens.size()]);
+  }
 }
 
 namespace {
@@ -145,6 +254,174 @@ void BodyCurves::separate(const std::size_t first)
             ruller->set_position({ruller->position().x, ruller->position().y + dy});
             ruller->update(c, *this);
           });
+  }
+}
+
+namespace {
+
+// A curve's name and ruler as one piece: the ruler with the name just above it.
+class Heading {
+ public:
+  Heading(curve::Curve& curve, BodyCurves& track) : m_curve(curve), m_track(track) {}
+
+  bool empty() const { return !has_label() && !m_curve.ruller(); }
+  // The boxes as laid out now.
+  std::vector<gx::Rect> boxes() const
+  {
+    std::vector<gx::Rect> out;
+    if (has_label()) out.push_back(label_box());
+    if (const curve::Ruller* r = m_curve.ruller()) out.push_back(r->bounds());
+    return out;
+  }
+  double height() const
+  {
+    double h = 0;
+    for (const gx::Rect& box : boxes()) h += box.h;
+    return h;
+  }
+  // Lays the piece out with its lowest box ending at page y bottom.
+  void put_bottom_at(const double bottom)
+  {
+    double name_bottom = bottom;
+    if (curve::Ruller* r = m_curve.ruller()) {
+      move(*r, bottom, true);
+      name_bottom = r->bounds().y;
+    }
+    if (has_label()) {
+      curve::Label& label = m_curve.label();
+      const double dy = name_bottom - (label.abs_position().y + label.text().size.y);
+      if (std::isfinite(dy)) {
+        label.set_position({label.position().x, label.position().y + dy});
+        label.update(m_curve, m_track);
+      }
+    }
+  }
+  // Lays the piece out with its highest box starting at page y top.
+  void put_top_at(const double top)
+  {
+    double ruller_top = top;
+    if (has_label()) {
+      curve::Label& label = m_curve.label();
+      label.set_position({label.position().x, top - m_curve.depth_scaler().top()});
+      label.update(m_curve, m_track);
+      ruller_top = label.abs_position().y + label.text().size.y;
+    }
+    if (curve::Ruller* r = m_curve.ruller()) move(*r, ruller_top, false);
+  }
+  gx::Rect whole() const
+  {
+    const std::vector<gx::Rect> all = boxes();
+    if (all.empty()) return gx::Rect();
+    gx::Rect r = all.front();
+    for (const gx::Rect& box : all) r.expand(box);
+    return r;
+  }
+
+ private:
+  bool has_label() const { return m_curve.label().visible(); }
+  // Moves the ruler so that its box's top (or bottom) lies at page y edge. It may change its
+  // shape at its new place (a no-zero ruler's texts go below its bar near the track's top):
+  // moved again by what its box gives there.
+  void move(curve::Ruller& r, const double edge, const bool by_bottom)
+  {
+    for (int pass = 0; pass < 3; ++pass) {
+      const gx::Rect& box = r.bounds();
+      const double dy = edge - (by_bottom ? box.y + box.h : box.y);
+      if (!std::isfinite(dy) || std::abs(dy) < 1e-9) return;
+      r.set_position({r.position().x, r.position().y + dy});
+      r.update(m_curve, m_track);
+    }
+  }
+  gx::Rect label_box() const
+  {
+    return gx::Rect(m_curve.label().abs_position(), m_curve.label().text().size);
+  }
+
+  curve::Curve& m_curve;
+  BodyCurves& m_track;
+};
+
+bool overlaps_any(const std::vector<gx::Rect>& boxes, const std::vector<gx::Rect>& taken)
+{
+  for (const gx::Rect& box : boxes)
+    for (const gx::Rect& t : taken)
+      if (overlap(box, t)) return true;
+  return false;
+}
+
+}  // namespace
+
+double BodyCurves::heading_room(const std::size_t first)
+{
+  {
+    const curve::HeldViews held;
+    update();
+  }
+  double room = 0;
+  for (std::size_t i = first; i < m_curves.size(); ++i) {
+    const Heading heading(m_curves[i], *this);
+    if (!heading.empty()) room += heading.height() + SeparationMm;
+  }
+  return room;
+}
+
+void BodyCurves::stack(const std::size_t first)
+{
+  {
+    const curve::HeldViews held;
+    update();
+  }
+  std::vector<gx::Rect> taken;
+  for (std::size_t i = 0; i < first && i < m_curves.size(); ++i) {
+    const Heading heading(m_curves[i], *this);
+    for (const gx::Rect& box : heading.boxes())
+      if (finite(box)) taken.push_back(box);
+  }
+  const double top = bounds().y;
+  const double data_top = scaler().to_mm(data_range().min);
+  bool upward =
+      std::isfinite(data_top) && data_top > top && scaler().range().contains(data_range().min);
+  // A gap above the data, as between the pairs.
+  double bottom = data_top - SeparationMm;
+  for (std::size_t i = first; i < m_curves.size(); ++i) {
+    curve::Curve& c = m_curves[i];
+    Heading heading(c, *this);
+    if (heading.empty()) continue;
+    if (upward) {
+      // Up past whatever of the curves before first it meets, one box at a time.
+      for (std::size_t step = 0; step <= taken.size(); ++step) {
+        heading.put_bottom_at(bottom);
+        double above = std::numeric_limits<double>::infinity();
+        for (const gx::Rect& box : heading.boxes())
+          for (const gx::Rect& t : taken)
+            if (overlap(box, t)) above = std::min(above, t.y);
+        if (!std::isfinite(above)) break;
+        bottom = above - SeparationMm;
+      }
+      const gx::Rect whole = heading.whole();
+      if (finite(whole) && whole.y >= top && !overlaps_any(heading.boxes(), taken)) {
+        for (const gx::Rect& box : heading.boxes()) taken.push_back(box);
+        bottom = whole.y - SeparationMm;
+        continue;
+      }
+      upward = false;
+    }
+    // Down from the curve's first data depth, where it is shown, or from the track's top.
+    const double first_depth = c.depth_range().min;
+    double start = scaler().range().contains(first_depth) ? scaler().to_mm(first_depth) : top;
+    if (!std::isfinite(start) || start < top) start = top;
+    heading.put_top_at(start);
+    for (std::size_t step = 0; step <= taken.size(); ++step) {
+      double below = -std::numeric_limits<double>::infinity();
+      for (const gx::Rect& box : heading.boxes())
+        for (const gx::Rect& t : taken)
+          if (overlap(box, t)) below = std::max(below, t.y + t.h);
+      if (!std::isfinite(below)) break;
+      start = below + SeparationMm;
+      heading.put_top_at(start);
+    }
+    for (const gx::Rect& box : heading.boxes())
+      if (finite(box)) taken.push_back(box);
   }
 }
 

@@ -255,6 +255,13 @@ CurveOptions& Curve::options() const
   return krb::options().curves.try_emplace(m_name).first->second;
 }
 
+bool Curve::has_preset() const
+{
+  const auto& presets = krb::options().curves;
+  const auto found = presets.find(m_name);
+  return found != presets.end() && !found->second.is_default();
+}
+
 void Curve::arrange()
 {
   CurveOptions& preset = options();

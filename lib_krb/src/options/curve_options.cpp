@@ -44,6 +44,17 @@ double CurveOptions::get_scale(const gx::Range& values, double width) const
   return list.back();
 }
 
+bool CurveOptions::is_default() const
+{
+  const CurveOptions d;
+  const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+  return pen == d.pen && same(pos, d.pos) && dim == d.dim && logbase == d.logbase &&
+         label.pos == d.label.pos && ruller.marks == d.ruller.marks &&
+         ruller.precision == d.ruller.precision && ruller.type == d.ruller.type &&
+         fill.lo == d.fill.lo && fill.hi == d.fill.hi && fill.pen == d.fill.pen &&
+         same(fill.value, d.fill.value) && m_scales.empty();
+}
+
 void CurveOptions::save(const curve::Curve& curve)
 {
   pen = curve.pen();

@@ -51,8 +51,27 @@ class BodyCurves : public BodyRanges {
   gx::Range data_range() const override;
 
   // Lays the track out (the curves' views wait for the next layout), then gives every curve
-  // its preset's look and scale, and separates their labels and rulers (separate()).
+  // its look (arrange_looks(0)) and stacks their names and rulers (stack(0)).
   void arrange();
+  // Gives the curves from first on their preset's look and scale (Curve::arrange). A curve
+  // whose name has no preset (Curve::has_preset) is then fitted to the track as laid out: the
+  // first scale of its list at which its values, from their low end rounded down to a whole
+  // ruler step, span at most the track's width, that low end at the track's left edge, its
+  // name at the left edge and a classic ruler's marks within the track; and it takes the
+  // first pen of a fixed palette whose colour no other curve of the track has (else whose
+  // colour and dash none has).
+  void arrange_looks(std::size_t first);
+  // Places the name and the ruler of every curve from first on together: the ruler with the
+  // name just above it, touching. In the order of the curves, each such pair is stacked
+  // upward from the track's first data depth, above the pairs before it and off everything of
+  // the curves before first, as long as it fits below the track's top; from the first pair
+  // that does not on, each pair starts at its curve's first data depth (the track's top when
+  // that is not shown) and goes down to the first place where it overlaps nothing placed so
+  // far. Positions only (the track is laid out first, the views wait for the next layout).
+  void stack(std::size_t first = 0);
+  // The height in mm that stack() needs above the track's first data depth for the names
+  // and rulers of the curves from first on, as the track is laid out now.
+  double heading_room(std::size_t first = 0);
   // Keeps the labels and rulers of the curves from first on off everything placed before
   // them: in the order of the curves, each label and then each ruler stays where it is when
   // it overlaps nothing placed so far (the earlier curves' labels and rulers, and its own

@@ -197,6 +197,9 @@ class Curve {
   // The preset of the curve's name in the process options, inserted with its defaults when
   // missing (names compare without regard to case).
   CurveOptions& options() const;
+  // Whether the options hold a preset of the curve's name other than the defaults that
+  // options() gives a name without one; inserts nothing.
+  bool has_preset() const;
   // The preset's look, then the preset's value scale at which all values fit into 100 mm.
   void arrange();
   // The curve's look becomes the preset of its name.

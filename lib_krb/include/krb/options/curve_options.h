@@ -54,6 +54,10 @@ class CurveOptions {
   // last scale when none fits or the range is NaN.
   double get_scale(const gx::Range& values, double width) const;
 
+  // True when every member holds its default: the preset options() makes for a name that has
+  // none of its own.
+  bool is_default() const;
+
   // Records the curve's look (never the scales).
   void save(const curve::Curve& curve);
   // Gives the curve the preset's look and a new ruler of the preset's kind, placed at the
