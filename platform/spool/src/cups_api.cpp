@@ -17,6 +17,7 @@ const Api& api()
     l.take(a.AddOption, "cupsAddOption");
     l.take(a.FreeOptions, "cupsFreeOptions");
     l.take(a.GetOption, "cupsGetOption");
+    l.take(a.LastError, "cupsLastError");
     l.take(a.LastErrorString, "cupsLastErrorString");
     l.take(a.GetDestMediaCount, "cupsGetDestMediaCount");
     l.take(a.GetDestMediaByIndex, "cupsGetDestMediaByIndex");

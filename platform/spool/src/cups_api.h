@@ -17,6 +17,7 @@ struct Api {
   decltype(&::cupsAddOption) AddOption;
   decltype(&::cupsFreeOptions) FreeOptions;
   decltype(&::cupsGetOption) GetOption;
+  decltype(&::cupsLastError) LastError;
   decltype(&::cupsLastErrorString) LastErrorString;
   decltype(&::cupsGetDestMediaCount) GetDestMediaCount;
   decltype(&::cupsGetDestMediaByIndex) GetDestMediaByIndex;

@@ -9,10 +9,32 @@ namespace {
 
 constexpr double DefaultDpi = 600;
 
+bool unreachable()
+{
+  return cups::api().LastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+}
+
+// After a failed request whose error may hide the cause (a printer looked up by name is "not
+// found" also when nothing answered): whether the scheduler answers at all.
+bool service_down()
+{
+  if (unreachable()) return true;
+  if (ipp_t* answer = cups::api().DoRequest(CUPS_HTTP_DEFAULT,
+                                            cups::api().NewRequest(IPP_OP_CUPS_GET_DEFAULT), "/")) {
+    cups::api().Delete(answer);
+    return false;
+  }
+  return unreachable();
+}
+
 struct Dests {
   cups_dest_t* dests = nullptr;
   int count = 0;
-  Dests() { count = cups::api().GetDests2(CUPS_HTTP_DEFAULT, &dests); }
+  Dests()
+  {
+    count = cups::api().GetDests2(CUPS_HTTP_DEFAULT, &dests);
+    if (count == 0 && unreachable()) throw ServiceDown();
+  }
   ~Dests() { cups::api().FreeDests(count, dests); }
   Dests(const Dests&) = delete;
   Dests& operator=(const Dests&) = delete;
@@ -30,7 +52,10 @@ struct Dest {
     }
     dest = cups::api().GetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(),
                                     instance.empty() ? nullptr : instance.c_str());
-    if (!dest) throw Error("no printer named " + name);
+    if (!dest) {
+      if (service_down()) throw ServiceDown();
+      throw Error("no printer named " + name);
+    }
   }
   ~Dest() { cups::api().FreeDests(1, dest); }
   Dest(const Dest&) = delete;
@@ -153,7 +178,10 @@ class CupsJob : public BufferedJob {
     CupsOptions options(m_options);
     const int id = cups::api().CreateJob(CUPS_HTTP_DEFAULT, dest.dest->name, m_title.c_str(),
                                          options.count, options.options);
-    if (id == 0) throw Error("cannot create the print job: " + last_error());
+    if (id == 0) {
+      if (unreachable()) throw ServiceDown();
+      throw Error("cannot create the print job: " + last_error());
+    }
     if (cups::api().StartDocument(CUPS_HTTP_DEFAULT, dest.dest->name, id, m_title.c_str(),
                                   CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE) {
       const std::string why = last_error();
@@ -213,7 +241,10 @@ class CupsSpooler : public Spooler {
   {
     Dest dest(printer);
     DestInfo info(dest.dest);
-    if (!info.info) throw Error("cannot read the settings of " + printer + ": " + last_error());
+    if (!info.info) {
+      if (service_down()) throw ServiceDown();
+      throw Error("cannot read the settings of " + printer + ": " + last_error());
+    }
 
     std::string media;
     for (const auto& [name, value] : options)
@@ -255,7 +286,10 @@ class CupsSpooler : public Spooler {
   {
     Dest dest(printer);
     DestInfo info(dest.dest);
-    if (!info.info) throw Error("cannot read the settings of " + printer + ": " + last_error());
+    if (!info.info) {
+      if (service_down()) throw ServiceDown();
+      throw Error("cannot read the settings of " + printer + ": " + last_error());
+    }
     return listed_papers(dest.dest, info.info);
   }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <testing/cups_scheduler.h>
 #include <testing/testdata.h>
@@ -56,14 +57,6 @@ TEST(FileSpooler, RefusesUnknownPrintersAndMissingFolders)
   EXPECT_THROW(spooler.start_job("other", "t", {}), spool::Error);
   spool::FileSpooler gone(dir / "missing", {});
   EXPECT_THROW(gone.start_job(spool::FileSpooler::printer_name, "t", {}), spool::Error);
-}
-
-TEST(CupsSpooler, UnknownPrinterIsAnError)
-{
-  auto spooler = spool::make_cups_spooler();
-  for (const auto& name : spooler->printers()) EXPECT_FALSE(name.empty());
-  EXPECT_THROW(spooler->capabilities("kerrin-no-such-printer", {}), spool::Error);
-  EXPECT_THROW(spooler->start_job("kerrin-no-such-printer", "t", {}), spool::Error);
 }
 
 }  // namespace
@@ -137,6 +130,67 @@ class CupsQueues : public ::testing::Test {
   std::unique_ptr<CupsScheduler> scheduler;
   std::unique_ptr<spool::Spooler> spooler;
 };
+
+// An unknown printer of a running scheduler is named as unknown; it is not a service down.
+TEST_F(CupsQueues, UnknownPrinterIsAnError)
+{
+  for (const auto& name : spooler->printers()) EXPECT_FALSE(name.empty());
+  for (const auto& call : std::vector<std::function<void()>>{
+           [&] { spooler->capabilities("kerrin-no-such-printer", {}); },
+           [&] { spooler->start_job("kerrin-no-such-printer", "t", {}); },
+           [&] { spooler->status("kerrin-no-such-printer"); }}) {
+    try {
+      call();
+      ADD_FAILURE() << "no error";
+    } catch (const spool::ServiceDown& e) {
+      ADD_FAILURE() << e.what();
+    } catch (const spool::Error& e) {
+      EXPECT_STREQ(e.what(), "no printer named kerrin-no-such-printer");
+    }
+  }
+}
+
+// The scheduler is asked again at every call: stopped, every call says the service is not
+// running, whichever printer it names; started again, its queues and their states come back,
+// and a queue paused meanwhile is seen paused.
+TEST(CupsSpooler, FollowsTheSchedulerStoppedStartedAndPaused)
+{
+  if (const std::string why = CupsScheduler::unavailable(); !why.empty()) GTEST_SKIP() << why;
+  CupsScheduler scheduler({{"a4", "A4"}, {"letter", "Letter"}}, false);
+  auto spooler = spool::make_cups_spooler();
+  const auto all_say_down = [&] {
+    const std::vector<std::function<void()>> calls = {[&] { spooler->printers(); },
+                                                      [&] { spooler->default_printer(); },
+                                                      [&] { spooler->capabilities("a4", {}); },
+                                                      [&] { spooler->papers("a4"); },
+                                                      [&] { spooler->status("a4"); },
+                                                      [&] { spooler->start_job("a4", "t", {}); }};
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      try {
+        calls[i]();
+        ADD_FAILURE() << "call " << i << ": no error";
+      } catch (const spool::ServiceDown& e) {
+        EXPECT_STREQ(e.what(), "The print service is not running");
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << "call " << i << ": " << e.what();
+      }
+    }
+  };
+  all_say_down();
+
+  ASSERT_TRUE(scheduler.start()) << scheduler.error();
+  EXPECT_EQ(spooler->printers(), (std::vector<std::string>{"a4", "letter"}));
+  EXPECT_EQ(spooler->default_printer(), "a4");
+  EXPECT_FALSE(spooler->status("letter").paused);
+  ASSERT_TRUE(scheduler.pause("letter"));
+  EXPECT_TRUE(spooler->status("letter").paused);
+  EXPECT_FALSE(spooler->status("a4").paused);
+
+  scheduler.stop();
+  all_say_down();
+  ASSERT_TRUE(scheduler.start()) << scheduler.error();
+  EXPECT_EQ(spooler->capabilities("a4", {}).paper.name, "iso_a4_210x297mm");
+}
 
 TEST_F(CupsQueues, DefaultPaperIsTheQueuesOwn)
 {

@@ -47,8 +47,9 @@ class CupsScheduler {
   }
 
   // Starts cupsd with the queues, the first the default; ready() says whether it came up and
-  // error() why not.
-  explicit CupsScheduler(const std::vector<Queue>& queues)
+  // error() why not. Made not running, the process's client already asks its socket, where
+  // nothing answers until start().
+  explicit CupsScheduler(const std::vector<Queue>& queues, bool running = true)
   {
     char pattern[] = "/tmp/kerrin-cups-XXXXXX";
     if (!::mkdtemp(pattern)) {
@@ -64,16 +65,13 @@ class CupsScheduler {
     for (const char* sub : {"conf/ppd", "spool", "cache", "state", "tmp", "log", "out", "bin"})
       fs::create_directories(m_dir / sub);
     write_setup(queues);
-    start();
+    cupsSetServer(socket_path().c_str());
+    if (running) start();
   }
 
   ~CupsScheduler()
   {
-    if (m_pid > 0) {
-      ::kill(m_pid, SIGTERM);
-      int status = 0;
-      ::waitpid(m_pid, &status, 0);
-    }
+    stop();
     cupsSetServer(nullptr);
     std::error_code ec;
     if (!m_dir.empty()) std::filesystem::remove_all(m_dir, ec);
@@ -81,6 +79,41 @@ class CupsScheduler {
 
   CupsScheduler(const CupsScheduler&) = delete;
   CupsScheduler& operator=(const CupsScheduler&) = delete;
+
+  // Ends cupsd and waits for it; its queues and their states are kept for the next start().
+  // From then on the socket refuses connections, as a machine's does with its scheduler down.
+  void stop()
+  {
+    if (m_pid <= 0) return;
+    ::kill(m_pid, SIGTERM);
+    int status = 0;
+    ::waitpid(m_pid, &status, 0);
+    m_pid = -1;
+  }
+
+  // Starts cupsd (again) and returns once it has answered a request, so its queues are loaded;
+  // false, with error() saying why, when it did not come up.
+  bool start()
+  {
+    stop();
+    m_error.clear();
+    launch();
+    return ready();
+  }
+
+  // Pauses the queue as an administrator's "cupsdisable" does; false when cupsd refused.
+  bool pause(const std::string& queue) const
+  {
+    ipp_t* request = ippNewRequest(IPP_OP_PAUSE_PRINTER);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                     "/printers/%s", queue.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));
+    return cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+  }
 
   bool ready() const { return m_error.empty(); }
   const std::string& error() const { return m_error; }
@@ -249,7 +282,7 @@ class CupsScheduler {
   // a client may connect at once and is answered when cupsd has loaded its queues, so nothing
   // waits for the socket to appear. Only cupsd keeps it open, so if cupsd ends the socket
   // refuses connections instead of holding them.
-  void start()
+  void launch()
   {
     const std::string conf = (m_dir / "conf/cupsd.conf").string();
     const std::string files = (m_dir / "conf/cups-files.conf").string();
@@ -281,7 +314,6 @@ class CupsScheduler {
       ::_exit(127);
     }
     ::close(listener);
-    cupsSetServer(socket_path().c_str());
     // The first answer says the queues are loaded; none comes if cupsd ended.
     if (ipp_t* answer =
             cupsDoRequest(CUPS_HTTP_DEFAULT, ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/")) {
@@ -292,7 +324,6 @@ class CupsScheduler {
     if (::waitpid(m_pid, &status, WNOHANG) == m_pid) m_pid = -1;
     m_error = std::string("cupsd did not answer (") + cupsLastErrorString() +
               "): " + read(m_dir / "log/cupsd.out") + read(m_dir / "log/error_log");
-    cupsSetServer(nullptr);
   }
 
   int listen_on_socket() const
@@ -302,6 +333,7 @@ class CupsScheduler {
     const std::string path = socket_path().string();
     if (path.size() >= sizeof address.sun_path) return -1;
     path.copy(address.sun_path, path.size());
+    ::unlink(path.c_str());  // left by the cupsd before
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
     // cupsd runs its filters as another user, and they talk back to it through the socket.

@@ -20,6 +20,13 @@ class Error : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The printing system itself cannot be reached (its scheduler is not running): no printer
+// can be listed or used until it is back, whatever printer was asked for.
+class ServiceDown : public Error {
+ public:
+  ServiceDown() : Error("The print service is not running") {}
+};
+
 // Printer settings as name/value options ("media", "orientation-requested", ...).
 using Options = std::vector<std::pair<std::string, std::string>>;
 
@@ -67,7 +74,8 @@ class Job {
 class Spooler {
  public:
   virtual ~Spooler();
-  // The printers' names, as the spooler lists them.
+  // The printers' names, as the spooler lists them, asked again at each call. Every call
+  // that asks the printing system throws ServiceDown when it cannot be reached.
   virtual std::vector<std::string> printers() = 0;
   // The default printer's name, empty when there is none.
   virtual std::string default_printer() = 0;
