@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <gtk/gtk.h>
+
 #include <wx/intl.h>
 #include <wx/paper.h>
 #include <wx/printdlg.h>
@@ -88,6 +90,30 @@ bool page_setup_dialog(wxWindow& parent, gx::print::Printer& printer)
   return true;
 }
 
+[[noreturn]] void throw_service_down()
+{
+  throw std::runtime_error(_("The print service is not running").utf8_string());
+}
+
+// Lists the printers again before acting on one; a print service that cannot be reached is
+// the error.
+void relist(PrintPane& pane)
+{
+  try {
+    pane.list_printers();
+  } catch (const gx::print::ServiceDown&) {
+    throw_service_down();
+  }
+}
+
+// GTK's "notify::popup-shown" of the printer list.
+void list_popup_changed(GObject* combo, GParamSpec*, gpointer pane)
+{
+  gboolean shown = FALSE;
+  g_object_get(combo, "popup-shown", &shown, nullptr);
+  if (shown) static_cast<PrintPane*>(pane)->on_list_opened();
+}
+
 }  // namespace
 
 // --- Layout ------------------------------------------------------------------------------
@@ -142,64 +168,143 @@ PrintPane::PrintPane(wxWindow* parent, const wxWindowID id, const wxPoint& pos, 
 {
   enable(false);
   Bind(wxEVT_SHOW, &PrintPane::on_show, this);
+  // The toolkit's list tells when its drop-down opens (wx has no event for it on a wxChoice).
+  if (GTK_IS_COMBO_BOX(printer_choice->GetHandle()))
+    g_signal_connect(printer_choice->GetHandle(), "notify::popup-shown",
+                     G_CALLBACK(list_popup_changed), this);
+}
+
+PrintPane::~PrintPane()
+{
+  if (GTK_IS_COMBO_BOX(printer_choice->GetHandle()))
+    g_signal_handlers_disconnect_by_data(printer_choice->GetHandle(), this);
 }
 
 void PrintPane::on_show(wxShowEvent& event)
 {
   event.Skip();
-  if (!event.IsShown() || m_listed) return;
-  // A printer that cannot be opened must not keep the pane from showing: it goes on without
-  // one and the user may choose another.
-  guarded([this] { list_printers(); });
+  if (!event.IsShown()) return;
+  // The pane says when the service is down; a printer that cannot be opened must not keep the
+  // pane from showing: it goes on without one and the user may choose another.
+  guarded([this] {
+    try {
+      list_printers();
+    } catch (const gx::print::ServiceDown&) {
+    }
+  });
   enable(m_enabled);
   guarded([this] { update_layout(); });
+}
+
+void PrintPane::on_list_opened()
+{
+  guarded([this] {
+    try {
+      list_printers();
+      update_layout();
+    } catch (const gx::print::ServiceDown&) {
+    }
+  });
+}
+
+void PrintPane::show_instead(const wxString& text)
+{
+  const bool empty = !text.empty();
+  if (empty) no_printer_text->SetLabel(text);
+  if (printer_choice->IsShown() == !empty && no_printer_text->IsShown() == empty) return;
+  printer_choice->Show(!empty);
+  no_printer_text->Show(empty);
+  Layout();
 }
 
 void PrintPane::list_printers()
 {
   m_listed = true;
-  m_names = gx::print::Printer::printers();
-  std::vector<std::wstring> entries;
-  for (const std::wstring& name : m_names) {
-    switch (gx::print::Printer::state(name)) {
-      case gx::print::Printer::State::Paused:
-        entries.push_back(wxString::Format(_("%s (paused)"), name).ToStdWstring());
-        break;
-      case gx::print::Printer::State::Rejecting:
-        entries.push_back(wxString::Format(_("%s (not accepting jobs)"), name).ToStdWstring());
-        break;
-      case gx::print::Printer::State::Ready:
-        entries.push_back(name);
-        break;
+  std::vector<std::wstring> names, entries;
+  try {
+    names = gx::print::Printer::printers();
+    for (const std::wstring& name : names) {
+      switch (gx::print::Printer::state(name)) {
+        case gx::print::Printer::State::Paused:
+          entries.push_back(wxString::Format(_("%s (paused)"), name).ToStdWstring());
+          break;
+        case gx::print::Printer::State::Rejecting:
+          entries.push_back(wxString::Format(_("%s (not accepting jobs)"), name).ToStdWstring());
+          break;
+        case gx::print::Printer::State::Ready:
+          entries.push_back(name);
+          break;
+      }
     }
+  } catch (const gx::print::ServiceDown&) {
+    // Nothing can be printed until the service is back: no printer, the pane says why, and
+    // the last job's message, which would say the printers were fine, goes.
+    m_names.clear();
+    ctrl::set_items(*printer_choice, {});
+    m_printer.reset();
+    show_instead(_("The print service is not running"));
+    enable(m_enabled);
+    action::show_status(wxString());
+    throw;
   }
-  ctrl::set_items(*printer_choice, entries);
-  if (printer_choice->IsEmpty()) {
+  // The entries are set again only when they changed: the list may be open.
+  std::vector<std::wstring> shown;
+  for (unsigned i = 0; i < printer_choice->GetCount(); ++i)
+    shown.push_back(printer_choice->GetString(i).ToStdWstring());
+  if (shown != entries) ctrl::set_items(*printer_choice, entries);
+  m_names = names;
+  if (names.empty()) {
     // An empty list and dead buttons would say nothing: the pane says why instead, and the
     // document can still be exported as PDF.
-    printer_choice->Hide();
-    no_printer_text->Show();
-    Layout();
+    m_printer.reset();
+    show_instead(_("No printer is installed"));
+    enable(m_enabled);
     return;
+  }
+  show_instead(wxString());
+  // The printer chosen before, with its settings, while it is listed.
+  if (m_printer) {
+    const auto at = std::find(names.begin(), names.end(), m_printer->name);
+    if (at != names.end()) {
+      printer_choice->SetSelection(static_cast<int>(at - names.begin()));
+      return;
+    }
   }
   // The default printer whatever its letter case; the first without it.
   const wxString fallback = gx::print::Printer::default_printer();
   int found = 0;
-  for (std::size_t i = 0; i < m_names.size(); ++i)
-    if (fallback.IsSameAs(m_names[i], false)) {
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (fallback.IsSameAs(names[i], false)) {
       found = static_cast<int>(i);
       break;
     }
   printer_choice->SetSelection(found);
-  choose_printer();
+  try {
+    choose_printer();
+    m_unopened.clear();
+  } catch (const gx::print::ServiceDown&) {
+    throw;
+  } catch (...) {
+    enable(m_enabled);
+    // Said once: the same printer failing again at the next listing is not news.
+    if (m_unopened == names[std::size_t(found)]) return;
+    m_unopened = names[std::size_t(found)];
+    throw;
+  }
+  enable(m_enabled);
 }
-
-PrintPane::~PrintPane() = default;
 
 void PrintPane::set_page(center::DocumentPage* page)
 {
   // The frame hands a page only to a shown pane, whose show event may come after this.
-  if (page && !m_listed) guarded([this] { list_printers(); });
+  if (page && !m_listed) {
+    guarded([this] {
+      try {
+        list_printers();
+      } catch (const gx::print::ServiceDown&) {
+      }
+    });
+  }
   m_page = page;
   enable(true);
   update_layout();
@@ -243,7 +348,12 @@ void PrintPane::update_layout()
 void PrintPane::on_printer_chosen(wxCommandEvent&)
 {
   guarded([this] {
-    choose_printer();
+    try {
+      choose_printer();
+    } catch (const gx::print::ServiceDown&) {
+      relist(*this);
+      throw_service_down();
+    }
     update_layout();
   });
   enable(m_enabled);
@@ -253,9 +363,18 @@ void PrintPane::on_configure(wxCommandEvent&)
 {
   guarded([this] {
     if (!m_printer) return;
-    page_setup_dialog(*this, *m_printer);
+    // The printer as the system has it now.
+    relist(*this);
+    if (!m_printer) return;
+    try {
+      page_setup_dialog(*this, *m_printer);
+    } catch (const gx::print::ServiceDown&) {
+      relist(*this);
+      throw_service_down();
+    }
     update_layout();
   });
+  enable(m_enabled);
 }
 
 void PrintPane::on_print(wxCommandEvent&)
@@ -263,9 +382,21 @@ void PrintPane::on_print(wxCommandEvent&)
   if (m_printer && m_page) {
     enable(false);
     guarded([this] {
+      // The printer as the system has it now: gone, or the service down, nothing is printed.
+      const std::wstring chosen = m_printer->name;
+      relist(*this);
+      if (!m_printer || m_printer->name != chosen) {
+        update_layout();
+        throw std::runtime_error(
+            wxString::Format(_("Nothing was printed: %s is no longer installed"), chosen)
+                .utf8_string());
+      }
       gx::print::Printer& printer = *m_printer;
       try {
         action::print_document(printer);
+      } catch (const gx::print::ServiceDown&) {
+        relist(*this);
+        throw_service_down();
       } catch (const std::exception& e) {
         throw std::runtime_error(
             wxString::Format(_("Nothing was printed on %s: %s"), printer.name, e.what())

@@ -28,7 +28,8 @@ class PrintPaneTemplate : public wxPanel {
   ~PrintPaneTemplate() override;
 
   wxChoice* printer_choice;
-  // Shown in place of the list when the system has no printer.
+  // Shown in place of the list when the system has no printer, or its print service is not
+  // running.
   wxStaticText* no_printer_text;
   wxButton* configure_button;
   wxButton* print_button;
@@ -48,10 +49,13 @@ class PrintPaneTemplate : public wxPanel {
 class PrintPane : public PrintPaneTemplate {
  public:
   // The printers are listed when the pane is first shown, not with the frame: asking the
-  // printing system loads its libraries, which a start without printing does not need. The
-  // list starts with the default printer (or the first); a printer that cannot be opened is
-  // reported once and the pane goes on without one. Without any printer the pane says so in
-  // place of the list. A paused printer, or one refusing jobs, says so after its name.
+  // printing system loads its libraries, which a start without printing does not need. They
+  // are listed again at every showing, when the list is opened and before Print and Configure
+  // act, so printers that come and go, and their states, are seen without a restart. The list
+  // starts with the default printer (or the first) and keeps the chosen one while it is
+  // listed; a printer that cannot be opened is reported once and the pane goes on without
+  // one. Without any printer, or without the print service, the pane says so in place of the
+  // list. A paused printer, or one refusing jobs, says so after its name.
   PrintPane(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style);
   ~PrintPane() override;
 
@@ -67,6 +71,11 @@ class PrintPane : public PrintPaneTemplate {
   // The printer of the list's selection; none without one. A printer that cannot be opened
   // raises and the current one stays.
   void choose_printer();
+  // Reads the printer list again (see the constructor); throws gx::print::ServiceDown, after
+  // the pane says so, when the print service cannot be reached.
+  void list_printers();
+  // The list's drop-down has opened (the toolkit's list calls it): the list is read again.
+  void on_list_opened();
   // Gives the page's editor the layout of its document on the printer's pages.
   void update_layout();
 
@@ -76,15 +85,18 @@ class PrintPane : public PrintPaneTemplate {
   void on_print(wxCommandEvent& event) override;
 
  private:
-  // Fills the list from the system's printers, the first time the pane shows.
-  void list_printers();
   void on_show(wxShowEvent& event);
+  // The pane's text in place of the list, or the list when empty.
+  void show_instead(const wxString& text);
 
   std::vector<std::wstring> m_names;
   std::unique_ptr<gx::print::Printer> m_printer;
   center::DocumentPage* m_page = nullptr;
   bool m_enabled = false;
   bool m_listed = false;
+  // The printer that could not be opened and was reported: listing again does not report it
+  // again.
+  std::wstring m_unopened;
 };
 
 }  // namespace pane

@@ -453,6 +453,95 @@ TEST_F(CupsPrintTest, PausedQueueIsShownPausedAndItsJobIsHeld)
   EXPECT_FALSE(page.history().modified());
 }
 
+// The pane follows the scheduler: stopped, the pane says the service is not running and
+// Print and Configure say the same, the last job's message gone from the status bar; started,
+// its queues are listed at the next showing; a queue paused meanwhile shows paused at the
+// next showing, or when the list is opened.
+TEST_F(CupsPrintTest, PaneFollowsTheSchedulerStoppedStartedAndQueuesPaused)
+{
+  scheduler.reset();  // the fixture's, with three queues
+  scheduler = std::make_unique<CupsScheduler>(
+      std::vector<CupsScheduler::Queue>{{"a4", "A4"}, {"letter", "Letter"}}, false);
+  open_frame();
+  action::open_document(sample_well());
+  pane::center::DocumentPage& page = *frame->current_page();
+  const auto show = [&] {
+    frame->show_pane(frame->print_pane, false);
+    gui_test::process_events();
+    frame->update_panes();
+    frame->show_pane(frame->print_pane, true);
+    gui_test::process_events();
+    frame->update_panes();
+  };
+  const auto entries = [&] {
+    std::vector<wxString> shown;
+    for (unsigned i = 0; i < pane().printer_choice->GetCount(); ++i)
+      shown.push_back(pane().printer_choice->GetString(i));
+    return shown;
+  };
+  const auto says_service_down = [&] {
+    EXPECT_TRUE(pane().no_printer_text->IsShown());
+    EXPECT_EQ(pane().no_printer_text->GetLabel(), wxS("The print service is not running"));
+    EXPECT_FALSE(pane().printer_choice->IsShown());
+    EXPECT_EQ(pane().printer(), nullptr);
+    EXPECT_FALSE(pane().configure_button->IsEnabled());
+    EXPECT_FALSE(pane().print_button->IsEnabled());
+  };
+
+  show();
+  says_service_down();
+  EXPECT_TRUE(errors().empty()) << "showing the pane is no error";
+  gui_test::screenshot(pane(), "print_pane_service_down");
+
+  ASSERT_TRUE(scheduler->start()) << scheduler->error();
+  show();
+  EXPECT_TRUE(pane().printer_choice->IsShown());
+  EXPECT_FALSE(pane().no_printer_text->IsShown());
+  EXPECT_EQ(entries(), (std::vector<wxString>{"a4", "letter"}));
+  ASSERT_NE(pane().printer(), nullptr);
+  EXPECT_EQ(pane().printer()->name, L"a4");
+  EXPECT_FALSE(page.editor().print_layout.pages.empty());
+  print_on("a4");
+  EXPECT_EQ(
+      frame->status_bar->GetStatusText(2),
+      wxString::Format("%u pages sent to a4", unsigned(page.editor().print_layout.pages.size())));
+
+  ASSERT_TRUE(scheduler->pause("letter"));
+  show();
+  EXPECT_EQ(entries(), (std::vector<wxString>{"a4", "letter (paused)"}));
+  EXPECT_EQ(pane().printer()->name, L"a4") << "the chosen printer stays";
+
+  // Opening the list reads it again.
+  ASSERT_TRUE(scheduler->pause("a4"));
+  auto* list = GTK_COMBO_BOX(pane().printer_choice->GetHandle());
+  gtk_combo_box_popup(list);
+  EXPECT_TRUE(
+      gui_test::wait_until([&] { return pane().printer_choice->GetString(0) == "a4 (paused)"; }));
+  gtk_combo_box_popdown(list);
+  gui_test::process_events();
+  EXPECT_EQ(entries(), (std::vector<wxString>{"a4 (paused)", "letter (paused)"}));
+
+  // Print with the scheduler stopped: nothing is sent to a printer that seemed fine.
+  scheduler->stop();
+  ASSERT_TRUE(pane().print_button->IsEnabled());
+  click(pane().print_button);
+  EXPECT_EQ(errors(), std::vector<wxString>{"The print service is not running"});
+  says_service_down();
+  EXPECT_EQ(frame->status_bar->GetStatusText(2), wxString());
+
+  // Configure says the same.
+  ASSERT_TRUE(scheduler->start()) << scheduler->error();
+  show();
+  ASSERT_TRUE(pane().configure_button->IsEnabled());
+  scheduler->stop();
+  click(pane().configure_button);
+  ASSERT_EQ(errors().size(), 2u);
+  EXPECT_EQ(errors()[1], wxS("The print service is not running"));
+  for (const auto& box : ui.shown()) EXPECT_NE(box.kind, "dialog") << "no Page Setup";
+  says_service_down();
+  EXPECT_FALSE(page.history().modified());
+}
+
 // The example on the file printer, the printer the tests use in place of the desktop's (A4,
 // 5 mm margins): as many pages as the sheet had on it before the margins on the far sides
 // counted, at the sheet's scale, and the status bar says where they went.

@@ -44,6 +44,17 @@ spool::Spooler& spooler()
   return *out.spooler;
 }
 
+// The spooler's answer, with a printing system that cannot be reached said as such.
+template <class Ask>
+auto ask(Ask&& asking)
+{
+  try {
+    return asking();
+  } catch (const spool::ServiceDown&) {
+    throw ServiceDown();
+  }
+}
+
 std::runtime_error failure(const char* what, const std::exception& why)
 {
   return std::runtime_error(std::string(what) + ": " + why.what());
@@ -137,19 +148,22 @@ void SimplePrintout::print_page(gx::gui::Graphics& g, unsigned page) const
 std::vector<std::wstring> Printer::printers()
 {
   std::vector<std::wstring> names;
-  for (const auto& name : spooler().printers()) names.push_back(io::Encoding::utf8_to_wide(name));
+  for (const auto& name : ask([] { return spooler().printers(); }))
+    names.push_back(io::Encoding::utf8_to_wide(name));
   return names;
 }
 
 std::wstring Printer::default_printer()
 {
-  return io::Encoding::utf8_to_wide(spooler().default_printer());
+  return io::Encoding::utf8_to_wide(ask([] { return spooler().default_printer(); }));
 }
 
 Printer::Printer(const std::wstring& name_) : name(name_)
 {
   try {
     update();
+  } catch (const ServiceDown&) {
+    throw;
   } catch (const std::exception&) {
     throw std::runtime_error("Can't open printer");
   }
@@ -165,7 +179,7 @@ void Printer::update()
   for (const auto& setting : settings)
     if (setting.first != "orientation-requested") options.push_back(setting);
   const spool::Capabilities caps =
-      spooler().capabilities(io::Encoding::wide_to_utf8(name), options);
+      ask([&] { return spooler().capabilities(io::Encoding::wide_to_utf8(name), options); });
   spool::Paper paper = caps.paper;
   if (landscape()) {
     // Which way the printer turns the page is its own affair: each margin of the turned page
@@ -193,7 +207,8 @@ bool Printer::landscape() const
 std::vector<Paper> Printer::papers() const
 {
   std::vector<Paper> papers;
-  for (const auto& paper : spooler().papers(io::Encoding::wide_to_utf8(name)))
+  for (const auto& paper :
+       ask([this] { return spooler().papers(io::Encoding::wide_to_utf8(name)); }))
     papers.push_back({io::Encoding::utf8_to_wide(paper.name), {paper.width_mm, paper.height_mm}});
   return papers;
 }
@@ -204,6 +219,8 @@ Printer::State Printer::state(const std::wstring& printer)
     const spool::Status status = spooler().status(io::Encoding::wide_to_utf8(printer));
     if (!status.accepting) return State::Rejecting;
     if (status.paused) return State::Paused;
+  } catch (const spool::ServiceDown&) {
+    throw ServiceDown();
   } catch (const spool::Error&) {
     // A printer that cannot say is shown as it is named; choosing it reports why.
   }
@@ -230,6 +247,8 @@ bool Printer::print(std::unique_ptr<Printout> printout)
   try {
     job = spooler().start_job(io::Encoding::wide_to_utf8(name),
                               io::Encoding::wide_to_utf8(printout->title()), options);
+  } catch (const spool::ServiceDown&) {
+    throw ServiceDown();
   } catch (const spool::Error& e) {
     throw failure("Can't print", e);
   }
@@ -266,6 +285,9 @@ bool Printer::print(std::unique_ptr<Printout> printout)
       sent_pages = printed;
       job_held = job->held();
     }
+  } catch (const spool::ServiceDown&) {
+    job->cancel();
+    throw ServiceDown();
   } catch (const spool::Error& e) {
     job->cancel();
     throw failure("Can't print", e);

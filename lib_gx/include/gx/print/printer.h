@@ -5,6 +5,7 @@
 // printer says otherwise) and sent as one PDF job. Printing failures are exceptions.
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +52,13 @@ class SimplePrintout : public Printout {
   Layout layout;
 };
 
+// The printing system cannot be reached (its service is not running): no printer can be
+// listed or used until it is back. Every call below that asks the system may throw it.
+class ServiceDown : public std::runtime_error {
+ public:
+  ServiceDown() : std::runtime_error("The print service is not running") {}
+};
+
 // A paper a printer lists, in millimetres, as it lies in portrait.
 struct Paper {
   std::wstring name;
@@ -80,7 +88,7 @@ class Printer {
   unsigned sent_pages = 0;
   bool job_held = false;
 
-  // The printers' names; empty when there are none.
+  // The printers' names, asked of the system at each call; empty when there are none.
   static std::vector<std::wstring> printers();
   // The default printer's name, empty when there is none.
   static std::wstring default_printer();
@@ -96,7 +104,8 @@ class Printer {
   // The papers the printer lists.
   std::vector<Paper> papers() const;
   enum class State { Ready, Paused, Rejecting };
-  // Whether the printer prints the jobs it is sent; Ready when the spooler cannot say.
+  // Whether the printer prints the jobs it is sent; Ready when the spooler cannot say of
+  // this printer.
   static State state(const std::wstring& printer);
   // Prints every page and destroys the printout on every path. A failure at any step
   // cancels the job and reaches the caller as an exception (std::runtime_error for the
