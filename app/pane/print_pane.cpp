@@ -305,8 +305,10 @@ void PrintPane::set_page(center::DocumentPage* page)
       }
     });
   }
+  const bool other = page != m_page;
   m_page = page;
   enable(true);
+  if (other) guarded([this] { apply_document_settings(); });
   update_layout();
 }
 
@@ -324,7 +326,40 @@ void PrintPane::choose_printer()
     m_printer.reset();
     return;
   }
-  m_printer = std::make_unique<gx::print::Printer>(m_names.at(static_cast<std::size_t>(selection)));
+  auto printer =
+      std::make_unique<gx::print::Printer>(m_names.at(static_cast<std::size_t>(selection)));
+  m_printer = std::move(printer);
+  apply_document_settings();
+}
+
+void PrintPane::apply_document_settings()
+{
+  if (!m_printer || !m_page) return;
+  const gx::print::Printer::Settings& wanted = m_page->editor().print_settings;
+  gx::print::Printer& printer = *m_printer;
+  if (printer.settings == wanted) return;
+  const gx::print::Printer::Settings before = printer.settings;
+  printer.settings = wanted;
+  try {
+    printer.update();
+    return;
+  } catch (const gx::print::ServiceDown&) {
+    printer.settings = before;
+    throw;
+  } catch (const std::exception&) {
+    // A paper this printer does not have: its own paper, in the chosen orientation. The
+    // document keeps its paper for the printers that have it.
+  }
+  printer.settings.clear();
+  for (const auto& setting : wanted)
+    if (setting.first != "media") printer.settings.push_back(setting);
+  try {
+    printer.update();
+  } catch (...) {
+    printer.settings = before;
+    printer.update();
+    throw;
+  }
 }
 
 void PrintPane::update_layout()
@@ -367,7 +402,8 @@ void PrintPane::on_configure(wxCommandEvent&)
     relist(*this);
     if (!m_printer) return;
     try {
-      page_setup_dialog(*this, *m_printer);
+      if (page_setup_dialog(*this, *m_printer) && m_page)
+        m_page->editor().print_settings = m_printer->settings;
     } catch (const gx::print::ServiceDown&) {
       relist(*this);
       throw_service_down();

@@ -68,8 +68,9 @@ class PrintPane : public PrintPaneTemplate {
   void enable(bool on);
   // The printer names, in the list's order (the list's entries may add the printer's state).
   const std::vector<std::wstring>& printer_names() const { return m_names; }
-  // The printer of the list's selection; none without one. A printer that cannot be opened
-  // raises and the current one stays.
+  // The printer of the list's selection, with the paper and orientation chosen for the
+  // page's document; none without one. A printer that cannot be opened raises and the
+  // current one stays.
   void choose_printer();
   // Reads the printer list again (see the constructor); throws gx::print::ServiceDown, after
   // the pane says so, when the print service cannot be reached.
@@ -88,6 +89,9 @@ class PrintPane : public PrintPaneTemplate {
   void on_show(wxShowEvent& event);
   // The pane's text in place of the list, or the list when empty.
   void show_instead(const wxString& text);
+  // The printer takes the paper and orientation chosen for the page's document: the paper
+  // where the printer has it, else the printer's own.
+  void apply_document_settings();
 
   std::vector<std::wstring> m_names;
   std::unique_ptr<gx::print::Printer> m_printer;

@@ -1,6 +1,7 @@
 // The print pane on the real main frame: the printer list, the page layout handed to the
 // editor, and printing to the file printer.
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +72,26 @@ class PaperSpooler : public FakeSpooler {
     }
     spool::Capabilities caps;
     caps.paper = {"paper", w, h, 0, 0, 0, 0};
+    return caps;
+  }
+};
+
+// Two printers without margins: "Wide" with A4 and A3, "Narrow" with A4 alone; the "media"
+// setting ("custom_<w>x<h>mm") chooses the paper, A4 without one.
+class TwoPaperSpooler : public FakeSpooler {
+ public:
+  TwoPaperSpooler() : FakeSpooler({"Wide", "Narrow"}, "Wide") {}
+  spool::Capabilities capabilities(const std::string& printer,
+                                   const spool::Options& options) override
+  {
+    double w = 210, h = 297;
+    for (const auto& [name, value] : options)
+      if (name == "media") std::sscanf(value.c_str(), "custom_%lfx%lfmm", &w, &h);
+    const bool a4 = std::abs(w - 210) < 1 && std::abs(h - 297) < 1;
+    const bool a3 = std::abs(w - 297) < 1 && std::abs(h - 420) < 1;
+    if (!a4 && !(a3 && printer == "Wide")) throw spool::Error(printer + " has no such paper");
+    spool::Capabilities caps;
+    caps.paper = {a4 ? "a4" : "a3", w, h, 0, 0, 0, 0};
     return caps;
   }
 };
@@ -333,6 +354,69 @@ TEST_F(PrintPaneTest, ConfigureStoresPaperAndOrientationAndLaysOutAgain)
   EXPECT_TRUE(errors().empty());
 }
 
+// The paper and orientation chosen in Page Setup belong to the document: another printer
+// takes them (its own paper where it has not that one), the first printer chosen again has
+// them back, and another document has its own.
+TEST_F(PrintPaneTest, ChosenPaperAndOrientationStayWithTheDocumentAcrossPrinters)
+{
+  gx::print::set_spooler(std::make_unique<TwoPaperSpooler>());
+  open_frame();
+  pane::center::DocumentPage& first = add_page(L"first.krx", sheet(400, 600));
+  show_print_pane();
+  const auto choose = [&](int index) {
+    pane().printer_choice->SetSelection(index);
+    wxCommandEvent event(wxEVT_CHOICE, pane().printer_choice->GetId());
+    event.SetEventObject(pane().printer_choice);
+    event.SetInt(index);
+    pane().printer_choice->GetEventHandler()->ProcessEvent(event);
+  };
+  const auto page_size = [](pane::center::DocumentPage& page) {
+    const gx::Point2 size = page.editor().print_layout.page_size;
+    return wxSize(int(std::lround(size.x)), int(std::lround(size.y)));
+  };
+  ASSERT_EQ(pane().printer()->name, L"Wide");
+  ui.answer([&](wxDialog& dialog) {
+    wxPageSetupDialogData& data =
+        dynamic_cast<wxPageSetupDialogBase&>(dialog).GetPageSetupDialogData();
+    data.SetPaperSize(wxSize(297, 420));
+    data.GetPrintData().SetOrientation(wxLANDSCAPE);
+    return wxID_OK;
+  });
+  wxCommandEvent configure(wxEVT_BUTTON, pane().configure_button->GetId());
+  configure.SetEventObject(pane().configure_button);
+  pane().configure_button->GetEventHandler()->ProcessEvent(configure);
+  ASSERT_EQ(ui.unanswered(), 0u);
+  EXPECT_EQ(page_size(first), wxSize(420, 297));
+
+  const struct {
+    int printer;
+    const wchar_t* name;
+    wxSize page;  // A3 across where the printer has it, else A4 across
+  } steps[] = {{1, L"Narrow", {297, 210}}, {0, L"Wide", {420, 297}}, {1, L"Narrow", {297, 210}}};
+  for (const auto& step : steps) {
+    choose(step.printer);
+    ASSERT_NE(pane().printer(), nullptr);
+    EXPECT_EQ(pane().printer()->name, step.name);
+    EXPECT_TRUE(pane().printer()->landscape()) << wxString(step.name);
+    EXPECT_EQ(page_size(first), step.page) << wxString(step.name);
+  }
+  choose(0);
+
+  // Another document prints on the printer's own paper, upright, until chosen otherwise; the
+  // first has its choice again when it is selected.
+  pane::center::DocumentPage& second = add_page(L"second.krx", sheet(100, 100));
+  gui_test::process_events();
+  frame->update_panes();
+  EXPECT_EQ(page_size(second), wxSize(210, 297));
+  frame->center->SetSelection(frame->center->GetPageIndex(&first));
+  gui_test::process_events();
+  frame->update_panes();
+  EXPECT_EQ(pane().page(), &first);
+  EXPECT_EQ(page_size(first), wxSize(420, 297));
+  EXPECT_TRUE(errors().empty()) << errors().front();
+  EXPECT_FALSE(first.history().modified());
+}
+
 TEST_F(PrintPaneTest, DefaultPrinterIsFoundWhateverItsCase)
 {
   gx::print::set_spooler(std::make_unique<FakeSpooler>(
@@ -385,7 +469,7 @@ TEST_F(PrintPaneTest, DefaultPrinterThatCannotOpenIsReportedOnceWhenThePaneShows
   };
   gx::print::set_spooler(std::make_unique<Broken>());
   open_frame();
-  EXPECT_TRUE(errors().empty());
+  EXPECT_TRUE(errors().empty()) << errors().front();
   add_page(L"sheet.krx", gui_test::sample_sheet());
   show_print_pane();
   frame->show_pane(frame->print_pane, false);

@@ -44,6 +44,9 @@ class DocumentEditor : public Editor {
   krb::Document* document = nullptr;
   int mode = DataMode;
   gx::print::Layout print_layout;
+  // The paper and orientation chosen for this document in Page Setup (the printer's
+  // settings): they follow the document from printer to printer. Not part of the document.
+  gx::print::Printer::Settings print_settings;
 };
 
 // Finds the depth of the body under a point; nothing inside the header is visited.
