@@ -570,7 +570,10 @@ TEST_F(DocumentsTest, ABackupAKilledSaveLeftIsNamedAtOpenAndSaveAndKept)
   write_sample(dir / "well.krx");
   fs::create_hard_link(dir / "well.krx", dir / "other name.krx");
   const fs::path backup = dir / ".well.krx.kerrin-backup";
-  write_sample(backup);
+  // The contents before the save: a backup equal to the file would go at the open.
+  std::unique_ptr<krb::Document> previous = sample_document();
+  previous->values().set_value(L"WELL", L"11");
+  previous->save_krx(backup.wstring());
   const Bytes kept = read_bytes(backup);
   const wxString message =
       "A save of '" + wxString(file("well.krx")) +
