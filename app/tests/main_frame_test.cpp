@@ -373,9 +373,9 @@ TEST_F(MainFrameTest, ExitAsksForAModifiedDocumentAndCancelKeepsItOpen)
   EXPECT_TRUE(f.IsShown());
 }
 
-// Page documents exist nowhere but in their tabs: Exit asks for each by its name, as for a
-// changed document, and Cancel keeps them all.
-TEST_F(MainFrameTest, SplitPagesAreUnsavedAndExitAsksForEachByName)
+// Page documents exist nowhere but in their tabs: Exit asks for each by its tab's name, never
+// by a path that names no file, and Cancel keeps them all.
+TEST_F(MainFrameTest, SplitPagesAreUnsavedAndExitAsksForEachByItsTabTitle)
 {
   MainForm& f = open_frame();
   std::unique_ptr<krb::Document> sheet = gui_test::sample_sheet();
@@ -386,18 +386,19 @@ TEST_F(MainFrameTest, SplitPagesAreUnsavedAndExitAsksForEachByName)
   ui.answer(wxID_OK);  // the split dialog with the settings it shows
   f.menu_bar->file_menu->SendEvent(ID_SPLIT_DOCUMENT);
   ASSERT_TRUE(errors().empty());
-  std::set<wxString> made;
+  std::set<wxString> made;  // the tab titles, less the mark of a change
   for (std::size_t i = source + 1; i < f.center->GetPageCount(); ++i) {
     auto* page = dynamic_cast<pane::center::DocumentPage*>(f.center->GetPage(i));
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->history().modified());
-    EXPECT_TRUE(f.center->GetPageText(i).EndsWith(" *")) << f.center->GetPageText(i);
-    made.insert(wxString(page->path()));
+    const wxString tab = f.center->GetPageText(i);
+    ASSERT_TRUE(tab.EndsWith(" *")) << tab;
+    made.insert(tab.substr(0, tab.length() - 2));
   }
   ASSERT_GE(made.size(), 2u);
-  EXPECT_EQ(*made.begin(), "/data/well (1)");
-  const auto question = [](const wxString& path) {
-    return wxString::Format("File '%s' modified\nDo you want to save the changes?", path);
+  EXPECT_EQ(*made.begin(), "well (1)");
+  const auto question = [](const wxString& name) {
+    return wxString::Format("File '%s' modified\nDo you want to save the changes?", name);
   };
   const auto exit = [&] {
     wxCommandEvent event(wxEVT_MENU, wxID_EXIT);
@@ -422,7 +423,7 @@ TEST_F(MainFrameTest, SplitPagesAreUnsavedAndExitAsksForEachByName)
   std::set<wxString> asked;
   for (std::size_t i = before + 1; i < ui.shown().size(); ++i) asked.insert(ui.shown()[i].message);
   std::set<wxString> expected;
-  for (const wxString& path : made) expected.insert(question(path));
+  for (const wxString& name : made) expected.insert(question(name));
   EXPECT_EQ(asked, expected);
   EXPECT_TRUE(f.IsShown());
 }

@@ -1,5 +1,6 @@
 #include "pane/center/document_page.h"
 
+#include <io/file.h>
 #include <io/path.h>
 #include <krb/options/options.h>
 #include <wx/bookctrl.h>
@@ -53,7 +54,11 @@ void DocumentPage::mark_unsaved()
 bool DocumentPage::can_close()
 {
   if (!m_history.modified()) return true;
-  switch (dialog::ask_save_changes(wxString(path()))) {
+  // A document read from or saved to a file is named by its path; one never saved (a split
+  // page, a document created from another) has only its name, as its tab shows it.
+  const bool has_file = !io::Path::get_dir(path()).empty() && io::File::exists(path());
+  const wxString name = has_file ? wxString(path()) : wxString(io::Path::get_name(path()));
+  switch (dialog::ask_save_changes(name)) {
     case wxYES: {
       // A failed save is reported here, so the program goes on with the page still open.
       bool saved = false;
