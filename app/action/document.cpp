@@ -259,6 +259,7 @@ bool save_block_to(const krb::BodyBlock& block, const std::wstring& path)
   name_backups_left(path);
   document.save_krx(path);
   krb::options().recent_files.append(path);
+  post_refresh_frame();  // the start page lists it
   return true;
 }
 

@@ -18,8 +18,12 @@
 #include <wx/html/htmlwin.h>
 #include <wx/uiaction.h>
 
+#include <krb/options/options.h>
+
 #include <krb/document/document.h>
 
+#include "action/document.h"
+#include "app_paths.h"
 #include "editor/block/document_editor.h"
 #include "editor/canvas.h"
 #include "frame_fixture.h"
@@ -100,8 +104,7 @@ TEST_F(StartPageTest, ListsRecentThenExamplesByFolder)
   for (const wxString command : {wxS("open"), wxS("create")}) {
     const wxString expected = wxString((dir / "a").wstring()) + wxS("<br>") + entry(command, one) +
                               entry(command, three) + wxString((dir / "b").wstring()) +
-                              wxS("<br>") + entry(command, two) + entry(command, two) +
-                              entry(command, example);
+                              wxS("<br>") + entry(command, two) + entry(command, example);
     const wxString html =
         pane::center::WelcomePage::build_html(command == wxS("open"), recent, examples);
     EXPECT_NE(html.Find(expected), wxNOT_FOUND) << command;
@@ -135,6 +138,51 @@ TEST_F(StartPageTest, MarkupInNamesIsShownAsTypedAndOpensThatFile)
   click(*found);
   ASSERT_NE(frame->center->current_page(), nullptr);
   EXPECT_EQ(frame->center->current_page()->document().name(), odd);
+  EXPECT_TRUE(errors().empty());
+}
+
+// The lists follow every open, save and close at once, and show each file once: an example
+// that is recent as well and opened a second time.
+TEST_F(StartPageTest, FollowsOpenSaveAsAndCloseListingEachFileOnce)
+{
+  const fs::path examples(paths().examples_dir.ToStdWstring());
+  fs::create_directories(examples);
+  const fs::path example = examples / "Sample well.krx";
+  gui_test::sample_sheet()->save_krx(example.wstring());
+  struct Remove {
+    fs::path path;
+    ~Remove() { fs::remove(path); }
+  } remove{example};
+  open_frame();
+  const auto listed = [this](const wxString& name) {
+    const wxString text = page().html_window->ToText();
+    std::size_t count = 0;
+    for (std::size_t at = text.find(name); at != wxString::npos; at = text.find(name, at + 1))
+      ++count;
+    return count;
+  };
+  gui_test::process_events();
+  EXPECT_EQ(listed(wxS("Sample well.krx")), 1u) << "an example";
+
+  click(wxS("open:") + wxString(example.wstring()));
+  ASSERT_NE(frame->center->current_page(), nullptr);
+  EXPECT_EQ(krb::options().recent_files.files.front(), example.wstring());
+  EXPECT_EQ(listed(wxS("Sample well.krx")), 1u) << "recent and an example";
+  ASSERT_TRUE(frame->center->close_page(1));
+  action::open_document(example.wstring());
+  gui_test::process_events();
+  EXPECT_EQ(listed(wxS("Sample well.krx")), 1u) << "opened a second time";
+
+  // Save As: the new file and its folder are listed with nothing else done.
+  const fs::path copy = dir / "saved" / "Copy of well.krx";
+  fs::create_directories(copy.parent_path());
+  ui.answer_paths({copy.wstring()});
+  menu(wxID_SAVEAS);
+  gui_test::process_events();
+  ASSERT_TRUE(fs::exists(copy));
+  EXPECT_EQ(listed(wxS("Copy of well.krx")), 1u);
+  EXPECT_EQ(listed(wxString(copy.parent_path().wstring())), 1u);
+  EXPECT_EQ(listed(wxS("Sample well.krx")), 1u);
   EXPECT_TRUE(errors().empty());
 }
 

@@ -146,10 +146,13 @@ DocumentPage* Pane::add_document(std::unique_ptr<krb::Document> document)
 
 void Pane::update_title()
 {
-  if (!find_welcome_page()) {
+  WelcomePage* start = find_welcome_page();
+  if (!start) {
     add_welcome_page();
     return;
   }
+  // Every open, save and close comes through here: the start page lists what they left.
+  start->follow();
   const int selection = GetSelection();
   if (selection == wxNOT_FOUND) return;
   if (auto* page = dynamic_cast<DocumentPage*>(GetPage(selection))) {

@@ -35,7 +35,8 @@ class Pane : public wxAuiNotebook {
   void add_welcome_page();
   // Adds a page for the document (taken) after the start page and selects it.
   DocumentPage* add_document(std::unique_ptr<krb::Document> document);
-  // The selected tab's title from its page; adds the start page when the notebook has none.
+  // The selected tab's title from its page; adds the start page when the notebook has none,
+  // else brings its lists up to date.
   void update_title();
   // Selects the page of the document at path (as find_page); false when there is none.
   bool select_page(const std::wstring& path);

@@ -152,6 +152,11 @@ WelcomePage::Folder* WelcomePage::Folders::find(const wxString& folder)
 void WelcomePage::Folders::add(const wxString& path)
 {
   if (!io::File::exists(path.ToStdWstring())) return;
+  // A recent document may also be an example, or be listed under another form of its path:
+  // it is shown once, where it was first met.
+  for (const Folder& f : list)
+    for (const wxString& file : f.files)
+      if (io::Path::same_document(file.ToStdWstring(), path.ToStdWstring())) return;
   const wxString folder(io::Path::get_dir(path.ToStdWstring()));
   if (Folder* found = find(folder))
     found->files.push_back(path);
@@ -199,7 +204,14 @@ wxString WelcomePage::title() const
 
 void WelcomePage::render()
 {
-  html_window->SetPage(build_html(open_view));
+  m_html = build_html(open_view);
+  html_window->SetPage(m_html);
+}
+
+void WelcomePage::follow()
+{
+  // Set again only when it changed, so that the page keeps its scroll position.
+  if (build_html(open_view) != m_html) render();
 }
 
 wxString WelcomePage::build_html(const bool open_view)

@@ -46,7 +46,8 @@ class WelcomePage : public WelcomePageTemplate, public Page {
     std::vector<Folder> list;
 
     Folder* find(const wxString& folder);
-    // Files an existing document under its folder; nothing for a path that is no file.
+    // Files an existing document under its folder; nothing for a path that is no file or a
+    // document listed already (io::Path::same_document).
     void add(const wxString& path);
     void add_all(const std::vector<std::wstring>& paths);
   };
@@ -57,6 +58,8 @@ class WelcomePage : public WelcomePageTemplate, public Page {
   wxString title() const override;
   // Shows the page again from the current recent and example documents.
   void render();
+  // Renders when the documents to list changed since the last render.
+  void follow();
   // The page text of a view from the program's recent and example documents.
   static wxString build_html(bool open_view);
   // The same from these lists: recent first, then examples.
@@ -71,6 +74,8 @@ class WelcomePage : public WelcomePageTemplate, public Page {
 
  private:
   void run_link(const wxString& link);
+
+  wxString m_html;  // as last rendered
 };
 
 // Pieces of the page's HTML. Texts put into the page go through html_escape first, so no
