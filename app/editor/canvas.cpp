@@ -1,4 +1,5 @@
 #include "editor/canvas.h"
+#include "editor/zoom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -302,12 +303,8 @@ void Canvas::on_wheel(wxMouseEvent& event)
     const wxPoint pixel = event.GetPosition();
     const gx::Point2 point = to_page(pixel);
     if (event.ControlDown()) {
-      const double zoom = transform.zoom_range.clamp(transform.zoom * (1 + notches / 10.0));
-      if (std::isfinite(zoom) && zoom > 0 && std::isfinite(point.x) && std::isfinite(point.y)) {
-        transform.zoom = zoom;
-        transform.view.x = pixel.x - transform.zoom * transform.ppm.x * point.x;
-        transform.view.y = pixel.y - transform.zoom * transform.ppm.y * point.y;
-      }
+      zoom_at(transform, transform.zoom * (1 + notches / 10.0),
+              gx::Point2{double(pixel.x), double(pixel.y)});
     } else if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL) {
       // A tilted wheel or a touchpad's sideways swipe: a positive turn goes right.
       transform.view.x -= ScrollStepPx * notches;

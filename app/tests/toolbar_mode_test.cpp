@@ -12,6 +12,7 @@
 #include <krb/options/options.h>
 
 #include "action/current.h"
+#include "ctrl/scroll_bar.h"
 #include "document_frame.h"
 #include "editor/block/document_editor.h"
 #include "main_frame.h"
@@ -112,6 +113,70 @@ TEST_F(ModeToolbarTest, ZoomToolsAndMenu)
   press(bar(), DocumentToolbar::ID_ZOOM);
   EXPECT_EQ(ui.shown().back().message,
             wxS("Fit to screen\n-\nZoom 25%\nZoom 50%\nZoom 100%\nZoom 150%\nZoom 200%"));
+}
+
+// A preset or a zoom button keeps the page point at the view's centre where it was, and the
+// scroll bars show the view that results.
+TEST_F(ModeToolbarTest, ZoomKeepsTheViewsCentreAndTheScrollBarsFollow)
+{
+  // A sheet 2 m long and 0.7 m wide: at every zoom below, the point at the centre can be
+  // kept there without the view leaving the page's margins.
+  std::unique_ptr<krb::Document> sheet = gui_test::sample_sheet();
+  auto& body = dynamic_cast<krb::Body&>((*sheet)[1]);
+  body.set_depth(gx::Range{0, 400});
+  auto* wide = new krb::BodyCurves;
+  wide->set_size(600);
+  body.append(wide);
+  sheet->update();
+  add_page(std::move(sheet));
+  frame->SetSize(1200, 800);
+  ASSERT_TRUE(gui_test::wait_until([&] { return editor().canvas->IsShownOnScreen(); }));
+  gui_test::process_events();
+  editor::Canvas& canvas = *editor().canvas;
+  gx::gui::Transform& t = canvas.transform;
+  ASSERT_GT(t.window.h, 100);
+  const gx::Point2 centre{t.window.w / 2, t.window.h / 2};
+  const auto page_at_centre = [&] {
+    return gx::Point2{(centre.x - t.view.x) / (t.zoom * t.ppm.x),
+                      (centre.y - t.view.y) / (t.zoom * t.ppm.y)};
+  };
+  t.zoom = 1.0;
+  t.view.x = -800;  // well into the page
+  t.view.y = -2000;
+  editor().view_changed();
+  ASSERT_EQ(t.view.x, -800);
+  ASSERT_EQ(t.view.y, -2000);
+
+  struct Case {
+    int id;
+    bool menu;
+    double zoom;
+  };
+  const Case cases[] = {{DocumentToolbar::ID_ZOOM_200, true, 2.0},
+                        {DocumentToolbar::ID_ZOOM_OUT, false, 2.0 / 1.5},
+                        {DocumentToolbar::ID_ZOOM_25 + 1, true, 0.5},
+                        {DocumentToolbar::ID_ZOOM_IN, false, 0.75}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.id);
+    const gx::Point2 before = page_at_centre();
+    if (c.menu) {
+      ui.answer(c.id);
+      press(bar(), DocumentToolbar::ID_ZOOM, true);
+    } else {
+      press(bar(), c.id);
+    }
+    gui_test::process_events();
+    EXPECT_NEAR(t.zoom, c.zoom, 1e-9);
+    // The point that was at the centre is there still, within a pixel.
+    EXPECT_NEAR(t.view.x + t.zoom * t.ppm.x * before.x, centre.x, 1.0);
+    EXPECT_NEAR(t.view.y + t.zoom * t.ppm.y * before.y, centre.y, 1.0);
+    // The vertical bar holds the view: the page is taller than the window at every zoom here.
+    const wxScrollBar& bar = *editor().vscroll;
+    ASSERT_TRUE(bar.IsEnabled());
+    EXPECT_EQ(bar.GetRange(), gx::gui::to_pixel(t.view.h) + 2 * ctrl::ScrollBar::Margin);
+    EXPECT_EQ(bar.GetThumbSize(), gx::gui::to_pixel(t.window.h));
+    EXPECT_EQ(bar.GetThumbPosition(), ctrl::ScrollBar::Margin - gx::gui::to_pixel(t.view.y));
+  }
 }
 
 TEST_F(ModeToolbarTest, GridAndDepthStepMenu)

@@ -8,6 +8,7 @@
 #include <krb/options/options.h>
 
 #include "editor/block/document_editor.h"
+#include "editor/zoom.h"
 #include "entry_point.h"
 #include "icons.h"
 #include "ui_service.h"
@@ -117,12 +118,13 @@ void DocumentToolbar::run_command(const int id)
     return;
   }
   bool zoomed = true;
+  // The view's centre stays where it is, as the wheel keeps the point under the pointer.
   if (id == ID_ZOOM_IN)
-    t.zoom = t.zoom_range.clamp(t.zoom * ZoomStep);
+    editor::zoom_centred(t, t.zoom * ZoomStep);
   else if (id == ID_ZOOM_OUT)
-    t.zoom = t.zoom_range.clamp(t.zoom / ZoomStep);
+    editor::zoom_centred(t, t.zoom / ZoomStep);
   else if (id >= ID_ZOOM_25 && id <= ID_ZOOM_200)
-    t.zoom = t.zoom_range.clamp(Zooms[id - ID_ZOOM_25]);
+    editor::zoom_centred(t, Zooms[id - ID_ZOOM_25]);
   else if (id == ID_ZOOM_FIT)
     m_editor->zoom_to_fit();
   else
