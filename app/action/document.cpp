@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <wx/app.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
@@ -20,6 +21,7 @@
 #include "action/undo.h"
 #include "dialog/file_chooser.h"
 #include "dialog/select_item_dlg.h"
+#include "entry_point.h"
 #include "error.h"
 #include "main_frame.h"
 #include "pane/center/document_page.h"
@@ -145,6 +147,16 @@ void open_document(const std::wstring& path)
   pages.add_document(std::move(document));
 }
 
+void open_documents(const std::vector<std::wstring>& paths)
+{
+  for (const std::wstring& path : paths) open_document(path);
+}
+
+void open_dropped_files(std::vector<std::wstring> paths)
+{
+  wxTheApp->CallAfter([paths = std::move(paths)] { guarded([&] { open_documents(paths); }); });
+}
+
 void create_document_from(const std::wstring& path)
 {
   if (std::unique_ptr<krb::Document> document = load_document(path, false))
@@ -172,7 +184,7 @@ bool ask_open_documents()
   dialog::FileChooser chooser = document_chooser();
   if (!chooser.show(true, true)) return false;
   // The first path that fails ends the command: the paths after it are not opened.
-  for (const std::wstring& path : chooser.paths) open_document(path);
+  open_documents(chooser.paths);
   return true;
 }
 

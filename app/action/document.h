@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace krb {
 class BodyBlock;
@@ -15,6 +16,12 @@ namespace action {
 // Selects the page that already shows the document at path; otherwise loads it and adds a page
 // for it. A file that cannot be read raises the io::Error family and changes nothing.
 void open_document(const std::wstring& path);
+// open_document for each path in turn; the first failure ends it (thrown), the documents
+// opened before it staying open.
+void open_documents(const std::vector<std::wstring>& paths);
+// Files dropped from the file manager: open_documents once the drop is over (queued), so that
+// no box or dialog of the opening runs inside the toolkit's drop callback; a failure is shown.
+void open_dropped_files(std::vector<std::wstring> paths);
 // The document at path, the caller's: a kvx layout through import_kvx, a krx or krd file read
 // with its values when keep is true; the path goes first in the recent files and a file of a
 // newer version is warned about. Without keep the document takes the bare file name, so it is

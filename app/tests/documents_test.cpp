@@ -70,6 +70,7 @@ void drop_files(wxWindow& window, const std::vector<std::wstring>& paths)
   for (std::size_t i = 0; i < paths.size(); ++i) files[i] = paths[i];
   wxDropFilesEvent drop(wxEVT_DROP_FILES, int(paths.size()), files);
   window.ProcessWindowEvent(drop);
+  gui_test::process_events();  // the files open once the drop is over
 }
 
 // A sheet of one body holding a text track and a rock track, a catalogue with glyph "Sand" and

@@ -1,14 +1,22 @@
 // Drops onto a document page: the drop target given the payloads of the program's own drag
 // data objects, as the toolkit hands them over. Glyphs go to the header or to the rock
 // interval under the drop, guides onto the snapped drop point; anything else is refused
-// without a change and without an exception leaving the callback.
+// without a change and without an exception leaving the callback. Files from the file manager
+// open as documents wherever on the notebook they are dropped.
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <glib.h>
 #include <gtest/gtest.h>
+#include <wx/aui/auibook.h>
+#include <wx/dnd.h>
+#include <wx/utils.h>
 
+#include <io/path.h>
 #include <krb/block/body.h>
 #include <krb/block/body_curves.h>
 #include <krb/block/body_rock.h>
@@ -18,13 +26,19 @@
 #include <krb/range/rock_range.h>
 #include <krb/rock/glyph.h>
 #include <krb/rock/rock.h>
+#include <testing/testdata.h>
 
+#include "action/current.h"
+#include "action/document.h"
 #include "action/undo.h"
 #include "data/data_objects.h"
 #include "document_frame.h"
 #include "editor/block/document_editor.h"
 #include "editor/block/drop_target.h"
 #include "editor/canvas.h"
+#include "entry_point.h"
+#include "pane/center/welcome_page.h"
+#include "sheet_sample.h"
 
 namespace {
 
@@ -254,6 +268,146 @@ TEST_F(DropTest, AGlyphNoIntervalCanHoldIsShownAsAnErrorAfterTheDrop)
   EXPECT_EQ(drop(glyph(L"Sand"), in_rock(1)), wxDragNone);
   EXPECT_EQ(errors(), std::vector<wxString>{"You dropped glyph outside of borders"});
   EXPECT_EQ(action::undo_count(), 0u);
+}
+
+// Files from the file manager, handed over as GTK hands them: the drag goes to the deepest
+// window under the pointer whose drop target takes a URI list (GTK passes a drag on to the
+// parent of a window that takes none of its formats), whose data object then receives the
+// list and whose target acts on it.
+class FileDropTest : public gui_test::DocumentFrameTest {
+ protected:
+  void SetUp() override
+  {
+    DocumentFrameTest::SetUp();
+    dir = testing_support::scratch_dir("drops");
+    frame->SetSize(0, 0, 1000, 700);
+    frame->Raise();
+    add_page(gui_test::sample_sheet());
+    ASSERT_TRUE(gui_test::wait_until([&] { return canvas().IsShownOnScreen(); }));
+    gui_test::process_events();
+  }
+  std::wstring document(const std::string& name)
+  {
+    const std::wstring path = (dir / name).wstring();
+    gui_test::sample_sheet()->save_krx(path);
+    return path;
+  }
+  editor::Canvas& canvas() { return *frame->center->current_page()->editor().canvas; }
+  static wxPoint centre_of(const wxWindow& window)
+  {
+    const wxRect r = window.GetScreenRect();
+    return {r.x + r.width / 2, r.y + r.height / 2};
+  }
+  // The strip holding the tab of page, and the tab's index in it.
+  std::pair<wxAuiTabCtrl*, int> tab_of(wxWindow* page)
+  {
+    for (wxWindow* child : frame->center->GetChildren())
+      if (auto* strip = dynamic_cast<wxAuiTabCtrl*>(child))
+        if (const int at = strip->GetIdxFromWindow(page); at != wxNOT_FOUND) return {strip, at};
+    return {nullptr, wxNOT_FOUND};
+  }
+  wxPoint tab_point(wxWindow* page)
+  {
+    const auto [strip, at] = tab_of(page);
+    if (!strip) return {};
+    const wxRect& tab = strip->GetPage(std::size_t(at)).rect;
+    return strip->ClientToScreen(wxPoint(tab.x + tab.width / 2, tab.y + tab.height / 2));
+  }
+  // The drop of paths at the screen point; the drop target's answer.
+  wxDragResult drop(const wxPoint& screen, const std::vector<std::wstring>& paths)
+  {
+    wxWindow* window = wxFindWindowAtPoint(screen);
+    wxDropTarget* target = nullptr;
+    for (; window && !target; window = target ? window : window->GetParent()) {
+      wxDropTarget* candidate = window->GetDropTarget();
+      if (candidate && candidate->GetDataObject() &&
+          candidate->GetDataObject()->IsSupported(wxDataFormat(wxDF_FILENAME), wxDataObject::Set))
+        target = candidate;
+    }
+    if (!target) {
+      ADD_FAILURE() << "no window there takes files";
+      return wxDragNone;
+    }
+    std::string uris;
+    for (const std::wstring& path : paths) {
+      gchar* uri = g_filename_to_uri(io::Path::to_native(path).c_str(), nullptr, nullptr);
+      uris += std::string(uri) + "\r\n";
+      g_free(uri);
+    }
+    // As the selection data arrives: NUL-terminated.
+    target->GetDataObject()->SetData(wxDataFormat(wxDF_FILENAME), uris.size() + 1, uris.c_str());
+    const wxPoint at = window->ScreenToClient(screen);
+    wxDragResult result = wxDragNone;
+    if (auto* own = dynamic_cast<editor::block::DropTarget*>(target)) {
+      result = own->receive(at.x, at.y, wxDragCopy);
+    } else if (auto* files = dynamic_cast<wxFileDropTarget*>(target)) {
+      // What wxFileDropTarget::OnData does once the data is in.
+      const auto& data = dynamic_cast<const wxFileDataObject&>(*target->GetDataObject());
+      result = files->OnDropFiles(at.x, at.y, data.GetFilenames()) ? wxDragCopy : wxDragNone;
+    }
+    gui_test::process_events();
+    return result;
+  }
+  std::wstring current() { return action::current_document()->name(); }
+
+  std::filesystem::path dir;
+};
+
+TEST_F(FileDropTest, AKrxDroppedOnATabTheCanvasOrTheStartPageOpensOnce)
+{
+  pane::center::Pane& notebook = *frame->center;
+  const std::wstring a = document("a.krx"), b = document("b well.krx"), c = document("c.krx");
+  const std::size_t pages = notebook.GetPageCount();
+
+  // On the tab of the page shown.
+  ASSERT_TRUE(gui_test::wait_until([&] {
+    const auto [strip, at] = tab_of(notebook.current_page());
+    return strip && strip->GetPage(std::size_t(at)).rect.width > 0;
+  }));
+  EXPECT_EQ(drop(tab_point(notebook.current_page()), {a}), wxDragCopy);
+  EXPECT_EQ(notebook.GetPageCount(), pages + 1);
+  EXPECT_EQ(current(), a);
+
+  // On the canvas of a page: the canvas's own target takes files too.
+  ASSERT_TRUE(gui_test::wait_until([&] { return canvas().IsShownOnScreen(); }));
+  EXPECT_EQ(drop(centre_of(canvas()), {b}), wxDragCopy);
+  EXPECT_EQ(notebook.GetPageCount(), pages + 2);
+  EXPECT_EQ(current(), b);
+
+  // A file shown already: its page is selected, nothing opens a second time.
+  EXPECT_EQ(drop(centre_of(canvas()), {a}), wxDragCopy);
+  EXPECT_EQ(notebook.GetPageCount(), pages + 2);
+  EXPECT_EQ(current(), a);
+
+  // On the start page, whose window takes no drops of its own: the notebook takes it.
+  notebook.SetSelection(0);
+  pane::center::WelcomePage& start = *notebook.find_welcome_page();
+  ASSERT_TRUE(gui_test::wait_until([&] { return start.html_window->IsShownOnScreen(); }));
+  EXPECT_EQ(drop(centre_of(*start.html_window), {c}), wxDragCopy);
+  EXPECT_EQ(notebook.GetPageCount(), pages + 3);
+  EXPECT_EQ(current(), c);
+  EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(FileDropTest, AFileTheOpenCommandRefusesGetsItsUsualError)
+{
+  const std::wstring notes = (dir / "notes.txt").wstring();
+  std::ofstream(io::Path::to_native(notes)) << "not a sheet";
+  const std::size_t pages = frame->center->GetPageCount();
+  // On the tab strip past its last tab.
+  const auto [strip, at] = tab_of(frame->center->current_page());
+  ASSERT_NE(strip, nullptr);
+  const wxRect& last = strip->GetPage(strip->GetPageCount() - 1).rect;
+  const wxPoint empty = strip->ClientToScreen(
+      wxPoint((last.GetRight() + strip->GetClientSize().x) / 2, last.y + last.height / 2));
+  EXPECT_EQ(drop(empty, {notes}), wxDragCopy);
+  EXPECT_EQ(drop(centre_of(canvas()), {notes}), wxDragCopy);
+  EXPECT_EQ(frame->center->GetPageCount(), pages);
+  EXPECT_FALSE(guarded([&] { action::open_document(notes); }));
+  const std::vector<wxString> shown = errors();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0], shown[2]);
+  EXPECT_EQ(shown[1], shown[2]);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <exception>
+#include <vector>
 
+#include <wx/dataobj.h>
 #include <wx/intl.h>
 
 #include <gx/floating/ranges.h>
@@ -13,6 +15,7 @@
 #include <krb/range/rock_range.h>
 #include <krb/rock/rock.h>
 
+#include "action/document.h"
 #include "action/undo.h"
 #include "data/data_objects.h"
 #include "editor/block/document_editor.h"
@@ -55,6 +58,8 @@ DropTarget::DropTarget(DocumentEditor* editor_) : wxDropTarget(nullptr), editor(
   auto* composite = new Payloads;
   composite->Add(new data::GlyphObject, true);
   composite->Add(new data::GuideObject);
+  // Files from the file manager open as documents, as on the rest of the notebook.
+  composite->Add(new wxFileDataObject);
   SetDataObject(composite);
 }
 
@@ -91,11 +96,18 @@ wxDragResult DropTarget::deliver(const wxCoord x, const wxCoord y, const wxDragR
 {
   auto* composite = dynamic_cast<Payloads*>(GetDataObject());
   if (!composite) return def;
+  wxDataObjectSimple* received = composite->GetObject(composite->GetReceivedFormat());
+  if (!received) return wxDragNone;
+  if (auto* files = dynamic_cast<wxFileDataObject*>(received)) {
+    std::vector<std::wstring> paths;
+    for (const wxString& path : files->GetFilenames()) paths.push_back(path.ToStdWstring());
+    if (paths.empty()) return wxDragNone;
+    action::open_dropped_files(std::move(paths));
+    return def;
+  }
   // A payload cut short is not the program's.
   if (!composite->whole) return wxDragNone;
   const gx::Point2 point = editor->canvas->to_page(wxPoint(x, y));
-  wxDataObjectSimple* received = composite->GetObject(composite->GetReceivedFormat());
-  if (!received) return wxDragNone;
   if (auto* glyph = dynamic_cast<data::GlyphObject*>(received)) {
     if (!editor->document) return wxDragNone;
     // Text that is no glyph of this document (another program's bytes, a glyph of another

@@ -2,7 +2,8 @@
 // What the canvas of a document editor accepts from a drag: a rock glyph ("kerrin2_glyph"),
 // which becomes a header glyph on the header or a glyph layer of the rock interval under the
 // drop, and a page guide ("kerrin2_guide"), which becomes a guide of the document at the
-// snapped drop point. Each drop that changes the document is one undo step. Nothing thrown
+// snapped drop point; files from the file manager open as documents (action::open_dropped_files).
+// Each drop that changes the document is one undo step. Nothing thrown
 // crosses the toolkit's drag-and-drop callback: a failure is refused (wxDragNone) and shown
 // once the drop is over.
 

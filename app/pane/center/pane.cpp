@@ -1,5 +1,7 @@
 #include "pane/center/pane.h"
 
+#include <vector>
+
 #include <io/path.h>
 #include <krb/document/document.h>
 
@@ -7,7 +9,6 @@
 #include "action/undo.h"
 #include "dialog/file_chooser.h"
 #include "editor/block/document_editor.h"
-#include "entry_point.h"
 #include "pane/center/document_page.h"
 #include "pane/center/page.h"
 #include "pane/center/welcome_page.h"
@@ -44,10 +45,22 @@ void Pane::on_page_close(wxAuiNotebookEvent& event)
 void Pane::on_drop_files(wxDropFilesEvent& event)
 {
   // The first file that fails ends the drop: the files after it are not opened.
-  guarded([&] {
-    for (int i = 0; i < event.GetNumberOfFiles(); ++i)
-      action::open_document(event.GetFiles()[i].ToStdWstring());
-  });
+  std::vector<std::wstring> paths;
+  for (int i = 0; i < event.GetNumberOfFiles(); ++i)
+    paths.push_back(event.GetFiles()[i].ToStdWstring());
+  action::open_dropped_files(std::move(paths));
+}
+
+void Pane::accept_files_on_tab_strips()
+{
+  // Each tab strip is a window of its own, made as tabs are added or split off, and takes
+  // dropped files as the notebook does.
+  for (wxWindow* child : GetChildren()) {
+    auto* strip = dynamic_cast<wxAuiTabCtrl*>(child);
+    if (!strip || strip->GetDropTarget()) continue;
+    strip->DragAcceptFiles(true);
+    strip->Bind(wxEVT_DROP_FILES, &Pane::on_drop_files, this);
+  }
 }
 
 bool Pane::drags_start_page(const wxAuiNotebookEvent& event) const
@@ -76,6 +89,7 @@ void Pane::on_end_drag(wxAuiNotebookEvent& event)
   wxWindow* selected = GetCurrentPage();
   wxAuiNotebook::OnTabEndDrag(event);
   keep_start_first(GetCurrentPage() ? GetCurrentPage() : selected);
+  accept_files_on_tab_strips();
 }
 
 void Pane::keep_start_first(wxWindow* selected)
@@ -134,6 +148,7 @@ void Pane::add_welcome_page()
 {
   auto* page = new WelcomePage(this);
   AddPage(page, page->title(), false);
+  accept_files_on_tab_strips();
 }
 
 DocumentPage* Pane::add_document(std::unique_ptr<krb::Document> document)
@@ -141,6 +156,7 @@ DocumentPage* Pane::add_document(std::unique_ptr<krb::Document> document)
   if (!find_welcome_page()) add_welcome_page();
   auto* page = new DocumentPage(this, std::move(document));
   AddPage(page, page->title(), true);
+  accept_files_on_tab_strips();
   return page;
 }
 

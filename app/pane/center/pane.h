@@ -51,7 +51,9 @@ class Pane : public wxAuiNotebook {
 
  private:
   void on_page_close(wxAuiNotebookEvent& event);
+  // Dropped files, on the notebook or a tab strip, open through the open command.
   void on_drop_files(wxDropFilesEvent& event);
+  void accept_files_on_tab_strips();
   // Tabs may be dragged, but the start page stays first: its own tab never moves, and a tab
   // dragged before it lands behind it.
   void on_drag_motion(wxAuiNotebookEvent& event);
