@@ -51,7 +51,7 @@ void remove_rock_group(krb::rock::Group& group)
 
 void export_rocks(const krb::rock::Rock& rock)
 {
-  dialog::FileChooser chooser{{dialog::rocks}, {std::wstring()}};
+  dialog::FileChooser chooser{{dialog::rocks}, {std::wstring()}, _("Export rocks")};
   if (!chooser.show_save()) return;
   krb::fmt::krx::Writer writer;
   writer.rocks(rock);
@@ -60,7 +60,8 @@ void export_rocks(const krb::rock::Rock& rock)
 
 void import_rocks(krb::rock::Rock& target)
 {
-  dialog::FileChooser chooser{{dialog::krx, dialog::krd, dialog::rocks}, {std::wstring()}};
+  dialog::FileChooser chooser{
+      {dialog::krx, dialog::krd, dialog::rocks}, {std::wstring()}, _("Import rocks")};
   if (!chooser.show(true, false)) return;
   if (chooser.is_type(dialog::krx) || chooser.is_type(dialog::krd)) {
     // The catalogue is read whole; the blocks' data are not needed.

@@ -82,8 +82,7 @@ void name_backups_left(const std::wstring& path)
       _("A save of '%s' did not finish. The file's previous contents are kept in:"), path);
   for (const std::wstring& backup : left) text += wxS("\n") + wxString(backup);
   text += wxS("\n") + _("Nothing removes this copy: move or delete it once you no longer need it.");
-  ui_service().message_box(text, wxMessageBoxCaptionStr, wxOK | wxICON_WARNING | wxCENTRE,
-                           main_form);
+  ui_service().message_box(text, _("Unfinished save"), wxOK | wxICON_WARNING | wxCENTRE, main_form);
 }
 
 // Curve values and range bounds that are no numbers open as missing: the user is told before a
@@ -211,7 +210,7 @@ void warn_newer_file(const krb::Version& file_version)
       _("File created in newest version %s and can be loaded with errors.\nPlease update the "
         "program."),
       file_version.as_string());
-  ui_service().message_box(text, wxMessageBoxCaptionStr, wxOK | wxCENTRE, nullptr);
+  ui_service().message_box(text, _("Newer version"), wxOK | wxCENTRE, nullptr);
   krb::Options& options = krb::options();
   if (options.max_version.less(file_version)) options.max_version = file_version;
 }
@@ -290,7 +289,7 @@ void check_newer_version()
     const wxString text =
         wxString::Format(_("Version %s already exists.\nPlease update the program"),
                          options.max_version.as_string());
-    ui_service().message_box(text, wxMessageBoxCaptionStr, wxOK | wxCENTRE, main_form);
+    ui_service().message_box(text, _("Newer version"), wxOK | wxCENTRE, main_form);
   }
 }
 

@@ -106,7 +106,7 @@ void remove_glyph(const krb::rock::Glyph& glyph)
 
 std::unique_ptr<krb::rock::EmfGlyph> open_emf_glyph()
 {
-  dialog::FileChooser chooser{{dialog::emf}, {std::wstring()}};
+  dialog::FileChooser chooser{{dialog::emf}, {std::wstring()}, _("Open picture")};
   if (!chooser.show(true, false)) return nullptr;
   std::unique_ptr<krb::rock::EmfGlyph> glyph = krb::rock::EmfGlyph::open(chooser.path());
   // A glyph without a picture would be added as an empty pattern without a word.

@@ -57,7 +57,8 @@ void copy_rock_data(krb::BodyRock& column)
 
 void export_rock_data(krb::BodyRock& column)
 {
-  dialog::FileChooser chooser{{dialog::txt, dialog::csv, dialog::krx}, {std::wstring()}};
+  dialog::FileChooser chooser{
+      {dialog::txt, dialog::csv, dialog::krx}, {std::wstring()}, _("Export rock data")};
   if (!chooser.show_save()) return;
   if (chooser.is_type(dialog::krx) || chooser.is_type(dialog::krd)) {
     save_block_to(column, chooser.path());

@@ -139,12 +139,39 @@ wxString FileChooser::make_wildcard(const bool open) const
   return wxJoin(parts, '|', '\0');
 }
 
+FileKind FileChooser::kind(const bool open) const
+{
+  if (!open)
+    return !types.empty() && types.front().extension == krx.extension ? FileKind::documents
+                                                                      : FileKind::exports;
+  const bool documents =
+      !types.empty() && std::all_of(types.begin(), types.end(), [](const FileType& type) {
+        return type.extension == krx.extension || type.extension == krd.extension ||
+               type.extension == kvx.extension || type.extension == rocks.extension;
+      });
+  return documents ? FileKind::documents : FileKind::tables;
+}
+
+wxString FileChooser::kind_title(const FileKind kind, const bool open)
+{
+  switch (kind) {
+    case FileKind::documents:
+      return open ? _("Open document") : _("Save document as");
+    case FileKind::tables:
+      return _("Read data from file");
+    case FileKind::exports:
+      return _("Export to file");
+  }
+  return wxString();
+}
+
 bool FileChooser::show(const bool open, const bool multiple)
 {
   long style = open ? wxFD_OPEN | wxFD_FILE_MUST_EXIST : wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
   if (open && multiple) style |= wxFD_MULTIPLE;
-  wxFileDialog dialog(main_form, wxEmptyString, wxEmptyString, wxEmptyString,
-                      any_case_wildcard(make_wildcard(open)), style);
+  const FileKind files = kind(open);
+  wxFileDialog dialog(main_form, title.empty() ? kind_title(files, open) : title, wxEmptyString,
+                      wxEmptyString, any_case_wildcard(make_wildcard(open)), style);
   if (!path().empty()) dialog.SetPath(wxString(path()));
   // GTK does not pick the filter from the starting name as other toolkits do.
   if (!open) {

@@ -49,9 +49,17 @@ extern const FileType tga;
 // Every entry above, in table order.
 const std::vector<const FileType*>& file_types();
 
+// What a dialog's files are.
+enum class FileKind { documents, tables, exports };
+
 struct FileChooser {
   std::vector<FileType> types;      // filter order; the first one names a save seed's type
   std::vector<std::wstring> paths;  // the seed before the dialog, the choice after OK
+  wxString title;                   // the dialog's; empty: the kind's own (kind_title)
+  // Documents: opening only documents (krx, krd, kvx, rocks) or saving a krx first of all;
+  // exports: any other save; tables: any other open.
+  FileKind kind(bool open) const;
+  static wxString kind_title(FileKind kind, bool open);
 
   // The first path; an empty one when there is none.
   const std::wstring& path() const;

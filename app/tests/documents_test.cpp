@@ -585,6 +585,7 @@ TEST_F(DocumentsTest, ABackupAKilledSaveLeftIsNamedAtOpenAndSaveAndKept)
   action::open_document(file("well.krx"));
   ASSERT_EQ(ui.shown().size(), 1u);
   EXPECT_EQ(ui.shown()[0].message, message);
+  EXPECT_EQ(ui.shown()[0].caption, "Unfinished save");
   EXPECT_EQ(document_pages(), 1u);
 
   edit(33);

@@ -204,6 +204,39 @@ TEST_F(GuiTest, OpenDialogsGiveTheChosenPathsInOrder)
   EXPECT_FALSE(one.show(true, false));
 }
 
+// Every file dialog has a title: the command's own, or one for its kind of file.
+TEST_F(GuiTest, EveryFileDialogHasATitleForItsKindOfFile)
+{
+  using dialog::FileKind;
+  struct Case {
+    std::initializer_list<const dialog::FileType*> types;
+    bool open;
+    FileKind kind;
+    const char* title;
+  };
+  const Case cases[] = {
+      {{&dialog::krx, &dialog::krd, &dialog::kvx}, true, FileKind::documents, "Open document"},
+      {{&dialog::krx}, false, FileKind::documents, "Save document as"},
+      {{&dialog::las}, true, FileKind::tables, "Read data from file"},
+      {{&dialog::txt, &dialog::csv, &dialog::krx}, true, FileKind::tables, "Read data from file"},
+      {{&dialog::pdf}, false, FileKind::exports, "Export to file"},
+      {{&dialog::txt, &dialog::csv}, false, FileKind::exports, "Export to file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    dialog::FileChooser files = chooser(c.types, L"well");
+    EXPECT_EQ(files.kind(c.open), c.kind);
+    ui.answer(wxID_CANCEL);
+    EXPECT_FALSE(c.open ? files.show(true, false) : files.show_save());
+    EXPECT_EQ(ui.shown().back().caption, c.title);
+  }
+  dialog::FileChooser titled = chooser({&dialog::krx}, L"");
+  titled.title = wxS("Save block as");
+  ui.answer(wxID_CANCEL);
+  EXPECT_FALSE(titled.show_save());
+  EXPECT_EQ(ui.shown().back().caption, "Save block as");
+}
+
 TEST_F(GuiTest, SaveChangesAsksWithTheDocumentPath)
 {
   for (const int answer : {wxYES, wxNO, wxCANCEL}) {

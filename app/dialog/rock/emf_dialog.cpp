@@ -107,7 +107,7 @@ void EmfDialog::export_file(const std::wstring& path) const
 void EmfDialog::on_import(wxCommandEvent&)
 {
   guarded([this] {
-    FileChooser chooser{{dialog::emf}, {std::wstring()}};
+    FileChooser chooser{{dialog::emf}, {std::wstring()}, _("Open picture")};
     if (!chooser.show(true, false)) return;
     import_file(chooser.path());
   });
@@ -116,7 +116,7 @@ void EmfDialog::on_import(wxCommandEvent&)
 void EmfDialog::on_export(wxCommandEvent&)
 {
   guarded([this] {
-    FileChooser chooser{{dialog::emf}, {std::wstring()}};
+    FileChooser chooser{{dialog::emf}, {std::wstring()}, _("Save picture as")};
     if (!chooser.show_save()) return;
     export_file(chooser.path());
   });

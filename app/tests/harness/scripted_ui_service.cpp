@@ -2,6 +2,7 @@
 #include <wx/filedlg.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/window.h>
 
 #include "data/format/string_data_object.h"
@@ -17,6 +18,9 @@ void ScriptedUiService::show_error(const wxString& message)
 int ScriptedUiService::message_box(const wxString& message, const wxString& caption, long style,
                                    wxWindow* parent)
 {
+  // wxGTK leaves the title empty for the default caption, as for an empty one.
+  if (caption.empty() || caption == wxMessageBoxCaptionStr)
+    ADD_FAILURE() << "a message box without a title: " << message.utf8_str().data();
   m_shown.push_back({"message", caption, message, style, parent, wxString(), -1});
   return next_code(m_shown.back()).value_or(wxCANCEL);
 }
@@ -39,7 +43,10 @@ int ScriptedUiService::choose_files(wxFileDialog& dialog, std::vector<std::wstri
     const wxString name = dialog.wxFileDialogBase::GetFilename();
     if (!name.empty()) start = start.empty() ? name : start + wxS("/") + name;
   }
-  m_shown.push_back({"files", dialog.GetTitle(), start, dialog.GetWindowStyleFlag(),
+  // GTK shows a file dialog's message as its title.
+  if (dialog.GetMessage().empty())
+    ADD_FAILURE() << "a file dialog without a title: " << start.utf8_str().data();
+  m_shown.push_back({"files", dialog.GetMessage(), start, dialog.GetWindowStyleFlag(),
                      dialog.GetParent(), dialog.GetWildcard(), dialog.GetFilterIndex()});
   const std::optional<Answer> next = next_answer(m_shown.back());
   if (!next) return wxID_CANCEL;
