@@ -5,6 +5,7 @@
 #include <wx/defs.h>
 #include <wx/frame.h>
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
 
 #include <krb/block/body_curves.h>
 #include <krb/curve/kinds.h>
@@ -13,19 +14,41 @@
 #include <krb/fmt/las/file.h>
 
 #include "action/curves.h"
+#include "action/program.h"
 #include "action/undo.h"
 #include "dialog/iface/las_import.h"
 #include "dialog/provider.h"
 #include "dialog/select_item_dlg.h"
 #include "main_form.h"
+#include "ui_service.h"
 
 namespace action {
+
+namespace {
+
+// Sheets are laid out in metres: depths in feet are converted, which the status bar tells,
+// and depths in another unit are read as metres, which a box tells, as the sheet's depth
+// scale is then wrong.
+void report_depth_unit(krb::fmt::las::File& las)
+{
+  if (las.depths_to_metres()) {
+    show_status(_("The LAS file's depths in feet were converted to metres (1 ft = 0.3048 m)"));
+  } else if (las.depth_unit() == krb::fmt::las::DepthUnit::Other) {
+    ui_service().message_box(
+        wxString::Format(_("The depth unit '%s' is not known: the depths are read as metres."),
+                         wxString(las.curves[0].unit)),
+        _("Import LAS file"), wxOK | wxICON_WARNING, main_form);
+  }
+}
+
+}  // namespace
 
 void import_las(krb::BodyCurves& track, const std::wstring& path)
 {
   auto options = dialog::Provider<dialog::LasImport>::make(main_form, _("Import LAS file"));
   if (options->show_modal() != wxID_OK) return;
   krb::fmt::las::File las(path, options->encoding());
+  report_depth_unit(las);
   const Change change(_("importing"));
   if (options->replace()) track.clear();
   const std::size_t first = track.curves().size();

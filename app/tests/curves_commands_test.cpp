@@ -26,7 +26,9 @@
 #include <krb/fmt/txt/export.h>
 #include "action/curves.h"
 #include "action/las.h"
+#include "action/program.h"
 #include "command_test.h"
+#include "ctrl/status_bar.h"
 #include "data/clipboard.h"
 #include "dialog/iface/curve_fill.h"
 #include "dialog/iface/curves_grid.h"
@@ -163,6 +165,63 @@ TEST_F(CurvesTest, LasCodePagesAreTheOnesChosen)
     EXPECT_EQ(live().curves()[0].name(), L"ГК") << c.file->name();
     EXPECT_EQ(live().curves()[0].unit(), L"мкР/ч") << c.file->name();
   }
+}
+
+// Whether a field of the frame's status bar shows text.
+bool status_shows(MainForm& frame, const wxString& text)
+{
+  for (int field = 0; field < frame.status_bar->GetFieldsCount(); ++field)
+    if (frame.status_bar->GetStatusText(field) == text) return true;
+  return false;
+}
+
+const wxString Converted =
+    wxS("The LAS file's depths in feet were converted to metres (1 ft = 0.3048 m)");
+
+// Header lines with one space between their parts, as the LAS standard allows; depths from
+// 7000 to 7500 in the given unit, every 0.5.
+std::string las_in(const std::string& unit)
+{
+  std::string text = "~Version\nVERS. 2.0 : v\nWRAP. NO : w\n~Well\nSTRT." + unit +
+                     " 7000 : s\nSTOP." + unit + " 7500 : s\nSTEP." + unit +
+                     " 0.5 : s\nNULL. -999.25 : n\n~Curve\nDEPT." + unit +
+                     " : depth\nGR.API : gamma\n~A\n";
+  for (int r = 0; r <= 1000; ++r)
+    text += std::to_string(7000 + 0.5 * r) + " " + std::to_string(r % 150) + "\n";
+  return text;
+}
+
+TEST_F(CurvesTest, LasDepthsInFeetBecomeMetresAndAnUnknownUnitIsNamed)
+{
+  MainForm& frame = *this->frame;
+  action::import_las(live(), write("feet.las", las_in("FT")));
+  ASSERT_EQ(names(live()), std::vector<std::wstring>{L"GR"});
+  const gx::Range feet = live().curves()[0].depth_range();
+  EXPECT_NEAR(feet.min, 2133.6, 1e-9);
+  EXPECT_NEAR(feet.max, 2286.0, 1e-9);
+  EXPECT_TRUE(status_shows(frame, Converted));
+  EXPECT_TRUE(ui.shown().empty());
+
+  // Case is ignored; metres and no unit are taken as they are, without a word.
+  for (const char* unit : {"feet", "m", ""}) {
+    action::show_status(wxString());
+    action::import_las(live(), write("unit.las", las_in(unit)));
+    const bool in_feet = unit[0] == 'f';
+    EXPECT_NEAR(live().curves()[0].depth_range().min, in_feet ? 2133.6 : 7000, 1e-9) << unit;
+    EXPECT_EQ(status_shows(frame, Converted), in_feet) << unit;
+  }
+  EXPECT_TRUE(ui.shown().empty());
+
+  // Another unit: read as metres, after a box that names it.
+  ui.answer(wxOK);
+  action::import_las(live(), write("seconds.las", las_in("S")));
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown()[0].kind, "message");
+  EXPECT_EQ(ui.shown()[0].caption, wxS("Import LAS file"));
+  EXPECT_EQ(ui.shown()[0].message,
+            wxS("The depth unit 'S' is not known: the depths are read as metres."));
+  EXPECT_EQ(live().curves()[0].depth_range(), gx::Range(7000, 7500));
+  EXPECT_EQ(action::undo_count(), 5u);
 }
 
 TEST_F(CurvesTest, UnreadableLasGivesTheReadersMessageAndNoStep)

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -340,6 +341,51 @@ TEST(LasReader, Validation)
   EXPECT_EQ(file.well.get(L"STRT").value, L"01-JAN");
   EXPECT_EQ(file.well.get(L"STOP").value, L"101.5");
   EXPECT_EQ(file.well.get(L"STEP").value, L"x");
+}
+
+TEST(LasReader, DepthUnits)
+{
+  struct Case {
+    const char* unit;
+    krb::fmt::las::DepthUnit kind;
+  };
+  using krb::fmt::las::DepthUnit;
+  const Case cases[] = {
+      {"M", DepthUnit::Metres},        {"m", DepthUnit::Metres},     {"", DepthUnit::Metres},
+      {"Meters", DepthUnit::Metres},   {"METRE", DepthUnit::Metres}, {"metres", DepthUnit::Metres},
+      {"F", DepthUnit::Feet},          {"ft", DepthUnit::Feet},      {"Feet", DepthUnit::Feet},
+      {"\xD0\xBC", DepthUnit::Metres},  // Cyrillic "м"
+      {"FOOT", DepthUnit::Other},      {"MM", DepthUnit::Other},     {"S", DepthUnit::Other},
+  };
+  for (const Case& c : cases) {
+    File file = read(replace_all(Head, "DEPT.M ", std::string("DEPT.") + c.unit + " ") + Rows);
+    EXPECT_EQ(file.depth_unit(), c.kind) << c.unit;
+    // Only feet are converted.
+    const std::wstring before = dump(file);
+    EXPECT_EQ(file.depths_to_metres(), c.kind == DepthUnit::Feet) << c.unit;
+    if (c.kind != DepthUnit::Feet) EXPECT_EQ(dump(file), before) << c.unit;
+  }
+
+  // 7000-7500 ft every 0.5 ft: 2133.6-2286 m every 0.1524 m, the numbers those texts read as.
+  std::string text = replace_all(Head, "DEPT.M ", "DEPT.FT ");
+  text = replace_all(text, "STRT.M   100", "STRT.FT   7000");
+  text = replace_all(text, "STOP.M   101.5", "STOP.FT   7500");
+  text = replace_all(text, "STEP.M   0.5", "STEP.FT   0.5") + "~A\n";
+  for (int r = 0; r <= 1000; ++r)
+    text += std::to_string(7000 + 0.5 * r) + " " + std::to_string(r) + "\n";
+  File feet = read(text);
+  ASSERT_TRUE(feet.depths_to_metres());
+  EXPECT_EQ(feet.depth_unit(), DepthUnit::Metres);
+  EXPECT_FALSE(feet.depths_to_metres());  // once only
+  EXPECT_EQ(feet.curves[0].unit, L"M");
+  EXPECT_EQ(dump(feet.well),
+            L"STRT|M|2133.6|start\nSTOP|M|2286|stop\nSTEP|M|0.1524|step\nNULL||-999.25|null\n");
+  EXPECT_EQ(feet.data.at(0, 0), 2133.6);
+  EXPECT_EQ(feet.data.at(0, 1000), 2286.0);
+  EXPECT_EQ(feet.depth_step(), 0.1524);
+  const std::unique_ptr<krb::curve::Curve> curve = feet.take(1);
+  EXPECT_NEAR(curve->depth_range().min, 2133.6, 1e-9);
+  EXPECT_NEAR(curve->depth_range().max, 2286.0, 1e-9);
 }
 
 TEST(LasReader, ConstantStep)

@@ -50,6 +50,15 @@ void refuse_version(const Param& version)
     throw io::Error(io::Translator::tr("Las file of version 3.0 not supported yet"));
 }
 
+// Converted depths are rounded to the nanometre, so that 7000 ft gives the very number that
+// "2133.6" reads as, not its neighbour: a foot has four decimals in metres, so a depth in feet
+// written with up to five decimals loses nothing.
+double feet_to_metres(double feet)
+{
+  constexpr double PerMetre = 1e9;
+  return std::round(feet * MetresPerFoot * PerMetre) / PerMetre;
+}
+
 io::Error corrupted()
 {
   return io::Error(io::Translator::tr("LAS file is corrupted"));
@@ -178,6 +187,36 @@ void File::check_column(unsigned column) const
     throw corrupted();
   if (data.columns[column].size() != data.row_count())
     throw std::logic_error("LAS data column taken already");
+}
+
+DepthUnit File::depth_unit() const
+{
+  if (curves.empty()) return DepthUnit::Metres;
+  const std::wstring unit = io::Str::to_upper(curves[0].unit);
+  // Russian files write metres in Cyrillic: "м", "метр", "метры", "метров".
+  for (const wchar_t* metres :
+       {L"", L"M", L"METER", L"METERS", L"METRE", L"METRES", L"\u041C", L"\u041C\u0415\u0422\u0420",
+        L"\u041C\u0415\u0422\u0420\u042B", L"\u041C\u0415\u0422\u0420\u041E\u0412"})
+    if (unit == metres) return DepthUnit::Metres;
+  for (const wchar_t* feet : {L"F", L"FT", L"FEET"})
+    if (unit == feet) return DepthUnit::Feet;
+  return DepthUnit::Other;
+}
+
+bool File::depths_to_metres()
+{
+  if (depth_unit() != DepthUnit::Feet) return false;
+  for (double& depth : data.columns[0]) depth = feet_to_metres(depth);
+  curves[0].unit = L"M";
+  for (const wchar_t* name : {L"STRT", L"STOP", L"STEP"}) {
+    Param& param = well.get(name);
+    const double feet = param.as_double();
+    if (std::isfinite(feet)) param.set_value(feet_to_metres(feet));
+    param.unit = L"M";
+  }
+  m_depth_step = depth_step();
+  m_rows_are_samples = rows_are_samples();
+  return true;
 }
 
 bool File::rows_are_samples() const

@@ -78,6 +78,16 @@ struct DataColumns {
   double at(unsigned column, unsigned row) const { return columns.at(column).at(row); }
 };
 
+// The length unit of the depth column, told from the unit of its ~C entry, case ignored.
+enum class DepthUnit {
+  Metres,  // M, METER, METERS, METRE, METRES, their Russian forms, or no unit
+  Feet,    // F, FT, FEET
+  Other,
+};
+
+// Metres in a foot (the international foot).
+constexpr double MetresPerFoot = 0.3048;
+
 class File {
  public:
   // Reads the whole file (texts without a mark of their own in encoding), then validates
@@ -90,6 +100,14 @@ class File {
   // WRAP must not be "YES"; STRT, STOP and STEP must be present. A negative STEP is made
   // positive and STRT above STOP are exchanged, in well. Called by the constructor.
   void validate();
+
+  // The unit of the depth column (entry 0 of curves).
+  DepthUnit depth_unit() const;
+  // Depths in feet become depths in metres: the depth column and the well's STRT, STOP and
+  // STEP are multiplied by MetresPerFoot and the units of the depth entry and of those three
+  // become "M", so that the curves made afterwards stand at depths in metres. False, and
+  // nothing changes, when the depths are not in feet.
+  bool depths_to_metres();
 
   // The step of the depth column when its depths advance by one step throughout (each
   // within 0.001 of the first): the well's STEP when first + (rows with a depth - 1) x STEP
