@@ -37,9 +37,14 @@ bool read_number(const std::wstring& text, double& value)
   return io::Str::is_double(text, &value) && std::isfinite(value);
 }
 
-void mark(wxWindow& field, const bool valid)
+// A refused field turns red; its tool tip says why when a reason is given.
+void mark(wxWindow& field, const bool valid, const wxString& reason = wxString())
 {
   field.SetBackgroundColour(valid ? *wxWHITE : *wxRED);
+  if (reason.empty())
+    field.UnsetToolTip();
+  else
+    field.SetToolTip(reason);
   field.Refresh();
 }
 
@@ -205,12 +210,21 @@ void BodyPanel::set_scale(const double scale)
   body->set_scale(scale);
 }
 
-void BodyPanel::on_range_changed(wxCommandEvent&)
+void BodyPanel::on_range_changed(wxCommandEvent& event)
 {
-  guarded([this] {
+  guarded([&] {
     if (!body) return;
     const gx::Range range{read_depth(min_depth_text, body->depth().min, 0.0),
                           read_depth(max_depth_text, body->depth().max, 0.0)};
+    // A minimum that is not less than the maximum would collapse the body: the field typed
+    // into is refused.
+    if (!std::isnan(range.min) && !std::isnan(range.max) && range.min >= range.max) {
+      if (event.GetEventObject() == max_depth_text)
+        mark(*max_depth_text, false, _("Max depth must be greater than Min depth"));
+      else
+        mark(*min_depth_text, false, _("Min depth must be less than Max depth"));
+      return;
+    }
     if (m_refreshing || range.equal(body->depth())) return;
     const action::Change change(_("changing range"));
     body->set_depth(range);

@@ -2,8 +2,9 @@
 // The body's bar in the structure pane and its panel: the depth scale (1:N, with presets),
 // the explicit depth range (an empty field takes that end from the data) and the depth mode
 // (linear or logarithmic, from a menu behind the ruler button). A field that holds no
-// acceptable number turns red and changes nothing; an acceptable value that differs from the
-// model by 0.001 or more is one undo step.
+// acceptable number turns red and changes nothing, and so does a minimum depth that is not less
+// than the maximum (its tool tip says why); an acceptable value that differs from the model by
+// 0.001 or more is one undo step.
 
 #include <wx/bmpbuttn.h>
 #include <wx/combobox.h>

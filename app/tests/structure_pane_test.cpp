@@ -9,6 +9,7 @@
 
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
+#include <wx/tooltip.h>
 #include <wx/uiaction.h>
 
 #include <krb/block/body.h>
@@ -297,6 +298,64 @@ TEST_F(StructurePaneTest, BodyPanelRangeAndLogBase)
   }
   EXPECT_EQ(action::undo_name(), L"changing scale");
   EXPECT_TRUE(std::isnan(body().scaler().log_base()));
+}
+
+// Min 2150 typed while Max is 100 (as when a log far below the example is to be shown):
+// refused the way a scale of 0 is, and the body keeps its range until Max follows.
+TEST_F(StructurePaneTest, BodyPanelRefusesAMinNotBelowMax)
+{
+  auto blocks = three_blocks();
+  dynamic_cast<krb::Body&>((*blocks)[1]).set_depth({0, 100});
+  open(std::move(blocks));
+  events();
+  const auto panel = [&]() -> pane::BodyPanel& {
+    return *dynamic_cast<pane::BodyFoldbar&>(bar(1)).panel;
+  };
+  const auto body = [&]() -> krb::Body& { return dynamic_cast<krb::Body&>(document()[1]); };
+  const auto type = [&](wxTextCtrl* text, const wxString& value) {
+    text->ChangeValue(value);
+    wxCommandEvent typed(wxEVT_TEXT, text->GetId());
+    typed.SetEventObject(text);
+    text->GetEventHandler()->ProcessEvent(typed);
+    events();
+  };
+  const auto tip = [](wxWindow* field) {
+    return field->GetToolTip() ? field->GetToolTip()->GetTip() : wxString();
+  };
+  struct Case {
+    bool min;
+    wxString text;
+    bool red;
+    gx::Range range;  // the body's afterwards
+    unsigned steps;
+  };
+  const Case cases[] = {
+      {true, wxS("2150"), true, {0, 100}, 0},
+      {false, wxS("2480"), false, {2150, 2480}, 1},  // Max follows: both are taken
+      {false, wxS("100"), true, {2150, 2480}, 1},
+      {false, wxS("2150"), true, {2150, 2480}, 1},  // equal ends are refused too
+      {true, wxS("2100"), false, {2100, 2150}, 2},
+      {true, wxS("2150"), true, {2100, 2150}, 2},
+      {false, wxString(), false, {2150, NAN}, 3},  // an open end is never compared
+  };
+  for (const Case& c : cases) {
+    wxTextCtrl* field = c.min ? panel().min_depth_text : panel().max_depth_text;
+    type(field, c.text);
+    EXPECT_EQ(field->GetBackgroundColour(), c.red ? *wxRED : *wxWHITE) << c.text;
+    const wxString why = !c.red  ? wxString()
+                         : c.min ? wxString(wxS("Min depth must be less than Max depth"))
+                                 : wxString(wxS("Max depth must be greater than Min depth"));
+    EXPECT_EQ(tip(field), why) << c.text;
+    EXPECT_TRUE(body().depth().equal(c.range)) << c.text;
+    EXPECT_EQ(action::undo_count(), c.steps) << c.text;
+    // Accepted, both fields are white and say nothing.
+    if (!c.red) {
+      for (wxTextCtrl* each : {panel().min_depth_text, panel().max_depth_text}) {
+        EXPECT_EQ(each->GetBackgroundColour(), *wxWHITE) << c.text;
+        EXPECT_EQ(tip(each), wxString()) << c.text;
+      }
+    }
+  }
 }
 
 TEST_F(StructurePaneTest, BodyWithBothEndsOpensUnchanged)
