@@ -25,9 +25,6 @@ class App : public wxApp {
   void OnInitCmdLine(wxCmdLineParser& parser) override;
   bool OnCmdLineParsed(wxCmdLineParser& parser) override;
 
-  // The document given on the command line; empty when none was given.
-  const std::wstring& document_path() const { return m_path; }
-
  private:
   // Steps after the command line; may throw, OnInit reports.
   bool start();
@@ -36,6 +33,7 @@ class App : public wxApp {
   bool notify_running_instance();
 
   wxLocale m_locale;
+  // The document given on the command line; empty when none was given.
   std::wstring m_path;
   std::unique_ptr<dde::InstanceLock> m_lock;
   // What the running copy answered; Accepted while none was asked.

@@ -41,9 +41,7 @@ class FontDlg : public wxDialog {
   wxComboBox* face_ctrl() const { return m_face; }
   wxSpinCtrl* size_ctrl() const { return m_size; }
   wxCheckBox* bold_ctrl() const { return m_bold; }
-  wxCheckBox* italic_ctrl() const { return m_italic; }
   wxCheckBox* underline_ctrl() const { return m_underline; }
-  wxCheckBox* strikeout_ctrl() const { return m_strikeout; }
   wxColourPickerCtrl* color_ctrl() const { return m_color; }
   wxPanel* preview_ctrl() const { return m_preview; }
 

@@ -60,7 +60,6 @@ class CurveFillDlg : public CurveFillDlgTemplate, public dialog::CurveFill {
   wxCheckBox* right_box() const { return m_right; }
   wxCheckBox* separator_box() const { return m_separator; }
   wxColourPickerCtrl* left_picker() const { return m_left_color; }
-  wxColourPickerCtrl* right_picker() const { return m_right_color; }
   tool::PenToolbar* pen_bar() const { return m_pen_bar; }
 
  private:

@@ -78,7 +78,6 @@ class BodyTableStructDlg : public BodyTableStructDlgTemplate, public dialog::Bod
   wxTextCtrl* chess_field() const { return m_chess_mask; }
   wxTextCtrl* dots_field() const { return m_dots_mask; }
   wxButton* ok_button() const { return m_ok; }
-  wxButton* help_button() const { return m_help; }
 
  private:
   void on_spin(wxSpinEvent& event) override;

@@ -313,11 +313,6 @@ void Storage::load_zip(const std::wstring& path)
   m_name = path;
 }
 
-void Storage::load_zip_data(const std::vector<unsigned char>& bytes)
-{
-  read_zip(*this, bytes, m_name);
-}
-
 namespace {
 
 // The storage as a zip, handed to piece() in parts as it is read out of libzip's buffer.

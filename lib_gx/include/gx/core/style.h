@@ -33,9 +33,7 @@ struct Color {
   constexpr std::uint8_t r() const { return std::uint8_t(value); }
   constexpr std::uint8_t g() const { return std::uint8_t(value >> 8); }
   constexpr std::uint8_t b() const { return std::uint8_t(value >> 16); }
-  void set_r(std::uint8_t r) { value = (value & ~0xFFu) | r; }
   void set_g(std::uint8_t g) { value = (value & ~0xFF00u) | std::uint32_t(g) << 8; }
-  void set_b(std::uint8_t b) { value = (value & ~0xFF0000u) | std::uint32_t(b) << 16; }
 
   // Six upper-case hexadecimal digits, red first: pure red is "FF0000".
   std::wstring to_string() const;

@@ -35,7 +35,6 @@ class Layer : public Layout {
   const std::wstring& name() const { return m_name; }
   // Set: the pictures are left where they are, even across the area's border.
   bool cut() const { return m_cut; }
-  void set_cut(bool cut) { m_cut = cut; }
   // The catalogue's glyph of that name, not owned; null until bound and when there is none.
   const Glyph* glyph() const { return m_glyph; }
 

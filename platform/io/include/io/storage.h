@@ -97,8 +97,6 @@ class Storage {
   // entry '%s' claims more than the file holds" (compound files: "Damaged compound document
   // '%s': entry '%s' ...").
   void load_zip(const std::wstring& path);
-  // The same from zip bytes in memory (the name is left as it is).
-  void load_zip_data(const std::vector<unsigned char>& bytes);
   // Writes the contents as a zip file (sub-storages as folders), replacing the file.
   void save_zip(const std::wstring& path) const;
   std::vector<unsigned char> save_zip_data() const;
