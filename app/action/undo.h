@@ -51,20 +51,11 @@ void mark_modified();
 // it back and redo re-applies the one it had before the undo.
 void push_undo_with_preset(const std::wstring& description, const krb::curve::Curve& curve);
 
-// Closes a change bracket when the scope ends, also by an exception, so that a change that
-// fails midway is still laid out and shown.
-class ChangeGuard {
- public:
-  ChangeGuard() = default;
-  ChangeGuard(const ChangeGuard&) = delete;
-  ChangeGuard& operator=(const ChangeGuard&) = delete;
-  ~ChangeGuard() { notify_changed(); }
-};
-
 // One change bracket as a scope: the constructor records the step named description
 // (translated by the caller) as push_undo does, and the end of the scope closes the bracket,
-// also by an exception, as ChangeGuard does. When recording throws, the exception leaves the
-// constructor: nothing is recorded, nothing is queued and the change does not go on.
+// also by an exception, so that a change that fails midway is still laid out and shown. When
+// recording throws, the exception leaves the constructor: nothing is recorded, nothing is queued
+// and the change does not go on.
 //   const action::Change change(_("importing"));
 class Change {
  public:

@@ -314,9 +314,13 @@ TEST_F(MainFrameTest, BracketsQueueOneEventEach)
   EXPECT_EQ(document_changes, 1);
 
   add_page(L"well.krx");
+  // Closes the bracket when its scope ends, here by an exception.
+  struct Closing {
+    ~Closing() { action::notify_changed(); }
+  };
   try {
     action::push_undo(L"failing");
-    const action::ChangeGuard closing;
+    const Closing closing;
     throw std::runtime_error("midway");
   } catch (const std::runtime_error&) {
   }
