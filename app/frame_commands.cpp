@@ -134,7 +134,7 @@ std::vector<FrameCommand> make_commands()
           .keys("CTRL+P")
           .picture(ICON_FILE_PRINT)
           .tool(4, wxID_PRINT, wxTRANSLATE("Show print panel"))
-          .shows([](const MainForm& f) -> wxWindow* { return f.print_pane; }),
+          .shows([](const MainForm& f) -> wxWindow* { return f.print_pane.host(); }),
       item(P::file, 3, wxID_EXIT, wxTRANSLATE("Exit")).runs([] {
         if (MainForm* frame = main_frame()) frame->Close(false);
       }),
@@ -185,17 +185,17 @@ std::vector<FrameCommand> make_commands()
           .keys("CTRL+Q")
           .picture(ICON_FILE_PANE_STRUCT)
           .tool(4, FileToolbar::ID_PANE_STRUCT, wxTRANSLATE("Show structure panel"))
-          .shows([](const MainForm& f) -> wxWindow* { return f.doc_pane; }),
+          .shows([](const MainForm& f) -> wxWindow* { return f.doc_pane.host(); }),
       item(P::view, 1, ID_ROCK_PANEL, wxTRANSLATE("Rock panel"))
           .keys("CTRL+W")
           .picture(ICON_FILE_PANE_ROCK)
           .tool(4, FileToolbar::ID_PANE_ROCK, wxTRANSLATE("Show rock panel"))
-          .shows([](const MainForm& f) -> wxWindow* { return f.rock_pane; }),
+          .shows([](const MainForm& f) -> wxWindow* { return f.rock_pane.host(); }),
       item(P::view, 1, ID_STATS_PANEL, wxTRANSLATE("Stats panel"))
           .keys("CTRL+E")
           .picture(ICON_FILE_PANE_STATS)
           .tool(4, FileToolbar::ID_PANE_STATS, wxTRANSLATE("Show statistics panel"))
-          .shows([](const MainForm& f) -> wxWindow* { return f.stats_pane; }),
+          .shows([](const MainForm& f) -> wxWindow* { return f.stats_pane.host(); }),
       item(P::view, 2, ID_SHOW_STRUCTURE, wxTRANSLATE("Document structure..."))
           .runs_on([](krb::Document& d) { action::show_structure(d); }),
       // Help

@@ -57,20 +57,20 @@ MainForm::MainForm()
   SetStatusBar(status_bar);
   SetStatusBarPane(2);
   const krb::GuiOptions& gui = krb::options().gui;
-  show_pane(doc_pane, gui.pane_doc);
-  show_pane(rock_pane, gui.rock_visible);
-  show_pane(print_pane, gui.pane_print);
-  show_pane(stats_pane, gui.pane_stats);
+  show_pane(doc_pane.host(), gui.pane_doc);
+  show_pane(rock_pane.host(), gui.rock_visible);
+  show_pane(print_pane.host(), gui.pane_print);
+  show_pane(stats_pane.host(), gui.pane_stats);
 }
 
 MainForm::~MainForm()
 {
   guarded([this] {
     krb::GuiOptions& gui = krb::options().gui;
-    gui.pane_doc = is_pane_shown(doc_pane);
-    gui.rock_visible = is_pane_shown(rock_pane);
-    gui.pane_print = is_pane_shown(print_pane);
-    gui.pane_stats = is_pane_shown(stats_pane);
+    gui.pane_doc = is_pane_shown(doc_pane.host());
+    gui.rock_visible = is_pane_shown(rock_pane.host());
+    gui.pane_print = is_pane_shown(print_pane.host());
+    gui.pane_stats = is_pane_shown(stats_pane.host());
     krb::options().save();
   });
 }
@@ -157,13 +157,14 @@ void MainForm::update_panes()
   pane::center::DocumentPage* page = current_page();
   krb::Document* document = page ? &page->document() : nullptr;
   // A pane not made yet has nothing to show; it gets its state when it is made and shown.
-  if (doc_pane.made()) doc_pane->set_document(document);
+  if (doc_pane.made()) doc_pane.pane().set_document(document);
   if (rock_pane.made())
-    rock_pane->set_rocks(document && is_pane_shown(rock_pane) ? &document->rock() : nullptr);
-  if (page && is_pane_shown(print_pane)) {
-    print_pane->set_page(page);
+    rock_pane.pane().set_rocks(document && is_pane_shown(rock_pane.host()) ? &document->rock()
+                                                                           : nullptr);
+  if (page && is_pane_shown(print_pane.host())) {
+    print_pane.pane().set_page(page);
   } else {
-    if (print_pane.made()) print_pane->set_page(nullptr);
+    if (print_pane.made()) print_pane.pane().set_page(nullptr);
     // No page frames stay on the canvas while the print pane is hidden; an empty layout
     // draws nothing, so only one with pages needs the page painted again.
     if (page && !page->editor().print_layout.pages.empty()) {
@@ -174,8 +175,9 @@ void MainForm::update_panes()
     }
   }
   if (stats_pane.made()) {
-    stats_pane->handler = page && is_pane_shown(stats_pane) ? current_handler() : nullptr;
-    stats_pane->refresh();
+    stats_pane.pane().handler =
+        page && is_pane_shown(stats_pane.host()) ? current_handler() : nullptr;
+    stats_pane.pane().refresh();
   }
 }
 

@@ -151,10 +151,10 @@ void MainFormTemplate::on_idle(wxIdleEvent& event)
 
 void MainFormTemplate::make_side_pane(wxWindow* window)
 {
-  if (window == doc_pane.host()) doc_pane.get();
-  if (window == rock_pane.host()) rock_pane.get();
-  if (window == print_pane.host()) print_pane.get();
-  if (window == stats_pane.host()) stats_pane.get();
+  if (window == doc_pane.host()) doc_pane.pane();
+  if (window == rock_pane.host()) rock_pane.pane();
+  if (window == print_pane.host()) print_pane.pane();
+  if (window == stats_pane.host()) stats_pane.pane();
 }
 
 void MainFormTemplate::release_paint()

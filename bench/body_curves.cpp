@@ -217,7 +217,7 @@ void BM_StatsRefresh(benchmark::State& state)
     return t.ranges().find_range_border(2500);
   }();
   curves::RangeHandler handler(&s.page->editor(), &t, range);
-  pane::StatsPane& pane = *frame().stats_pane;
+  pane::StatsPane& pane = frame().stats_pane.pane();
   for (auto _ : state) {
     pane.handler = &handler;
     pane.refresh();

@@ -3,8 +3,8 @@
 // host window from the start; the pane is built inside it, filling it, the first time it is
 // shown or asked for, so that a start builds none of the panes the user keeps hidden.
 //
-// The host stands for the pane wherever a window names it (showing, hiding, the layout
-// manager); -> and * give the pane itself, made then if it does not exist yet.
+// host() is the window the layout manager shows and hides; pane() is the pane itself, made
+// then if it does not exist yet.
 
 #include <functional>
 #include <utility>
@@ -45,27 +45,26 @@ class SidePane {
   // Runs once the pane exists, before it is shown.
   void on_made(std::function<void(Pane&)> made) { m_made = std::move(made); }
 
+  // The host: the window the frame's layout shows and hides.
   wxWindow* host() const { return m_host; }
-  operator wxWindow*() const { return m_host; }
   bool made() const { return m_pane != nullptr; }
 
   // The pane, made now when it does not exist yet.
-  Pane* get() const
+  Pane& pane()
   {
-    if (m_pane) return m_pane;
-    m_pane = new Pane(m_host, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
-    m_host->GetSizer()->Add(m_pane, 1, wxEXPAND);
-    m_host->Layout();
-    if (m_made) m_made(*m_pane);
-    return m_pane;
+    if (!m_pane) {
+      m_pane = new Pane(m_host, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
+      m_host->GetSizer()->Add(m_pane, 1, wxEXPAND);
+      m_host->Layout();
+      if (m_made) m_made(*m_pane);
+    }
+    return *m_pane;
   }
-  Pane* operator->() const { return get(); }
-  Pane& operator*() const { return *get(); }
 
  private:
   SidePaneHost* m_host = nullptr;
-  // Made on first need: a cache of the host's content, whoever asks.
-  mutable Pane* m_pane = nullptr;
+  // Made on first need.
+  Pane* m_pane = nullptr;
   std::function<void(Pane&)> m_made;
 };
 

@@ -50,7 +50,7 @@ class AddBlockDialogTest : public command_test::CommandTest {
     open(std::move(doc));
     events();
   }
-  pane::DocPane& pane() { return *frame->doc_pane; }
+  pane::DocPane& pane() { return frame->doc_pane.pane(); }
   // The "Add block" button pressed as its click sends it.
   void press_add()
   {
@@ -90,7 +90,7 @@ class AddBlockDialogTest : public command_test::CommandTest {
 
 TEST_F(AddBlockDialogTest, RealClickOpensAFreshDialogAndAddsAnEmptyBody)
 {
-  frame->show_pane(frame->doc_pane, true);
+  frame->show_pane(frame->doc_pane.host(), true);
   gui_test::process_events();
   wxButton& button = *pane().add_button;
   ASSERT_TRUE(button.IsShownOnScreen());

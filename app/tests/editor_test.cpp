@@ -50,7 +50,7 @@ class TextHandler : public editor::Handler,
     auto* f = dynamic_cast<MainForm*>(main_form);
     m_fate.deleted = true;
     m_fate.font_bound_at_deletion = f && f->font_toolbar->handler() != nullptr;
-    m_fate.structure_at_deletion = f ? f->doc_pane->document() : nullptr;
+    m_fate.structure_at_deletion = f ? f->doc_pane.pane().document() : nullptr;
   }
   void set_font(const gx::Font& font) override { m_font = font; }
   const gx::Font& font() override { return m_font; }
@@ -137,10 +137,10 @@ TEST_F(EditorTest, TheFrameBindsTheToolbarsAndPanesToTheActiveHandler)
   EXPECT_TRUE(frame->brush_toolbar->GetToolEnabled(tool::BrushToolbar::ID_BRUSH));
   EXPECT_EQ(frame->curve_toolbar->handler(), nullptr);
   EXPECT_EQ(frame->mode_toolbar->editor(), &page.editor());
-  EXPECT_EQ(frame->stats_pane->handler, nullptr) << "hidden";
-  frame->show_pane(frame->stats_pane, true);
+  EXPECT_EQ(frame->stats_pane.pane().handler, nullptr) << "hidden";
+  frame->show_pane(frame->stats_pane.host(), true);
   frame->update_panes();
-  EXPECT_EQ(frame->stats_pane->handler, handler);
+  EXPECT_EQ(frame->stats_pane.pane().handler, handler);
 
   auto* block_handler = new editor::block::BlockHandler(&page.editor(), &page.document());
   canvas(page).set_handler(block_handler);
@@ -157,30 +157,30 @@ TEST_F(EditorTest, SidePanesGetTheDocumentPageAndCatalogueWhenShown)
   open_frame();
   pane::center::DocumentPage& page = add_page(L"a.krx");
   gui_test::process_events();
-  EXPECT_EQ(frame->doc_pane->document(), &page.document()) << "hidden or not";
-  EXPECT_EQ(frame->rock_pane->rocks(), nullptr);
-  EXPECT_EQ(frame->print_pane->page(), nullptr);
-  frame->show_pane(frame->rock_pane, true);
-  frame->show_pane(frame->print_pane, true);
+  EXPECT_EQ(frame->doc_pane.pane().document(), &page.document()) << "hidden or not";
+  EXPECT_EQ(frame->rock_pane.pane().rocks(), nullptr);
+  EXPECT_EQ(frame->print_pane.pane().page(), nullptr);
+  frame->show_pane(frame->rock_pane.host(), true);
+  frame->show_pane(frame->print_pane.host(), true);
   frame->update_panes();
-  EXPECT_EQ(frame->rock_pane->rocks(), &page.document().rock());
-  EXPECT_EQ(frame->print_pane->page(), &page);
+  EXPECT_EQ(frame->rock_pane.pane().rocks(), &page.document().rock());
+  EXPECT_EQ(frame->print_pane.pane().page(), &page);
 
   // Hiding the print pane takes the page frames off the canvas.
   page.editor().print_layout.pages.push_back(gx::Rect{0, 0, 10, 10});
   // The X server sends the expose in its own time: handle events until the canvas has painted.
   canvas(page).Update();
   ASSERT_TRUE(gui_test::wait_until([&] { return canvas(page).buffer_valid(); }));
-  frame->show_pane(frame->print_pane, false);
+  frame->show_pane(frame->print_pane.host(), false);
   frame->update_panes();
   EXPECT_TRUE(page.editor().print_layout.pages.empty());
   EXPECT_FALSE(canvas(page).buffer_valid());
-  EXPECT_EQ(frame->print_pane->page(), nullptr);
+  EXPECT_EQ(frame->print_pane.pane().page(), nullptr);
 
   frame->center->SetSelection(0);  // the start page
   gui_test::process_events();
-  EXPECT_EQ(frame->doc_pane->document(), nullptr);
-  EXPECT_EQ(frame->rock_pane->rocks(), nullptr);
+  EXPECT_EQ(frame->doc_pane.pane().document(), nullptr);
+  EXPECT_EQ(frame->rock_pane.pane().rocks(), nullptr);
 }
 
 TEST_F(EditorTest, AHandlerGivenUpInsideItsOwnCommandLivesUntilTheCommandHasReturned)

@@ -198,12 +198,12 @@ TEST_F(GuideScreens, StartPageAndTheExampleSheets)
   ASSERT_NE(frame->current_document(), nullptr);
   EXPECT_EQ(track<krb::Body>().depth().max, 100);
   frame->current_page()->editor().set_mode(editor::block::DocumentEditor::StructMode);
-  frame->show_pane(frame->doc_pane, true);
+  frame->show_pane(frame->doc_pane.host(), true);
   frame->update_panes();
   shoot_frame("empty_sheet");
 
   // The finished example, opened.
-  frame->show_pane(frame->doc_pane, false);
+  frame->show_pane(frame->doc_pane.host(), false);
   action::open_document(example("Sample well.krx"));
   EXPECT_EQ(track<krb::BodyCurves>().curves().size(), 3u);
   shoot_frame("sample_well");
@@ -215,16 +215,16 @@ TEST_F(GuideScreens, SidePanesAndDocumentDialogs)
   action::open_document(example("Sample well.krx"));
   krb::Document& doc = *frame->current_document();
 
-  frame->show_pane(frame->rock_pane, true);
+  frame->show_pane(frame->rock_pane.host(), true);
   frame->update_panes();
   shoot_frame("rock_pane");
-  frame->show_pane(frame->rock_pane, false);
+  frame->show_pane(frame->rock_pane.host(), false);
 
-  frame->show_pane(frame->print_pane, true);
+  frame->show_pane(frame->print_pane.host(), true);
   frame->update_panes();
-  EXPECT_GT(frame->print_pane->printer_choice->GetCount(), 0u);
+  EXPECT_GT(frame->print_pane.pane().printer_choice->GetCount(), 0u);
   shoot_frame("print_pane");
-  frame->show_pane(frame->print_pane, false);
+  frame->show_pane(frame->print_pane.host(), false);
   frame->update_panes();
 
   shoot_dialog<dialog::document::SplitDlg>("split_pages", [](dialog::document::SplitDlg& d) {

@@ -72,8 +72,7 @@ TEST_F(MainFrameTest, FirstStartShowsTheToolbarsAndHidesTheSidePanes)
         static_cast<wxWindow*>(f.brush_toolbar), static_cast<wxWindow*>(f.curve_toolbar)})
     EXPECT_TRUE(f.is_pane_shown(bar)) << bar->GetClassInfo()->GetClassName();
   for (wxWindow* pane :
-       {static_cast<wxWindow*>(f.doc_pane), static_cast<wxWindow*>(f.rock_pane),
-        static_cast<wxWindow*>(f.print_pane), static_cast<wxWindow*>(f.stats_pane)})
+       {f.doc_pane.host(), f.rock_pane.host(), f.print_pane.host(), f.stats_pane.host()})
     EXPECT_FALSE(f.is_pane_shown(pane));
   EXPECT_EQ(f.font_toolbar->GetId(), 1000);
   EXPECT_EQ(f.GetMenuBar()->GetMenuCount(), 4u);
@@ -88,9 +87,9 @@ TEST_F(MainFrameTest, PrintFlagShowsThePrintPaneAndExitWritesOnlyTrueFlags)
   krb::options().save_common(paths().user_dir.ToStdWstring() + L"/options.xml");
   krb::options() = krb::Options();
   MainForm& f = open_frame();
-  EXPECT_TRUE(f.is_pane_shown(f.print_pane));
-  EXPECT_FALSE(f.is_pane_shown(f.doc_pane));
-  f.show_pane(f.stats_pane, true);
+  EXPECT_TRUE(f.is_pane_shown(f.print_pane.host()));
+  EXPECT_FALSE(f.is_pane_shown(f.doc_pane.host()));
+  f.show_pane(f.stats_pane.host(), true);
   close_frame();
   std::ifstream file((paths().user_dir + "/options.xml").utf8_string());
   std::stringstream text;
@@ -105,17 +104,17 @@ TEST_F(MainFrameTest, PrintFlagShowsThePrintPaneAndExitWritesOnlyTrueFlags)
 TEST_F(MainFrameTest, ShowPaneWithItsOwnStateDoesNotLayOutAndSidePanesKeepTheirSize)
 {
   MainForm& f = open_frame();
-  f.show_pane(f.doc_pane, false);
+  f.show_pane(f.doc_pane.host(), false);
   f.show_pane(f.file_toolbar, true);
   EXPECT_EQ(f.layout_updates(), 0);
 
-  f.show_pane(f.doc_pane, true);
+  f.show_pane(f.doc_pane.host(), true);
   gui_test::process_events();
-  const wxSize shown = f.doc_pane->GetSize();
-  f.show_pane(f.doc_pane, false);
-  f.show_pane(f.doc_pane, true);
+  const wxSize shown = f.doc_pane.pane().GetSize();
+  f.show_pane(f.doc_pane.host(), false);
+  f.show_pane(f.doc_pane.host(), true);
   gui_test::process_events();
-  EXPECT_EQ(f.doc_pane->GetSize(), shown);
+  EXPECT_EQ(f.doc_pane.pane().GetSize(), shown);
   EXPECT_EQ(f.layout_updates(), 3);
 }
 
@@ -127,17 +126,18 @@ TEST_F(MainFrameTest, SidePanesAreMadeWhenFirstShownOrAskedFor)
   EXPECT_FALSE(f.print_pane.made());
   EXPECT_FALSE(f.stats_pane.made());
 
-  f.show_pane(f.stats_pane, true);
+  f.show_pane(f.stats_pane.host(), true);
   ASSERT_TRUE(f.stats_pane.made());
   EXPECT_FALSE(f.rock_pane.made());
   gui_test::process_events();
-  EXPECT_EQ(f.stats_pane->GetSize(), f.stats_pane.host()->GetClientSize()) << "fills its host";
+  EXPECT_EQ(f.stats_pane.pane().GetSize(), f.stats_pane.host()->GetClientSize())
+      << "fills its host";
 
   // Asked for while hidden, the structure pane shows the current document at once.
   pane::center::DocumentPage& page = add_page(L"well.krx");
   EXPECT_FALSE(f.doc_pane.made());
-  EXPECT_EQ(f.doc_pane->document(), &page.document());
-  EXPECT_FALSE(f.is_pane_shown(f.doc_pane));
+  EXPECT_EQ(f.doc_pane.pane().document(), &page.document());
+  EXPECT_FALSE(f.is_pane_shown(f.doc_pane.host()));
 }
 
 TEST_F(MainFrameTest, ToolStatesRepaintTheBarsWithoutResizingThem)
@@ -261,19 +261,19 @@ TEST_F(MainFrameTest, CtrlPTogglesThePrintPane)
   MainForm& f = open_frame();
   wxCommandEvent print(wxEVT_MENU, wxID_PRINT);
   f.menu_bar->on_menu(print);
-  EXPECT_TRUE(f.is_pane_shown(f.print_pane));
+  EXPECT_TRUE(f.is_pane_shown(f.print_pane.host()));
   EXPECT_TRUE(update(wxID_PRINT).GetChecked());
   f.menu_bar->on_menu(print);
-  EXPECT_FALSE(f.is_pane_shown(f.print_pane));
+  EXPECT_FALSE(f.is_pane_shown(f.print_pane.host()));
 }
 
 TEST_F(MainFrameTest, APaneClosedByItsOwnButtonReadsUncheckedAtTheNextUpdate)
 {
   MainForm& f = open_frame();
-  f.show_pane(f.doc_pane, true);
+  f.show_pane(f.doc_pane.host(), true);
   EXPECT_TRUE(update(ID_STRUCTURE_PANEL).GetChecked());
   // What the pane's close button does: the event to the frame, then the pane hidden.
-  wxAuiPaneInfo& pane = f.aui.GetPane(f.doc_pane);
+  wxAuiPaneInfo& pane = f.aui.GetPane(f.doc_pane.host());
   wxAuiManagerEvent closing(wxEVT_AUI_PANE_CLOSE);
   closing.SetManager(&f.aui);
   closing.SetPane(&pane);
@@ -282,7 +282,7 @@ TEST_F(MainFrameTest, APaneClosedByItsOwnButtonReadsUncheckedAtTheNextUpdate)
   f.aui.ClosePane(pane);
   gui_test::process_events();
   EXPECT_FALSE(update(ID_STRUCTURE_PANEL).GetChecked());
-  EXPECT_FALSE(f.is_pane_shown(f.doc_pane));
+  EXPECT_FALSE(f.is_pane_shown(f.doc_pane.host()));
 }
 
 TEST_F(MainFrameTest, UndoAndRedoInstallCopiesAndLeaveTheMarkAlone)

@@ -92,7 +92,7 @@ TEST_F(MenuAcceleratorsTest, CtrlQShowsTheStructurePaneAndTheProgramStaysOpen)
   MainForm& f = open_frame();
   f.Raise();
   ASSERT_TRUE(gui_test::wait_until([&] { return f.IsActive(); }));
-  ASSERT_FALSE(f.is_pane_shown(f.doc_pane));
+  ASSERT_FALSE(f.is_pane_shown(f.doc_pane.host()));
   bool closing = false;
   f.Bind(wxEVT_CLOSE_WINDOW, [&](wxCloseEvent& event) {
     closing = true;
@@ -100,7 +100,7 @@ TEST_F(MenuAcceleratorsTest, CtrlQShowsTheStructurePaneAndTheProgramStaysOpen)
   });
   wxUIActionSimulator keys;
   keys.Char('q', wxMOD_CONTROL);
-  EXPECT_TRUE(gui_test::wait_until([&] { return f.is_pane_shown(f.doc_pane); }));
+  EXPECT_TRUE(gui_test::wait_until([&] { return f.is_pane_shown(f.doc_pane.host()); }));
   gui_test::process_events();
   EXPECT_FALSE(closing);
 }

@@ -173,14 +173,14 @@ class CupsPrintTest : public gui_test::FrameTest {
     scheduler.reset();
   }
 
-  pane::PrintPane& pane() { return *frame->print_pane; }
+  pane::PrintPane& pane() { return frame->print_pane.pane(); }
 
   // The example sheet opened in the frame, with the print pane shown.
   pane::center::DocumentPage& open_sample_well()
   {
     open_frame();
     action::open_document((paths().examples_dir + wxS("/Sample well.krx")).ToStdWstring());
-    frame->show_pane(frame->print_pane, true);
+    frame->show_pane(frame->print_pane.host(), true);
     gui_test::process_events();
     frame->update_panes();
     return *frame->current_page();
@@ -466,10 +466,10 @@ TEST_F(CupsPrintTest, PaneFollowsTheSchedulerStoppedStartedAndQueuesPaused)
   action::open_document(sample_well());
   pane::center::DocumentPage& page = *frame->current_page();
   const auto show = [&] {
-    frame->show_pane(frame->print_pane, false);
+    frame->show_pane(frame->print_pane.host(), false);
     gui_test::process_events();
     frame->update_panes();
-    frame->show_pane(frame->print_pane, true);
+    frame->show_pane(frame->print_pane.host(), true);
     gui_test::process_events();
     frame->update_panes();
   };
@@ -560,7 +560,7 @@ TEST_F(FilePrinterTest, SampleWellKeepsItsPagesAndScale)
   gx::print::set_output_folder(jobs.wstring());
   open_frame();
   action::open_document(sample_well());
-  frame->show_pane(frame->print_pane, true);
+  frame->show_pane(frame->print_pane.host(), true);
   gui_test::process_events();
   frame->update_panes();
   pane::center::DocumentPage& page = *frame->current_page();
@@ -574,9 +574,9 @@ TEST_F(FilePrinterTest, SampleWellKeepsItsPagesAndScale)
   before.update();
   EXPECT_EQ(layout.pages.size(), before.pages.size());
 
-  wxCommandEvent press(wxEVT_BUTTON, frame->print_pane->print_button->GetId());
-  press.SetEventObject(frame->print_pane->print_button);
-  frame->print_pane->print_button->GetEventHandler()->ProcessEvent(press);
+  wxCommandEvent press(wxEVT_BUTTON, frame->print_pane.pane().print_button->GetId());
+  press.SetEventObject(frame->print_pane.pane().print_button);
+  frame->print_pane.pane().print_button->GetEventHandler()->ProcessEvent(press);
   const std::vector<PdfPage> pages = read_pdf(jobs / "job-1.pdf");
   EXPECT_EQ(pages.size(), layout.pages.size());
   EXPECT_GE(check_scale(pages), 1);

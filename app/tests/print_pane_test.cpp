@@ -143,10 +143,10 @@ class PrintPaneTest : public gui_test::FrameTest {
     gx::print::set_output_folder(L"");
     fs::remove_all(dir);
   }
-  pane::PrintPane& pane() { return *frame->print_pane; }
+  pane::PrintPane& pane() { return frame->print_pane.pane(); }
   void show_print_pane()
   {
-    frame->show_pane(frame->print_pane, true);
+    frame->show_pane(frame->print_pane.host(), true);
     gui_test::process_events();
     frame->update_panes();
   }
@@ -203,7 +203,7 @@ TEST_F(PrintPaneTest, LaysTheDocumentOutOnTheFilePrintersPages)
   EXPECT_NEAR(next_row->y - many.pages[0].y, 277, 1e-6);
 
   // Hidden, the pane leaves no frames behind.
-  frame->show_pane(frame->print_pane, false);
+  frame->show_pane(frame->print_pane.host(), false);
   gui_test::process_events();
   frame->update_panes();
   EXPECT_TRUE(large.editor().print_layout.pages.empty());
@@ -262,8 +262,8 @@ TEST_F(PrintPaneTest, FailedJobIsReportedOnceAndLeavesNoFile)
   const fs::path blocked = dir / "blocked";
   std::ofstream(blocked) << "x";
   gx::print::set_output_folder(blocked.wstring());
-  frame->print_pane->printer_choice->SetSelection(0);
-  frame->print_pane->choose_printer();
+  frame->print_pane.pane().printer_choice->SetSelection(0);
+  frame->print_pane.pane().choose_printer();
   wxCommandEvent event(wxEVT_BUTTON, pane().print_button->GetId());
   event.SetEventObject(pane().print_button);
   pane().print_button->GetEventHandler()->ProcessEvent(event);
@@ -472,7 +472,7 @@ TEST_F(PrintPaneTest, DefaultPrinterThatCannotOpenIsReportedOnceWhenThePaneShows
   EXPECT_TRUE(errors().empty()) << errors().front();
   add_page(L"sheet.krx", gui_test::sample_sheet());
   show_print_pane();
-  frame->show_pane(frame->print_pane, false);
+  frame->show_pane(frame->print_pane.host(), false);
   show_print_pane();
   EXPECT_EQ(pane().printer(), nullptr);
   ASSERT_EQ(errors().size(), 1u);

@@ -61,7 +61,7 @@ class RockListTest : public command_test::StepsTest {
     gui_test::process_events();
     return shown;
   }
-  ctrl::rock::ListBox& list() { return *frame->rock_pane->list(); }
+  ctrl::rock::ListBox& list() { return *frame->rock_pane.pane().list(); }
   krb::rock::Rock& rock() { return page->document().rock(); }
   krb::rock::Group& group(const std::wstring& name) { return *rock().find_group(name); }
 

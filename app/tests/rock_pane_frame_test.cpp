@@ -45,7 +45,7 @@ class EmptyingImport : public dialog::RockImport {
 
 class RockPaneTest : public RockListTest {
  protected:
-  pane::RockPane& pane() { return *frame->rock_pane; }
+  pane::RockPane& pane() { return frame->rock_pane.pane(); }
   bool tool_enabled(const int id) { return pane().toolbar()->GetToolEnabled(id); }
   // A press on the tool as the tool bar reports it.
   void press_tool(const int id)
@@ -109,7 +109,7 @@ TEST_F(RockPaneTest, ClosingThePageLetsGoOfItsCatalogueBeforeTheNextPaint)
   ASSERT_TRUE(frame->center->close_page(frame->center->GetSelection()));
   EXPECT_EQ(list().rock, nullptr);
   EXPECT_EQ(list().row_count(), 0u);
-  EXPECT_EQ(frame->doc_pane->document(), nullptr);
+  EXPECT_EQ(frame->doc_pane.pane().document(), nullptr);
   list().Refresh();
   list().Update();
   gui_test::process_events();

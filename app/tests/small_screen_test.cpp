@@ -48,19 +48,18 @@ TEST_F(SmallScreenTest, TheStructurePaneScrollsToTheDepthFields)
   f.SetSize(0, 0, 1366, 768);
   // Every side pane shown, as a user who has tried them all keeps them.
   for (wxWindow* pane :
-       {static_cast<wxWindow*>(f.doc_pane), static_cast<wxWindow*>(f.rock_pane),
-        static_cast<wxWindow*>(f.print_pane), static_cast<wxWindow*>(f.stats_pane)})
+       {f.doc_pane.host(), f.rock_pane.host(), f.print_pane.host(), f.stats_pane.host()})
     f.show_pane(pane, true);
   add_page(L"well.krx", gui_test::sample_sheet());
   gui_test::process_events();
-  auto* body = control_steps::find_child<pane::BodyPanel>(f.doc_pane);
+  auto* body = control_steps::find_child<pane::BodyPanel>(f.doc_pane.host());
   ASSERT_NE(body, nullptr);
   gui_test::screenshot(f, "structure_pane_1366x768");
   wxTextCtrl* field = body->max_depth_text;
   ASSERT_NE(shown_rect(*field), field->GetScreenRect()) << "the pane is tall enough already";
   // The scroll bar shows, beside the bars rather than over them only while the pointer is
   // near it.
-  const wxWindow* bars = f.doc_pane->foldbars;
+  const wxWindow* bars = f.doc_pane.pane().foldbars;
   EXPECT_LT(bars->GetClientSize().x, bars->GetSize().x - 4) << "no room taken by a scroll bar";
   // The wheel turned as a user turns it, with the pointer on the body's scale box: the pane
   // scrolls, and the scale stays.

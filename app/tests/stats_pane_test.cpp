@@ -33,10 +33,10 @@ class StatsPaneTest : public CurvesTrackTest {
   void SetUp() override
   {
     CurvesTrackTest::SetUp();
-    frame->show_pane(frame->stats_pane, true);
+    frame->show_pane(frame->stats_pane.host(), true);
     events();
   }
-  wxGrid& grid() { return *frame->stats_pane->grid(); }
+  wxGrid& grid() { return *frame->stats_pane.pane().grid(); }
   // The canvas's active handler becomes h; the frame's pane update follows.
   void select(editor::Handler* h)
   {
@@ -145,7 +145,7 @@ TEST_F(StatsPaneTest, RowsPerCurveKind)
   EXPECT_FALSE(grid().IsCellEditControlEnabled());
   EXPECT_FALSE(grid().IsEditable());
   // Hidden, the pane empties.
-  frame->show_pane(frame->stats_pane, false);
+  frame->show_pane(frame->stats_pane.host(), false);
   frame->update_panes();
   EXPECT_EQ(grid().GetNumberRows(), 0);
 }

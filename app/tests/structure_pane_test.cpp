@@ -42,7 +42,7 @@ std::unique_ptr<krb::Document> three_blocks()
 
 class StructurePaneTest : public command_test::CommandTest {
  protected:
-  pane::DocPane& pane() { return *frame->doc_pane; }
+  pane::DocPane& pane() { return frame->doc_pane.pane(); }
   const std::vector<ctrl::Foldbar*>& bars() { return pane().foldbars->bars(); }
   pane::BlockFoldbar& bar(std::size_t i) { return dynamic_cast<pane::BlockFoldbar&>(*bars()[i]); }
   // The top-level blocks' names in order.
@@ -71,7 +71,7 @@ class StructurePaneTest : public command_test::CommandTest {
   // Real keys typed into control after selecting all its text.
   void type_over(wxWindow& control, const std::string& keys)
   {
-    frame->show_pane(frame->doc_pane, true);
+    frame->show_pane(frame->doc_pane.host(), true);
     frame->Raise();
     gui_test::process_events();
     control.SetFocus();

@@ -137,10 +137,9 @@ TEST_F(FileToolbarTest, UndoAndRedoToolsUndoACanvasEdit)
 TEST_F(FileToolbarTest, PaneToolsToggleTheirPanes)
 {
   add_page(toolbar_test::curves_sheet());
-  for (wxWindow* pane :
-       {static_cast<wxWindow*>(frame->doc_pane), static_cast<wxWindow*>(frame->stats_pane)}) {
+  for (wxWindow* pane : {frame->doc_pane.host(), frame->stats_pane.host()}) {
     const int id =
-        pane == frame->doc_pane ? FileToolbar::ID_PANE_STRUCT : FileToolbar::ID_PANE_STATS;
+        pane == frame->doc_pane.host() ? FileToolbar::ID_PANE_STRUCT : FileToolbar::ID_PANE_STATS;
     const bool shown = frame->is_pane_shown(pane);
     frame->update_tools();
     EXPECT_EQ(bar().GetToolToggled(id), shown);
