@@ -26,7 +26,7 @@ namespace dialog::rock {
 
 EmfDialogTemplate::EmfDialogTemplate(wxWindow* parent, const wxWindowID id, const wxString& title,
                                      const wxPoint& pos, const wxSize& size, const long style)
-    : wxDialog(parent, id, title, pos, size, style)
+    : GlyphForm(parent, id, title, pos, size, style)
 {
   SetMinSize(wxSize(400, 300));
   auto* top = new wxBoxSizer(wxVERTICAL);
@@ -71,12 +71,11 @@ EmfDialogTemplate::EmfDialogTemplate(wxWindow* parent, const wxWindowID id, cons
     Bind(wxEVT_BUTTON, &EmfDialogTemplate::on_button, this, button);
 }
 
-EmfDialog::EmfDialog(krb::rock::EmfGlyph* glyph)
-    : EmfDialogTemplate(nullptr, wxID_ANY, _("Emf image")), glyph(glyph), copy(*glyph)
+EmfDialog::EmfDialog(krb::rock::EmfGlyph* glyph) : GlyphCopyDialog(glyph, _("Emf image"))
 {
-  m_name->ChangeValue(glyph->name());
-  m_code->ChangeValue(glyph->code());
-  m_preview->glyph = &copy;
+  m_name->ChangeValue(m_glyph->name());
+  m_code->ChangeValue(m_glyph->code());
+  m_preview->glyph = &m_copy;
   m_preview->invalidate();
   m_layout_bar->set_preview(m_preview, nullptr);
   fit_to_display(*this, 1, 2);
@@ -94,14 +93,14 @@ void EmfDialog::import_file(const std::wstring& path)
   // The glyph would keep damaged bytes silently and draw nothing: refuse them here, with the
   // player's reason, before the copy changes.
   const gx::fmt::Emf checked(bytes);
-  copy.set_metafile(checked.bytes().data(), checked.size());
+  m_copy.set_metafile(checked.bytes().data(), checked.size());
   m_preview->invalidate();
   m_preview->Refresh();
 }
 
 void EmfDialog::export_file(const std::wstring& path) const
 {
-  copy.save(path);
+  m_copy.save(path);
 }
 
 void EmfDialog::on_import(wxCommandEvent&)
@@ -130,12 +129,12 @@ void EmfDialog::on_button(wxCommandEvent& event)
 void EmfDialog::apply()
 {
   const action::Change change(_("changing glyph"));
-  const std::wstring previous = glyph->name();
-  glyph->set_name(m_name->GetValue().ToStdWstring());
-  copy.set_name(glyph->name());
-  *glyph = copy;
-  glyph->set_code(m_code->GetValue().ToStdWstring());
-  rename_uses(*glyph, previous);
+  const std::wstring previous = m_glyph->name();
+  m_glyph->set_name(m_name->GetValue().ToStdWstring());
+  m_copy.set_name(m_glyph->name());
+  *m_glyph = m_copy;
+  m_glyph->set_code(m_code->GetValue().ToStdWstring());
+  rename_uses(*m_glyph, previous);
 }
 
 }  // namespace dialog::rock

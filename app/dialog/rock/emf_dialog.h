@@ -4,15 +4,12 @@
 // the copy's layout, which the preview shows. Apply and OK write the copy into the glyph, each
 // in its own "changing glyph" step.
 
-#include <wx/dialog.h>
-
 #include <krb/rock/glyph.h>
+
+#include "dialog/rock/glyph_dialog.h"
 
 class wxButton;
 class wxPanel;
-class wxStaticLine;
-class wxStaticText;
-class wxTextCtrl;
 
 namespace editor::glyph {
 class GlyphPreview;
@@ -24,7 +21,7 @@ class LayoutToolbar;
 namespace dialog::rock {
 
 // The generated form; Import reaches on_import, Export on_export, the others on_button.
-class EmfDialogTemplate : public wxDialog {
+class EmfDialogTemplate : public GlyphForm {
  public:
   EmfDialogTemplate(wxWindow* parent, wxWindowID id, const wxString& title,
                     const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxSize(558, 397),
@@ -35,19 +32,14 @@ class EmfDialogTemplate : public wxDialog {
   virtual void on_export(wxCommandEvent& event) = 0;
   virtual void on_button(wxCommandEvent& event) = 0;
 
-  wxStaticText* m_name_label = nullptr;
-  wxTextCtrl* m_name = nullptr;
-  wxStaticText* m_code_label = nullptr;
-  wxTextCtrl* m_code = nullptr;
   wxPanel* m_filler = nullptr;
   wxButton* m_import = nullptr;
   wxButton* m_export = nullptr;
   tool::LayoutToolbar* m_layout_bar = nullptr;
   editor::glyph::GlyphPreview* m_preview = nullptr;
-  wxStaticLine* m_line = nullptr;
 };
 
-class EmfDialog : public EmfDialogTemplate {
+class EmfDialog : public GlyphCopyDialog<EmfDialogTemplate, krb::rock::EmfGlyph> {
  public:
   // glyph is not owned and must outlive the dialog.
   explicit EmfDialog(krb::rock::EmfGlyph* glyph);
@@ -64,22 +56,15 @@ class EmfDialog : public EmfDialogTemplate {
   // file cannot be written.
   void export_file(const std::wstring& path) const;
 
-  wxTextCtrl* name_field() const { return m_name; }
-  wxTextCtrl* code_field() const { return m_code; }
   wxButton* import_button() const { return m_import; }
   wxButton* export_button() const { return m_export; }
   tool::LayoutToolbar* layout_bar() const { return m_layout_bar; }
   editor::glyph::GlyphPreview* preview() const { return m_preview; }
-  const krb::rock::EmfGlyph& working_copy() const { return copy; }
 
  protected:
   void on_import(wxCommandEvent& event) override;
   void on_export(wxCommandEvent& event) override;
   void on_button(wxCommandEvent& event) override;
-
- private:
-  krb::rock::EmfGlyph* glyph;
-  krb::rock::EmfGlyph copy;
 };
 
 }  // namespace dialog::rock

@@ -21,7 +21,7 @@ namespace dialog::rock {
 
 FillDialogTemplate::FillDialogTemplate(wxWindow* parent, const wxWindowID id, const wxString& title,
                                        const wxPoint& pos, const wxSize& size, const long style)
-    : wxDialog(parent, id, title, pos, size, style)
+    : GlyphForm(parent, id, title, pos, size, style)
 {
   auto* top = new wxBoxSizer(wxVERTICAL);
   auto* fields = new wxFlexGridSizer(0, 2, 0, 0);
@@ -50,12 +50,11 @@ FillDialogTemplate::FillDialogTemplate(wxWindow* parent, const wxWindowID id, co
     Bind(wxEVT_BUTTON, &FillDialogTemplate::on_button, this, button);
 }
 
-FillDialog::FillDialog(krb::rock::FillGlyph* glyph)
-    : FillDialogTemplate(nullptr, wxID_ANY, _("Fill Glyph")), glyph(glyph)
+FillDialog::FillDialog(krb::rock::FillGlyph* glyph) : GlyphDialog(glyph, _("Fill Glyph"))
 {
-  m_name->ChangeValue(glyph->name());
-  m_code->ChangeValue(glyph->code());
-  const gx::Color& color = glyph->color();
+  m_name->ChangeValue(m_glyph->name());
+  m_code->ChangeValue(m_glyph->code());
+  const gx::Color& color = m_glyph->color();
   m_color->SetColour(to_wx(color));
   fit_dialog(*this);
 }
@@ -68,12 +67,12 @@ void FillDialog::on_button(wxCommandEvent& event)
 void FillDialog::apply()
 {
   const action::Change change(_("changing glyph"));
-  const std::wstring previous = glyph->name();
-  glyph->set_name(m_name->GetValue().ToStdWstring());
-  glyph->set_code(m_code->GetValue().ToStdWstring());
+  const std::wstring previous = m_glyph->name();
+  m_glyph->set_name(m_name->GetValue().ToStdWstring());
+  m_glyph->set_code(m_code->GetValue().ToStdWstring());
   // The picker's alpha has no place in a glyph's colour.
-  glyph->set_color(to_gx(m_color->GetColour()));
-  rename_uses(*glyph, previous);
+  m_glyph->set_color(to_gx(m_color->GetColour()));
+  rename_uses(*m_glyph, previous);
 }
 
 }  // namespace dialog::rock

@@ -2,12 +2,10 @@
 // "Fill Glyph": the name, code and colour of a solid-colour rock glyph. It keeps no copy:
 // each Apply and OK writes the controls into the glyph in its own "changing glyph" step.
 
-#include <wx/dialog.h>
+#include "dialog/rock/glyph_dialog.h"
 
 class wxColourPickerCtrl;
-class wxStaticLine;
 class wxStaticText;
-class wxTextCtrl;
 
 namespace krb::rock {
 class FillGlyph;
@@ -16,7 +14,7 @@ class FillGlyph;
 namespace dialog::rock {
 
 // The generated form; Help, OK, Cancel and Apply reach on_button.
-class FillDialogTemplate : public wxDialog {
+class FillDialogTemplate : public GlyphForm {
  public:
   FillDialogTemplate(wxWindow* parent, wxWindowID id, const wxString& title,
                      const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
@@ -25,16 +23,11 @@ class FillDialogTemplate : public wxDialog {
  protected:
   virtual void on_button(wxCommandEvent& event) = 0;
 
-  wxStaticText* m_name_label = nullptr;
-  wxTextCtrl* m_name = nullptr;
-  wxStaticText* m_code_label = nullptr;
-  wxTextCtrl* m_code = nullptr;
   wxStaticText* m_color_label = nullptr;
   wxColourPickerCtrl* m_color = nullptr;
-  wxStaticLine* m_line = nullptr;
 };
 
-class FillDialog : public FillDialogTemplate {
+class FillDialog : public GlyphDialog<FillDialogTemplate, krb::rock::FillGlyph> {
  public:
   // glyph is not owned and must outlive the dialog; it may be in no group yet (a new glyph).
   explicit FillDialog(krb::rock::FillGlyph* glyph);
@@ -43,15 +36,10 @@ class FillDialog : public FillDialogTemplate {
   // its previous name. A refused name throws before anything is written.
   void apply();
 
-  wxTextCtrl* name_field() const { return m_name; }
-  wxTextCtrl* code_field() const { return m_code; }
   wxColourPickerCtrl* color_picker() const { return m_color; }
 
  protected:
   void on_button(wxCommandEvent& event) override;
-
- private:
-  krb::rock::FillGlyph* glyph;
 };
 
 }  // namespace dialog::rock

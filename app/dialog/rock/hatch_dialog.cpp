@@ -53,7 +53,7 @@ wxString angle_text(const int degrees)
 HatchDialogTemplate::HatchDialogTemplate(wxWindow* parent, const wxWindowID id,
                                          const wxString& title, const wxPoint& pos,
                                          const wxSize& size, const long style)
-    : wxDialog(parent, id, title, pos, size, style)
+    : GlyphForm(parent, id, title, pos, size, style)
 {
   SetMinSize(wxSize(500, 300));
   auto* top = new wxBoxSizer(wxVERTICAL);
@@ -116,20 +116,19 @@ HatchDialogTemplate::HatchDialogTemplate(wxWindow* parent, const wxWindowID id,
     Bind(wxEVT_BUTTON, &HatchDialogTemplate::on_button, this, button);
 }
 
-HatchDialog::HatchDialog(krb::rock::HatchGlyph* glyph)
-    : HatchDialogTemplate(nullptr, wxID_ANY, _("Hatch glyph")), glyph(glyph), copy(*glyph)
+HatchDialog::HatchDialog(krb::rock::HatchGlyph* glyph) : GlyphCopyDialog(glyph, _("Hatch glyph"))
 {
-  m_preview->glyph = &copy;
+  m_preview->glyph = &m_copy;
   m_preview->invalidate();
   m_pen_bar->set_handler(this);
   m_layout_bar->set_preview(m_preview);
-  m_name->ChangeValue(glyph->name());
-  m_code->ChangeValue(glyph->code());
-  set_position(*m_distance, glyph->d());
-  set_position(*m_angle1, glyph->a1() / AngleStep);
+  m_name->ChangeValue(m_glyph->name());
+  m_code->ChangeValue(m_glyph->code());
+  set_position(*m_distance, m_glyph->d());
+  set_position(*m_angle1, m_glyph->a1() / AngleStep);
   // In wider integers: the difference of two extreme angles does not fit an int.
-  set_position(*m_angle2, static_cast<double>((static_cast<long long>(glyph->a2()) - glyph->a1()) /
-                                              AngleStep));
+  set_position(*m_angle2, static_cast<double>(
+                              (static_cast<long long>(m_glyph->a2()) - m_glyph->a1()) / AngleStep));
   sync();
   fit_to_display(*this, 1, 2);
 }
@@ -142,28 +141,28 @@ HatchDialog::~HatchDialog()
 
 const gx::Pen& HatchDialog::pen()
 {
-  return glyph->pen();
+  return m_glyph->pen();
 }
 
 void HatchDialog::set_pen(const gx::Pen& pen)
 {
-  glyph->set_pen(pen);
+  m_glyph->set_pen(pen);
   sync();
   if (krb::Document* document = action::current_document())
-    if (glyph->rock() == &document->rock()) action::mark_modified();
+    if (m_glyph->rock() == &document->rock()) action::mark_modified();
 }
 
 void HatchDialog::sync()
 {
-  copy.set_code(m_code->GetValue().ToStdWstring());
-  copy.set_pen(pen());
-  copy.set_d(m_distance->GetValue());
+  m_copy.set_code(m_code->GetValue().ToStdWstring());
+  m_copy.set_pen(pen());
+  m_copy.set_d(m_distance->GetValue());
   const int a1 = AngleStep * m_angle1->GetValue();
-  copy.set_a1(a1);
-  copy.set_a2(a1 + AngleStep * m_angle2->GetValue());
-  m_distance_value->SetLabel(distance_text(copy.d()));
-  m_angle1_value->SetLabel(angle_text(copy.a1()));
-  m_angle2_value->SetLabel(angle_text(copy.a2()));
+  m_copy.set_a1(a1);
+  m_copy.set_a2(a1 + AngleStep * m_angle2->GetValue());
+  m_distance_value->SetLabel(distance_text(m_copy.d()));
+  m_angle1_value->SetLabel(angle_text(m_copy.a1()));
+  m_angle2_value->SetLabel(angle_text(m_copy.a2()));
   m_preview->invalidate();
   m_preview->Refresh();
 }
@@ -171,12 +170,12 @@ void HatchDialog::sync()
 void HatchDialog::apply()
 {
   const action::Change change(_("changing glyph"));
-  const std::wstring previous = glyph->name();
+  const std::wstring previous = m_glyph->name();
   const std::wstring name = m_name->GetValue().ToStdWstring();
-  glyph->set_name(name);
-  copy.set_name(name);
-  *glyph = copy;
-  rename_uses(*glyph, previous);
+  m_glyph->set_name(name);
+  m_copy.set_name(name);
+  *m_glyph = m_copy;
+  rename_uses(*m_glyph, previous);
 }
 
 void HatchDialog::on_text(wxCommandEvent&)

@@ -4,14 +4,12 @@
 // "changing glyph" step. The dialog is the pen handler of its pen tool bar, and a pen goes
 // straight into the glyph without a step of its own.
 
-#include <wx/dialog.h>
-
 #include <krb/rock/glyph.h>
 
+#include "dialog/rock/glyph_dialog.h"
 #include "editor/handler.h"
 
 class wxSlider;
-class wxStaticLine;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -26,7 +24,7 @@ class PenToolbar;
 namespace dialog::rock {
 
 // The generated form; the texts reach on_text, the sliders on_scroll, the buttons on_button.
-class HatchDialogTemplate : public wxDialog {
+class HatchDialogTemplate : public GlyphForm {
  public:
   HatchDialogTemplate(wxWindow* parent, wxWindowID id, const wxString& title,
                       const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
@@ -37,10 +35,6 @@ class HatchDialogTemplate : public wxDialog {
   virtual void on_scroll(wxScrollEvent& event) = 0;
   virtual void on_button(wxCommandEvent& event) = 0;
 
-  wxStaticText* m_name_label = nullptr;
-  wxTextCtrl* m_name = nullptr;
-  wxStaticText* m_code_label = nullptr;
-  wxTextCtrl* m_code = nullptr;
   tool::PenToolbar* m_pen_bar = nullptr;
   tool::LayoutToolbarSmall* m_layout_bar = nullptr;
   wxStaticText* m_distance_label = nullptr;
@@ -53,10 +47,10 @@ class HatchDialogTemplate : public wxDialog {
   wxSlider* m_angle2 = nullptr;
   wxStaticText* m_angle2_value = nullptr;
   editor::glyph::GlyphPreview* m_preview = nullptr;
-  wxStaticLine* m_line = nullptr;
 };
 
-class HatchDialog : public HatchDialogTemplate, public editor::PenHandler {
+class HatchDialog : public GlyphCopyDialog<HatchDialogTemplate, krb::rock::HatchGlyph>,
+                    public editor::PenHandler {
  public:
   // glyph is not owned and must outlive the dialog; it may be in no group yet (a new glyph).
   explicit HatchDialog(krb::rock::HatchGlyph* glyph);
@@ -74,8 +68,6 @@ class HatchDialog : public HatchDialogTemplate, public editor::PenHandler {
   // The copy takes the code, the glyph's pen and the sliders' values; labels and preview follow.
   void sync();
 
-  wxTextCtrl* name_field() const { return m_name; }
-  wxTextCtrl* code_field() const { return m_code; }
   wxSlider* distance_slider() const { return m_distance; }
   wxSlider* angle1_slider() const { return m_angle1; }
   wxSlider* angle2_slider() const { return m_angle2; }
@@ -84,16 +76,11 @@ class HatchDialog : public HatchDialogTemplate, public editor::PenHandler {
   wxStaticText* angle2_value() const { return m_angle2_value; }
   tool::PenToolbar* pen_bar() const { return m_pen_bar; }
   editor::glyph::GlyphPreview* preview() const { return m_preview; }
-  const krb::rock::HatchGlyph& working_copy() const { return copy; }
 
  protected:
   void on_text(wxCommandEvent& event) override;
   void on_scroll(wxScrollEvent& event) override;
   void on_button(wxCommandEvent& event) override;
-
- private:
-  krb::rock::HatchGlyph* glyph;
-  krb::rock::HatchGlyph copy;
 };
 
 }  // namespace dialog::rock

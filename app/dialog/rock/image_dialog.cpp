@@ -52,7 +52,7 @@ Bar* add_bar(wxWindow* parent, wxSizer* sizer)
 ImageDialogTemplate::ImageDialogTemplate(wxWindow* parent, const wxWindowID id,
                                          const wxString& title, const wxPoint& pos,
                                          const wxSize& size, const long style)
-    : wxDialog(parent, id, title, pos, size, style)
+    : GlyphForm(parent, id, title, pos, size, style)
 {
   auto* top = new wxBoxSizer(wxVERTICAL);
 
@@ -87,15 +87,14 @@ ImageDialogTemplate::ImageDialogTemplate(wxWindow* parent, const wxWindowID id,
     Bind(wxEVT_BUTTON, &ImageDialogTemplate::on_button, this, button);
 }
 
-ImageDialog::ImageDialog(krb::rock::ShapeGlyph* glyph)
-    : ImageDialogTemplate(nullptr, wxID_ANY, _("Image glyph")), glyph(glyph), copy(*glyph)
+ImageDialog::ImageDialog(krb::rock::ShapeGlyph* glyph) : GlyphCopyDialog(glyph, _("Image glyph"))
 {
   Bind(EVT_SHAPE_CHANGED, &ImageDialog::on_shape_changed, this);
   Bind(EVT_HANDLER_CHANGED, &ImageDialog::on_handler_changed, this);
-  m_name->ChangeValue(glyph->name());
-  m_code->ChangeValue(glyph->code());
-  m_editor->set_group(new gx::shape2::Group(copy.image()));
-  m_preview->glyph = &copy;
+  m_name->ChangeValue(m_glyph->name());
+  m_code->ChangeValue(m_glyph->code());
+  m_editor->set_group(new gx::shape2::Group(m_copy.image()));
+  m_preview->glyph = &m_copy;
   m_preview->invalidate();
   m_layout_bar->set_preview(m_preview, nullptr);
   bind_layout();
@@ -123,7 +122,7 @@ void ImageDialog::bind_layout()
 
 void ImageDialog::on_shape_changed(wxCommandEvent&)
 {
-  copy.set_image(m_editor->group());
+  m_copy.set_image(m_editor->group());
   m_preview->invalidate();
   m_preview->Refresh();
 }
@@ -145,13 +144,13 @@ void ImageDialog::on_button(wxCommandEvent& event)
 void ImageDialog::apply()
 {
   const action::Change change(_("Changing glyph"));
-  const std::wstring previous = glyph->name();
-  glyph->set_name(m_name->GetValue().ToStdWstring());
-  glyph->set_code(m_code->GetValue().ToStdWstring());
-  glyph->set_style(copy.style());
-  glyph->set_count(std::clamp(copy.count(), MinCount, MaxCount));
-  glyph->set_image(m_editor->group());
-  rename_uses(*glyph, previous);
+  const std::wstring previous = m_glyph->name();
+  m_glyph->set_name(m_name->GetValue().ToStdWstring());
+  m_glyph->set_code(m_code->GetValue().ToStdWstring());
+  m_glyph->set_style(m_copy.style());
+  m_glyph->set_count(std::clamp(m_copy.count(), MinCount, MaxCount));
+  m_glyph->set_image(m_editor->group());
+  rename_uses(*m_glyph, previous);
 }
 
 }  // namespace dialog::rock

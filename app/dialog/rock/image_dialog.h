@@ -4,13 +4,9 @@
 // tool bar edits a working copy that the preview shows. Apply and OK write name, code, layout
 // and picture into the glyph, each in its own "Changing glyph" step.
 
-#include <wx/dialog.h>
-
 #include <krb/rock/glyph.h>
 
-class wxStaticLine;
-class wxStaticText;
-class wxTextCtrl;
+#include "dialog/rock/glyph_dialog.h"
 
 namespace editor::glyph {
 class GlyphPreview;
@@ -29,7 +25,7 @@ class ShapeToolbar;
 namespace dialog::rock {
 
 // The generated form; Help, OK, Cancel and Apply reach on_button.
-class ImageDialogTemplate : public wxDialog {
+class ImageDialogTemplate : public GlyphForm {
  public:
   ImageDialogTemplate(wxWindow* parent, wxWindowID id, const wxString& title,
                       const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
@@ -38,10 +34,6 @@ class ImageDialogTemplate : public wxDialog {
  protected:
   virtual void on_button(wxCommandEvent& event) = 0;
 
-  wxStaticText* m_name_label = nullptr;
-  wxTextCtrl* m_name = nullptr;
-  wxStaticText* m_code_label = nullptr;
-  wxTextCtrl* m_code = nullptr;
   tool::ShapeToolbar* m_shape_bar = nullptr;
   tool::PenToolbar* m_pen_bar = nullptr;
   tool::BrushToolbar* m_brush_bar = nullptr;
@@ -49,10 +41,9 @@ class ImageDialogTemplate : public wxDialog {
   editor::shape::ShapeEditor* m_editor = nullptr;
   tool::LayoutToolbar* m_layout_bar = nullptr;
   editor::glyph::GlyphPreview* m_preview = nullptr;
-  wxStaticLine* m_line = nullptr;
 };
 
-class ImageDialog : public ImageDialogTemplate {
+class ImageDialog : public GlyphCopyDialog<ImageDialogTemplate, krb::rock::ShapeGlyph> {
  public:
   // glyph is not owned and must outlive the dialog; it may be in no group yet (a new glyph).
   explicit ImageDialog(krb::rock::ShapeGlyph* glyph);
@@ -66,8 +57,6 @@ class ImageDialog : public ImageDialogTemplate {
   // shape tool bar on the editor.
   void bind_layout();
 
-  wxTextCtrl* name_field() const { return m_name; }
-  wxTextCtrl* code_field() const { return m_code; }
   editor::shape::ShapeEditor* shape_editor() const { return m_editor; }
   editor::glyph::GlyphPreview* preview() const { return m_preview; }
   tool::ShapeToolbar* shape_bar() const { return m_shape_bar; }
@@ -75,7 +64,6 @@ class ImageDialog : public ImageDialogTemplate {
   tool::BrushToolbar* brush_bar() const { return m_brush_bar; }
   tool::FontToolbarSmall* font_bar() const { return m_font_bar; }
   tool::LayoutToolbar* layout_bar() const { return m_layout_bar; }
-  krb::rock::ShapeGlyph& working_copy() { return copy; }
 
  protected:
   void on_button(wxCommandEvent& event) override;
@@ -85,9 +73,6 @@ class ImageDialog : public ImageDialogTemplate {
   void on_shape_changed(wxCommandEvent& event);
   // The editor's handler or mode changed: the pen, brush and font tool bars follow it.
   void on_handler_changed(wxCommandEvent& event);
-
-  krb::rock::ShapeGlyph* glyph;
-  krb::rock::ShapeGlyph copy;
 };
 
 }  // namespace dialog::rock
