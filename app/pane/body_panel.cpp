@@ -21,7 +21,8 @@ namespace pane {
 
 namespace {
 
-constexpr double Tolerance = 0.001;
+// Scales and log bases closer than this are the same.
+constexpr double SameScale = 0.001;
 
 // The text without one trailing decimal separator, so "12." reads while it is being typed.
 std::wstring without_separator(std::wstring text)
@@ -176,7 +177,7 @@ double BodyPanel::read_depth(wxTextCtrl* text, const double fallback, const doub
 
 void BodyPanel::show_depth(wxTextCtrl* text, const double value)
 {
-  if (gx::same(read_depth(text, value, gx::NaN), value, Tolerance)) return;
+  if (gx::same(read_depth(text, value, gx::NaN), value, gx::LengthTolerance)) return;
   text->SetValue(io::Str::from_double(value, -1, false));
 }
 
@@ -186,7 +187,7 @@ void BodyPanel::refresh()
   m_refreshing = true;
   wxON_BLOCK_EXIT_SET(m_refreshing, false);
   const double scale = body->scaler().scale();
-  if (!gx::same(read_scale(scale_combo), scale, Tolerance))
+  if (!gx::same(read_scale(scale_combo), scale, SameScale))
     scale_combo->SetValue(io::Str::from_double(scale, -1, false));
   show_depth(min_depth_text, body->depth().min);
   show_depth(max_depth_text, body->depth().max);
@@ -205,7 +206,7 @@ void BodyPanel::on_scale_changed(wxCommandEvent&)
 void BodyPanel::set_scale(const double scale)
 {
   if (std::isnan(scale) || scale < 1 || !body) return;
-  if (gx::same(body->scaler().scale(), scale, Tolerance)) return;
+  if (gx::same(body->scaler().scale(), scale, SameScale)) return;
   const action::Change change(_("changing scale"));
   body->set_scale(scale);
 }
@@ -237,8 +238,8 @@ void BodyPanel::on_log_button(wxCommandEvent&)
     if (!body) return;
     const double base = body->scaler().log_base();
     log_menu.Check(ID_LINEAR_DEPTH, std::isnan(base));
-    log_menu.Check(ID_LOG2_DEPTH, std::fabs(base - 2) < Tolerance);
-    log_menu.Check(ID_LOG10_DEPTH, std::fabs(base - 10) < Tolerance);
+    log_menu.Check(ID_LOG2_DEPTH, std::fabs(base - 2) < SameScale);
+    log_menu.Check(ID_LOG10_DEPTH, std::fabs(base - 10) < SameScale);
     ui_service().popup_menu(log_menu, *this, wxDefaultPosition);
   });
 }
@@ -264,7 +265,7 @@ void BodyPanel::on_menu(wxCommandEvent& event)
 
 void BodyPanel::set_log_base(const double base)
 {
-  if (!body || gx::same(body->scaler().log_base(), base, Tolerance)) return;
+  if (!body || gx::same(body->scaler().log_base(), base, SameScale)) return;
   const action::Change change(_("changing scale"));
   body->set_log_base(base);
 }

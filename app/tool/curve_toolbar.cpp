@@ -34,6 +34,8 @@ constexpr int LogBases[] = {0, 2, 5, 10};
 constexpr double Steps[] = {10, 20, 50};
 // Scales at or below this are refused (they would squeeze a curve to nothing).
 constexpr double MinScale = 0.001;
+// Scales closer than this are the same.
+constexpr double SameScale = 0.001;
 
 }  // namespace
 
@@ -151,7 +153,7 @@ void CurveToolbar::set_scale(const double scale)
   // Beyond the float range the stored scale would be infinite.
   const float stored = krb::ValueScaler::to_scale(scale);
   if (!std::isfinite(stored)) return;
-  if (std::fabs(scale - c->value_scaler().scale()) < 0.001) return;
+  if (std::fabs(scale - c->value_scaler().scale()) < SameScale) return;
   const action::Change change(_("changing scale"));
   c->value_scaler().set_scale(stored);
 }
@@ -177,7 +179,7 @@ void CurveToolbar::set_precision(const int precision)
 void CurveToolbar::set_step(const double step)
 {
   krb::BodyCurves* b = block();
-  if (!b || std::fabs(b->ruller_style().step - step) < 0.001) return;
+  if (!b || std::fabs(b->ruller_style().step - step) < gx::LengthTolerance) return;
   const action::Change change(_("changing step"));
   b->ruller_style().step = static_cast<std::int32_t>(step);
 }
@@ -256,7 +258,7 @@ void CurveToolbar::on_update_ui(wxUpdateUIEvent& event)
   } else if (id >= ID_STEP_10 && id <= ID_STEP_50) {
     const krb::BodyCurves* b = m_handler->block();
     const double step = b ? b->ruller_style().step : 0;
-    event.Check(std::fabs(step - Steps[id - ID_STEP_10]) < 0.001);
+    event.Check(std::fabs(step - Steps[id - ID_STEP_10]) < gx::LengthTolerance);
   } else if (id >= ID_PRECISION_0 && id <= ID_PRECISION_4) {
     event.Check(precision() == id - ID_PRECISION_0);
     event.Enable(r != nullptr);

@@ -29,8 +29,6 @@ namespace tool {
 namespace {
 
 constexpr std::uint32_t MaxDashes = gx::PenStyle::MaxLengths;
-// How close a width must be to a menu's width to check it.
-constexpr double WidthTolerance = 0.001;
 
 struct WidthItem {
   int id;
@@ -239,7 +237,7 @@ void PenToolbar::on_update_ui(wxUpdateUIEvent& event)
 {
   const int id = event.GetId();
   if (const WidthItem* width = find_width(id)) {
-    event.Check(std::fabs(m_pen.width - width->width) < WidthTolerance);
+    event.Check(std::fabs(m_pen.width - width->width) < gx::LengthTolerance);
   } else if (id == ID_WIDTH_SELECT) {
     event.SetText(io::Str::format(_("Select (%.1f mm)").ToStdWstring(), m_pen.width));
   } else if (const StyleItem* style = find_style(id)) {

@@ -23,9 +23,6 @@ namespace dialog::table {
 
 namespace {
 
-// Depth differences within this of the first one make a constant step.
-constexpr double StepTolerance = 0.001;
-
 }  // namespace
 
 BodyCurvesPanelTemplate::BodyCurvesPanelTemplate(wxWindow* parent, const wxWindowID id)
@@ -155,7 +152,7 @@ double BodyCurvesPanel::depth_step(const std::vector<double>& depths)
   const double step = depths[1] - depths[0];
   for (std::size_t i = 2; i < rows; ++i) {
     const double d = depths[i] - depths[i - 1];
-    if (!gx::same(step, d, StepTolerance)) return gx::NaN;
+    if (!gx::same(step, d, gx::LengthTolerance)) return gx::NaN;
   }
   return step;
 }

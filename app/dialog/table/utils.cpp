@@ -22,9 +22,6 @@ namespace dialog::table {
 
 namespace {
 
-// Interval rows whose to and from differ by less than this meet.
-constexpr double JoinTolerance = 0.001;
-
 std::set<std::wstring> value_set(const RangeRow& row)
 {
   std::set<std::wstring> values;
@@ -178,7 +175,7 @@ void merge_range_rows(RangeRows& rows)
   for (auto& row : rows) {
     if (!merged.empty()) {
       RangeRow& last = merged.back();
-      const bool meet = gx::same(last.to, row.from, JoinTolerance);
+      const bool meet = gx::same(last.to, row.from, gx::LengthTolerance);
       if (meet && row.same_values(last)) {
         last.to = row.to;
         continue;

@@ -16,9 +16,6 @@ class Polyline;
 
 namespace editor::shape {
 
-// Clicked points closer than this on both axes are one point.
-constexpr double SamePointTolerance = 0.001;
-
 bool same_point(const gx::Point2& a, const gx::Point2& b);
 
 // What the clicked points make: closed when the last point comes back onto the first (which

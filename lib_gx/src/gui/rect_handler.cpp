@@ -88,7 +88,8 @@ RectHandler::Side RectHandler::get_side(double direction) const
 gx::Rect RectResizer::resize(Side side, const gx::Point2& delta, double step) const
 {
   // A NaN displacement counts as no displacement.
-  if (!(std::abs(delta.x) >= 0.001) && !(std::abs(delta.y) >= 0.001)) return rect;
+  if (!(std::abs(delta.x) >= LengthTolerance) && !(std::abs(delta.y) >= LengthTolerance))
+    return rect;
 
   // A step of 0 (the user's way to turn snapping off) or one that is not finite has no
   // multiples to land on: snapping to it would make every moved field NaN, and an infinite

@@ -11,9 +11,6 @@ namespace krb::curve {
 
 namespace {
 
-// Within this, one interval ends where the next begins and the histogram steps without a break.
-constexpr double JoinTolerance = 0.001;
-
 template <class Items, class ValueOf>
 gx::Range range_above(const Items& items, double floor, ValueOf value_of)
 {
@@ -120,7 +117,7 @@ void Histogramm::feed_view(ViewBuilder& view) const
   double end = gx::NaN;
   for (const gx::HistogrammData::Point& p : data()) {
     // Before the first interval, and between intervals that do not touch.
-    if (!(std::fabs(p.range.min - end) < JoinTolerance)) view.gap();
+    if (!(std::fabs(p.range.min - end) < gx::LengthTolerance)) view.gap();
     if (!view.add(p.range.min, p.value) || !view.add(p.range.max, p.value)) return;
     end = p.range.max;
   }

@@ -10,9 +10,6 @@ namespace krb::curve {
 
 namespace {
 
-// The system's length tolerance: a polygon ending this close to the fill line needs no closing
-// point, and a shorter fill line is not drawn.
-constexpr double LengthTolerance = 0.001;
 // The first move of a fill piece into the track falls short of a whole width by this much, so
 // that a piece touching one edge does not land on the opposite edge again.
 constexpr double FillInset = 0.01;
@@ -204,7 +201,7 @@ void ViewBuilder::flush_fills()
 
 void ViewBuilder::flush_fill(gx::Points2& polygon, Pool& pool, std::vector<gx::Points2>& target)
 {
-  if (polygon.size() >= 2 && std::fabs(polygon.back().x - m_fx) >= LengthTolerance)
+  if (polygon.size() >= 2 && std::fabs(polygon.back().x - m_fx) >= gx::LengthTolerance)
     polygon.emplace_back(m_fx, polygon.back().y);
   if (m_fills) wrap_fill(polygon, pool, target);
   // A polygon that went on whole as a piece left no memory behind.
@@ -425,7 +422,7 @@ void ViewBuilder::split(gx::Points2& polygon, double v, double dx_left, double d
 
 void ViewBuilder::flush_fill_line()
 {
-  if (m_span.valid() && m_span.max - m_span.min >= LengthTolerance)
+  if (m_span.valid() && m_span.max - m_span.min >= gx::LengthTolerance)
     m_cache.fill_lines.push_back(
         gx::Points2{gx::Point2(m_fill_line_x, m_span.min), gx::Point2(m_fill_line_x, m_span.max)});
   m_span = gx::Range::EMPTY;

@@ -81,7 +81,7 @@ void Render::end_clip()
 void Render::sizes_vert(const gx::Rect& rect, const Sizes& sizes)
 {
   const std::size_t n = sizes.sizes.size();
-  if (n < 2 || std::isnan(rect.y) || rect.h < 0.001) return;
+  if (n < 2 || std::isnan(rect.y) || rect.h < gx::LengthTolerance) return;
   double x = rect.x;
   for (std::size_t i = 0; i + 1 < n; ++i) {
     x += sizes.size(static_cast<unsigned>(i));

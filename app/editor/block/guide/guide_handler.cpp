@@ -18,9 +18,6 @@ namespace {
 
 enum Id { ID_POSITION = 6000, ID_REMOVE = 6001 };
 
-// Positions closer than this are the same.
-constexpr double SameMm = 0.001;
-
 gx::Guide doubled(gx::Guide guide)
 {
   guide.pen.width *= 2;
@@ -37,7 +34,7 @@ bool edit_coordinate(GuideHandler& handler, double gx::Guide::*coordinate)
   // A NaN would turn the line guide into another kind and an infinite position cannot be
   // drawn or saved: both are refused.
   if (!std::isfinite(answer)) return false;
-  if (!std::isnan(current) && std::abs(current - answer) < SameMm) return false;
+  if (!std::isnan(current) && std::abs(current - answer) < gx::LengthTolerance) return false;
   handler.working.*coordinate = answer;
   const action::Change change(_("moving"));
   gx::Guide* target = handler.guide();
@@ -80,7 +77,9 @@ bool GuideHandler::mouse(const Mouse& m)
     case Mouse::LEFT_DCLICK:
       return edit_position();
     case Mouse::LEFT_UP:
-      if (gx::same(working.x, g->x, SameMm) && gx::same(working.y, g->y, SameMm)) return true;
+      if (gx::same(working.x, g->x, gx::LengthTolerance) &&
+          gx::same(working.y, g->y, gx::LengthTolerance))
+        return true;
       return commit();
     default:
       return false;

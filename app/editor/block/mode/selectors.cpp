@@ -67,9 +67,6 @@ bool has_no_data_handler(const krb::Block& b)
          dynamic_cast<const krb::BodyGraphics*>(&b);
 }
 
-// Below this height (mm) a body has no depth to edit.
-constexpr double EmptyBodyMm = 0.001;
-
 // The first rule of a curve's own objects that applies (rulers, label, fill line): each is
 // picked by its ink, which lies over the lines.
 bool offer_curve_object(Selector& s, krb::BodyCurves& b, krb::curve::Curve& c)
@@ -169,7 +166,7 @@ void DataSelector::header(krb::Header& b)
 
 void DataSelector::body(krb::Body& b)
 {
-  if (b.bounds().h < EmptyBodyMm) {
+  if (b.bounds().h < gx::LengthTolerance) {  // no depth to edit
     for (krb::Block& child : b) {
       auto* track = dynamic_cast<krb::BodyBlock*>(&child);
       if (track && has_no_data_handler(child) && body::near_top_edge(*editor, child, point))

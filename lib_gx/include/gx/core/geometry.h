@@ -18,12 +18,16 @@ inline constexpr double Pi = 3.14159265358979323846;
 inline constexpr double DegPerRad = 180 / Pi;
 inline constexpr double RadPerDeg = Pi / 180;
 
-// The system's length comparison: both NaN, or neither NaN and |a - b| < 0.001 (equal
-// infinities too). Inline: the curve views compare at every sample.
+// Two lengths closer than this are the same: a thousandth of a millimetre on the page, and
+// the same figure for depths and lengths in any other unit the system compares.
+inline constexpr double LengthTolerance = 0.001;
+
+// The system's length comparison: both NaN, or neither NaN and |a - b| < LengthTolerance
+// (equal infinities too). Inline: the curve views compare at every sample.
 inline bool same(double a, double b)
 {
   if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  return a == b || std::fabs(a - b) < 0.001;
+  return a == b || std::fabs(a - b) < LengthTolerance;
 }
 // The comparison at another tolerance: both NaN, or |a - b| < tolerance. Equal infinities
 // are not the same here (their difference is NaN); a NaN tolerance leaves only two NaN.

@@ -134,7 +134,8 @@ std::unique_ptr<Block> PrintBody::convert(const PrintObject*, bool with_data) co
   body->set_border(border);
   body->set_name(name);
   body->set_scale(depth_scale());
-  if (std::isnan(start) || std::fabs(start) >= 0.001) body->set_depth(gx::Range(start, gx::NaN));
+  if (std::isnan(start) || std::fabs(start) >= gx::LengthTolerance)
+    body->set_depth(gx::Range(start, gx::NaN));
 
   const auto under_curves = [this](const PrintObject& track) {
     return std::any_of(children.begin(), children.end(), [&track](const auto& curves) {

@@ -43,8 +43,6 @@ constexpr std::int32_t TagLogScale = 0x1514;
 constexpr std::size_t IntervalSize = 3 * sizeof(double);
 // Values within this distance of the null value are missing.
 constexpr double NullTolerance = 0.001;
-// Edges closer than this are the same edge.
-constexpr double EdgeTolerance = 0.001;
 
 // The records a raw item holds, at most count; none for a count below 1.
 std::size_t bounded_count(const io::CompoundStream& items, std::int32_t count_tag,
@@ -111,7 +109,7 @@ std::unique_ptr<Block> PrintBodyCurves::convert(const PrintObject* parent, bool 
       const double depth = body->depth_at(ruller->rect.y + ruller->rect.h / 2);
       if (std::isnan(depth)) continue;
       // An edge already there takes the ruler's pen instead of a second edge at its depth.
-      if (gx::floating::Edge* edge = chain.find_edge_value(depth, EdgeTolerance)) {
+      if (gx::floating::Edge* edge = chain.find_edge_value(depth, gx::LengthTolerance)) {
         edge->set(ruller->to_edge().release());
       } else {
         std::unique_ptr<PenEdge> pen = ruller->to_edge();

@@ -72,9 +72,6 @@ std::wstring grid_depth_text(double depth, int decimals)
   return value_text(rounded);
 }
 
-// Depths closer than this are one depth.
-constexpr double SameDepth = 0.001;
-
 // Depths in increasing order, none closer than 0.001 to another; of two near-equal depths
 // the one added first stays, with the decimals of the grid it came from (more than
 // MaxGridDecimals for a depth of its own).
@@ -83,8 +80,9 @@ class DepthSet {
   void insert(double depth, int decimals = MaxGridDecimals + 1)
   {
     const auto next = m_depths.lower_bound(depth);
-    if (next != m_depths.end() && gx::same(next->first, depth, SameDepth)) return;
-    if (next != m_depths.begin() && gx::same(std::prev(next)->first, depth, SameDepth)) return;
+    if (next != m_depths.end() && gx::same(next->first, depth, gx::LengthTolerance)) return;
+    if (next != m_depths.begin() && gx::same(std::prev(next)->first, depth, gx::LengthTolerance))
+      return;
     m_depths.emplace_hint(next, depth, decimals);
   }
   const std::map<double, int>& depths() const { return m_depths; }

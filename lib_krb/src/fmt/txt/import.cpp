@@ -107,7 +107,7 @@ void Import::to_body_edges(BodyRanges& track) const
   for (const auto& row : m_table.rows) {
     const double depth = number(row.at(0));
     // An edge already there is kept, so a table repeating a depth imports whole.
-    if (std::isnan(depth) || chain.find_edge_value(depth, 0.001)) continue;
+    if (std::isnan(depth) || chain.find_edge_value(depth, gx::LengthTolerance)) continue;
     chain.insert(depth, nullptr);
   }
 }

@@ -93,7 +93,7 @@ bool CurveHandler::mouse(const Mouse& m)
     }
     case Mouse::LEFT_UP: {
       const double position = snap(m_curve->position() + dx);
-      const bool moved = std::abs(dx) >= 0.001 && std::isfinite(position);
+      const bool moved = std::abs(dx) >= gx::LengthTolerance && std::isfinite(position);
       dx = dy = 0;
       if (moved) {
         const action::Change change(_("moving"), *m_curve);

@@ -35,6 +35,9 @@ struct closure<gx::Points2> {
 namespace editor::block::body::curves {
 namespace {
 
+// Fill values (in the curve's units) closer than this are the same.
+constexpr double SameValue = 0.001;
+
 // The point lies on the fill of one side as it is drawn: inside one of its polygons (laid out
 // in the track, wrapped as the curve is), its border included. The polygons' corners lie at
 // the samples' depths, where a press often falls, so the test must count a corner once.
@@ -150,7 +153,7 @@ bool SeparatorHandler::mouse(const Mouse& m)
     case Mouse::LEFT_UP: {
       const double fill = m_curve->fill_value();
       if (std::isnan(pending) && std::isnan(fill)) return false;
-      if (std::abs(pending - fill) < 0.001) return false;
+      if (std::abs(pending - fill) < SameValue) return false;
       const action::Change change(_("moving"));
       m_curve->set_fill_value(pending);
       return true;

@@ -56,7 +56,7 @@ bool LabelHandler::mouse(const Mouse& m)
       return true;
     }
     case Mouse::LEFT_UP: {
-      if (std::abs(dx) >= 0.001 || std::abs(dy) >= 0.001) {
+      if (std::abs(dx) >= gx::LengthTolerance || std::abs(dy) >= gx::LengthTolerance) {
         const gx::Point2& stored = m_curve->label().position();
         const gx::Point2 position = snap_point({stored.x + dx, stored.y + dy});
         if (std::isfinite(position.x) && std::isfinite(position.y)) {

@@ -110,7 +110,8 @@ bool TitleHandler::mouse(const Mouse& m)
       return true;
     case Mouse::LEFT_UP: {
       krb::CurveRange* data = payload(*range);
-      const bool moved = std::abs(offset.x) >= 0.001 || std::abs(offset.y) >= 0.001;
+      const bool moved =
+          std::abs(offset.x) >= gx::LengthTolerance || std::abs(offset.y) >= gx::LengthTolerance;
       if (data && moved && std::isfinite(offset.x) && std::isfinite(offset.y)) {
         const action::Change change(_("moving"));
         const gx::Point2& o = data->offset();

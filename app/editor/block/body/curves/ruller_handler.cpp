@@ -86,7 +86,7 @@ bool RullerHandler::mouse(const Mouse& m)
   switch (m.kind) {
     case Mouse::LEFT_UP: {
       krb::curve::Ruller* r = m_curve->ruller();
-      if (r && (std::abs(dx) >= 0.001 || std::abs(dy) >= 0.001)) {
+      if (r && (std::abs(dx) >= gx::LengthTolerance || std::abs(dy) >= gx::LengthTolerance)) {
         const gx::Point2& p = r->position();
         const gx::Point2 position = snap_point({p.x + dx, p.y + dy});
         if (std::isfinite(position.x) && std::isfinite(position.y)) {

@@ -21,9 +21,6 @@
 namespace editor::block::body::frame {
 namespace {
 
-// The edge lookup's tolerance: that of gx::same, by which depths are compared here.
-constexpr double EdgeTolerance = 0.001;
-
 enum Id { ID_SHOW_EDGES = 7011 };
 
 // The depth at y on the depth step, NaN where the axis gives none.
@@ -83,12 +80,13 @@ gx::floating::Edge* EdgeAppender::add_edge(const double depth)
   const action::Change change(_("adding edge"));
   if (!chain.first_edge()) chain.insert(extent, gx::Range::EMPTY, nullptr);
   // The chain's ends reach out to the pressed depth; an end already there stays.
-  if (chain.first_edge()->value() > depth && !chain.find_edge_value(extent.min, EdgeTolerance))
+  if (chain.first_edge()->value() > depth &&
+      !chain.find_edge_value(extent.min, gx::LengthTolerance))
     chain.insert(extent.min, nullptr);
-  if (depth > chain.last_edge()->value() && !chain.find_edge_value(extent.max, EdgeTolerance))
+  if (depth > chain.last_edge()->value() && !chain.find_edge_value(extent.max, gx::LengthTolerance))
     chain.insert(extent.max, nullptr);
   // A press on an edge's own depth adds nothing more.
-  if (gx::floating::Edge* there = chain.find_edge_value(depth, EdgeTolerance)) return there;
+  if (gx::floating::Edge* there = chain.find_edge_value(depth, gx::LengthTolerance)) return there;
   gx::floating::Edge* edge = chain.insert(depth, nullptr);
   if (auto* rock = dynamic_cast<krb::BodyRock*>(&track)) {
     update_rock(*rock, edge->prev_range());

@@ -216,7 +216,9 @@ bool GlyphHandler::mouse(const Mouse& m)
       refresh();
       return true;
     case Mouse::LEFT_UP: {
-      if (!glyph.valid() || (std::abs(offset.x) < 0.001 && std::abs(offset.y) < 0.001)) return true;
+      if (!glyph.valid() ||
+          (std::abs(offset.x) < gx::LengthTolerance && std::abs(offset.y) < gx::LengthTolerance))
+        return true;
       const action::Change change(_("moving"));
       gx::Point2& p = (*glyph.layer)[static_cast<std::size_t>(glyph.index)];
       p.x += offset.x;
