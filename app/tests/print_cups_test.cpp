@@ -379,7 +379,17 @@ TEST_F(CupsPrintTest, LandscapePagesAreLandscapeWithTheTextUpright)
   }
   EXPECT_GE(check_scale(pages), 1);
   check_tiling(job, whole_sheet(page), layout, *pane().printer());
+
+  // Another queue, which has A4 too, and back: the document keeps A4 across.
+  for (const wchar_t* queue : {L"letter", L"a4"}) {
+    choose(queue);
+    ASSERT_NE(pane().printer(), nullptr);
+    EXPECT_TRUE(pane().printer()->landscape()) << wxString(queue);
+    EXPECT_EQ(pane().printer()->form, L"iso_a4_210x297mm") << wxString(queue);
+    EXPECT_NEAR(page.editor().print_layout.page_size.x, (842 - 36) / PtPerMm, 0.05);
+  }
   EXPECT_TRUE(errors().empty());
+  EXPECT_FALSE(page.history().modified());
 }
 
 TEST_F(CupsPrintTest, PageSetupTakesEveryPaperOfTheQueueAndCancelChangesNothing)
