@@ -1,5 +1,7 @@
 #include "action/las.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include <wx/defs.h>
@@ -7,7 +9,11 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
+#include <io/str.h>
+
+#include <krb/block/body.h>
 #include <krb/block/body_curves.h>
+#include <krb/block/body_ruller.h>
 #include <krb/curve/kinds.h>
 #include <krb/document/document.h>
 #include <krb/fmt/kvx.h>
@@ -17,6 +23,7 @@
 #include "action/program.h"
 #include "action/undo.h"
 #include "dialog/iface/las_import.h"
+#include "dialog/input.h"
 #include "dialog/provider.h"
 #include "dialog/select_item_dlg.h"
 #include "main_form.h"
@@ -41,6 +48,65 @@ void report_depth_unit(krb::fmt::las::File& las)
   }
 }
 
+// The depth step between the numbers of the body's first depth ruler (its largest step when
+// no row shows numbers); NaN without a depth ruler.
+double depth_ruller_step(const krb::Body& body)
+{
+  for (const krb::Block& child : body)
+    if (const auto* ruller = dynamic_cast<const krb::BodyRuller*>(&child)) {
+      double numbered = gx::NaN, any = gx::NaN;
+      for (const krb::BodyRullerMark& row : ruller->marks().rows) {
+        if (!(row.step > 0) || !std::isfinite(row.step)) continue;
+        if (!(any >= row.step)) any = row.step;
+        if (row.t && !(numbered >= row.step)) numbered = row.step;
+      }
+      return std::isnan(numbered) ? any : numbered;
+    }
+  return gx::NaN;
+}
+
+void lay_out(krb::BodyCurves& track)
+{
+  const krb::curve::HeldViews held;
+  if (krb::Document* document = track.document())
+    document->update();
+  else
+    track.update();
+}
+
+// Data that lands wholly outside the depths the body shows leaves the user a blank track:
+// asked whether to show it, the body's depths become the data's, with room above it for the
+// track's names and rulers, both ends rounded outward to the depth ruler's step.
+void offer_to_show(krb::BodyCurves& track, const std::size_t first)
+{
+  auto* body = dynamic_cast<krb::Body*>(track.parent());
+  if (!body) return;
+  gx::Range data = gx::Range::EMPTY;
+  for (std::size_t i = first; i < track.curves().size(); ++i)
+    data.expand(track.curves()[i].depth_range());
+  const gx::Range shown = body->scaler().range();
+  if (!data.valid() || !shown.valid()) return;
+  if (!(data.min > shown.max || data.max < shown.min)) return;
+  const auto text = [](double depth) { return io::Str::from_double(depth, -1, false); };
+  const wxString message(io::Str::format(
+      _("The imported data lies at %s - %s m, outside the sheet's depths %s - %s m. Show the "
+        "data?")
+          .ToStdWstring(),
+      text(data.min), text(data.max), text(shown.min), text(shown.max)));
+  if (!dialog::ask_yes_no(message, _("Import LAS file"))) return;
+  // Depth units per mm on the body's (linear) axis.
+  const double per_mm = body->scaler().scale() / 1000;
+  gx::Range depths(data.min - track.heading_room(first) * per_mm, data.max);
+  const double step = depth_ruller_step(*body);
+  if (step > 0 && std::isfinite(step)) {
+    depths.min = std::floor(depths.min / step) * step;
+    depths.max = std::ceil(depths.max / step) * step;
+  }
+  if (!(depths.max > depths.min)) return;
+  body->set_depth(depths);
+  lay_out(track);
+}
+
 }  // namespace
 
 void import_las(krb::BodyCurves& track, const std::wstring& path)
@@ -58,17 +124,12 @@ void import_las(krb::BodyCurves& track, const std::wstring& path)
   // below the axis's top, which the curve knows only once the body is laid out with the new
   // data. Arranged before, every ruler of a log that starts below 0 lay that far down. The
   // curves' views wait for the layout after the change.
-  {
-    const krb::curve::HeldViews held;
-    if (krb::Document* document = track.document())
-      document->update();
-    else
-      track.update();
-  }
-  for (std::size_t i = first; i < track.curves().size(); ++i) track.curves()[i].arrange();
-  // Curves whose presets share a row (a whole log in one track) would print their names and
-  // rulers over each other: each new one takes the next free place below.
-  track.separate(first);
+  lay_out(track);
+  track.arrange_looks(first);
+  offer_to_show(track, first);
+  // A whole log in one track: the names and rulers stand above the data, one pair above
+  // the other, where the depths shown leave room.
+  track.stack(first);
 }
 
 void import_curves_kvx(krb::BodyCurves& track, const std::wstring& path)

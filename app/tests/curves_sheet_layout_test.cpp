@@ -184,6 +184,8 @@ TEST_F(CurvesSheetTest, ALogImportedIntoTheEmptySheetPrintsNoNameOrRulerOverAnot
   ASSERT_NE(frame->current_document(), nullptr);
   ASSERT_EQ(tracks().size(), 1u);
   ui.answer(wxID_OK);
+  // The log lies below the sheet's depths: shown, as asked.
+  ui.answer(wxYES);
   action::import_las(*tracks()[0], example("Sample well.las"));
   gui_test::process_events();
   ASSERT_TRUE(errors().empty()) << errors()[0];

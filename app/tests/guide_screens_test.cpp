@@ -272,18 +272,19 @@ TEST_F(GuideScreens, LasImportWithTheDefaultPresets)
     EXPECT_EQ(d.GetTitle(), "Import LAS file");
     return static_cast<int>(wxID_OK);
   });
+  // The log lies below the sheet's depths: the reader has it shown.
+  ui.answer(wxYES);
   action::import_las(track<krb::BodyCurves>(), las);
   krb::BodyCurves& curves = track<krb::BodyCurves>();
   ASSERT_EQ(curves.curves().size(), 9u);
   // The guide's reader keeps the gamma ray, SP and caliper in this track, removing the others
-  // as the curve's menu does, and lets the body follow the data.
+  // as the curve's menu does.
   for (std::size_t i = curves.curves().size(); i-- > 0;) {
     const std::wstring name = curves.curves()[i].name();
     if (name != L"GR" && name != L"SP" && name != L"CALI")
       action::remove_curve(curves, curves.curves()[i]);
   }
   EXPECT_EQ(curves.curves().size(), 3u);
-  track<krb::Body>().set_depth(gx::Range::EMPTY);
   frame->current_document()->update();
   frame->current_page()->editor().canvas->invalidate();
   shoot_frame("las_imported");
