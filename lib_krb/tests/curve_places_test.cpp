@@ -277,7 +277,7 @@ TEST_F(CurvePlacesTest, NamesStandOnTheirRulersStackedUpwardAboveTheDataWhereThe
       const gx::Rect name(curve.label().abs_position(), curve.label().text().size);
       const gx::Rect& ruler = curve.ruller()->bounds();
       // The name touches its ruler's top, over the same part of the track.
-      EXPECT_NEAR(name.y + name.h, ruler.y, 1e-6) << i;
+      EXPECT_NEAR(name.y + name.h, ruler.y, 1e-5) << i;
       EXPECT_TRUE(inside(name) && inside(ruler)) << i;
       if (ruler.y + ruler.h <= c.data_top + 1e-6) {
         // In the file's order, each pair above the one before, the first on the data.

@@ -289,7 +289,9 @@ class Heading {
     }
     if (has_label()) {
       curve::Label& label = m_curve.label();
-      const double dy = name_bottom - (label.abs_position().y + label.text().size.y);
+      over_ruller(label);
+      // A hair above the ruler, so that rounding never lays the name's box over it.
+      const double dy = name_bottom - NameGapMm - (label.abs_position().y + label.text().size.y);
       if (std::isfinite(dy)) {
         label.set_position({label.position().x, label.position().y + dy});
         label.update(m_curve, m_track);
@@ -302,9 +304,10 @@ class Heading {
     double ruller_top = top;
     if (has_label()) {
       curve::Label& label = m_curve.label();
+      over_ruller(label);
       label.set_position({label.position().x, top - m_curve.depth_scaler().top()});
       label.update(m_curve, m_track);
-      ruller_top = label.abs_position().y + label.text().size.y;
+      ruller_top = label.abs_position().y + label.text().size.y + NameGapMm;
     }
     if (curve::Ruller* r = m_curve.ruller()) move(*r, ruller_top, false);
   }
@@ -318,7 +321,22 @@ class Heading {
   }
 
  private:
+  static constexpr double NameGapMm = 1e-6;
+
   bool has_label() const { return m_curve.label().visible(); }
+  // A name beside its ruler's columns (a no-zero bar in the middle of the track) moves over
+  // the ruler's left end.
+  void over_ruller(curve::Label& label)
+  {
+    const curve::Ruller* r = m_curve.ruller();
+    if (!r) return;
+    const gx::Rect& box = r->bounds();
+    const double x = label.abs_position().x;
+    const double w = label.text().size.x;
+    if (!std::isfinite(box.x) || (x < box.x + box.w && box.x < x + w)) return;
+    label.set_position({label.position().x + box.x - x, label.position().y});
+    label.update(m_curve, m_track);
+  }
   // Moves the ruler so that its box's top (or bottom) lies at page y edge. It may change its
   // shape at its new place (a no-zero ruler's texts go below its bar near the track's top):
   // moved again by what its box gives there.
