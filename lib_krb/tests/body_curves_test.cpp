@@ -320,8 +320,9 @@ TEST_F(BodyCurves, ArrangeFitsCurvesWithoutAPresetToTheTrackWithPensOfTheirOwn)
       // Its name at the left edge, its ruler inside the track with its unit.
       EXPECT_NEAR(curve.label().abs_position().x, 12, 1e-9);
       const auto& ruller = dynamic_cast<const krb::curve::ClassicRuller&>(*curve.ruller());
-      EXPECT_FALSE(std::isnan(ruller.unit_x())) << "the unit shows";
-      EXPECT_GE(ruller.bounds().x, 10 - 1e-9);
+      EXPECT_FALSE(std::isnan(ruller.unit_at().x)) << "the unit shows";
+      EXPECT_GE(ruller.bounds().x, 10 - 1e-6)
+          << "a tick on the edge may lie a rounding error outside";
       EXPECT_LE(ruller.bounds().x + ruller.bounds().w, 60 + 1e-9);
     }
     for (std::size_t i = 0; i < track.curves().size(); ++i)

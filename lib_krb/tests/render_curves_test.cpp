@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -170,32 +171,20 @@ TEST_F(RenderCurves, ClassicRullerTicksStayWithinTheTrack)
     gx::Rect rect;     // the track's rectangle as given to the ruler
     std::string base;  // the base line's x ends
     std::vector<int> ticks;
-    bool unit;
   };
   const double right = b.x + b.w;
   const double unit_w = r.label().size.x;
   const Case cases[] = {
-      {"all four marks", {0, 0, 100, 100}, "0, " + base_y + ", 60", {0, 20, 40, 60}, true},
+      {"all four marks", {0, 0, 100, 100}, "0, " + base_y + ", 60", {0, 20, 40, 60}},
       {"0.05 mm outside is still drawn, 0.2 mm is not",
        {0.05, 0, 59.75, 100},
        "0.05, " + base_y + ", 59.8",
-       {0, 20, 40},
-       false},
-      {"the base line is held inside the track",
-       {30, 0, 20, 100},
-       "30, " + base_y + ", 50",
-       {40},
-       false},
-      {"the unit needs the track past where it starts",
-       {0, 0, right - unit_w + 0.01, 100},
-       "0, " + base_y + ", 60",
-       {0, 20, 40, 60},
-       true},
-      {"no unit when the track ends where it would start",
+       {0, 20, 40}},
+      {"the base line is held inside the track", {30, 0, 20, 100}, "30, " + base_y + ", 50", {40}},
+      {"the unit without room after the last value is still drawn",
        {0, 0, right - unit_w, 100},
        "0, " + base_y + ", 60",
-       {0, 20, 40, 60},
-       false},
+       {0, 20, 40, 60}},
   };
   gx::Font numbers = r.label().font;
   numbers.align.x = gx::Align1(1);
@@ -225,11 +214,12 @@ TEST_F(RenderCurves, ClassicRullerTicksStayWithinTheTrack)
       expected.push_back("draw_text(\"" + std::to_string(x) + "\", (" + RecordingGraphics::str(at) +
                          ", " + text_y + "))");
     }
-    if (k.unit) expected.push_back("draw_text(\"API\", (");
+    // The unit, wherever it stands, comes last.
+    expected.push_back("draw_text(\"API\", (");
     ASSERT_GE(ticks.size(), expected.size()) << k.what;
-    if (k.unit) ticks.back() = ticks.back().substr(0, expected.back().size());
+    ticks.back() = ticks.back().substr(0, expected.back().size());
     EXPECT_EQ(ticks, expected) << k.what;
-    EXPECT_EQ(texts(g, "\"API\""), k.unit ? 1u : 0u) << k.what;
+    EXPECT_EQ(texts(g, "\"API\""), 1u) << k.what;
   }
 }
 
@@ -397,4 +387,131 @@ TEST_F(RenderCurves, TrackVisitDrawsGridCurvesAndBorder)
   RecordingGraphics g;
   krb::gui::Render(g).block(track);
   EXPECT_EQ(g.count("draw_polyline"), 1u);
+}
+
+namespace {
+
+// Logs like RecordingGraphics and keeps the box of every text and line drawn, as the font
+// set last places the text.
+class DrawnBoxes : public RecordingGraphics {
+ public:
+  struct Text {
+    std::wstring text;
+    gx::Rect box;
+  };
+  std::vector<Text> texts;
+  std::vector<gx::Rect> lines;
+
+  void draw_text(const std::wstring& text, const gx::Point2& anchor) override
+  {
+    RecordingGraphics::draw_text(text, anchor);
+    texts.push_back({text, font().align.to_pos(anchor, font().measure(text))});
+  }
+  void draw_line(double x1, double y1, double x2, double y2) override
+  {
+    RecordingGraphics::draw_line(x1, y1, x2, y2);
+    lines.push_back(gx::Rect::from_points({x1, y1}, {x2, y2}));
+  }
+};
+
+bool overlap(const gx::Rect& a, const gx::Rect& b)
+{
+  constexpr double E = 1e-9;
+  return a.x + E < b.x + b.w && b.x + E < a.x + a.w && a.y + E < b.y + b.h && b.y + E < a.y + a.h;
+}
+
+bool holds(const gx::Rect& outer, const gx::Rect& inner)
+{
+  constexpr double E = 1e-9;
+  return inner.x >= outer.x - E && inner.y >= outer.y - E &&
+         inner.x + inner.w <= outer.x + outer.w + E && inner.y + inner.h <= outer.y + outer.h + E;
+}
+
+std::string describe(const DrawnBoxes& g)
+{
+  std::string s;
+  for (const DrawnBoxes::Text& t : g.texts)
+    s += RecordingGraphics::str(t.text) + " at " + RecordingGraphics::str(t.box) + "; ";
+  return s;
+}
+
+}  // namespace
+
+// Rulers of the units a log carries, over values that span their track or start at its left
+// edge, on linear and logarithmic scales, in tracks 20 to 60 mm wide: no two texts drawn
+// overlap, the unit is drawn once and a space clear of the value beside it, and the ruler's
+// bounds hold everything drawn.
+TEST_F(RenderCurves, RullerNumbersAndUnitNeverOverprint)
+{
+  struct Values {
+    const wchar_t* unit;
+    double lo, hi;
+  };
+  const Values units[] = {
+      {L"G/CM3", 1.95, 2.95}, {L"ohm.m", 0.2, 2000}, {L"us/m", 140, 500},
+      {L"v/v", 0.05, 0.45},   {L"b/e", 1.8, 5.0},
+  };
+  for (const bool no_zero : {false, true})
+    for (const bool log : {false, true})
+      for (const Values& v : units)
+        for (const double width : {20.0, 25.0, 30.0, 40.0, 50.0, 60.0})
+          for (const bool fitted : {true, false})
+            for (const double points : {8.0, 12.0}) {
+              krb::BodyCurves track;
+              track.ruller_style().font.size = points;
+              auto& c = samples::add_values(track, {v.lo, (v.lo + v.hi) / 2, v.hi}, 0, L"X");
+              c.set_unit(v.unit);
+              c.label().set_visible(false);
+              if (log) {
+                c.value_scaler().set_log_base(10);
+                const double decades = std::log10(v.hi / v.lo);
+                // Fitted: the values' decades across the track; else 20 mm a decade.
+                const float scale = fitted ? float(width / 10 / decades) : 2.0f;
+                c.value_scaler().set_scale(scale);
+                c.set_position(fitted ? -10 * scale * std::log10(v.lo) : 0);
+              } else {
+                // Fitted: the values across the track; else from 0 at the left edge.
+                const float scale = float((fitted ? v.hi - v.lo : v.hi) * 10 / width);
+                c.value_scaler().set_scale(scale);
+                c.set_position(fitted ? -v.lo * 10 / scale : 0);
+              }
+              if (no_zero) c.set_ruller(std::make_unique<krb::curve::NoZeroRuller>());
+              c.ruller()->set_position({0, 10});
+              const gx::Rect frame{10, 0, width, 100};
+              samples::lay_out(track, frame);
+
+              DrawnBoxes g;
+              krb::gui::Render(g).curve_ruller(c, frame);
+              const std::string what =
+                  std::string(no_zero ? "no-zero" : "classic") + (log ? " log " : " linear ") +
+                  RecordingGraphics::str(v.unit) + " in " + RecordingGraphics::str(width) + " mm" +
+                  (fitted ? " fitted " : " from the edge ") + RecordingGraphics::str(points) +
+                  " pt: " + describe(g);
+              ASSERT_GE(g.texts.size(), 2u) << what;
+              const std::wstring unit = v.unit;
+              std::size_t units_drawn = 0;
+              for (std::size_t i = 0; i < g.texts.size(); ++i) {
+                const DrawnBoxes::Text& a = g.texts[i];
+                EXPECT_TRUE(holds(c.ruller()->bounds(), a.box)) << what;
+                const bool with_unit = a.text.find(unit) != std::wstring::npos;
+                units_drawn += with_unit;
+                for (std::size_t j = i + 1; j < g.texts.size(); ++j) {
+                  const DrawnBoxes::Text& b = g.texts[j];
+                  EXPECT_FALSE(overlap(a.box, b.box)) << what;
+                  // A unit beside a value in its row stands a space clear of it.
+                  if (a.text != unit && b.text != unit) continue;
+                  if (a.box.y + a.box.h <= b.box.y || b.box.y + b.box.h <= a.box.y) continue;
+                  const double space = track.ruller_style().font.measure(L" ").x;
+                  const double gap =
+                      std::max(b.box.x - (a.box.x + a.box.w), a.box.x - (b.box.x + b.box.w));
+                  EXPECT_GE(gap, space - 1e-9) << what;
+                }
+              }
+              // The no-zero ruler's value texts carry the unit each, or it stands alone.
+              EXPECT_GE(units_drawn, 1u) << what;
+              for (const gx::Rect& line : g.lines)
+                EXPECT_TRUE(holds(c.ruller()->bounds(), line))
+                    << RecordingGraphics::str(line) << " in "
+                    << RecordingGraphics::str(c.ruller()->bounds()) << what;
+            }
 }

@@ -100,7 +100,8 @@ TEST_F(Ruller, ClassicLabelAndBounds)
   EXPECT_GT(w1, 0);
   EXPECT_DOUBLE_EQ(r.bounds().x, 10) << "the line starts at the first mark";
   EXPECT_DOUBLE_EQ(r.bounds().y, 3);
-  EXPECT_DOUBLE_EQ(r.bounds().w, 60 + w2 / 2 + 1 + r.label().size.x);
+  // The unit follows the last value a space apart.
+  EXPECT_DOUBLE_EQ(r.bounds().w, 60 + w2 / 2 + font.measure(L" ").x + r.label().size.x);
   EXPECT_DOUBLE_EQ(r.bounds().h, 10 * 25.4 / 72 + 2);
 }
 

@@ -131,7 +131,7 @@ void ClassicRuller::lay_out_marks(const Curve& curve, const BodyCurves& track)
   m_drawn.clear();
   m_ink.clear();
   m_line = gx::Range::EMPTY;
-  m_unit_x = gx::NaN;
+  m_unit_at = {gx::NaN, gx::NaN};
   // The row of the marks and their values, as the bounds before the ink give it.
   const gx::Rect r = m_bounds;
   const double origin = curve.value_scaler().offset() + m_shift;
@@ -164,6 +164,7 @@ void ClassicRuller::lay_out_marks(const Curve& curve, const BodyCurves& track)
     }
   }
   if (last - first >= MaxDrawnMarks) last = first - 1;
+  std::vector<gx::Rect> boxes;
   for (std::int64_t i = first; i <= last; ++i) {
     const double xi = x(i);
     if (xi < left - 0.1 || xi > right + 0.1) continue;
@@ -172,19 +173,54 @@ void ClassicRuller::lay_out_marks(const Curve& curve, const BodyCurves& track)
     const gx::Point2 size = font.measure(text);
     // Moved inward at the ends; the left edge wins for a text wider than the track.
     const double cx = std::max(std::min(xi, text_right - size.x / 2), text_left + size.x / 2);
-    m_ink.push_back(font.align.to_pos({cx, m_text_y}, size));
+    boxes.push_back(font.align.to_pos({cx, m_text_y}, size));
     m_drawn.push_back({xi, cx, std::move(text)});
   }
-  // The unit closes the row; it is left out where the track ends before it would start,
-  // and moved inward where it would run past the track's right edge.
-  const double unit_right = r.x + r.w;
-  const gx::Point2& unit = m_label.size;
-  if (unit.x > 0 && right > unit_right - unit.x) {
-    m_unit_x = std::max(std::min(unit_right, text_right), text_left + unit.x);
-    m_ink.push_back(m_label.font.align.to_pos({m_unit_x, m_text_y}, unit));
+  // Values stand a space apart at least. Where they would not, the ends are kept (the first
+  // before the last) and the values between them give way; their ticks stay.
+  const double space = font.measure(L" ").x;
+  const auto apart = [space](const gx::Rect& a, const gx::Rect& b) {
+    return a.x + a.w + space <= b.x || b.x + b.w + space <= a.x;
+  };
+  const std::size_t n = m_drawn.size();
+  const bool last_kept = n > 1 && apart(boxes.front(), boxes.back());
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const bool end = i == 0 || (i + 1 == n && last_kept);
+    const bool keep = end || (i + 1 < n && apart(boxes[kept], boxes[i]) &&
+                              (!last_kept || apart(boxes[i], boxes.back())));
+    if (!keep) {
+      m_drawn[i].text.clear();
+      continue;
+    }
+    kept = i;
+    m_ink.push_back(boxes[i]);
   }
-  // The line and the ticks.
-  m_ink.push_back(gx::Rect::from_points({m_line.min, m_base_y}, {m_line.max, m_tick_end}));
+  // The unit closes the row, a space after the last value, where the track leaves room for
+  // both; else it takes a row of its own beyond the values, under the middle of the line, so
+  // that it never runs into a value nor is left out.
+  const gx::gui::FormatedText& label = m_label;
+  const gx::Point2& unit = label.size;
+  if (unit.x > 0) {
+    gx::Rect box(gx::NaN, label.font.align.y.to_pos(m_text_y, unit.y).min, unit.x, unit.y);
+    if (!m_ink.empty()) {
+      const gx::Rect& last = m_ink.back();
+      const double start = last.x + last.w + space;
+      if (start + unit.x <= text_right) box.x = start;
+    }
+    if (std::isnan(box.x)) {
+      const double middle = (m_line.min + m_line.max) / 2;
+      box.x = std::max(std::min(middle + unit.x / 2, text_right), text_left + unit.x) - unit.x;
+      const gx::Range row = font.align.y.to_pos(m_text_y, font.measure(L"0").y);
+      box.y = numbers_below ? row.max : row.min - unit.y;
+    }
+    m_unit_at = label.font.align.to_rect(box);
+    m_ink.push_back(label.font.align.to_pos(m_unit_at, unit));
+  }
+  // The line and the ticks, those a hair outside the track's edges included.
+  gx::Range across = m_line;
+  for (const Mark& mark : m_drawn) across.expand(mark.x);
+  m_ink.push_back(gx::Rect::from_points({across.min, m_base_y}, {across.max, m_tick_end}));
 }
 
 void ClassicRuller::update_level(const Curve& curve, const BodyCurves& track)
@@ -236,13 +272,17 @@ void NoZeroRuller::update(const Curve& curve, const BodyCurves& track)
 {
   Ruller::update(curve, track);
   const double d = m_value_scaler.from_mm(curve.value_scaler().offset() + m_step);
-  const std::wstring unit = L" " + curve.unit();
+  const std::wstring low = io::Str::from_double(-d, m_precision, false);
+  const std::wstring high = io::Str::from_double(d, m_precision, false);
+  const std::wstring& unit = curve.unit();
   gx::Font left = ruller_font(curve, track, 0);
   left.align.y = 1;
   gx::Font right = ruller_font(curve, track, 2);
   right.align.y = 1;
-  lay_out(m_label, io::Str::from_double(-d, m_precision, false) + unit, left);
-  lay_out(m_right_label, io::Str::from_double(d, m_precision, false) + unit, right);
+  lay_out(m_label, low + L" " + unit, left);
+  lay_out(m_right_label, high + L" " + unit, right);
+  m_unit = gx::gui::FormatedText();
+  m_unit_at = {gx::NaN, gx::NaN};
 
   const double w1 = m_label.size.x;
   const double w2 = m_right_label.size.x;
@@ -265,10 +305,34 @@ void NoZeroRuller::update(const Curve& curve, const BodyCurves& track)
   m_bar_x = m_origin_x + shift;
   if (above) {
     // Below the bar where above it they would leave the track's top.
-    double text_y = y - ArrowHalfHeight - 0.5 - h2 / 2;
-    if (text_y - h2 / 2 < track.bounds().y) text_y = y + ArrowHalfHeight + 0.5 + h2 / 2;
-    m_left_at = {m_bar_x - l, text_y};
-    m_right_at = {m_bar_x + l, text_y};
+    double row = y - ArrowHalfHeight - 0.5 - h2 / 2;
+    double next = y + ArrowHalfHeight + 0.5 + h2 / 2;
+    if (row - h2 / 2 < track.bounds().y) {
+      row = next;
+      next += h2;
+    }
+    // Over the bar's ends the two texts stand a space apart at least: where they do not, the
+    // unit leaves them for a row of its own under the bar's middle, and where the bare values
+    // do not either, the right one takes the next row.
+    const double space = left.measure(L" ").x;
+    const auto apart = [&] { return m_label.size.x + space + m_right_label.size.x <= 2 * l; };
+    if (!apart() && !unit.empty()) {
+      lay_out(m_label, low, left);
+      lay_out(m_right_label, high, right);
+      gx::Font middle = ruller_font(curve, track, 1);
+      middle.align.y = 1;
+      lay_out(m_unit, unit, middle);
+    }
+    m_left_at = {m_bar_x - l, row};
+    m_right_at = {m_bar_x + l, row};
+    if (!apart()) {
+      m_right_at.y = next;
+      next += h2;
+    }
+    const double u = m_unit.size.x;
+    if (!m_unit.rows.empty())
+      m_unit_at = {room ? std::max(std::min(m_bar_x, edge_r - u / 2), edge_l + u / 2) : m_bar_x,
+                   next};
   } else {
     m_left_at = {m_bar_x - l - w1 - 1, y};
     m_right_at = {m_bar_x + l + w2 + 1, y};
@@ -279,6 +343,7 @@ void NoZeroRuller::update(const Curve& curve, const BodyCurves& track)
   m_ink.push_back({m_bar_x - l, y - ArrowHalfHeight, 2 * l, 2 * ArrowHalfHeight});
   m_ink.push_back(m_label.font.align.to_pos(m_left_at, m_label.size));
   m_ink.push_back(m_right_label.font.align.to_pos(m_right_at, m_right_label.size));
+  if (!m_unit.rows.empty()) m_ink.push_back(m_unit.font.align.to_pos(m_unit_at, m_unit.size));
   bound_ink();
 }
 

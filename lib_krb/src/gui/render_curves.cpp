@@ -136,10 +136,10 @@ void Render::curve_ruller_classic(const curve::Curve& curve, const curve::Classi
   m_graphics->draw_line(ruller.line().min, base_y, ruller.line().max, base_y);
   for (const curve::ClassicRuller::Mark& mark : ruller.drawn_marks()) {
     m_graphics->draw_line(mark.x, base_y, mark.x, ruller.tick_end());
-    m_graphics->draw_text(mark.text, {mark.text_x, text_y});
+    if (!mark.text.empty()) m_graphics->draw_text(mark.text, {mark.text_x, text_y});
   }
-  if (!std::isnan(ruller.unit_x()))
-    gx::gui::Render::text(*m_graphics, ruller.label(), gx::Point2(ruller.unit_x(), text_y));
+  if (placed(ruller.unit_at()))
+    gx::gui::Render::text(*m_graphics, ruller.label(), ruller.unit_at());
 }
 
 void Render::curve_ruller_nozero(const curve::Curve& curve, const curve::NoZeroRuller& ruller,
@@ -157,6 +157,8 @@ void Render::curve_ruller_nozero(const curve::Curve& curve, const curve::NoZeroR
   m_graphics->draw_line(x + l, y, x + l - 5, y + 2);
   gx::gui::Render::text(*m_graphics, ruller.label(), ruller.left_at());
   gx::gui::Render::text(*m_graphics, ruller.right_label(), ruller.right_at());
+  if (!ruller.unit().rows.empty())
+    gx::gui::Render::text(*m_graphics, ruller.unit(), ruller.unit_at());
 }
 
 void Render::depth_mark(const BodyBlock&, const DepthMark& mark)

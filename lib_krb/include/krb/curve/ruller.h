@@ -101,10 +101,12 @@ class ClassicRuller : public Ruller {
   // Whole track widths by which the drawn ruler is moved.
   double shift() const { return m_shift; }
 
-  // What is drawn, laid out by update inside the track: the marks that fall in it, each value
-  // text moved inward at the track's ends so that none is cut; the line between the first
-  // and the last mark, cut at the track's edges; the unit at the end of the row, moved
-  // inward likewise. Texts stand on text_y, aligned by the unit's font.
+  // What is drawn, laid out by update inside the track: the marks that fall in it, each
+  // value text moved inward at the track's ends so that none is cut, and left out (its text
+  // empty) where it would not stand a space clear of the others, the ends kept first; the
+  // line between the first and the last mark, cut at the track's edges; the unit a space
+  // after the last value, or, where the track has no room for it there, in a row of its own
+  // beyond the values, under the line's middle. Values stand on text_y.
   struct Mark {
     double x;       // the tick
     double text_x;  // the centre of its value text
@@ -115,8 +117,8 @@ class ClassicRuller : public Ruller {
   double base_y() const { return m_base_y; }
   double tick_end() const { return m_tick_end; }
   double text_y() const { return m_text_y; }
-  // The right end of the unit text; NaN when the unit is not drawn.
-  double unit_x() const { return m_unit_x; }
+  // The anchor of the unit text (its label's font places it); NaN when the unit is not drawn.
+  const gx::Point2& unit_at() const { return m_unit_at; }
 
  private:
   void lay_out_marks(const Curve& curve, const BodyCurves& track);
@@ -128,7 +130,7 @@ class ClassicRuller : public Ruller {
   double m_base_y = 0;
   double m_tick_end = 0;
   double m_text_y = 0;
-  double m_unit_x = 0;
+  gx::Point2 m_unit_at{0, 0};
 };
 
 // A bar from one step left to one step right of the value origin, labelled with minus and
@@ -146,16 +148,24 @@ class NoZeroRuller : public Ruller {
   // Where it is drawn, laid out by update inside the track: the middle of the bar (the value
   // origin, moved inward when the ruler would run over the track's edge) and the anchors of
   // the two texts, beside the bar's ends, or above them when the track is too narrow for
-  // that.
+  // that (below them at the track's top). Over the bar the texts keep a space apart: where
+  // they would not, the unit leaves them for a row of its own under the bar's middle, and
+  // where the bare values would not either, the right one goes to the row under the bar.
   double bar_x() const { return m_bar_x; }
   const gx::Point2& left_at() const { return m_left_at; }
   const gx::Point2& right_at() const { return m_right_at; }
+  // The unit in its own row, with its anchor; without rows (and a NaN anchor) while the unit
+  // stands in the value texts.
+  const gx::gui::FormatedText& unit() const { return m_unit; }
+  const gx::Point2& unit_at() const { return m_unit_at; }
 
  private:
   gx::gui::FormatedText m_right_label;
   double m_bar_x = 0;
   gx::Point2 m_left_at{0, 0};
   gx::Point2 m_right_at{0, 0};
+  gx::gui::FormatedText m_unit;
+  gx::Point2 m_unit_at{gx::NaN, gx::NaN};
 };
 
 }  // namespace curve
