@@ -196,7 +196,7 @@ TEST_F(LasSheetTest, YesShowsEveryCurveReadablyAndOneCtrlZTakesTheImportBack)
       EXPECT_EQ(c.view().lines.size(), 1u) << "one run of data, not cut at an edge";
       const auto* classic = dynamic_cast<const krb::curve::ClassicRuller*>(c.ruller());
       ASSERT_NE(classic, nullptr);
-      EXPECT_FALSE(std::isnan(classic->unit_x())) << "the ruler shows the unit";
+      EXPECT_FALSE(std::isnan(classic->unit_at().x)) << "the ruler shows the unit";
     }
     for (const gx::Point2& p : c.view().lines.points()) {
       EXPECT_GE(p.x, frame_box.x - 1e-9);
