@@ -45,6 +45,18 @@ class StructurePaneTest : public command_test::CommandTest {
   pane::DocPane& pane() { return frame->doc_pane.pane(); }
   const std::vector<ctrl::Foldbar*>& bars() { return pane().foldbars->bars(); }
   pane::BlockFoldbar& bar(std::size_t i) { return dynamic_cast<pane::BlockFoldbar&>(*bars()[i]); }
+  // The body's panel (the second bar) and the body of the three-block document.
+  pane::BodyPanel& body_panel() { return *dynamic_cast<pane::BodyFoldbar&>(bar(1)).panel; }
+  krb::Body& body() { return dynamic_cast<krb::Body&>(document()[1]); }
+  // Text put into a field as the toolkit reports typing: one text event.
+  void type(wxTextCtrl* text, const wxString& value)
+  {
+    text->ChangeValue(value);
+    wxCommandEvent typed(wxEVT_TEXT, text->GetId());
+    typed.SetEventObject(text);
+    text->GetEventHandler()->ProcessEvent(typed);
+    events();
+  }
   // The top-level blocks' names in order.
   std::vector<std::wstring> names()
   {
@@ -246,17 +258,6 @@ TEST_F(StructurePaneTest, BodyPanelRangeAndLogBase)
 {
   open(three_blocks());
   events();
-  const auto panel = [&]() -> pane::BodyPanel& {
-    return *dynamic_cast<pane::BodyFoldbar&>(bar(1)).panel;
-  };
-  const auto body = [&]() -> krb::Body& { return dynamic_cast<krb::Body&>(document()[1]); };
-  const auto type = [&](wxTextCtrl* text, const wxString& value) {
-    text->ChangeValue(value);
-    wxCommandEvent typed(wxEVT_TEXT, text->GetId());
-    typed.SetEventObject(text);
-    text->GetEventHandler()->ProcessEvent(typed);
-    events();
-  };
   struct Case {
     bool min;
     wxString text;
@@ -270,7 +271,7 @@ TEST_F(StructurePaneTest, BodyPanelRangeAndLogBase)
       {true, wxS("10"), false, 3},       {true, wxString(), false, 4},
   };
   for (const Case& c : cases) {
-    wxTextCtrl* field = c.min ? panel().min_depth_text : panel().max_depth_text;
+    wxTextCtrl* field = c.min ? body_panel().min_depth_text : body_panel().max_depth_text;
     type(field, c.text);
     EXPECT_EQ(field->GetBackgroundColour(), c.red ? *wxRED : *wxWHITE) << c.text;
     EXPECT_EQ(action::undo_count(), c.steps) << c.text;
@@ -289,9 +290,9 @@ TEST_F(StructurePaneTest, BodyPanelRangeAndLogBase)
                             {pane::ID_LINEAR_DEPTH, 6, wxS("[x] Logarithmic depth base 10")}};
   for (const Choice& c : choices) {
     ui.answer(c.id);
-    wxCommandEvent press(wxEVT_BUTTON, panel().log_button->GetId());
-    press.SetEventObject(panel().log_button);
-    panel().log_button->GetEventHandler()->ProcessEvent(press);
+    wxCommandEvent press(wxEVT_BUTTON, body_panel().log_button->GetId());
+    press.SetEventObject(body_panel().log_button);
+    body_panel().log_button->GetEventHandler()->ProcessEvent(press);
     events();
     EXPECT_EQ(action::undo_count(), c.steps);
     EXPECT_NE(ui.shown().back().message.Find(c.checked), wxNOT_FOUND) << ui.shown().back().message;
@@ -308,17 +309,6 @@ TEST_F(StructurePaneTest, BodyPanelRefusesAMinNotBelowMax)
   dynamic_cast<krb::Body&>((*blocks)[1]).set_depth({0, 100});
   open(std::move(blocks));
   events();
-  const auto panel = [&]() -> pane::BodyPanel& {
-    return *dynamic_cast<pane::BodyFoldbar&>(bar(1)).panel;
-  };
-  const auto body = [&]() -> krb::Body& { return dynamic_cast<krb::Body&>(document()[1]); };
-  const auto type = [&](wxTextCtrl* text, const wxString& value) {
-    text->ChangeValue(value);
-    wxCommandEvent typed(wxEVT_TEXT, text->GetId());
-    typed.SetEventObject(text);
-    text->GetEventHandler()->ProcessEvent(typed);
-    events();
-  };
   const auto tip = [](wxWindow* field) {
     return field->GetToolTip() ? field->GetToolTip()->GetTip() : wxString();
   };
@@ -339,7 +329,7 @@ TEST_F(StructurePaneTest, BodyPanelRefusesAMinNotBelowMax)
       {false, wxString(), false, {2150, NAN}, 3},  // an open end is never compared
   };
   for (const Case& c : cases) {
-    wxTextCtrl* field = c.min ? panel().min_depth_text : panel().max_depth_text;
+    wxTextCtrl* field = c.min ? body_panel().min_depth_text : body_panel().max_depth_text;
     type(field, c.text);
     EXPECT_EQ(field->GetBackgroundColour(), c.red ? *wxRED : *wxWHITE) << c.text;
     const wxString why = !c.red  ? wxString()
@@ -350,7 +340,7 @@ TEST_F(StructurePaneTest, BodyPanelRefusesAMinNotBelowMax)
     EXPECT_EQ(action::undo_count(), c.steps) << c.text;
     // Accepted, both fields are white and say nothing.
     if (!c.red) {
-      for (wxTextCtrl* each : {panel().min_depth_text, panel().max_depth_text}) {
+      for (wxTextCtrl* each : {body_panel().min_depth_text, body_panel().max_depth_text}) {
         EXPECT_EQ(each->GetBackgroundColour(), *wxWHITE) << c.text;
         EXPECT_EQ(tip(each), wxString()) << c.text;
       }
@@ -397,11 +387,7 @@ TEST_F(StructurePaneTest, HeaderPanelRecordsEveryTypedCharacter)
   const Case cases[] = {{wxString(), wxS("0")}, {wxS("abc"), wxS("0")}};
   unsigned steps = 2;
   for (const Case& c : cases) {
-    panel().height_text->ChangeValue(c.text);
-    wxCommandEvent typed(wxEVT_TEXT, panel().height_text->GetId());
-    typed.SetEventObject(panel().height_text);
-    panel().height_text->GetEventHandler()->ProcessEvent(typed);
-    events();
+    type(panel().height_text, c.text);
     EXPECT_EQ(action::undo_count(), ++steps) << c.text;
     EXPECT_DOUBLE_EQ(header().min_size().y, 0) << c.text;
     EXPECT_EQ(panel().height_text->GetValue(), c.shown) << c.text;
