@@ -33,6 +33,19 @@ std::filesystem::path workbook_file(const char* folder, const xls_test::Stream& 
   return path;
 }
 
+// A workbook of one sheet "S" whose sheet stream is open for the cell records that follow;
+// the caller ends it.
+xls_test::Stream one_sheet()
+{
+  xls_test::Stream s;
+  s.bof(0x0005);
+  s.boundsheet("S");
+  s.eof();
+  s.sheet_starts_here(0);
+  s.bof(0x0010);
+  return s;
+}
+
 }  // namespace
 
 TEST(ExcelXlsReader, ConstantsReadLikeFormulaResults)
@@ -87,12 +100,7 @@ TEST(ExcelXlsReader, LaterRecordsForACellWinWhole)
     put_double(b, value);
     return b;
   };
-  Stream s;
-  s.bof(0x0005);
-  s.boundsheet("S");
-  s.eof();
-  s.sheet_starts_here(0);
-  s.bof(0x0010);
+  Stream s = one_sheet();
   s.record(xls::LABEL, cat(cell_head(0, 1), str8("gone")));
   s.record(xls::LABEL, cat(cell_head(1, 2), str8("text first")));
   s.record(xls::NUMBER, number(0, 0, 1));
@@ -139,12 +147,7 @@ TEST(ExcelXlsReader, HasCellsStopsAtTheFirstCell)
   EXPECT_FALSE(book.has_cells(1));  // formatted empty cells only
 
   using namespace xls_test;
-  Stream s;
-  s.bof(0x0005);
-  s.boundsheet("S");
-  s.eof();
-  s.sheet_starts_here(0);
-  s.bof(0x0010);
+  Stream s = one_sheet();
   s.record(xls::BLANK, cell_head(0, 0));
   s.record(xls::LABEL, cat(cell_head(0, 1), str8("first")));
   s.record(xls::NUMBER, cell_head(1, 0));  // too short for its number
@@ -180,12 +183,7 @@ TEST(ExcelXlsReader, ACellPastTheLastColumnIsRefusedByEveryWayOfReading)
 
   // A sheet whose first record lies past the last column is refused by the listing too.
   using namespace xls_test;
-  Stream s;
-  s.bof(0x0005);
-  s.boundsheet("S");
-  s.eof();
-  s.sheet_starts_here(0);
-  s.bof(0x0010);
+  Stream s = one_sheet();
   s.record(xls::BLANK, cell_head(0, 256));
   s.record(xls::LABEL, cat(cell_head(0, 0), str8("A1")));
   s.eof();
