@@ -106,6 +106,31 @@ void relist(PrintPane& pane)
   }
 }
 
+// Lists the printers again where a service that is down needs no box: the pane says it.
+// False when it is down.
+bool relist_quietly(PrintPane& pane)
+{
+  try {
+    pane.list_printers();
+    return true;
+  } catch (const gx::print::ServiceDown&) {
+    return false;
+  }
+}
+
+// Runs act on the chosen printer; a service found down meanwhile is listed (the pane says so)
+// and is the error.
+template <class Act>
+void on_service(PrintPane& pane, Act act)
+{
+  try {
+    act();
+  } catch (const gx::print::ServiceDown&) {
+    relist(pane);
+    throw_service_down();
+  }
+}
+
 // GTK's "notify::popup-shown" of the printer list.
 void list_popup_changed(GObject* combo, GParamSpec*, gpointer pane)
 {
@@ -186,12 +211,7 @@ void PrintPane::on_show(wxShowEvent& event)
   if (!event.IsShown()) return;
   // The pane says when the service is down; a printer that cannot be opened must not keep the
   // pane from showing: it goes on without one and the user may choose another.
-  guarded([this] {
-    try {
-      list_printers();
-    } catch (const gx::print::ServiceDown&) {
-    }
-  });
+  guarded([this] { relist_quietly(*this); });
   enable(m_enabled);
   guarded([this] { update_layout(); });
 }
@@ -199,11 +219,7 @@ void PrintPane::on_show(wxShowEvent& event)
 void PrintPane::on_list_opened()
 {
   guarded([this] {
-    try {
-      list_printers();
-      update_layout();
-    } catch (const gx::print::ServiceDown&) {
-    }
+    if (relist_quietly(*this)) update_layout();
   });
 }
 
@@ -298,12 +314,7 @@ void PrintPane::set_page(center::DocumentPage* page)
 {
   // The frame hands a page only to a shown pane, whose show event may come after this.
   if (page && !m_listed) {
-    guarded([this] {
-      try {
-        list_printers();
-      } catch (const gx::print::ServiceDown&) {
-      }
-    });
+    guarded([this] { relist_quietly(*this); });
   }
   const bool other = page != m_page;
   m_page = page;
@@ -326,9 +337,7 @@ void PrintPane::choose_printer()
     m_printer.reset();
     return;
   }
-  auto printer =
-      std::make_unique<gx::print::Printer>(m_names.at(static_cast<std::size_t>(selection)));
-  m_printer = std::move(printer);
+  m_printer = std::make_unique<gx::print::Printer>(m_names.at(static_cast<std::size_t>(selection)));
   apply_document_settings();
 }
 
@@ -383,12 +392,7 @@ void PrintPane::update_layout()
 void PrintPane::on_printer_chosen(wxCommandEvent&)
 {
   guarded([this] {
-    try {
-      choose_printer();
-    } catch (const gx::print::ServiceDown&) {
-      relist(*this);
-      throw_service_down();
-    }
+    on_service(*this, [this] { choose_printer(); });
     update_layout();
   });
   enable(m_enabled);
@@ -401,13 +405,10 @@ void PrintPane::on_configure(wxCommandEvent&)
     // The printer as the system has it now.
     relist(*this);
     if (!m_printer) return;
-    try {
+    on_service(*this, [this] {
       if (page_setup_dialog(*this, *m_printer) && m_page)
         m_page->editor().print_settings = m_printer->settings;
-    } catch (const gx::print::ServiceDown&) {
-      relist(*this);
-      throw_service_down();
-    }
+    });
     update_layout();
   });
   enable(m_enabled);
