@@ -135,3 +135,50 @@ TEST(SimpleVisitor, AnOverrideWithoutTheDefaultStopsTheDescent)
   doc->accept(visitor);
   EXPECT_EQ(visitor.blocks, 1 + 1 + 8) << "the document, the body and its tracks";
 }
+
+namespace {
+
+// Answers every track kind by recording its name; the other slots keep the simple defaults.
+template <class Base, bool Const>
+struct TrackNames : Base {
+  template <class T>
+  using Ref = std::conditional_t<Const, const T&, T&>;
+
+  std::vector<std::string> names;
+  void body_colors(Ref<krb::BodyColors>) override { names.push_back("body_colors"); }
+  void body_curves(Ref<krb::BodyCurves>) override { names.push_back("body_curves"); }
+  void body_graphics(Ref<krb::BodyGraphics>) override { names.push_back("body_graphics"); }
+  void body_rock(Ref<krb::BodyRock>) override { names.push_back("body_rock"); }
+  void body_ruller(Ref<krb::BodyRuller>) override { names.push_back("body_ruller"); }
+  void body_table(Ref<krb::BodyTable>) override { names.push_back("body_table"); }
+  void body_text(Ref<krb::BodyText>) override { names.push_back("body_text"); }
+};
+
+// Leaves one kind unanswered.
+struct NoColors : krb::ConstTrackVisitor {
+  void body_curves(const krb::BodyCurves&) override {}
+  void body_graphics(const krb::BodyGraphics&) override {}
+  void body_rock(const krb::BodyRock&) override {}
+  void body_ruller(const krb::BodyRuller&) override {}
+  void body_table(const krb::BodyTable&) override {}
+  void body_text(const krb::BodyText&) override {}
+};
+
+}  // namespace
+
+TEST(TrackVisitor, MustAnswerEveryTrackKindAndKeepsTheOtherDefaults)
+{
+  static_assert(std::is_abstract_v<NoColors>, "a kind left out must refuse the visitor");
+  static_assert(!std::is_abstract_v<TrackNames<krb::TrackVisitor, false>>);
+  static_assert(std::is_base_of_v<krb::ConstSimpleVisitor, krb::ConstTrackVisitor>);
+
+  auto doc = samples::every_kind();
+  TrackNames<krb::TrackVisitor, false> visitor;
+  doc->accept(visitor);
+  TrackNames<krb::ConstTrackVisitor, true> const_visitor;
+  static_cast<const krb::Document&>(*doc).accept(const_visitor);
+  const std::vector<std::string> want{"body_colors", "body_curves", "body_graphics", "body_rock",
+                                      "body_ruller", "body_table",  "body_text"};
+  EXPECT_EQ(visitor.names, want) << "the walk reaches every track through the defaults";
+  EXPECT_EQ(const_visitor.names, want);
+}

@@ -110,6 +110,14 @@ void SimpleVisitorBase<Base, Const>::body_text(Ref<BodyText> b)
   body_block(b);
 }
 
+#ifdef KERRIN_SCRATCH_TRACK_KIND
+template <class Base, bool Const>
+void SimpleVisitorBase<Base, Const>::body_scratch(Ref<BodyScratch> b)
+{
+  body_block(b);
+}
+#endif
+
 template <class Base, bool Const>
 void SimpleVisitorBase<Base, Const>::empty_block(Ref<EmptyBlock> b)
 {

@@ -81,6 +81,19 @@ class EmptyBlock : public BodyBlock {
   Block* clone() const override { return new EmptyBlock(*this); }
 };
 
+#ifdef KERRIN_SCRATCH_TRACK_KIND
+// A track kind that only the scratch-kind check builds (scripts/check-scratch-kind.sh): the
+// compiler then refuses every visitor that must answer each kind but does not answer it.
+class BodyScratch : public BodyBlock {
+ public:
+  BodyScratch() : BodyBlock(L"Scratch") {}
+
+  void accept(Visitor& v) override { v.body_scratch(*this); }
+  void accept(ConstVisitor& v) const override { v.body_scratch(*this); }
+  Block* clone() const override { return new BodyScratch(*this); }
+};
+#endif
+
 // A track whose data is a chain of depth intervals (abstract).
 class BodyRanges : public BodyBlock {
  public:

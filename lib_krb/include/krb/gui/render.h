@@ -164,7 +164,7 @@ class Render {
 };
 
 // Sends each block kind to its drawing operation of the Render that made it.
-class RenderVisitor : public ConstSimpleVisitor {
+class RenderVisitor : public ConstTrackVisitor {
  public:
   explicit RenderVisitor(Render& render) : m_render(&render) {}
 

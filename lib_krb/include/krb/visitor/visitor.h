@@ -26,6 +26,9 @@ class BodyRuller;
 class BodyTable;
 class BodyText;
 class EmptyBlock;
+#ifdef KERRIN_SCRATCH_TRACK_KIND
+class BodyScratch;
+#endif
 
 class Visitor {
  public:
@@ -46,6 +49,9 @@ class Visitor {
   virtual void body_ruller(BodyRuller& b) = 0;
   virtual void body_table(BodyTable& b) = 0;
   virtual void body_text(BodyText& b) = 0;
+#ifdef KERRIN_SCRATCH_TRACK_KIND
+  virtual void body_scratch(BodyScratch& b) = 0;
+#endif
   virtual void empty_block(EmptyBlock& b) = 0;
 };
 
@@ -68,6 +74,9 @@ class ConstVisitor {
   virtual void body_ruller(const BodyRuller& b) = 0;
   virtual void body_table(const BodyTable& b) = 0;
   virtual void body_text(const BodyText& b) = 0;
+#ifdef KERRIN_SCRATCH_TRACK_KIND
+  virtual void body_scratch(const BodyScratch& b) = 0;
+#endif
   virtual void empty_block(const EmptyBlock& b) = 0;
 };
 
@@ -99,6 +108,9 @@ class SimpleVisitorBase : public Base {
   void body_ruller(Ref<BodyRuller> b) override;
   void body_table(Ref<BodyTable> b) override;
   void body_text(Ref<BodyText> b) override;
+#ifdef KERRIN_SCRATCH_TRACK_KIND
+  void body_scratch(Ref<BodyScratch> b) override;
+#endif
   void empty_block(Ref<EmptyBlock> b) override;
   virtual void body_block(Ref<BodyBlock> b);
   virtual void block(Ref<Block> b);
@@ -108,6 +120,27 @@ class SimpleVisitorBase : public Base {
 extern template class SimpleVisitorBase<Visitor, false>;
 extern template class SimpleVisitorBase<ConstVisitor, true>;
 
+// The track slots of a simple visitor made pure again, for the mutable and the const tree.
+// The other defaults stay; an answer may still call the simple default by name
+// (Simple::body_block).
+template <class Simple, bool Const>
+class TrackVisitorBase : public Simple {
+  template <class T>
+  using Ref = std::conditional_t<Const, const T&, T&>;
+
+ public:
+  void body_colors(Ref<BodyColors> b) override = 0;
+  void body_curves(Ref<BodyCurves> b) override = 0;
+  void body_graphics(Ref<BodyGraphics> b) override = 0;
+  void body_rock(Ref<BodyRock> b) override = 0;
+  void body_ruller(Ref<BodyRuller> b) override = 0;
+  void body_table(Ref<BodyTable> b) override = 0;
+  void body_text(Ref<BodyText> b) override = 0;
+#ifdef KERRIN_SCRATCH_TRACK_KIND
+  void body_scratch(Ref<BodyScratch> b) override = 0;
+#endif
+};
+
 }  // namespace detail
 
 // Walks the whole tree depth first and does nothing at any node unless overridden.
@@ -115,5 +148,14 @@ class SimpleVisitor : public detail::SimpleVisitorBase<Visitor, false> {};
 
 // The const twin of SimpleVisitor.
 class ConstSimpleVisitor : public detail::SimpleVisitorBase<ConstVisitor, true> {};
+
+// A simple visitor that must answer every track kind itself: a class deriving from it that
+// leaves a kind out cannot be made, so a new kind fails to compile at each visitor the
+// program relies on for every kind. A visitor that looks for a few kinds only derives from
+// SimpleVisitor instead.
+class TrackVisitor : public detail::TrackVisitorBase<SimpleVisitor, false> {};
+
+// The const twin of TrackVisitor.
+class ConstTrackVisitor : public detail::TrackVisitorBase<ConstSimpleVisitor, true> {};
 
 }  // namespace krb
