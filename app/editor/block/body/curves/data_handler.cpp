@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include <wx/dataobj.h>
 #include <wx/defs.h>
 #include <wx/intl.h>
 
@@ -12,8 +11,8 @@
 #include "action/block.h"
 #include "action/curves.h"
 #include "action/undo.h"
-#include "data/clipboard.h"
 #include "editor/block/body/frame/steps.h"
+#include "editor/block/body/popup.h"
 #include "editor/block/document_editor.h"
 #include "editor/canvas.h"
 
@@ -21,10 +20,10 @@ namespace editor::block::body::curves {
 
 namespace {
 
+// The track's own items, after the data items (whose Copy, Paste and Clear it numbers
+// otherwise).
 enum Id {
-  ID_IMPORT = 5999,
-  ID_EXPORT = 6000,
-  ID_CLEAR = 6001,
+  ID_CLEAR_CURVES = 6001,
   ID_AUTO_ARRANGE = 6002,
   ID_SAVE_ARRANGE = 6003,
   ID_ADD_MARK = 6004,
@@ -69,23 +68,21 @@ bool DataHandler::menu(Menu& m)
 {
   DocumentEditor* const e = editor;
   krb::BodyCurves* const t = track;
-  if (m.item(ID_IMPORT, _("Import"))) {
-    action::import_curves_data(*t);
-    return replace_by_data_handler(e, t);
-  }
-  if (m.item(ID_EXPORT, _("Export"))) action::export_curves_data(*t);
-  m.separator();
-  if (m.item(wxID_COPY, _("Copy"))) action::copy_curves_data(*t);
-  if (data::clipboard_supports(wxDF_UNICODETEXT) && m.item(wxID_PASTE, _("Paste"))) {
-    action::paste_block_data(*t);
-    return replace_by_data_handler(e, t);
-  }
-  m.separator();
-  if (m.item(ID_CLEAR, _("Clear"))) {
-    action::clear_curves(*t);
-    return replace_by_data_handler(e, t);
-  }
-  m.separator();
+  DataItems items{
+      *t,
+      [t] { action::import_curves_data(*t); },
+      [t] {
+        action::export_curves_data(*t);
+        return false;
+      },
+      [t] { action::copy_curves_data(*t); },
+      [t] { action::clear_curves(*t); },
+      [e, t] { return replace_by_data_handler(e, t); },
+  };
+  items.copy_id = wxID_COPY;
+  items.paste_id = wxID_PASTE;
+  items.clear_id = ID_CLEAR_CURVES;
+  if (data_items(m, items)) return true;
   if (m.item(ID_ADD_MARK, _("Add mark"))) add_mark(*t, m.point());
   m.separator();
   if (m.item(ID_AUTO_ARRANGE, _("Auto arrange"))) {

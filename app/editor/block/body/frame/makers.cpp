@@ -16,11 +16,10 @@
 #include "editor/block/body/frame/no_data_handler.h"
 #include "editor/block/body/frame/range_handlers.h"
 #include "editor/block/body/frame/struct_handlers.h"
+#include "editor/block/body/popup.h"
 
 namespace editor::block::body::frame {
 namespace {
-
-enum Id { ID_IMPORT = wxID_OPEN };
 
 // The no-data handler of any track kind: Import runs the kind's own import.
 class TrackNoDataHandler : public NoDataHandler {
@@ -29,7 +28,7 @@ class TrackNoDataHandler : public NoDataHandler {
 
   bool run_command(const int id) override
   {
-    if (id != ID_IMPORT) return false;
+    if (id != ID_NO_DATA_IMPORT) return false;
     if (auto* b = dynamic_cast<krb::BodyCurves*>(block))
       action::import_curves_data(*b);
     else if (auto* b = dynamic_cast<krb::BodyRock*>(block))

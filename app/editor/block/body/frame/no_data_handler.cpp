@@ -7,16 +7,11 @@
 #include <krb/gui/render_overlay.h>
 
 #include "action/block.h"
+#include "editor/block/body/popup.h"
 #include "editor/block/document_editor.h"
 #include "editor/canvas.h"
 
 namespace editor::block::body::frame {
-namespace {
-
-enum Id { ID_IMPORT = wxID_OPEN, ID_PASTE = wxID_PASTE, ID_MAX_DEPTH = 6000 };
-
-}  // namespace
-
 NoDataHandler::NoDataHandler(DocumentEditor* editor, krb::BodyBlock* block)
     : BlockHandler(editor, block)
 {
@@ -36,10 +31,10 @@ bool NoDataHandler::menu(Menu& m)
 {
   m.title(block->name());
   bool done = false;
-  if (m.item(ID_IMPORT, _("Import"))) done = run_command(ID_IMPORT);
-  if (m.item(ID_PASTE, _("Paste"))) done = action::paste_block_data(*block);
+  if (m.item(ID_NO_DATA_IMPORT, _("Import"))) done = run_command(ID_NO_DATA_IMPORT);
+  if (m.item(ID_NO_DATA_PASTE, _("Paste"))) done = action::paste_block_data(*block);
   m.separator();
-  if (m.item(ID_MAX_DEPTH, _("Set max depth")))
+  if (m.item(ID_NO_DATA_MAX_DEPTH, _("Set max depth")))
     if (auto* body = dynamic_cast<krb::Body*>(block->parent())) done = action::set_max_depth(*body);
   if (!done) return false;
   // The track has data or depth now: its data handler takes over at the next move.

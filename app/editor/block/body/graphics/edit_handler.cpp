@@ -16,6 +16,7 @@
 #include "dialog/input.h"
 #include "editor/block/body/graphics/compare.h"
 #include "editor/block/body/graphics/handlers.h"
+#include "editor/block/body/popup.h"
 #include "editor/block/document_editor.h"
 #include "editor/canvas.h"
 
@@ -23,12 +24,10 @@ namespace editor::block::body::graphics {
 
 namespace {
 
-// Menu ids; the appenders' items follow the track's own.
+// The track's own menu ids after Import and Export; the appenders' items follow them.
 enum Id {
-  ID_IMPORT = 5999,
-  ID_EXPORT = 6000,
-  ID_PASTE = wxID_PASTE,
-  ID_CLEAR = 6007,
+  ID_PASTE_SHAPES = wxID_PASTE,
+  ID_CLEAR_SHAPES = 6007,
   ID_ADD_LINE = 6002,
   ID_ADD_ARROW = 6005,
   ID_ADD_TEXT = 6003,
@@ -58,14 +57,14 @@ bool EditHandler::menu(Menu& m)
   if (any && m.item(ID_EXPORT, _("Export"))) action::save_block_as(*track);
   if (data::clipboard_supports(wxDF_UNICODETEXT)) {
     m.separator();
-    if (m.item(ID_PASTE, _("Paste"))) {
+    if (m.item(ID_PASTE_SHAPES, _("Paste"))) {
       action::paste_block_data(*track);
       return set_handler(new EditHandler(ed, track));
     }
   }
   if (any) {
     m.separator();
-    if (m.item(ID_CLEAR, _("Clear"))) {
+    if (m.item(ID_CLEAR_SHAPES, _("Clear"))) {
       action::clear_graphics(*track);
       return set_handler(new EditHandler(ed, track));
     }

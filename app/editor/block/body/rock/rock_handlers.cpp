@@ -19,17 +19,14 @@
 #include "action/rock.h"
 #include "action/undo.h"
 #include "data/clipboard.h"
+#include "editor/block/body/popup.h"
 
 namespace editor::block::body::rock {
 
 namespace {
 
+// The column's own items, after the data items.
 enum Id {
-  ID_IMPORT = 5999,
-  ID_EXPORT = 6000,
-  ID_COPY = 6001,
-  ID_PASTE = 6002,
-  ID_CLEAR = 6003,
   ID_REPLACE = 6004,
   ID_DISTRIBUTE = 6005,
   ID_UNDISTRIBUTE = 6006,
@@ -117,13 +114,12 @@ bool DataHandler::menu(Menu& m)
 {
   DocumentEditor* const e = editor;
   krb::BodyRock* const b = rock;
-  const bool text = data::clipboard_supports(wxDF_UNICODETEXT);
   if (!b->ranges().first_edge()) {
     if (m.item(ID_IMPORT, _("Import"))) {
       action::import_rock_data(*b);
       return install_data_handler(e, b);
     }
-    if (text) {
+    if (data::clipboard_supports(wxDF_UNICODETEXT)) {
       m.separator();
       if (m.item(ID_PASTE, _("Paste"))) {
         action::paste_block_data(*b);
@@ -132,23 +128,18 @@ bool DataHandler::menu(Menu& m)
     }
     return false;
   }
-  if (m.item(ID_IMPORT, _("Import"))) {
-    action::import_rock_data(*b);
-    return install_data_handler(e, b);
-  }
-  if (m.item(ID_EXPORT, _("Export"))) action::export_rock_data(*b);
-  m.separator();
-  if (m.item(ID_COPY, _("Copy"))) action::copy_rock_data(*b);
-  if (text && m.item(ID_PASTE, _("Paste"))) {
-    action::paste_block_data(*b);
-    return install_data_handler(e, b);
-  }
-  m.separator();
-  if (m.item(ID_CLEAR, _("Clear"))) {
-    action::clear_ranges(*b);
-    return install_data_handler(e, b);
-  }
-  m.separator();
+  const DataItems items{
+      *b,
+      [b] { action::import_rock_data(*b); },
+      [b] {
+        action::export_rock_data(*b);
+        return false;
+      },
+      [b] { action::copy_rock_data(*b); },
+      [b] { action::clear_ranges(*b); },
+      [e, b] { return install_data_handler(e, b); },
+  };
+  if (data_items(m, items)) return true;
   if (m.item(ID_REPLACE, _("Find and replace"))) return action::replace_rock_codes(*b);
   if (m.item(ID_DISTRIBUTE, _("Distribute"))) action::distribute_ranges(*b);
   if (m.item(ID_UNDISTRIBUTE, _("Undistribute"))) action::undistribute_ranges(*b);

@@ -17,6 +17,7 @@
 #include "action/table.h"
 #include "action/undo.h"
 #include "data/clipboard.h"
+#include "editor/block/body/popup.h"
 #include "editor/block/document_editor.h"
 #include "editor/canvas.h"
 
@@ -24,12 +25,8 @@ namespace editor::block::body::table {
 
 namespace {
 
+// The table's own items, after the data items.
 enum Id {
-  ID_IMPORT = 5999,
-  ID_EXPORT = 6000,
-  ID_COPY = 6001,
-  ID_PASTE = 6002,
-  ID_CLEAR = 6003,
   ID_DISTRIBUTE = 6004,
   ID_UNDISTRIBUTE = 6005,
   ID_CELL_TEXT_COLOR = 6006,
@@ -66,29 +63,24 @@ bool DataHandler::menu(Menu& m)
 {
   DocumentEditor* const e = editor;
   krb::BodyTable* const b = table;
-  const bool text = data::clipboard_supports(wxDF_UNICODETEXT);
   if (!b->ranges().first_edge()) {
     if (m.item(ID_IMPORT, _("Import"))) action::import_table_data(*b);
-    if (text && m.item(ID_PASTE, _("Paste"))) action::paste_block_data(*b);
+    if (data::clipboard_supports(wxDF_UNICODETEXT) && m.item(ID_PASTE, _("Paste")))
+      action::paste_block_data(*b);
     return true;
   }
-  if (m.item(ID_IMPORT, _("Import"))) {
-    action::import_table_data(*b);
-    return install_data_handler(e, b);
-  }
-  if (m.item(ID_EXPORT, _("Export"))) action::export_table_data(*b);
-  m.separator();
-  if (m.item(ID_COPY, _("Copy"))) action::copy_table_data(*b);
-  if (text && m.item(ID_PASTE, _("Paste"))) {
-    action::paste_block_data(*b);
-    return install_data_handler(e, b);
-  }
-  m.separator();
-  if (m.item(ID_CLEAR, _("Clear"))) {
-    action::clear_table(*b);
-    return install_data_handler(e, b);
-  }
-  m.separator();
+  const DataItems items{
+      *b,
+      [b] { action::import_table_data(*b); },
+      [b] {
+        action::export_table_data(*b);
+        return false;
+      },
+      [b] { action::copy_table_data(*b); },
+      [b] { action::clear_table(*b); },
+      [e, b] { return install_data_handler(e, b); },
+  };
+  if (data_items(m, items)) return true;
   if (m.item(ID_DISTRIBUTE, _("Distribute"))) action::distribute_ranges(*b);
   if (m.item(ID_UNDISTRIBUTE, _("Undistribute"))) action::undistribute_ranges(*b);
   return true;

@@ -1,6 +1,5 @@
 #include "editor/block/body/text/text_handlers.h"
 
-#include <wx/dataobj.h>
 #include <wx/intl.h>
 
 #include <gx/floating/ranges.h>
@@ -11,18 +10,14 @@
 #include "action/block.h"
 #include "action/text.h"
 #include "action/undo.h"
-#include "data/clipboard.h"
+#include "editor/block/body/popup.h"
 
 namespace editor::block::body::text {
 
 namespace {
 
+// The track's own items, after the data items.
 enum Id {
-  ID_IMPORT = 5999,
-  ID_EXPORT = 6000,
-  ID_COPY = 6001,
-  ID_PASTE = 6002,
-  ID_CLEAR = 6003,
   ID_CLEAR_RANGE = 6004,
   ID_DISTRIBUTE = 6005,
   ID_UNDISTRIBUTE = 6006,
@@ -52,23 +47,15 @@ bool DataHandler::menu(Menu& m)
   DocumentEditor* const e = editor;
   krb::BodyText* const b = text;
   if (b->ranges().first_edge()) {
-    if (m.item(ID_IMPORT, _("Import"))) {
-      action::import_text_data(*b);
-      return install_data_handler(e, b);
-    }
-    if (m.item(ID_EXPORT, _("Export"))) return action::export_text_data(*b);
-    m.separator();
-    if (m.item(ID_COPY, _("Copy"))) action::copy_text_data(*b);
-    if (data::clipboard_supports(wxDF_UNICODETEXT) && m.item(ID_PASTE, _("Paste"))) {
-      action::paste_block_data(*b);
-      return install_data_handler(e, b);
-    }
-    m.separator();
-    if (m.item(ID_CLEAR, _("Clear"))) {
-      action::clear_ranges(*b);
-      return install_data_handler(e, b);
-    }
-    m.separator();
+    const DataItems items{
+        *b,
+        [b] { action::import_text_data(*b); },
+        [b] { return action::export_text_data(*b); },
+        [b] { action::copy_text_data(*b); },
+        [b] { action::clear_ranges(*b); },
+        [e, b] { return install_data_handler(e, b); },
+    };
+    if (data_items(m, items)) return true;
     if (m.item(ID_DISTRIBUTE, _("Distribute"))) action::distribute_ranges(*b);
     if (m.item(ID_UNDISTRIBUTE, _("Undistribute"))) action::undistribute_ranges(*b);
   } else {
