@@ -18,7 +18,6 @@
 #include <gx/print/printer.h>
 
 #include "data/print/valid_printout.h"
-#include "editor/block/document_editor.h"
 #include "full_document.h"
 #include "gui_bench_main.h"
 #include "pane/center/document_page.h"
@@ -88,8 +87,9 @@ void BM_PrintDocument(benchmark::State& state)
   full_document::Sheet sheet = full_document::build(false, std::size_t(state.range(0)));
   const gx::Rect bounds = sheet.doc->bounds();
   auto* page = new pane::center::DocumentPage(g_frame, std::move(sheet.doc));
-  page->editor().print_layout = sheets(bounds);
-  print_jobs(state, bounds, [&] { return std::make_unique<data::print::ValidPrintout>(*page); });
+  const gx::print::Layout layout = sheets(bounds);
+  print_jobs(state, bounds,
+             [&] { return std::make_unique<data::print::ValidPrintout>(*page, layout); });
   state.counters["samples_per_curve"] = double(state.range(0));
   page->Destroy();
 }

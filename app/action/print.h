@@ -1,12 +1,15 @@
 #pragma once
-// Printing the current document page.
+// Printing a document page.
 
 #include <functional>
 #include <memory>
 
+#include <wx/string.h>
+
 namespace gx::print {
 class Printer;
 class Printout;
+struct Layout;
 }  // namespace gx::print
 namespace pane::center {
 class DocumentPage;
@@ -14,14 +17,24 @@ class DocumentPage;
 
 namespace action {
 
-// Prints the current page's document on printer, one sheet per rectangle of the page's print
-// layout; nothing without a current page. The printer's errors reach the caller.
-void print_document(gx::print::Printer& printer);
+// What a print job came to, and what the user reads of it.
+struct Printed {
+  unsigned pages = 0;  // the sheets sent; none when the layout has none (no job is sent)
+  bool held = false;   // the printer keeps the job waiting (paused) instead of printing it
+  // "3 pages sent to <printer>", and when held ": the printer is paused, so the job is held
+  // until it is resumed"; empty when nothing was sent.
+  wxString message;
+};
+
+// Prints page's document on printer, one sheet per rectangle of layout, and says what was
+// sent. The printer's errors reach the caller.
+Printed print_document(gx::print::Printer& printer, pane::center::DocumentPage& page,
+                       const gx::print::Layout& layout);
 
 // What print_document prints of a page: the page's own printout unless a test puts in
 // another (a printout that fails part-way); empty brings the page's own back.
-using PrintoutMaker =
-    std::function<std::unique_ptr<gx::print::Printout>(pane::center::DocumentPage& page)>;
+using PrintoutMaker = std::function<std::unique_ptr<gx::print::Printout>(
+    pane::center::DocumentPage& page, const gx::print::Layout& layout)>;
 void set_printout_maker(PrintoutMaker maker);
 
 }  // namespace action

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <gtk/gtk.h>
 
@@ -318,6 +319,8 @@ void PrintPane::set_page(center::DocumentPage* page)
   }
   const bool other = page != m_page;
   m_page = page;
+  // A layout is of its page's document.
+  if (other) m_layout = gx::print::Layout();
   enable(true);
   if (other) guarded([this] { apply_document_settings(); });
   update_layout();
@@ -385,7 +388,9 @@ void PrintPane::update_layout()
   layout.page_size = {25.4 * p.printable_size.x / p.dpi.x, 25.4 * p.printable_size.y / p.dpi.y};
   layout.overlap = options.page_gap;
   layout.update();
-  m_page->editor().print_layout = layout;
+  m_layout = layout;
+  // The editor draws the page frames from its own copy.
+  m_page->editor().print_layout = std::move(layout);
   m_page->editor().canvas->invalidate();
 }
 
@@ -414,43 +419,40 @@ void PrintPane::on_configure(wxCommandEvent&)
   enable(m_enabled);
 }
 
+action::Printed PrintPane::print()
+{
+  if (!m_printer || !m_page) return {};
+  // The printer as the system has it now: gone, or the service down, nothing is printed.
+  const std::wstring chosen = m_printer->name;
+  relist(*this);
+  if (!m_printer || m_printer->name != chosen) {
+    update_layout();
+    throw std::runtime_error(
+        wxString::Format(_("Nothing was printed: %s is no longer installed"), chosen)
+            .utf8_string());
+  }
+  try {
+    return action::print_document(*m_printer, *m_page, m_layout);
+  } catch (const gx::print::ServiceDown&) {
+    relist(*this);
+    throw_service_down();
+  } catch (const std::exception& e) {
+    throw std::runtime_error(
+        wxString::Format(_("Nothing was printed on %s: %s"), chosen, e.what()).utf8_string());
+  }
+}
+
 void PrintPane::on_print(wxCommandEvent&)
 {
   if (m_printer && m_page) {
     enable(false);
     guarded([this] {
-      // The printer as the system has it now: gone, or the service down, nothing is printed.
-      const std::wstring chosen = m_printer->name;
-      relist(*this);
-      if (!m_printer || m_printer->name != chosen) {
-        update_layout();
-        throw std::runtime_error(
-            wxString::Format(_("Nothing was printed: %s is no longer installed"), chosen)
-                .utf8_string());
-      }
-      gx::print::Printer& printer = *m_printer;
-      try {
-        action::print_document(printer);
-      } catch (const gx::print::ServiceDown&) {
-        relist(*this);
-        throw_service_down();
-      } catch (const std::exception& e) {
-        throw std::runtime_error(
-            wxString::Format(_("Nothing was printed on %s: %s"), printer.name, e.what())
-                .utf8_string());
-      }
-      if (printer.sent_pages == 0) return;
-      const wxString sent = wxString::Format(
-          wxPLURAL("%u page sent to %s", "%u pages sent to %s", printer.sent_pages),
-          printer.sent_pages, printer.name);
-      if (printer.job_held) {
-        const wxString held =
-            sent + wxS(": ") + _("the printer is paused, so the job is held until it is resumed");
-        action::show_status(held);
-        ui_service().message_box(held + wxS("."), _("Print"), wxOK | wxICON_WARNING, this);
-      } else {
-        action::show_status(sent);
-      }
+      const action::Printed printed = print();
+      if (printed.pages == 0) return;
+      action::show_status(printed.message);
+      if (printed.held)
+        ui_service().message_box(printed.message + wxS("."), _("Print"), wxOK | wxICON_WARNING,
+                                 this);
     });
   }
   enable(true);

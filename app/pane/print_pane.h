@@ -1,7 +1,8 @@
 #pragma once
 // The side pane "Print": the printer list, the printer's settings and printing. While it is
-// shown it lays the current document out on printer pages and hands the layout to the page's
-// editor, which draws the page frames.
+// shown it lays the current document out on printer pages and gives the page's editor a copy
+// of the layout, which draws the page frames; Print hands the page and the layout to the print
+// command.
 
 #include <memory>
 #include <string>
@@ -12,9 +13,10 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
-namespace gx::print {
-class Printer;
-}
+#include <gx/print/printer.h>
+
+#include "action/print.h"
+
 namespace pane::center {
 class DocumentPage;
 }
@@ -77,8 +79,12 @@ class PrintPane : public PrintPaneTemplate {
   void list_printers();
   // The list's drop-down has opened (the toolkit's list calls it): the list is read again.
   void on_list_opened();
-  // Gives the page's editor the layout of its document on the printer's pages.
+  // Lays the page's document out on the printer's pages and gives the editor a copy.
   void update_layout();
+  // Prints the page with the layout on the printer, as the system lists it now, and says what
+  // was sent; nothing without a printer or a page. A failure throws with the text the user
+  // reads ("Nothing was printed on <printer>: <why>", the print service not running).
+  action::Printed print();
 
  protected:
   void on_printer_chosen(wxCommandEvent& event) override;
@@ -96,6 +102,8 @@ class PrintPane : public PrintPaneTemplate {
   std::vector<std::wstring> m_names;
   std::unique_ptr<gx::print::Printer> m_printer;
   center::DocumentPage* m_page = nullptr;
+  // The page's document on the printer's pages; empty until laid out.
+  gx::print::Layout m_layout;
   bool m_enabled = false;
   bool m_listed = false;
   // The printer that could not be opened and was reported: listing again does not report it

@@ -1,7 +1,8 @@
 // Printing through a CUPS scheduler that the test starts itself, with queues whose device
 // writes each job to a file: the example sheet printed from the print pane comes out on the
 // queue's paper, at its scale, tiled without a gap and upright in landscape; Page Setup takes
-// every paper of the queue; a paused queue says so and holds the job.
+// every paper of the queue; a paused queue says so and holds the job, and the print command
+// says what each queue did with its job.
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,7 @@
 #include <testing/testdata.h>
 
 #include "action/document.h"
+#include "action/print.h"
 #include "app_paths.h"
 #include "ctrl/status_bar.h"
 #include "data/print/valid_printout.h"
@@ -237,9 +239,8 @@ class CupsPrintTest : public gui_test::FrameTest {
     gx::print::Layout one;
     one.area = tiled.area;
     one.pages = {tiled.area};
-    page.editor().print_layout = one;
-    gx::print::Printer(L"File printer").print(std::make_unique<data::print::ValidPrintout>(page));
-    page.editor().print_layout = tiled;
+    gx::print::Printer(L"File printer")
+        .print(std::make_unique<data::print::ValidPrintout>(page, one));
     gx::print::set_spooler(spool::make_cups_spooler());
     return folder / "job-1.pdf";
   }
@@ -461,6 +462,25 @@ TEST_F(CupsPrintTest, PausedQueueIsShownPausedAndItsJobIsHeld)
   EXPECT_EQ(frame->status_bar->GetStatusText(2), expected);
   EXPECT_TRUE(errors().empty());
   EXPECT_FALSE(page.history().modified());
+
+  // The pane hands its page and layout to the print command, which says what the queue did
+  // with the job: printed on the queue that prints, held on the paused one.
+  const unsigned pages = unsigned(page.editor().print_layout.pages.size());
+  for (const std::string queue : {"a4", "paused"}) {
+    SCOPED_TRACE(queue);
+    choose(wxString(queue).ToStdWstring());
+    fs::remove(scheduler->output(queue));
+    const action::Printed job = pane().print();
+    EXPECT_EQ(job.pages, pages);
+    EXPECT_EQ(job.held, queue == "paused");
+    const wxString sent = wxString::Format("%u pages sent to %s", pages, queue);
+    EXPECT_EQ(job.message, job.held ? expected : sent);
+    if (!job.held) {
+      ASSERT_TRUE(scheduler->wait_until_printed(queue));
+      EXPECT_EQ(read_pdf(scheduler->output(queue)).size(), std::size_t(job.pages));
+    }
+  }
+  EXPECT_TRUE(errors().empty());
 }
 
 // The pane follows the scheduler: stopped, the pane says the service is not running and

@@ -283,8 +283,8 @@ TEST_F(PrintPaneTest, PrintoutFailingOnItsSecondPageIsReportedOnceAndLeavesNoJob
   const gx::print::Layout before = page.editor().print_layout;
   ASSERT_GT(before.pages.size(), 2u);
   unsigned printed = 0;
-  action::set_printout_maker([&](pane::center::DocumentPage& shown) {
-    return std::make_unique<FailingPrintout>(shown.editor().print_layout, &printed);
+  action::set_printout_maker([&](pane::center::DocumentPage&, const gx::print::Layout& layout) {
+    return std::make_unique<FailingPrintout>(layout, &printed);
   });
   press(pane().print_button);
   EXPECT_EQ(printed, 1u);  // the first page went out before the failure

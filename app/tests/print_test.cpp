@@ -1,5 +1,5 @@
-// Printing a document page through the file printer: one sheet per rectangle of the page's
-// print layout, the job named by the tab title.
+// Printing a document page through the file printer: one sheet per rectangle of the layout
+// handed to the print command, the job named by the tab title.
 
 #include <filesystem>
 #include <memory>
@@ -19,7 +19,7 @@
 #include "action/undo.h"
 #include "data/print/valid_printout.h"
 #include "document_frame.h"
-#include "editor/block/document_editor.h"
+#include "pane/print_pane.h"
 
 namespace {
 
@@ -87,8 +87,10 @@ class PrintTest : public gui_test::DocumentFrameTest {
 TEST_F(PrintTest, OneJobWithASheetPerRectangle)
 {
   pane::center::DocumentPage& page = add_page(two_texts());
-  page.editor().print_layout = three_sheets();
-  action::print_document(*printer);
+  const action::Printed printed = action::print_document(*printer, page, three_sheets());
+  EXPECT_EQ(printed.pages, 3u);
+  EXPECT_FALSE(printed.held);
+  EXPECT_EQ(printed.message, wxS("3 pages sent to File printer"));
   const fs::path job = dir / "job-1.pdf";
   ASSERT_TRUE(fs::exists(job));
   EXPECT_FALSE(fs::exists(dir / "job-2.pdf"));
@@ -103,18 +105,18 @@ TEST_F(PrintTest, OneJobWithASheetPerRectangle)
 TEST_F(PrintTest, JobIsNamedByTheTabTitle)
 {
   pane::center::DocumentPage& page = add_page(two_texts());
-  EXPECT_EQ(data::print::ValidPrintout(page).title(), L"well.krx");
+  EXPECT_EQ(data::print::ValidPrintout(page, three_sheets()).title(), L"well.krx");
   action::push_undo(L"changing");
-  EXPECT_EQ(data::print::ValidPrintout(page).title(), L"well.krx *");
+  EXPECT_EQ(data::print::ValidPrintout(page, three_sheets()).title(), L"well.krx *");
 }
 
 TEST_F(PrintTest, PrintoutKeepsTheLayoutItWasBuiltWith)
 {
   pane::center::DocumentPage& page = add_page(two_texts());
-  page.editor().print_layout = three_sheets();
-  auto printout = std::make_unique<data::print::ValidPrintout>(page);
-  page.editor().print_layout.pages.resize(1);
-  page.editor().print_layout.pages[0] = {0, 900, 200, 100};
+  gx::print::Layout layout = three_sheets();
+  auto printout = std::make_unique<data::print::ValidPrintout>(page, layout);
+  layout.pages.resize(1);
+  layout.pages[0] = {0, 900, 200, 100};
   EXPECT_EQ(printout->page_count(), 3u);
   printer->print(std::move(printout));
   const fs::path job = dir / "job-1.pdf";
@@ -124,8 +126,18 @@ TEST_F(PrintTest, PrintoutKeepsTheLayoutItWasBuiltWith)
 
 TEST_F(PrintTest, NothingWithoutACurrentPage)
 {
-  action::print_document(*printer);
+  frame->show_pane(frame->print_pane.host(), true);
+  gui_test::process_events();
+  frame->update_panes();
+  pane::PrintPane& pane = frame->print_pane.pane();
+  ASSERT_NE(pane.printer(), nullptr);
+  EXPECT_EQ(pane.page(), nullptr);
+  EXPECT_EQ(pane.print().pages, 0u);
+  wxCommandEvent press(wxEVT_BUTTON, pane.print_button->GetId());
+  press.SetEventObject(pane.print_button);
+  pane.print_button->GetEventHandler()->ProcessEvent(press);
   EXPECT_TRUE(fs::is_empty(dir));
+  EXPECT_TRUE(errors().empty());
 }
 
 }  // namespace

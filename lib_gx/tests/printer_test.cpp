@@ -118,8 +118,10 @@ TEST_F(Printing, SixPagesMakeASixPagePdf)
 {
   int alive = 0;
   gx::print::Printer printer(gx::print::Printer::default_printer());
-  EXPECT_TRUE(printer.print(
-      std::make_unique<Counting>(layout_of({0, 0, 500, 300}, {200, 280}, 10), &alive)));
+  const gx::print::Printed sent = printer.print(
+      std::make_unique<Counting>(layout_of({0, 0, 500, 300}, {200, 280}, 10), &alive));
+  EXPECT_EQ(sent.pages, 6u);
+  EXPECT_FALSE(sent.held);
   EXPECT_EQ(alive, 0);
   ASSERT_TRUE(fs::exists(dir / "job-1.pdf"));
   const std::string info = run("pdfinfo", dir / "job-1.pdf");
@@ -133,7 +135,7 @@ TEST_F(Printing, APrintoutWithoutPagesPrintsNoBlankSheet)
 {
   int alive = 0;
   gx::print::Printer printer(L"File printer");
-  EXPECT_TRUE(printer.print(std::make_unique<Counting>(Layout{}, &alive)));
+  EXPECT_EQ(printer.print(std::make_unique<Counting>(Layout{}, &alive)).pages, 0u);
   EXPECT_EQ(alive, 0);
   EXPECT_TRUE(fs::is_empty(dir));
 }

@@ -1,15 +1,16 @@
 #include "data/print/valid_printout.h"
 
+#include <utility>
+
 #include <krb/document/document.h>
 #include <krb/gui/render.h>
 
-#include "editor/block/document_editor.h"
 #include "pane/center/document_page.h"
 
 namespace data::print {
 
-ValidPrintout::ValidPrintout(pane::center::DocumentPage& page)
-    : gx::print::SimplePrintout(page.editor().print_layout), m_page(page)
+ValidPrintout::ValidPrintout(pane::center::DocumentPage& page, gx::print::Layout layout)
+    : gx::print::SimplePrintout(std::move(layout)), m_page(page)
 {
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The printout of one document page: the sheets of the page's print layout, each showing its
-// rectangle of the whole document. The layout is copied when the printout is made, so later
-// changes of the page's layout leave a printout already built alone.
+// The printout of one document page: the sheets of a print layout, each showing its
+// rectangle of the page's whole document. The layout is copied when the printout is made, so
+// a layout laid out again later leaves a printout already built alone.
 
 #include <string>
 
@@ -16,7 +16,7 @@ namespace data::print {
 class ValidPrintout : public gx::print::SimplePrintout {
  public:
   // The page must outlive the printout (printing runs inside the print command).
-  explicit ValidPrintout(pane::center::DocumentPage& page);
+  ValidPrintout(pane::center::DocumentPage& page, gx::print::Layout layout);
 
   // The spooled job's name: the page's tab title ("well.krx *" while modified).
   std::wstring title() const override;

@@ -227,14 +227,12 @@ Printer::State Printer::state(const std::wstring& printer)
   return State::Ready;
 }
 
-bool Printer::print(std::unique_ptr<Printout> printout)
+Printed Printer::print(std::unique_ptr<Printout> printout)
 {
   if (!printout) throw std::runtime_error("Can't print: no printout");
   if (!(dpi.x > 0) || !(dpi.y > 0) || !(physical_size.x > 0) || !(physical_size.y > 0))
     throw std::runtime_error("Can't print: the printer has no paper size");
 
-  sent_pages = 0;
-  job_held = false;
   // The job asks for the paper the pages were laid out on, by the printer's own name for it;
   // the pages themselves carry the orientation, so the printer is not asked to turn them.
   spool::Options options;
@@ -253,6 +251,7 @@ bool Printer::print(std::unique_ptr<Printout> printout)
     throw failure("Can't print", e);
   }
 
+  Printed sent;
   try {
     Sink sink{job.get(), {}};
     unsigned printed = 0;
@@ -282,8 +281,7 @@ bool Printer::print(std::unique_ptr<Printout> printout)
       job->cancel();
     } else {
       job->finish();
-      sent_pages = printed;
-      job_held = job->held();
+      sent = {printed, job->held()};
     }
   } catch (const spool::ServiceDown&) {
     job->cancel();
@@ -295,7 +293,7 @@ bool Printer::print(std::unique_ptr<Printout> printout)
     job->cancel();
     throw;
   }
-  return true;
+  return sent;
 }
 
 }  // namespace gx::print

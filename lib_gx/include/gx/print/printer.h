@@ -59,6 +59,12 @@ class ServiceDown : public std::runtime_error {
   ServiceDown() : std::runtime_error("The print service is not running") {}
 };
 
+// What a print job came to.
+struct Printed {
+  unsigned pages = 0;  // the pages sent; none when the printout had none (no job is sent then)
+  bool held = false;   // the printer keeps the job waiting (paused) instead of printing it
+};
+
 // A paper a printer lists, in millimetres, as it lies in portrait.
 struct Paper {
   std::wstring name;
@@ -83,11 +89,6 @@ class Printer {
   // page's content never falls into a margin the printer cannot print.
   gx::Point2 printable_size;
 
-  // What the last print() sent: how many pages, and whether the printer holds the job
-  // (paused) instead of printing it.
-  unsigned sent_pages = 0;
-  bool job_held = false;
-
   // The printers' names, asked of the system at each call; empty when there are none.
   static std::vector<std::wstring> printers();
   // The default printer's name, empty when there is none.
@@ -107,10 +108,10 @@ class Printer {
   // Whether the printer prints the jobs it is sent; Ready when the spooler cannot say of
   // this printer.
   static State state(const std::wstring& printer);
-  // Prints every page and destroys the printout on every path. A failure at any step
-  // cancels the job and reaches the caller as an exception (std::runtime_error for the
-  // printer's own failures, or whatever the printout threw). Returns true.
-  bool print(std::unique_ptr<Printout> printout);
+  // Prints every page and destroys the printout on every path; returns what was sent. A
+  // failure at any step cancels the job and reaches the caller as an exception
+  // (std::runtime_error for the printer's own failures, or whatever the printout threw).
+  Printed print(std::unique_ptr<Printout> printout);
 };
 
 // Where print jobs go: an empty folder sends them to the system's printers (the default);
