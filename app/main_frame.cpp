@@ -133,7 +133,6 @@ void MainForm::show_pane(wxWindow* window, const bool show)
   if (!pane.IsToolbar() && pane.IsShown()) pane.BestSize(window->GetSize());
   pane.Show(show);
   aui.Update();
-  ++m_layout_updates;
 }
 
 void MainForm::update_tools()
@@ -153,7 +152,6 @@ void MainForm::update_tools()
 
 void MainForm::update_panes()
 {
-  ++m_pane_updates;
   pane::center::DocumentPage* page = current_page();
   krb::Document* document = page ? &page->document() : nullptr;
   // A pane not made yet has nothing to show; it gets its state when it is made and shown.

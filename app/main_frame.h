@@ -52,11 +52,6 @@ class MainForm : public MainFormTemplate {
   void update_tools();
   void update_panes();
 
-  // How many times show_pane laid the frame out.
-  int layout_updates() const { return m_layout_updates; }
-  // How many times update_panes ran.
-  int pane_updates() const { return m_pane_updates; }
-
   ctrl::StatusBar* status_bar;
   // The help, its book read on first use: reading the book is a noticeable part of a start.
   wxHtmlHelpController& help();
@@ -76,8 +71,6 @@ class MainForm : public MainFormTemplate {
   void refresh();
 
   std::unique_ptr<dde::Server> m_link;
-  int m_layout_updates = 0;
-  int m_pane_updates = 0;
 
   wxDECLARE_EVENT_TABLE();
 };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <wx/aui/dockart.h>
 #include <wx/aui/framemanager.h>
 
 #include <krb/block/body.h>
@@ -101,21 +102,39 @@ TEST_F(MainFrameTest, PrintFlagShowsThePrintPaneAndExitWritesOnlyTrueFlags)
   EXPECT_EQ(xml.find("visible"), std::string::npos) << xml;
 }
 
+// The pane manager's own look, noting when the manager asks it for its sizes: it does so at
+// each layout, and show_pane asks it for nothing else.
+class NotingDockArt : public wxAuiDefaultDockArt {
+ public:
+  int GetMetric(int id) override
+  {
+    asked = true;
+    return wxAuiDefaultDockArt::GetMetric(id);
+  }
+  bool asked = false;
+};
+
 TEST_F(MainFrameTest, ShowPaneWithItsOwnStateDoesNotLayOutAndSidePanesKeepTheirSize)
 {
   MainForm& f = open_frame();
-  f.show_pane(f.doc_pane.host(), false);
-  f.show_pane(f.file_toolbar, true);
-  EXPECT_EQ(f.layout_updates(), 0);
+  auto* art = new NotingDockArt;
+  f.aui.SetArtProvider(art);  // the manager owns it
+  // Whether showing or hiding the window's pane laid the frame out.
+  const auto lays_out = [&](wxWindow* window, bool show) {
+    art->asked = false;
+    f.show_pane(window, show);
+    return art->asked;
+  };
+  EXPECT_FALSE(lays_out(f.doc_pane.host(), false));
+  EXPECT_FALSE(lays_out(f.file_toolbar, true));
 
-  f.show_pane(f.doc_pane.host(), true);
+  EXPECT_TRUE(lays_out(f.doc_pane.host(), true));
   gui_test::process_events();
   const wxSize shown = f.doc_pane.pane().GetSize();
-  f.show_pane(f.doc_pane.host(), false);
-  f.show_pane(f.doc_pane.host(), true);
+  EXPECT_TRUE(lays_out(f.doc_pane.host(), false));
+  EXPECT_TRUE(lays_out(f.doc_pane.host(), true));
   gui_test::process_events();
   EXPECT_EQ(f.doc_pane.pane().GetSize(), shown);
-  EXPECT_EQ(f.layout_updates(), 3);
 }
 
 TEST_F(MainFrameTest, SidePanesAreMadeWhenFirstShownOrAskedFor)

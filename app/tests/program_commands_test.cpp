@@ -30,6 +30,8 @@
 #include "launcher.h"
 #include "main_frame.h"
 #include "main_menu.h"
+#include "pane/center/document_page.h"
+#include "pane/doc_pane.h"
 #include "recording_launcher.h"
 
 namespace {
@@ -247,11 +249,17 @@ TEST_F(ProgramCommandsTest, MissingOrDamagedBookIsOneError)
 
 TEST_F(ProgramCommandsTest, OptionsRefreshThePanesOnlyAfterOk)
 {
-  MainForm& f = *frame;
-  const int before = f.pane_updates();
+  // A refresh gives the document pane the current document again: one it has let go of
+  // shows whether the panes were refreshed.
+  pane::center::DocumentPage& page = add_page(L"sheet.krx");
+  pane::DocPane& doc_pane = frame->doc_pane.pane();
+  gui_test::process_events();
+  frame->update_panes();
+  ASSERT_EQ(doc_pane.document(), &page.document());
+  doc_pane.set_document(nullptr);
   ui.answer(wxID_CANCEL);
   menu(wxID_PREFERENCES);
-  EXPECT_EQ(f.pane_updates(), before);
+  EXPECT_EQ(doc_pane.document(), nullptr);
 
   ui.answer([](wxDialog& dialog) {
     wxWindow* ok = dialog.FindWindow(wxID_OK);
@@ -261,7 +269,7 @@ TEST_F(ProgramCommandsTest, OptionsRefreshThePanesOnlyAfterOk)
     return int(wxID_OK);
   });
   menu(wxID_PREFERENCES);
-  EXPECT_EQ(f.pane_updates(), before + 1);
+  EXPECT_EQ(doc_pane.document(), &page.document());
   ASSERT_EQ(ui.shown().size(), 2u);
   EXPECT_EQ(ui.shown()[1].caption, wxS("Options"));
 }
