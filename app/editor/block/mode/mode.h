@@ -84,8 +84,8 @@ class StructMode : public Mode {
 // A new mode object for the number (0 to 2); null for the Hand mode and any other number.
 Mode* make_mode(DocumentEditor* editor, int number);
 
-// The selectors of the three modes (tables in selectors.cpp).
-class DataSelector : public Selector, public krb::SimpleVisitor {
+// The selectors of the three modes (tables in selectors.cpp). Each answers every track kind.
+class DataSelector : public Selector, public krb::TrackVisitor {
  public:
   using Selector::Selector;
   void document(krb::Document& b) override;
@@ -94,6 +94,7 @@ class DataSelector : public Selector, public krb::SimpleVisitor {
   void header_table(krb::HeaderTable& b) override;
   void header_legend(krb::HeaderLegend& b) override;
   void header_glyph(krb::HeaderGlyph& b) override;
+  void body_colors(krb::BodyColors& b) override;
   void body_curves(krb::BodyCurves& b) override;
   void body_graphics(krb::BodyGraphics& b) override;
   void body_rock(krb::BodyRock& b) override;
@@ -102,20 +103,23 @@ class DataSelector : public Selector, public krb::SimpleVisitor {
   void body_text(krb::BodyText& b) override;
 };
 
-class EdgeSelector : public Selector, public krb::SimpleVisitor {
+class EdgeSelector : public Selector, public krb::TrackVisitor {
  public:
   using Selector::Selector;
   void document(krb::Document& b) override;
+  void body_colors(krb::BodyColors& b) override;
   void body_curves(krb::BodyCurves& b) override;
   void body_graphics(krb::BodyGraphics& b) override;
   void body_rock(krb::BodyRock& b) override;
+  void body_ruller(krb::BodyRuller& b) override;
+  void body_table(krb::BodyTable& b) override;
   void body_text(krb::BodyText& b) override;
 
  private:
   void ranges(krb::BodyRanges& b);
 };
 
-class StructSelector : public Selector, public krb::SimpleVisitor {
+class StructSelector : public Selector, public krb::TrackVisitor {
  public:
   using Selector::Selector;
   void document(krb::Document& b) override;
@@ -126,8 +130,13 @@ class StructSelector : public Selector, public krb::SimpleVisitor {
   void header_bitmap(krb::HeaderBitmap& b) override;
   void header_glyph(krb::HeaderGlyph& b) override;
   void header_legend(krb::HeaderLegend& b) override;
-  void body_table(krb::BodyTable& b) override;
+  void body_colors(krb::BodyColors& b) override;
+  void body_curves(krb::BodyCurves& b) override;
+  void body_graphics(krb::BodyGraphics& b) override;
+  void body_rock(krb::BodyRock& b) override;
   void body_ruller(krb::BodyRuller& b) override;
+  void body_table(krb::BodyTable& b) override;
+  void body_text(krb::BodyText& b) override;
   void body_block(krb::BodyBlock& b) override;
 
  private:

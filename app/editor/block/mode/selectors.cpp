@@ -59,12 +59,28 @@ void offer_graphics(Selector& s, krb::BodyGraphics& b)
     s.offer(body::handlers().graphics_edit_handler(s.editor, b), Cursor::Arrow);
 }
 
-// A column of these kinds offers its no-data handler near its top edge in an empty body.
+// Whether a column of the block's kind offers its no-data handler near its top edge in an
+// empty body: the data columns do, colours and rulers do not.
+class HasNoDataHandler : public krb::ConstTrackVisitor {
+ public:
+  explicit HasNoDataHandler(const krb::Block& b) { b.accept(*this); }
+
+  void body_colors(const krb::BodyColors&) override {}
+  void body_curves(const krb::BodyCurves&) override { answer = true; }
+  void body_graphics(const krb::BodyGraphics&) override { answer = true; }
+  void body_rock(const krb::BodyRock&) override { answer = true; }
+  void body_ruller(const krb::BodyRuller&) override {}
+  void body_table(const krb::BodyTable&) override { answer = true; }
+  void body_text(const krb::BodyText&) override { answer = true; }
+  // The one block only, not its children.
+  void block(const krb::Block&) override {}
+
+  bool answer = false;
+};
+
 bool has_no_data_handler(const krb::Block& b)
 {
-  return dynamic_cast<const krb::BodyRock*>(&b) || dynamic_cast<const krb::BodyText*>(&b) ||
-         dynamic_cast<const krb::BodyTable*>(&b) || dynamic_cast<const krb::BodyCurves*>(&b) ||
-         dynamic_cast<const krb::BodyGraphics*>(&b);
+  return HasNoDataHandler(b).answer;
 }
 
 // The first rule of a curve's own objects that applies (rulers, label, fill line): each is
@@ -197,6 +213,12 @@ void DataSelector::header_glyph(krb::HeaderGlyph& b)
   if (inside(*this, b)) offer(new header::glyph::MoveHandler(editor, &b), Cursor::Arrow);
 }
 
+// Colour columns have nothing to edit in Data mode.
+void DataSelector::body_colors(krb::BodyColors& b)
+{
+  body_block(b);
+}
+
 void DataSelector::body_ruller(krb::BodyRuller& b)
 {
   if (inside(*this, b)) offer(body::handlers().ruller_handler(editor, b), Cursor::Arrow);
@@ -297,6 +319,22 @@ void EdgeSelector::body_graphics(krb::BodyGraphics& b)
   offer_graphics(*this, b);
 }
 
+// Columns without edges to move in Edge mode.
+void EdgeSelector::body_colors(krb::BodyColors& b)
+{
+  body_block(b);
+}
+
+void EdgeSelector::body_ruller(krb::BodyRuller& b)
+{
+  body_block(b);
+}
+
+void EdgeSelector::body_table(krb::BodyTable& b)
+{
+  body_block(b);
+}
+
 // Structure mode.
 
 void StructSelector::document(krb::Document& b)
@@ -351,6 +389,32 @@ void StructSelector::header_glyph(krb::HeaderGlyph& b)
 void StructSelector::header_legend(krb::HeaderLegend& b)
 {
   if (inside(*this, b)) offer(new header::legend::MoveHandler(editor, &b), Cursor::Moving);
+}
+
+// These columns are resized and moved as a whole (body_block).
+void StructSelector::body_colors(krb::BodyColors& b)
+{
+  body_block(b);
+}
+
+void StructSelector::body_curves(krb::BodyCurves& b)
+{
+  body_block(b);
+}
+
+void StructSelector::body_graphics(krb::BodyGraphics& b)
+{
+  body_block(b);
+}
+
+void StructSelector::body_rock(krb::BodyRock& b)
+{
+  body_block(b);
+}
+
+void StructSelector::body_text(krb::BodyText& b)
+{
+  body_block(b);
 }
 
 void StructSelector::body_table(krb::BodyTable& b)
