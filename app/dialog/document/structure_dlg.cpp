@@ -12,6 +12,13 @@
 #include <io/str.h>
 #include <krb/block/block.h>
 #include <krb/block/body.h>
+#include <krb/block/body_colors.h>
+#include <krb/block/body_curves.h>
+#include <krb/block/body_graphics.h>
+#include <krb/block/body_rock.h>
+#include <krb/block/body_ruller.h>
+#include <krb/block/body_table.h>
+#include <krb/block/body_text.h>
 #include <krb/document/document.h>
 #include <krb/visitor/visitor.h>
 
@@ -39,8 +46,9 @@ std::wstring whole_part(const double value)
   return io::Str::format(L"%g", value);
 }
 
-// The facts of the one block that accepts it; it never descends into the children.
-class BlockInfo : public krb::ConstSimpleVisitor {
+// The facts of the one block that accepts it; it never descends into the children. Every
+// track kind tells what any track tells.
+class BlockInfo : public krb::ConstTrackVisitor {
  public:
   void body(const krb::Body& b) override
   {
@@ -55,6 +63,13 @@ class BlockInfo : public krb::ConstSimpleVisitor {
     block(b);
     range(L"DATA_RANGE: ", b.data_range());
   }
+  void body_colors(const krb::BodyColors& b) override { body_block(b); }
+  void body_curves(const krb::BodyCurves& b) override { body_block(b); }
+  void body_graphics(const krb::BodyGraphics& b) override { body_block(b); }
+  void body_rock(const krb::BodyRock& b) override { body_block(b); }
+  void body_ruller(const krb::BodyRuller& b) override { body_block(b); }
+  void body_table(const krb::BodyTable& b) override { body_block(b); }
+  void body_text(const krb::BodyText& b) override { body_block(b); }
   void block(const krb::Block& b) override
   {
     const gx::Rect& r = b.bounds();

@@ -6,6 +6,13 @@
 
 #include <gx/gui/render.h>
 #include <krb/block/body.h>
+#include <krb/block/body_colors.h>
+#include <krb/block/body_curves.h>
+#include <krb/block/body_graphics.h>
+#include <krb/block/body_rock.h>
+#include <krb/block/body_ruller.h>
+#include <krb/block/body_table.h>
+#include <krb/block/body_text.h>
 #include <krb/document/document.h>
 #include <krb/gui/render.h>
 #include <krb/gui/render_overlay.h>
@@ -45,6 +52,41 @@ ctrl::StatusBar* status_bar()
 void DepthVisitor::body(const krb::Body& b)
 {
   if (b.bounds().contains(point)) depth = b.scaler().from_mm(point.y);
+}
+
+void DepthVisitor::body_colors(const krb::BodyColors& b)
+{
+  body_block(b);
+}
+
+void DepthVisitor::body_curves(const krb::BodyCurves& b)
+{
+  body_block(b);
+}
+
+void DepthVisitor::body_graphics(const krb::BodyGraphics& b)
+{
+  body_block(b);
+}
+
+void DepthVisitor::body_rock(const krb::BodyRock& b)
+{
+  body_block(b);
+}
+
+void DepthVisitor::body_ruller(const krb::BodyRuller& b)
+{
+  body_block(b);
+}
+
+void DepthVisitor::body_table(const krb::BodyTable& b)
+{
+  body_block(b);
+}
+
+void DepthVisitor::body_text(const krb::BodyText& b)
+{
+  body_block(b);
 }
 
 double depth_at(const krb::Document& document, const gx::Point2& point)
