@@ -4,9 +4,11 @@
 #include <wx/intl.h>
 
 #include <krb/block/body.h>
+#include <krb/block/body_colors.h>
 #include <krb/block/body_curves.h>
 #include <krb/block/body_graphics.h>
 #include <krb/block/body_rock.h>
+#include <krb/block/body_ruller.h>
 #include <krb/block/body_table.h>
 #include <krb/block/body_text.h>
 #include <krb/block/header.h>
@@ -84,97 +86,96 @@ void BlockMenu::on_menu(wxCommandEvent& event)
   if (index < m_blocks.size()) m_selected = m_blocks[index];
 }
 
-void MenuVisitor::header(krb::Header& b)
+const BlockActions& paste_actions()
+{
+  static const BlockActions actions{action::paste_values,     action::paste_block_data,
+                                    action::paste_block_data, action::paste_block_data,
+                                    action::paste_block_data, action::paste_block_data,
+                                    action::paste_block_data};
+  return actions;
+}
+
+const BlockActions& import_actions()
+{
+  static const BlockActions actions{action::import_values,      action::import_header_table_data,
+                                    action::import_curves_data, action::import_graphics_data,
+                                    action::import_rock_data,   action::import_table_data,
+                                    action::import_text_data};
+  return actions;
+}
+
+template <class B>
+void BlockMenuVisitor::offer(B& b, const std::function<void(B&)>& action)
+{
+  if (m_menu->add(b, wxString())) action(b);
+}
+
+void BlockMenuVisitor::document(krb::Document& b)
+{
+  if (m_menu->add(b, _("Parameters"))) m_actions->document(b);
+  krb::SimpleVisitor::document(b);
+}
+
+void BlockMenuVisitor::header(krb::Header& b)
 {
   m_menu->begin_submenu();
   krb::SimpleVisitor::header(b);
   m_menu->end_submenu(b.name());
 }
 
-void MenuVisitor::body(krb::Body& b)
+void BlockMenuVisitor::body(krb::Body& b)
 {
   m_menu->begin_submenu();
   krb::SimpleVisitor::body(b);
   m_menu->end_submenu(b.name());
 }
 
-void BlockPaster::document(krb::Document& b)
+void BlockMenuVisitor::header_table(krb::HeaderTable& b)
 {
-  if (m_menu->add(b, _("Parameters"))) action::paste_values(b);
-  krb::SimpleVisitor::document(b);
+  offer(b, m_actions->header_table);
 }
 
-void BlockPaster::header_table(krb::HeaderTable& b)
+// Colour columns and rulers take no table.
+void BlockMenuVisitor::body_colors(krb::BodyColors& b)
 {
-  if (m_menu->add(b, wxString())) action::paste_block_data(b);
+  body_block(b);
 }
 
-void BlockPaster::body_curves(krb::BodyCurves& b)
+void BlockMenuVisitor::body_ruller(krb::BodyRuller& b)
 {
-  if (m_menu->add(b, wxString())) action::paste_block_data(b);
+  body_block(b);
 }
 
-void BlockPaster::body_graphics(krb::BodyGraphics& b)
+void BlockMenuVisitor::body_curves(krb::BodyCurves& b)
 {
-  if (m_menu->add(b, wxString())) action::paste_block_data(b);
+  offer(b, m_actions->body_curves);
 }
 
-void BlockPaster::body_rock(krb::BodyRock& b)
+void BlockMenuVisitor::body_graphics(krb::BodyGraphics& b)
 {
-  if (m_menu->add(b, wxString())) action::paste_block_data(b);
+  offer(b, m_actions->body_graphics);
 }
 
-void BlockPaster::body_table(krb::BodyTable& b)
+void BlockMenuVisitor::body_rock(krb::BodyRock& b)
 {
-  if (m_menu->add(b, wxString())) action::paste_block_data(b);
+  offer(b, m_actions->body_rock);
 }
 
-void BlockPaster::body_text(krb::BodyText& b)
+void BlockMenuVisitor::body_table(krb::BodyTable& b)
 {
-  if (m_menu->add(b, wxString())) action::paste_block_data(b);
+  offer(b, m_actions->body_table);
 }
 
-void BlockImporter::document(krb::Document& b)
+void BlockMenuVisitor::body_text(krb::BodyText& b)
 {
-  if (m_menu->add(b, _("Parameters"))) action::import_values(b);
-  krb::SimpleVisitor::document(b);
-}
-
-void BlockImporter::header_table(krb::HeaderTable& b)
-{
-  if (m_menu->add(b, wxString())) action::import_header_table_data(b);
-}
-
-void BlockImporter::body_curves(krb::BodyCurves& b)
-{
-  if (m_menu->add(b, wxString())) action::import_curves_data(b);
-}
-
-void BlockImporter::body_graphics(krb::BodyGraphics& b)
-{
-  if (m_menu->add(b, wxString())) action::import_graphics_data(b);
-}
-
-void BlockImporter::body_rock(krb::BodyRock& b)
-{
-  if (m_menu->add(b, wxString())) action::import_rock_data(b);
-}
-
-void BlockImporter::body_table(krb::BodyTable& b)
-{
-  if (m_menu->add(b, wxString())) action::import_table_data(b);
-}
-
-void BlockImporter::body_text(krb::BodyText& b)
-{
-  if (m_menu->add(b, wxString())) action::import_text_data(b);
+  offer(b, m_actions->body_text);
 }
 
 void paste_into(wxWindow* window, krb::Document* document)
 {
   if (!document || !window) return;
   BlockMenu menu(_("Paste into"));
-  BlockPaster visitor(menu);
+  BlockMenuVisitor visitor(menu, paste_actions());
   menu.show(window, *document, visitor);
 }
 
@@ -182,7 +183,7 @@ void import_into(wxWindow* window, krb::Document* document)
 {
   if (!document || !window) return;
   BlockMenu menu(_("Import into"));
-  BlockImporter visitor(menu);
+  BlockMenuVisitor visitor(menu, import_actions());
   menu.show(window, *document, visitor);
 }
 

@@ -1,8 +1,11 @@
 #pragma once
-// The "Paste into" and "Import into" menus of the file tool bar: every block of the document
-// that takes a table, grouped by header and body. One visitor walks the tree twice: the
-// first walk offers the blocks, the second finds the chosen one and runs its command.
+// The "Paste into" and "Import into" menus of the file tool bar: every block of
+// the document that takes a table, grouped by header and body. One visitor
+// walks the tree twice: the first walk offers the blocks, the second finds the
+// chosen one and runs its command; the two menus differ only in the actions
+// they run.
 
+#include <functional>
 #include <vector>
 
 #include <wx/menu.h>
@@ -12,6 +15,12 @@
 namespace krb {
 class Block;
 class Document;
+class HeaderTable;
+class BodyCurves;
+class BodyGraphics;
+class BodyRock;
+class BodyTable;
+class BodyText;
 }  // namespace krb
 
 namespace tool::file {
@@ -24,15 +33,17 @@ class BlockMenu : public wxMenu {
   explicit BlockMenu(const wxString& title);
   ~BlockMenu() override;
 
-  // Offers the blocks that visitor adds, pops the menu up over window at the pointer and,
-  // after a choice, drops the current canvas's handler and lets visitor act on the block.
+  // Offers the blocks that visitor adds, pops the menu up over window at the
+  // pointer and, after a choice, drops the current canvas's handler and lets
+  // visitor act on the block.
   void show(wxWindow* window, krb::Document& document, krb::Visitor& visitor);
 
-  // Groups do not nest. Both do nothing once a block is chosen; an empty group leaves no
-  // submenu.
+  // Groups do not nest. Both do nothing once a block is chosen; an empty group
+  // leaves no submenu.
   void begin_submenu();
   void end_submenu(const wxString& label);
-  // True exactly for the chosen block. While nothing is chosen, offers the block as
+  // True exactly for the chosen block. While nothing is chosen, offers the
+  // block as
   // "<title> '<name>'" (name empty: the block's own) and gives false.
   bool add(krb::Block& block, const wxString& name);
 
@@ -50,45 +61,53 @@ class BlockMenu : public wxMenu {
   wxDECLARE_EVENT_TABLE();
 };
 
-// The header and each body are groups of the menu.
-class MenuVisitor : public krb::SimpleVisitor {
- public:
-  explicit MenuVisitor(BlockMenu& menu) : m_menu(&menu) {}
+// What a block menu does with the chosen block: one action for each kind it
+// offers.
+struct BlockActions {
+  std::function<void(krb::Document&)> document;
+  std::function<void(krb::HeaderTable&)> header_table;
+  std::function<void(krb::BodyCurves&)> body_curves;
+  std::function<void(krb::BodyGraphics&)> body_graphics;
+  std::function<void(krb::BodyRock&)> body_rock;
+  std::function<void(krb::BodyTable&)> body_table;
+  std::function<void(krb::BodyText&)> body_text;
+};
 
+// Pastes the clipboard into the chosen block.
+const BlockActions& paste_actions();
+// Imports a file into the chosen block.
+const BlockActions& import_actions();
+
+// Offers the document's values and every header table, curves, graphics, rock,
+// table and text block, and runs the action of the chosen block's kind. The
+// header and each body are groups of the menu.
+class BlockMenuVisitor : public krb::TrackVisitor {
+ public:
+  BlockMenuVisitor(BlockMenu& menu, const BlockActions& actions)
+      : m_menu(&menu), m_actions(&actions)
+  {
+  }
+
+  void document(krb::Document& b) override;
   void header(krb::Header& b) override;
   void body(krb::Body& b) override;
+  void header_table(krb::HeaderTable& b) override;
+  void body_colors(krb::BodyColors& b) override;
+  void body_curves(krb::BodyCurves& b) override;
+  void body_graphics(krb::BodyGraphics& b) override;
+  void body_rock(krb::BodyRock& b) override;
+  void body_ruller(krb::BodyRuller& b) override;
+  void body_table(krb::BodyTable& b) override;
+  void body_text(krb::BodyText& b) override;
 
- protected:
+ private:
+  // Offers b under its own name and runs action on it when it is the chosen
+  // one.
+  template <class B>
+  void offer(B& b, const std::function<void(B&)>& action);
+
   BlockMenu* m_menu;
-};
-
-// Offers the document's values and every header table, curves, graphics, rock, table and text
-// block, and pastes the clipboard into the chosen one.
-class BlockPaster : public MenuVisitor {
- public:
-  using MenuVisitor::MenuVisitor;
-
-  void document(krb::Document& b) override;
-  void header_table(krb::HeaderTable& b) override;
-  void body_curves(krb::BodyCurves& b) override;
-  void body_graphics(krb::BodyGraphics& b) override;
-  void body_rock(krb::BodyRock& b) override;
-  void body_table(krb::BodyTable& b) override;
-  void body_text(krb::BodyText& b) override;
-};
-
-// The same blocks; imports a file into the chosen one.
-class BlockImporter : public MenuVisitor {
- public:
-  using MenuVisitor::MenuVisitor;
-
-  void document(krb::Document& b) override;
-  void header_table(krb::HeaderTable& b) override;
-  void body_curves(krb::BodyCurves& b) override;
-  void body_graphics(krb::BodyGraphics& b) override;
-  void body_rock(krb::BodyRock& b) override;
-  void body_table(krb::BodyTable& b) override;
-  void body_text(krb::BodyText& b) override;
+  const BlockActions* m_actions;
 };
 
 // Nothing for a null document.
