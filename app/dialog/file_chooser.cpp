@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/intl.h>
 #include <wx/tokenzr.h>
 
+#include <io/path.h>
 #include <io/str.h>
+#include <krb/options/options.h>
 
 #include "dialog/input.h"
 #include "main_form.h"
@@ -165,6 +168,24 @@ wxString FileChooser::kind_title(const FileKind kind, const bool open)
   return wxString();
 }
 
+namespace {
+
+std::wstring& last_folder(const FileKind kind)
+{
+  krb::GuiOptions::Folders& folders = krb::options().gui.folders;
+  switch (kind) {
+    case FileKind::documents:
+      return folders.documents;
+    case FileKind::tables:
+      return folders.tables;
+    case FileKind::exports:
+      break;
+  }
+  return folders.exports;
+}
+
+}  // namespace
+
 bool FileChooser::show(const bool open, const bool multiple)
 {
   long style = open ? wxFD_OPEN | wxFD_FILE_MUST_EXIST : wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
@@ -172,7 +193,13 @@ bool FileChooser::show(const bool open, const bool multiple)
   const FileKind files = kind(open);
   wxFileDialog dialog(main_form, title.empty() ? kind_title(files, open) : title, wxEmptyString,
                       wxEmptyString, any_case_wildcard(make_wildcard(open)), style);
-  if (!path().empty()) dialog.SetPath(wxString(path()));
+  std::wstring& last = last_folder(files);
+  if (!last.empty() && wxDirExists(wxString(last))) {
+    dialog.SetDirectory(wxString(last));
+    if (!path().empty()) dialog.SetFilename(wxString(io::Path::get_name(path())));
+  } else if (!path().empty()) {
+    dialog.SetPath(wxString(path()));
+  }
   // GTK does not pick the filter from the starting name as other toolkits do.
   if (!open) {
     const auto seed_type = std::find_if(types.begin(), types.end(),
@@ -183,6 +210,8 @@ bool FileChooser::show(const bool open, const bool multiple)
   if (ui_service().choose_files(dialog, chosen) == wxID_CANCEL) return false;
   if (!multiple && chosen.size() > 1) chosen.resize(1);
   paths = std::move(chosen);
+  if (!paths.empty() && !io::Path::get_dir(paths.front()).empty())
+    last = io::Path::get_dir(paths.front());
   return !paths.empty();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The program's file types and the open and save dialogs built on them. A command copies the
 // types it accepts into a FileChooser in filter order, seeds it with one path, shows it and
-// reads the chosen path; nothing is kept between uses.
+// reads the chosen path; only the folder last used for each kind of file is kept.
 
 #include <string>
 #include <vector>
@@ -49,7 +49,8 @@ extern const FileType tga;
 // Every entry above, in table order.
 const std::vector<const FileType*>& file_types();
 
-// What a dialog's files are.
+// What a dialog's files are, for its title and the folder it starts in: each kind starts
+// where the last file of that kind was chosen (kept in the options).
 enum class FileKind { documents, tables, exports };
 
 struct FileChooser {
@@ -71,6 +72,8 @@ struct FileChooser {
   wxString make_wildcard(bool open) const;
   // Runs the file dialog through the UI service on path(); false on Cancel (paths kept),
   // else whether a path was chosen. In save mode the filter of the seed's type is selected.
+  // The dialog starts in the folder last used for the kind (with the seed's file name) while
+  // that folder exists, else on the seed; a choice makes its folder the kind's last.
   bool show(bool open, bool multiple);
   // Gives a seed of no chooser type the first type's extension, then show(false, false).
   bool show_save();

@@ -10,6 +10,7 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <krb/options/options.h>
 #include <testing/testdata.h>
 
 #include "dialog/file_chooser.h"
@@ -235,6 +236,52 @@ TEST_F(GuiTest, EveryFileDialogHasATitleForItsKindOfFile)
   ui.answer(wxID_CANCEL);
   EXPECT_FALSE(titled.show_save());
   EXPECT_EQ(ui.shown().back().caption, "Save block as");
+}
+
+// Each kind of file starts in the folder where a file of that kind was last chosen (the
+// options keep it), with the seed's file name; a folder since removed gives way to the seed.
+TEST_F(GuiTest, EachKindOfFileStartsInTheFolderLastUsedForIt)
+{
+  const std::filesystem::path root = testing_support::scratch_dir("folders");
+  struct Case {
+    const char* folder;
+    std::initializer_list<const dialog::FileType*> types;
+    bool open;
+  };
+  const Case cases[] = {
+      {"documents", {&dialog::krx, &dialog::krd, &dialog::kvx}, true},
+      {"logs", {&dialog::las}, true},
+      {"prints", {&dialog::pdf}, false},
+  };
+  const auto show = [](dialog::FileChooser& files, const bool open) {
+    return open ? files.show(true, false) : files.show_save();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    dialog::FileChooser files = chooser(c.types, L"well");
+    const std::filesystem::path folder = root / c.folder;
+    std::filesystem::create_directories(folder);
+    ui.answer_paths({(folder / "chosen").wstring()});
+    EXPECT_TRUE(show(files, c.open));
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const std::wstring name = L"well." + c.types.begin()[0]->extension.ToStdWstring();
+    dialog::FileChooser files = chooser(c.types, L"/elsewhere/" + name);
+    ui.answer(wxID_CANCEL);
+    EXPECT_FALSE(show(files, c.open));
+    EXPECT_EQ(ui.shown().back().message, wxString((root / c.folder / name).wstring()));
+  }
+  const krb::GuiOptions::Folders& kept = krb::options().gui.folders;
+  EXPECT_EQ(kept.documents, (root / "documents").wstring());
+  EXPECT_EQ(kept.tables, (root / "logs").wstring());
+  EXPECT_EQ(kept.exports, (root / "prints").wstring());
+
+  std::filesystem::remove_all(root / "documents");
+  dialog::FileChooser gone = chooser({&dialog::krx}, L"/data/well.krx");
+  ui.answer(wxID_CANCEL);
+  gone.show(true, false);
+  EXPECT_EQ(ui.shown().back().message, "/data/well.krx");
 }
 
 TEST_F(GuiTest, SaveChangesAsksWithTheDocumentPath)

@@ -36,6 +36,9 @@ class FrameTest : public GuiTest {
   MainForm& open_frame()
   {
     frame = new MainForm;
+    // The frame reads the options an earlier test's frame saved: each test's file dialogs
+    // start where its own choices left them.
+    krb::options().gui.folders = {};
     main_form = frame;
     frame->Show();
     return *frame;

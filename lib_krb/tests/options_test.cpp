@@ -269,6 +269,7 @@ TEST(Options, RoundTripOfTheFiveFiles)
   a.gui.undo_max = 25;
   a.gui.mouse_tolerance = 9;
   a.gui.depth_tolerance = 0.05;
+  a.gui.folders = {L"/logs/Скв 1", L"", L"/out & <prints>"};
   a.print = {3.5, 7.25};
   a.values.templates[L"Well"].set_value(L"Field", L"North");
   a.values.templates[L"Empty"];
@@ -306,6 +307,9 @@ TEST(Options, RoundTripOfTheFiveFiles)
   EXPECT_EQ(b.gui.undo_max, 25);
   EXPECT_EQ(b.gui.mouse_tolerance, 9);
   EXPECT_EQ(b.gui.depth_tolerance, 0.05);
+  EXPECT_EQ(b.gui.folders.documents, a.gui.folders.documents);
+  EXPECT_EQ(b.gui.folders.tables, L"");
+  EXPECT_EQ(b.gui.folders.exports, a.gui.folders.exports);
   EXPECT_EQ(b.print.doc_gap, 3.5);
   EXPECT_EQ(b.print.page_gap, 7.25);
   EXPECT_EQ(b.values.templates.list(), (std::vector<std::wstring>{L"Empty", L"Well"}));

@@ -5,6 +5,8 @@
 #include <wx/msgdlg.h>
 #include <wx/window.h>
 
+#include <krb/options/options.h>
+
 #include "data/format/string_data_object.h"
 #include "harness/gui_test.h"
 
@@ -137,6 +139,8 @@ std::optional<int> ScriptedUiService::next_code(const Shown& shown)
 void GuiTest::SetUp()
 {
   set_ui_service(&ui);
+  // Each test's file dialogs start where its own choices left them.
+  krb::options().gui.folders = {};
 }
 
 void GuiTest::TearDown()

@@ -212,6 +212,10 @@ void Options::load_common(const std::wstring& path)
   const pugi::xml_node mouse = gui_node.child("mouse");
   gui.mouse_tolerance = fmt::Xml::read_int(mouse, "tolerance", gui.mouse_tolerance);
   gui.depth_tolerance = io::Xml::read_attr(mouse, "depth-tolerance", gui.depth_tolerance);
+  const pugi::xml_node folders = gui_node.child("folders");
+  gui.folders.documents = io::Xml::read_text(folders, "documents");
+  gui.folders.tables = io::Xml::read_text(folders, "tables");
+  gui.folders.exports = io::Xml::read_text(folders, "exports");
 
   const pugi::xml_node print_node = root.child("print");
   print.doc_gap = io::Xml::read_attr(print_node, "doc-gap", print.doc_gap);
@@ -244,6 +248,10 @@ void Options::save_common(const std::wstring& path) const
   pugi::xml_node mouse = gui_node.append_child("mouse");
   io::Xml::write_attr(mouse, "tolerance", gui.mouse_tolerance);
   io::Xml::write_attr(mouse, "depth-tolerance", gui.depth_tolerance);
+  pugi::xml_node folders = gui_node.append_child("folders");
+  io::Xml::write_text(folders, "documents", gui.folders.documents);
+  io::Xml::write_text(folders, "tables", gui.folders.tables);
+  io::Xml::write_text(folders, "exports", gui.folders.exports);
 
   pugi::xml_node print_node = root.append_child("print");
   io::Xml::write_attr(print_node, "doc-gap", print.doc_gap);

@@ -104,6 +104,12 @@ struct GuiOptions {
   std::uint8_t undo_max = 10;
   std::int32_t mouse_tolerance = 5;  // pixels
   double depth_tolerance = 0.1;
+  // The folder of the file last chosen in a file dialog, by kind of file; empty: none yet.
+  struct Folders {
+    std::wstring documents;
+    std::wstring tables;   // LAS files and the other tables read in
+    std::wstring exports;  // files written other than documents
+  } folders;
 };
 
 struct PrintOptions {
