@@ -19,6 +19,14 @@ void ScrollBar::set_view(int offset, int view, int content)
     SetScrollbar(centre, 1, centre + 1, 1, false);
     Enable(false);
   }
+  // GTK loses the redraw of a thumb changed while a tool bar's click is handled: the bar kept
+  // its old thumb until the pointer passed over it. It is drawn again once the event is over.
+  if (m_redraw_queued) return;
+  m_redraw_queued = true;
+  CallAfter([this] {
+    m_redraw_queued = false;
+    Refresh();
+  });
 }
 
 int ScrollBar::get_offset() const

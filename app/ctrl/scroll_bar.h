@@ -17,6 +17,9 @@ class ScrollBar : public wxScrollBar {
   // Offset, view and content sizes in pixels of one axis.
   void set_view(int offset, int view, int content);
   int get_offset() const;
+
+ private:
+  bool m_redraw_queued = false;
 };
 
 }  // namespace ctrl
