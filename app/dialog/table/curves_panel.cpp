@@ -59,26 +59,12 @@ BodyCurvesPanelTemplate::~BodyCurvesPanelTemplate()
 }
 
 BodyCurvesPanel::BodyCurvesPanel(wxWindow* parent, const wxWindowID id, krb::BodyCurves* block)
-    : BodyCurvesPanelTemplate(parent, id), m_block(block)
+    : BodyCurvesPanelTemplate(parent, id), DepthTablePanel(m_load), m_block(block)
 {
 }
 
-void BodyCurvesPanel::set_table(const krb::Table& table)
+void BodyCurvesPanel::show_columns()
 {
-  m_source.set_table(table);
-  show_source();
-}
-
-void BodyCurvesPanel::lend_table(const krb::Table& table)
-{
-  m_source.lend_table(table);
-  show_source();
-}
-
-void BodyCurvesPanel::show_source()
-{
-  m_load->SetSelection(m_source.ranges ? 1 : 0);
-  m_load->Enable(m_source.table().col_count() > 1);
   fill_column_list();
   fill_grid();
 }

@@ -8,8 +8,7 @@
 
 #include <wx/panel.h>
 
-#include "dialog/table/import_panel.h"
-#include "dialog/table/utils.h"
+#include "dialog/table/depth_table_panel.h"
 
 class wxCheckBox;
 class wxCheckListBox;
@@ -44,14 +43,11 @@ class BodyCurvesPanelTemplate : public wxPanel {
   void column_checked(wxCommandEvent& event) { on_column_checked(event); }
 };
 
-class BodyCurvesPanel : public BodyCurvesPanelTemplate, public ImportBlockPanel {
+class BodyCurvesPanel : public BodyCurvesPanelTemplate, public DepthTablePanel {
  public:
   // The block is not owned and outlives the dialog.
   BodyCurvesPanel(wxWindow* parent, wxWindowID id, krb::BodyCurves* block);
 
-  void set_table(const krb::Table& table) override;
-  void lend_table(const krb::Table& table) override;
-  bool is_valid() const override { return m_valid; }
   void import_table() override;
 
   // The depth step of the preview for diagrams: NaN unless every difference is within
@@ -68,15 +64,13 @@ class BodyCurvesPanel : public BodyCurvesPanelTemplate, public ImportBlockPanel 
   // The numbers of a grid column, NaN for other cells.
   std::vector<double> column_numbers(int column) const;
   static double depth_step(const std::vector<double>& depths);
-  // Previews m_source as set_table or lend_table left it.
-  void show_source();
+  // m_source.ranges is the chosen mode (true: histograms).
+  void show_columns() override;
   void fill_column_list();
   void fill_grid();
   void validate();
 
   krb::BodyCurves* m_block;
-  DepthTable m_source;  // its ranges flag is the chosen mode (true: histograms)
-  bool m_valid = false;
 };
 
 }  // namespace dialog::table

@@ -81,26 +81,12 @@ BodyRockPanelTemplate::~BodyRockPanelTemplate()
 }
 
 BodyRockPanel::BodyRockPanel(wxWindow* parent, const int id, krb::BodyRock* block)
-    : BodyRockPanelTemplate(parent, id), m_block(block)
+    : BodyRockPanelTemplate(parent, id), DepthTablePanel(m_load), m_block(block)
 {
 }
 
-void BodyRockPanel::set_table(const krb::Table& table)
+void BodyRockPanel::show_columns()
 {
-  m_source.set_table(table);
-  show_source();
-}
-
-void BodyRockPanel::lend_table(const krb::Table& table)
-{
-  m_source.lend_table(table);
-  show_source();
-}
-
-void BodyRockPanel::show_source()
-{
-  m_load->SetSelection(m_source.ranges ? 1 : 0);
-  m_load->Enable(m_source.table().col_count() > 1);
   fill_column_list();
   fill_grid();
 }

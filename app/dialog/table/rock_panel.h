@@ -7,8 +7,7 @@
 
 #include <wx/panel.h>
 
-#include "dialog/table/import_panel.h"
-#include "dialog/table/utils.h"
+#include "dialog/table/depth_table_panel.h"
 
 class wxCheckBox;
 class wxCheckListBox;
@@ -47,14 +46,11 @@ class BodyRockPanelTemplate : public wxPanel {
   wxCheckListBox* m_columns = nullptr;
 };
 
-class BodyRockPanel : public BodyRockPanelTemplate, public ImportBlockPanel {
+class BodyRockPanel : public BodyRockPanelTemplate, public DepthTablePanel {
  public:
   // The column must outlive the panel.
   BodyRockPanel(wxWindow* parent, int id, krb::BodyRock* block);
 
-  void set_table(const krb::Table& table) override;
-  void lend_table(const krb::Table& table) override;
-  bool is_valid() const override { return m_valid; }
   // Clears the column unless "Add to existing data" is ticked, writes the previewed rows,
   // lays the column out and, when some code has no glyph, runs the search-and-replace
   // dialog of rock codes over the column.
@@ -73,8 +69,7 @@ class BodyRockPanel : public BodyRockPanelTemplate, public ImportBlockPanel {
   void on_options_changed(wxCommandEvent& event) override;
 
  private:
-  // Previews m_source as set_table or lend_table left it.
-  void show_source();
+  void show_columns() override;
   void fill_column_list();
   void fill_grid();
   // The glyph named text, else the glyph coded text; null without a catalogue.
@@ -88,8 +83,6 @@ class BodyRockPanel : public BodyRockPanelTemplate, public ImportBlockPanel {
   void add_edge(double depth);
 
   krb::BodyRock* m_block;
-  DepthTable m_source;
-  bool m_valid = false;
 };
 
 }  // namespace dialog::table

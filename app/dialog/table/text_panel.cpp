@@ -60,26 +60,12 @@ BodyTextPanelTemplate::~BodyTextPanelTemplate()
 }
 
 BodyTextPanel::BodyTextPanel(wxWindow* parent, const int id, krb::BodyText* block)
-    : BodyTextPanelTemplate(parent, id), m_block(block)
+    : BodyTextPanelTemplate(parent, id), DepthTablePanel(m_load), m_block(block)
 {
 }
 
-void BodyTextPanel::set_table(const krb::Table& table)
+void BodyTextPanel::show_columns()
 {
-  m_source.set_table(table);
-  show_source();
-}
-
-void BodyTextPanel::lend_table(const krb::Table& table)
-{
-  m_source.lend_table(table);
-  show_source();
-}
-
-void BodyTextPanel::show_source()
-{
-  m_load->SetSelection(m_source.ranges ? 1 : 0);
-  m_load->Enable(m_source.table().col_count() > 1);
   fill_column_list();
   update_options();
   fill_grid();

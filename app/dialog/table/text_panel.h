@@ -9,8 +9,7 @@
 
 #include <wx/panel.h>
 
-#include "dialog/table/import_panel.h"
-#include "dialog/table/utils.h"
+#include "dialog/table/depth_table_panel.h"
 
 class wxCheckBox;
 class wxRadioBox;
@@ -51,14 +50,11 @@ class BodyTextPanelTemplate : public wxPanel {
   wxCheckBox* m_description = nullptr;
 };
 
-class BodyTextPanel : public BodyTextPanelTemplate, public ImportBlockPanel {
+class BodyTextPanel : public BodyTextPanelTemplate, public DepthTablePanel {
  public:
   // The track must outlive the panel.
   BodyTextPanel(wxWindow* parent, int id, krb::BodyText* block);
 
-  void set_table(const krb::Table& table) override;
-  void lend_table(const krb::Table& table) override;
-  bool is_valid() const override { return m_valid; }
   void import_table() override;
 
   // The controls, for tests that act as a user does.
@@ -72,8 +68,7 @@ class BodyTextPanel : public BodyTextPanelTemplate, public ImportBlockPanel {
   void on_column_checked(wxCommandEvent& event) override;
 
  private:
-  // Previews m_source as set_table or lend_table left it.
-  void show_source();
+  void show_columns() override;
   void fill_column_list();
   void update_options();
   void fill_grid();
@@ -85,8 +80,6 @@ class BodyTextPanel : public BodyTextPanelTemplate, public ImportBlockPanel {
   gx::floating::RangeData* make_description(int row) const;
 
   krb::BodyText* m_block;
-  DepthTable m_source;
-  bool m_valid = false;
 };
 
 }  // namespace dialog::table
