@@ -7,11 +7,7 @@
 #include <wx/statline.h>
 
 #include <io/path.h>
-#include <krb/block/body_curves.h>
-#include <krb/block/body_graphics.h>
-#include <krb/block/body_rock.h>
-#include <krb/block/body_table.h>
-#include <krb/block/body_text.h>
+#include <krb/block/body.h>
 #include <krb/block/header.h>
 #include <krb/key_values.h>
 #include <krb/table.h>
@@ -20,10 +16,9 @@
 #include "dialog/file_chooser.h"
 #include "dialog/table/access_source.h"
 #include "dialog/table/block_panels.h"
-#include "dialog/table/curves_panel.h"
 #include "dialog/table/excel_source.h"
-#include "dialog/table/table_panel.h"
 #include "dialog/table/text_source.h"
+#include "editor/block/body/kinds.h"
 #include "entry_point.h"
 #include "ui_service.h"
 
@@ -115,20 +110,11 @@ wxWindow* ImportDlg::create_file_panel(const std::wstring& path)
 
 wxWindow* ImportDlg::create_block_panel(krb::Block& block)
 {
-  if (auto* table = dynamic_cast<krb::BodyTable*>(&block))
-    return new BodyTablePanel(this, ID_BLOCK_PANEL, table);
-  if (auto* rock = dynamic_cast<krb::BodyRock*>(&block)) {
-    m_help_page = wxS("body/rock_import.html");
-    return make_rock_panel(this, *rock);
+  if (const editor::block::body::TrackKind* kind = editor::block::body::kind_of(block)) {
+    if (!kind->import_panel) return nullptr;
+    if (kind->import_help) m_help_page = kind->import_help;
+    return kind->import_panel(this, static_cast<krb::BodyBlock&>(block));
   }
-  if (auto* text = dynamic_cast<krb::BodyText*>(&block)) {
-    m_help_page = wxS("body/text_import.html");
-    return make_text_panel(this, *text);
-  }
-  if (auto* graphics = dynamic_cast<krb::BodyGraphics*>(&block))
-    return make_graphics_panel(this, *graphics);
-  if (auto* curves = dynamic_cast<krb::BodyCurves*>(&block))
-    return new BodyCurvesPanel(this, ID_BLOCK_PANEL, curves);
   if (auto* header = dynamic_cast<krb::HeaderTable*>(&block)) {
     m_help_page = wxS("head/table.html");
     return make_header_table_panel(this, *header);

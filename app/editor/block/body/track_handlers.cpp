@@ -1,18 +1,17 @@
 #include "editor/block/body/track_handlers.h"
 
-#include "editor/block/body/columns/makers.h"
-#include "editor/block/body/curves/makers.h"
-#include "editor/block/body/frame/makers.h"
-#include "editor/block/body/graphics/makers.h"
-
 namespace editor::block::body {
 namespace {
 
-// The areas override disjoint methods of the shared virtual base.
-class TrackHandlers final : public frame::Makers,
-                            public curves::Makers,
-                            public graphics::Makers,
-                            public columns::Makers {};
+// Each kind's makers override its own interface, a virtual base shared with Handlers.
+class TrackHandlers final : public Handlers,
+                            public frame::TrackMakers,
+                            public curves::TrackMakers,
+                            public graphics::TrackMakers,
+                            public rock::TrackMakers,
+                            public ruller::TrackMakers,
+                            public table::TrackMakers,
+                            public text::TrackMakers {};
 
 }  // namespace
 

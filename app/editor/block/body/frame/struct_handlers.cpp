@@ -9,31 +9,21 @@
 #include <gx/gui/graphics.h>
 #include <io/str.h>
 #include <krb/block/body.h>
-#include <krb/block/body_curves.h>
-#include <krb/block/body_graphics.h>
-#include <krb/block/body_rock.h>
-#include <krb/block/body_ruller.h>
-#include <krb/block/body_table.h>
-#include <krb/block/body_text.h>
 #include <krb/gui/render_overlay.h>
 
 #include "action/block.h"
 #include "action/undo.h"
 #include "cursors.h"
+#include "editor/block/body/kinds.h"
 #include "editor/block/document_editor.h"
 #include "editor/canvas.h"
 
 namespace editor::block::body::frame {
 namespace {
 
+// The track kinds' "Add" items come first, 6999 to 7004 (kinds.h).
 enum Id {
-  ID_ADD_TEXT = 6999,
-  ID_ADD_TABLE,
-  ID_ADD_CURVES,
-  ID_ADD_ROCK,
-  ID_ADD_RULLER,
-  ID_ADD_GRAPHICS,
-  ID_ADD_EMPTY,
+  ID_ADD_EMPTY = 7005,
   ID_RENAME = 7007,
   ID_BORDER,
   ID_REMOVE,
@@ -51,26 +41,19 @@ gx::gui::ScreenGraphics* screen_of(gx::gui::Graphics& g)
   return dynamic_cast<gx::gui::ScreenGraphics*>(&g);
 }
 
-template <class Track>
-bool add_item(Handler::Menu& m, const int id, const wxString& text, krb::Body& body,
-              const krb::Block* before)
-{
-  if (!m.item(id, text)) return false;
-  action::add_column(body, std::make_unique<Track>(), before);
-  return true;
-}
-
 }  // namespace
 
 bool add_block_items(Handler::Menu& m, krb::Body& body, const krb::Block* before)
 {
-  return add_item<krb::BodyText>(m, ID_ADD_TEXT, _("Add text"), body, before) ||
-         add_item<krb::BodyTable>(m, ID_ADD_TABLE, _("Add table"), body, before) ||
-         add_item<krb::BodyCurves>(m, ID_ADD_CURVES, _("Add curves"), body, before) ||
-         add_item<krb::BodyRock>(m, ID_ADD_ROCK, _("Add rock"), body, before) ||
-         add_item<krb::BodyRuller>(m, ID_ADD_RULLER, _("Add ruler"), body, before) ||
-         add_item<krb::BodyGraphics>(m, ID_ADD_GRAPHICS, _("Add graphics"), body, before) ||
-         add_item<krb::EmptyBlock>(m, ID_ADD_EMPTY, _("Add empty block"), body, before);
+  for (const TrackKind* kind : track_kinds()) {
+    if (m.item(kind->add_id, wxGetTranslation(kind->add_label))) {
+      action::add_column(body, kind->make(), before);
+      return true;
+    }
+  }
+  if (!m.item(ID_ADD_EMPTY, _("Add empty block"))) return false;
+  action::add_column(body, std::make_unique<krb::EmptyBlock>(), before);
+  return true;
 }
 
 // The structure menu.

@@ -112,12 +112,12 @@ Handler* find_shape_handler(DocumentEditor* editor, krb::BodyGraphics& block,
   return ShapeSelector(editor, block).find(point);
 }
 
-Handler* Makers::graphics_edit_handler(Editor editor, krb::BodyGraphics& block)
+Handler* TrackMakers::graphics_edit_handler(Editor editor, krb::BodyGraphics& block)
 {
   return new EditHandler(editor, &block);
 }
 
-Handler* Makers::find_shape_handler(Editor editor, krb::BodyGraphics& block, P point)
+Handler* TrackMakers::find_shape_handler(Editor editor, krb::BodyGraphics& block, P point)
 {
   return graphics::find_shape_handler(editor, block, point);
 }
