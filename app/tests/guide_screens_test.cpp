@@ -61,8 +61,8 @@
 #include "dialog/rock/image_dialog.h"
 #include "dialog/table/export_dlg.h"
 #include "dialog/table/import_dlg.h"
-#include "dialog/table/rock_panel.h"
-#include "dialog/table/text_panel.h"
+#include "editor/block/body/rock/import_panel.h"
+#include "editor/block/body/text/import_panel.h"
 #include "editor/block/document_editor.h"
 #include "editor/canvas.h"
 #include "frame_fixture.h"
@@ -72,6 +72,9 @@
 #include "pane/print_pane.h"
 #include "pane/rock_pane.h"
 #include "panel_fixture.h"
+
+using editor::block::body::rock::BodyRockPanel;
+using editor::block::body::text::BodyTextPanel;
 
 namespace fs = std::filesystem;
 
@@ -315,7 +318,7 @@ TEST_F(GuideScreens, TableImportsIntoTheEmptySheet)
 
   // Beds by their rock codes.
   import("import_rock", [](ImportDlg& dlg) {
-    auto& panel = dynamic_cast<dialog::table::BodyRockPanel&>(*dlg.block_window());
+    auto& panel = dynamic_cast<BodyRockPanel&>(*dlg.block_window());
   panel_test::choose(*panel.load_ctrl(), 1);
 });
 action::import_table_file(track<krb::BodyRock>(),
@@ -326,7 +329,7 @@ EXPECT_EQ(track<krb::BodyRock>().levels().count(), 4u) << "shale, sandstone, coa
 
 // Descriptions of the same beds.
   import("import_text", [](ImportDlg& dlg) {
-    auto& panel = dynamic_cast<dialog::table::BodyTextPanel&>(*dlg.block_window());
+    auto& panel = dynamic_cast<BodyTextPanel&>(*dlg.block_window());
   panel_test::choose(*panel.load_ctrl(), 1);
   }  // namespace
 );

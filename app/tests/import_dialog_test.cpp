@@ -45,12 +45,15 @@
 #include "dialog/install.h"
 #include "dialog/provider.h"
 #include "dialog/table/access_source.h"
-#include "dialog/table/curves_panel.h"
 #include "dialog/table/excel_source.h"
 #include "dialog/table/import_dlg.h"
-#include "dialog/table/table_panel.h"
 #include "dialog/table/text_source.h"
+#include "editor/block/body/curves/import_panel.h"
+#include "editor/block/body/table/import_panel.h"
 #include "entry_point.h"
+
+using editor::block::body::curves::BodyCurvesPanel;
+using editor::block::body::table::BodyTablePanel;
 
 namespace {
 
@@ -165,7 +168,7 @@ TEST_F(ImportDialogTest, ATextTableReplacesTheRowsOfATableTrack)
       "From;To;Lithology;Comment\r\n0;10;Sand;\xd0\x9f\xd0\xb5\xd1\x81\xd0\xbe\xd0\xba\r\n"
       "10;20;Clay;b\r\n20;35;Marl;c\r\n");
   run_import(track, path, [](ImportDlg& dlg) {
-    auto* grid = dynamic_cast<dialog::table::BodyTablePanel*>(dlg.block_window())->grid();
+    auto* grid = dynamic_cast<BodyTablePanel*>(dlg.block_window())->grid();
     EXPECT_FALSE(dlg.import_button()->IsEnabled());  // one column per line with Tab
     choose(find_child<wxChoice>(dlg.file_window()), _("Semicolon"));
     EXPECT_EQ(grid->GetNumberRows(), 3);
@@ -205,7 +208,7 @@ TEST_F(ImportDialogTest, OverlappingRowsAreMarkedAndKeepImportDisabled)
   const unsigned steps = action::undo_count();
   const fs::path path = write_file(dir() / "overlap.txt", "From\tTo\n0\t10\n5\t15\n");
   run_import(track, path, [](ImportDlg& dlg) {
-    auto* grid = dynamic_cast<dialog::table::BodyTablePanel*>(dlg.block_window())->grid();
+    auto* grid = dynamic_cast<BodyTablePanel*>(dlg.block_window())->grid();
     EXPECT_EQ(grid->GetNumberRows(), 2);
     EXPECT_EQ(grid->GetCellBackgroundColour(1, 0), *wxRED);
     EXPECT_EQ(grid->GetCellTextColour(1, 1), *wxWHITE);
@@ -354,7 +357,7 @@ TEST_F(ImportDialogTest, AnotherSheetClickedInTheListRefeedsThePreview)
   krb::BodyTable track;
   track.set_name(L"mtcars");
   ImportDlg dlg(wide(path), track);
-  auto* grid = dynamic_cast<dialog::table::BodyTablePanel*>(dlg.block_window())->grid();
+  auto* grid = dynamic_cast<BodyTablePanel*>(dlg.block_window())->grid();
   auto* list = find_child<wxListBox>(dlg.file_window());
   dlg.Show();
   dlg.Raise();
@@ -532,7 +535,7 @@ class CurvesPanelTest : public gui_test::GuiTest {
   {
     GuiTest::SetUp();
     m_frame = new wxFrame(nullptr, wxID_ANY, wxS("curves"));
-    panel = new dialog::table::BodyCurvesPanel(m_frame, dialog::table::ID_BLOCK_PANEL, &track);
+    panel = new BodyCurvesPanel(m_frame, dialog::table::ID_BLOCK_PANEL, &track);
   }
   void TearDown() override
   {
@@ -550,7 +553,7 @@ class CurvesPanelTest : public gui_test::GuiTest {
   }
 
   krb::BodyCurves track;
-  dialog::table::BodyCurvesPanel* panel = nullptr;
+  BodyCurvesPanel* panel = nullptr;
 
  private:
   wxFrame* m_frame = nullptr;
@@ -657,8 +660,8 @@ std::vector<std::string> marked_cells(ctrl::Grid& grid)
 ctrl::Grid* preview_grid(ImportDlg& dlg)
 {
   wxWindow* panel = dlg.block_window();
-  if (auto* p = dynamic_cast<dialog::table::BodyTablePanel*>(panel)) return p->grid();
-  if (auto* p = dynamic_cast<dialog::table::BodyCurvesPanel*>(panel)) return p->grid();
+  if (auto* p = dynamic_cast<BodyTablePanel*>(panel)) return p->grid();
+  if (auto* p = dynamic_cast<BodyCurvesPanel*>(panel)) return p->grid();
   return nullptr;
 }
 
@@ -742,7 +745,7 @@ TEST_F(ImportDialogTest, ALogCopiedAndPastedKeepsTheFilesNumbers)
   ui.answer([&](wxDialog& shown) {
     gui_test::process_events();
     auto& dlg = dynamic_cast<ImportDlg&>(shown);
-    auto* grid = dynamic_cast<dialog::table::BodyCurvesPanel*>(dlg.block_window())->grid();
+    auto* grid = dynamic_cast<BodyCurvesPanel*>(dlg.block_window())->grid();
     EXPECT_EQ(grid->GetNumberRows(), int(depths.size()));
     unsigned shown_differing = 0;
     for (int r = 0; r < grid->GetNumberRows() && r < int(depths.size()); ++r)

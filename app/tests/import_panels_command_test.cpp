@@ -37,14 +37,19 @@
 #include "ctrl/grid/grid.h"
 #include "dialog/iface/rock_rename.h"
 #include "dialog/provider.h"
-#include "dialog/table/graphics_panel.h"
 #include "dialog/table/import_dlg.h"
-#include "dialog/table/rock_panel.h"
-#include "dialog/table/table_panel.h"
-#include "dialog/table/text_panel.h"
 #include "dialog/table/values_panel.h"
+#include "editor/block/body/graphics/import_panel.h"
+#include "editor/block/body/rock/import_panel.h"
+#include "editor/block/body/table/import_panel.h"
+#include "editor/block/body/text/import_panel.h"
 #include "import_steps.h"
 #include "panel_fixture.h"
+
+using editor::block::body::graphics::BodyGraphicsPanel;
+using editor::block::body::rock::BodyRockPanel;
+using editor::block::body::table::BodyTablePanel;
+using editor::block::body::text::BodyTextPanel;
 
 namespace {
 
@@ -122,9 +127,8 @@ TEST_F(ImportCommandTest, RockCodesBecomeLayersAndUnknownCodesGoToTheReplaceDial
 {
   const std::wstring path = write("rock.txt", "FROM\tTO\tLITH\n0\t10\tsa\n10\t20\tXX\n");
   const std::string before = command_test::krx_form(document());
-  ui.answer(confirm<dialog::table::BodyRockPanel>([](dialog::table::BodyRockPanel& panel) {
-    panel_test::set_check(*panel.known_only_ctrl(), false);
-  }));
+  ui.answer(confirm<BodyRockPanel>(
+      [](BodyRockPanel& panel) { panel_test::set_check(*panel.known_only_ctrl(), false); }));
   action::import_table_file(block<krb::BodyRock>(), path);
   std::vector<std::wstring> layers;
   for (gx::floating::Iterator<gx::floating::Range> range(
@@ -144,7 +148,7 @@ TEST_F(ImportCommandTest, TextRangesReplaceTheTrackAndShowAsTyped)
   block<krb::BodyText>().ranges().insert(50, nullptr);
   const std::wstring path =
       write("text.txt", "FROM\tTO\tX\tLITHOLOGY\n0\t10\tx\ta < b\n10\t20\ty\tc & d\n");
-  ui.answer(confirm<dialog::table::BodyTextPanel>([](dialog::table::BodyTextPanel& panel) {
+  ui.answer(confirm<BodyTextPanel>([](BodyTextPanel& panel) {
     EXPECT_TRUE(panel.columns_ctrl()->IsChecked(3));
     EXPECT_FALSE(panel.columns_ctrl()->IsChecked(2));
   }));
@@ -163,7 +167,7 @@ TEST_F(ImportCommandTest, GraphicsRowsReplaceEveryShape)
 {
   block<krb::BodyGraphics>().add_line({0, 0}, {1, 1}, gx::Pen::Solid);
   const std::wstring path = write("shapes.txt", "RECT\t10\t150\t5\t140\nTEXT\t1\t2\t12\tTop\n");
-  ui.answer(confirm<dialog::table::BodyGraphicsPanel>([](dialog::table::BodyGraphicsPanel&) {}));
+  ui.answer(confirm<BodyGraphicsPanel>([](BodyGraphicsPanel&) {}));
   action::import_table_file(block<krb::BodyGraphics>(), path);
   const auto& shapes = block<krb::BodyGraphics>().shapes();
   ASSERT_EQ(shapes.size(), 2u);
@@ -217,7 +221,7 @@ TEST_F(ImportCommandTest, TableTrackExportWritesTheImportedRowsAsAnsiText)
   ui.answer([&](wxDialog& shown) {
     auto& dlg = dynamic_cast<ImportDlg&>(shown);
     import_test::choose_semicolon(dlg);
-    auto& panel = dynamic_cast<dialog::table::BodyTablePanel&>(*dlg.block_window());
+    auto& panel = dynamic_cast<BodyTablePanel&>(*dlg.block_window());
     for (int c = 0; c < 2; ++c) labels.push_back(panel.grid()->GetColLabelValue(c));
     return dlg.import_button()->IsEnabled() ? wxID_OK : wxID_CANCEL;
   });

@@ -26,12 +26,12 @@
 #include "dialog/iface/rock_rename.h"
 #include "dialog/provider.h"
 #include "dialog/table/import_panel.h"
-#include "dialog/table/rock_panel.h"
+#include "editor/block/body/rock/import_panel.h"
 #include "panel_fixture.h"
 
 namespace {
 
-using dialog::table::BodyRockPanel;
+using editor::block::body::rock::BodyRockPanel;
 using panel_test::set_check;
 using panel_test::table_of;
 

@@ -22,15 +22,15 @@
 
 #include "ctrl/check_list_box.h"
 #include "ctrl/grid/grid.h"
-#include "dialog/table/graphics_panel.h"
 #include "dialog/table/import_panel.h"
-#include "dialog/table/text_panel.h"
+#include "editor/block/body/graphics/import_panel.h"
+#include "editor/block/body/text/import_panel.h"
 #include "panel_fixture.h"
 
 namespace {
 
-using dialog::table::BodyGraphicsPanel;
-using dialog::table::BodyTextPanel;
+using editor::block::body::graphics::BodyGraphicsPanel;
+using editor::block::body::text::BodyTextPanel;
 using panel_test::PanelTest;
 using panel_test::table_of;
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "dialog/table/import_panel.h"
+
 class wxWindow;
 
 namespace krb {
@@ -51,6 +53,20 @@ template <class Track>
 std::unique_ptr<krb::BodyBlock> make_track()
 {
   return std::make_unique<Track>();
+}
+
+// The track as its kind's block: a row's functions are only given tracks of the row's kind.
+template <class Track>
+Track& track_of(krb::BodyBlock& track)
+{
+  return static_cast<Track&>(track);
+}
+
+// The import panel of a kind whose panel takes its parent, its id and the track.
+template <class Panel, class Track>
+wxWindow* make_import_panel(wxWindow* parent, krb::BodyBlock& track)
+{
+  return new Panel(parent, dialog::table::ID_BLOCK_PANEL, &track_of<Track>(track));
 }
 
 // The rows, each written in its kind's folder.

@@ -6,32 +6,21 @@
 #include <krb/fmt/xml.h>
 
 #include "action/graphics.h"
-#include "dialog/table/block_panels.h"
+#include "editor/block/body/graphics/import_panel.h"
 #include "editor/block/body/handlers.h"
 
 namespace editor::block::body::graphics {
-namespace {
-
-krb::BodyGraphics& track_of(krb::BodyBlock& b)
-{
-  return static_cast<krb::BodyGraphics&>(b);
-}
-
-}  // namespace
-
 const TrackKind Kind{
     krb::fmt::Xml::BlockType::BodyGraphics,
     7004,
     wxTRANSLATE("Add graphics"),
     make_track<krb::BodyGraphics>,
     [](Handlers& h, DocumentEditor* e, krb::BodyBlock& b) {
-      return h.graphics_edit_handler(e, track_of(b));
+      return h.graphics_edit_handler(e, track_of<krb::BodyGraphics>(b));
     },
-    [](wxWindow* parent, krb::BodyBlock& b) {
-      return dialog::table::make_graphics_panel(parent, track_of(b));
-    },
+    make_import_panel<BodyGraphicsPanel, krb::BodyGraphics>,
     nullptr,
-    [](krb::BodyBlock& b) { action::import_graphics_data(track_of(b)); },
+    [](krb::BodyBlock& b) { action::import_graphics_data(track_of<krb::BodyGraphics>(b)); },
 };
 
 }  // namespace editor::block::body::graphics

@@ -8,22 +8,13 @@
 #include "editor/block/body/handlers.h"
 
 namespace editor::block::body::ruller {
-namespace {
-
-krb::BodyRuller& track_of(krb::BodyBlock& b)
-{
-  return static_cast<krb::BodyRuller&>(b);
-}
-
-}  // namespace
-
 const TrackKind Kind{
     krb::fmt::Xml::BlockType::BodyRuller,
     7003,
     wxTRANSLATE("Add ruler"),
     make_track<krb::BodyRuller>,
     [](Handlers& h, DocumentEditor* e, krb::BodyBlock& b) {
-      return h.ruller_handler(e, track_of(b));
+      return h.ruller_handler(e, track_of<krb::BodyRuller>(b));
     },
     nullptr,
     nullptr,

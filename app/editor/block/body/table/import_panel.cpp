@@ -1,4 +1,4 @@
-#include "dialog/table/table_panel.h"
+#include "editor/block/body/table/import_panel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,12 @@
 #include "ctrl/grid/table_view.h"
 #include "dialog/table/preview.h"
 
-namespace dialog::table {
+namespace editor::block::body::table {
+
+using dialog::table::make_preview_grid;
+using dialog::table::mark_column;
+using dialog::table::show_source_when_empty;
+using dialog::table::size_columns;
 
 BodyTablePanelTemplate::BodyTablePanelTemplate(wxWindow* parent, const wxWindowID id)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, wxEmptyString)
@@ -109,4 +114,4 @@ void BodyTablePanel::import_table()
   m_block->distribute();
 }
 
-}  // namespace dialog::table
+}  // namespace editor::block::body::table

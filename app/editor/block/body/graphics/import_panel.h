@@ -16,7 +16,7 @@ namespace krb {
 class BodyGraphics;
 }
 
-namespace dialog::table {
+namespace editor::block::body::graphics {
 
 // The generated form: one grid.
 class BodyGraphicsPanelTemplate : public wxPanel {
@@ -29,7 +29,7 @@ class BodyGraphicsPanelTemplate : public wxPanel {
   ctrl::Grid* m_grid = nullptr;
 };
 
-class BodyGraphicsPanel : public BodyGraphicsPanelTemplate, public ImportBlockPanel {
+class BodyGraphicsPanel : public BodyGraphicsPanelTemplate, public dialog::table::ImportBlockPanel {
  public:
   // Shape kinds of a row; None for any other text.
   enum Kind { None = 0, Rect = 1, Line = 2, LineP = 3, Arrow = 4, Text = 5 };
@@ -53,4 +53,4 @@ class BodyGraphicsPanel : public BodyGraphicsPanelTemplate, public ImportBlockPa
   bool m_valid = false;
 };
 
-}  // namespace dialog::table
+}  // namespace editor::block::body::graphics

@@ -1,4 +1,4 @@
-#include "dialog/table/graphics_panel.h"
+#include "editor/block/body/graphics/import_panel.h"
 
 #include <cmath>
 #include <iterator>
@@ -13,10 +13,13 @@
 
 #include "ctrl/grid/grid.h"
 #include "dialog/form.h"
-#include "dialog/table/block_panels.h"
 #include "dialog/table/utils.h"
 
-namespace dialog::table {
+namespace editor::block::body::graphics {
+
+using dialog::Border;
+using dialog::table::make_preview_grid;
+using dialog::table::size_columns;
 
 namespace {
 
@@ -128,9 +131,4 @@ void BodyGraphicsPanel::import_table()
   }
 }
 
-wxWindow* make_graphics_panel(wxWindow* parent, krb::BodyGraphics& block)
-{
-  return new BodyGraphicsPanel(parent, ID_BLOCK_PANEL, &block);
-}
-
-}  // namespace dialog::table
+}  // namespace editor::block::body::graphics

@@ -1,4 +1,4 @@
-#include "dialog/table/text_panel.h"
+#include "editor/block/body/text/import_panel.h"
 
 #include <memory>
 
@@ -18,10 +18,14 @@
 #include "ctrl/check_list_box.h"
 #include "ctrl/grid/grid.h"
 #include "dialog/form.h"
-#include "dialog/table/block_panels.h"
 #include "dialog/table/preview.h"
 
-namespace dialog::table {
+namespace editor::block::body::text {
+
+using dialog::Border;
+using dialog::table::checked_items;
+using dialog::table::make_load_box;
+using dialog::table::make_preview_grid;
 
 BodyTextPanelTemplate::BodyTextPanelTemplate(wxWindow* parent, const wxWindowID id,
                                              const wxPoint& pos, const wxSize& size,
@@ -198,9 +202,4 @@ gx::floating::RangeData* BodyTextPanel::make_description(const int row) const
   return new krb::SmartTextRange(row_texts(row), true);
 }
 
-wxWindow* make_text_panel(wxWindow* parent, krb::BodyText& block)
-{
-  return new BodyTextPanel(parent, ID_BLOCK_PANEL, &block);
-}
-
-}  // namespace dialog::table
+}  // namespace editor::block::body::text

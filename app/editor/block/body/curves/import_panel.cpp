@@ -1,4 +1,4 @@
-#include "dialog/table/curves_panel.h"
+#include "editor/block/body/curves/import_panel.h"
 
 #include <cmath>
 #include <memory>
@@ -19,7 +19,11 @@
 #include "ctrl/grid/grid.h"
 #include "dialog/table/preview.h"
 
-namespace dialog::table {
+namespace editor::block::body::curves {
+
+using dialog::table::make_preview_grid;
+using dialog::table::show_source_when_empty;
+using dialog::table::size_columns;
 
 namespace {
 
@@ -206,4 +210,4 @@ void BodyCurvesPanel::on_column_checked(wxCommandEvent& /*event*/)
   reload_panel(this, [&] { fill_grid(); });
 }
 
-}  // namespace dialog::table
+}  // namespace editor::block::body::curves

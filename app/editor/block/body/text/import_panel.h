@@ -25,7 +25,7 @@ namespace gx::floating {
 class RangeData;
 }
 
-namespace dialog::table {
+namespace editor::block::body::text {
 
 // The generated form: the preview grid beside "Load", the text column list and "Create
 // description".
@@ -50,7 +50,7 @@ class BodyTextPanelTemplate : public wxPanel {
   wxCheckBox* m_description = nullptr;
 };
 
-class BodyTextPanel : public BodyTextPanelTemplate, public DepthTablePanel {
+class BodyTextPanel : public BodyTextPanelTemplate, public dialog::table::DepthTablePanel {
  public:
   // The track must outlive the panel.
   BodyTextPanel(wxWindow* parent, int id, krb::BodyText* block);
@@ -82,4 +82,4 @@ class BodyTextPanel : public BodyTextPanelTemplate, public DepthTablePanel {
   krb::BodyText* m_block;
 };
 
-}  // namespace dialog::table
+}  // namespace editor::block::body::text

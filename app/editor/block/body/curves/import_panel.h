@@ -22,7 +22,7 @@ namespace ctrl {
 class Grid;
 }
 
-namespace dialog::table {
+namespace editor::block::body::curves {
 
 class BodyCurvesPanelTemplate : public wxPanel {
  public:
@@ -43,7 +43,7 @@ class BodyCurvesPanelTemplate : public wxPanel {
   void column_checked(wxCommandEvent& event) { on_column_checked(event); }
 };
 
-class BodyCurvesPanel : public BodyCurvesPanelTemplate, public DepthTablePanel {
+class BodyCurvesPanel : public BodyCurvesPanelTemplate, public dialog::table::DepthTablePanel {
  public:
   // The block is not owned and outlives the dialog.
   BodyCurvesPanel(wxWindow* parent, wxWindowID id, krb::BodyCurves* block);
@@ -73,4 +73,4 @@ class BodyCurvesPanel : public BodyCurvesPanelTemplate, public DepthTablePanel {
   krb::BodyCurves* m_block;
 };
 
-}  // namespace dialog::table
+}  // namespace editor::block::body::curves

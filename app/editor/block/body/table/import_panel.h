@@ -16,7 +16,7 @@ namespace ctrl {
 class Grid;
 }
 
-namespace dialog::table {
+namespace editor::block::body::table {
 
 class BodyTablePanelTemplate : public wxPanel {
  public:
@@ -26,7 +26,7 @@ class BodyTablePanelTemplate : public wxPanel {
   ctrl::Grid* m_grid;
 };
 
-class BodyTablePanel : public BodyTablePanelTemplate, public ImportBlockPanel {
+class BodyTablePanel : public BodyTablePanelTemplate, public dialog::table::ImportBlockPanel {
  public:
   // The block is not owned and outlives the dialog.
   BodyTablePanel(wxWindow* parent, wxWindowID id, krb::BodyTable* block);
@@ -44,8 +44,8 @@ class BodyTablePanel : public BodyTablePanelTemplate, public ImportBlockPanel {
   void fill_grid();
 
   krb::BodyTable* m_block;
-  DepthTable m_source;
+  dialog::table::DepthTable m_source;
   bool m_valid = false;
 };
 
-}  // namespace dialog::table
+}  // namespace editor::block::body::table

@@ -22,7 +22,7 @@ class Glyph;
 class Layers;
 }  // namespace krb::rock
 
-namespace dialog::table {
+namespace editor::block::body::rock {
 
 // The generated form: the preview grid and "Add to existing data" on the left; "Load",
 // "Only known codes", "Join ranges" and the code column list on the right.
@@ -46,7 +46,7 @@ class BodyRockPanelTemplate : public wxPanel {
   wxCheckListBox* m_columns = nullptr;
 };
 
-class BodyRockPanel : public BodyRockPanelTemplate, public DepthTablePanel {
+class BodyRockPanel : public BodyRockPanelTemplate, public dialog::table::DepthTablePanel {
  public:
   // The column must outlive the panel.
   BodyRockPanel(wxWindow* parent, int id, krb::BodyRock* block);
@@ -85,4 +85,4 @@ class BodyRockPanel : public BodyRockPanelTemplate, public DepthTablePanel {
   krb::BodyRock* m_block;
 };
 
-}  // namespace dialog::table
+}  // namespace editor::block::body::rock

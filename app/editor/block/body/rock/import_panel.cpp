@@ -1,4 +1,4 @@
-#include "dialog/table/rock_panel.h"
+#include "editor/block/body/rock/import_panel.h"
 
 #include <cmath>
 #include <memory>
@@ -20,10 +20,18 @@
 #include "action/rock.h"
 #include "ctrl/grid/grid.h"
 #include "dialog/form.h"
-#include "dialog/table/block_panels.h"
 #include "dialog/table/preview.h"
 
-namespace dialog::table {
+namespace editor::block::body::rock {
+
+using dialog::Border;
+using dialog::table::checked_items;
+using dialog::table::clear_unknown_codes;
+using dialog::table::make_load_box;
+using dialog::table::make_preview_grid;
+using dialog::table::merge_range_rows;
+using dialog::table::range_rows_to_table;
+using dialog::table::RangeRows;
 
 namespace {
 
@@ -246,9 +254,4 @@ void BodyRockPanel::apply_layers(const double from, const double to,
   }
 }
 
-wxWindow* make_rock_panel(wxWindow* parent, krb::BodyRock& block)
-{
-  return new BodyRockPanel(parent, ID_BLOCK_PANEL, &block);
-}
-
-}  // namespace dialog::table
+}  // namespace editor::block::body::rock
