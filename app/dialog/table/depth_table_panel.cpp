@@ -18,8 +18,10 @@ void DepthTablePanel::lend_table(const krb::Table& table)
 
 void DepthTablePanel::show_source()
 {
-  m_load_choice->SetSelection(m_source.ranges ? 1 : 0);
-  m_load_choice->Enable(m_source.table().col_count() > 1);
+  if (m_load_choice) {
+    m_load_choice->SetSelection(m_source.ranges ? 1 : 0);
+    m_load_choice->Enable(m_source.table().col_count() > 1);
+  }
   show_columns();
 }
 

@@ -39,23 +39,11 @@ BodyTablePanelTemplate::BodyTablePanelTemplate(wxWindow* parent, const wxWindowI
 }
 
 BodyTablePanel::BodyTablePanel(wxWindow* parent, const wxWindowID id, krb::BodyTable* block)
-    : BodyTablePanelTemplate(parent, id), m_block(block)
+    : BodyTablePanelTemplate(parent, id), DepthTablePanel(nullptr), m_block(block)
 {
 }
 
-void BodyTablePanel::set_table(const krb::Table& table)
-{
-  m_source.set_table(table);
-  show_source();
-}
-
-void BodyTablePanel::lend_table(const krb::Table& table)
-{
-  m_source.lend_table(table);
-  show_source();
-}
-
-void BodyTablePanel::show_source()
+void BodyTablePanel::show_columns()
 {
   // The source's depth column lands on the track's from column.
   const auto from = unsigned(std::max(0, m_block->column_range().min));

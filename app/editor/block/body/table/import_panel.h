@@ -5,8 +5,7 @@
 
 #include <wx/panel.h>
 
-#include "dialog/table/import_panel.h"
-#include "dialog/table/utils.h"
+#include "dialog/table/depth_table_panel.h"
 
 namespace krb {
 class BodyTable;
@@ -26,26 +25,21 @@ class BodyTablePanelTemplate : public wxPanel {
   ctrl::Grid* m_grid;
 };
 
-class BodyTablePanel : public BodyTablePanelTemplate, public dialog::table::ImportBlockPanel {
+class BodyTablePanel : public BodyTablePanelTemplate, public dialog::table::DepthTablePanel {
  public:
   // The block is not owned and outlives the dialog.
   BodyTablePanel(wxWindow* parent, wxWindowID id, krb::BodyTable* block);
 
-  void set_table(const krb::Table& table) override;
-  void lend_table(const krb::Table& table) override;
-  bool is_valid() const override { return m_valid; }
   void import_table() override;
 
   ctrl::Grid* grid() const { return m_grid; }
 
  private:
   // Previews m_source as set_table or lend_table left it.
-  void show_source();
+  void show_columns() override;
   void fill_grid();
 
   krb::BodyTable* m_block;
-  dialog::table::DepthTable m_source;
-  bool m_valid = false;
 };
 
 }  // namespace editor::block::body::table
