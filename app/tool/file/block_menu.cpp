@@ -15,14 +15,10 @@
 #include <krb/document/document.h>
 
 #include "action/block.h"
-#include "action/curves.h"
-#include "action/graphics.h"
 #include "action/header.h"
-#include "action/rock.h"
-#include "action/table.h"
-#include "action/text.h"
 #include "action/undo.h"
 #include "action/values.h"
+#include "editor/block/body/kinds.h"
 #include "ui_service.h"
 
 wxBEGIN_EVENT_TABLE(tool::file::BlockMenu, wxMenu)
@@ -86,33 +82,14 @@ void BlockMenu::on_menu(wxCommandEvent& event)
   if (index < m_blocks.size()) m_selected = m_blocks[index];
 }
 
-const BlockActions& paste_actions()
-{
-  static const BlockActions actions{action::paste_values,     action::paste_block_data,
-                                    action::paste_block_data, action::paste_block_data,
-                                    action::paste_block_data, action::paste_block_data,
-                                    action::paste_block_data};
-  return actions;
-}
-
-const BlockActions& import_actions()
-{
-  static const BlockActions actions{action::import_values,      action::import_header_table_data,
-                                    action::import_curves_data, action::import_graphics_data,
-                                    action::import_rock_data,   action::import_table_data,
-                                    action::import_text_data};
-  return actions;
-}
-
-template <class B>
-void BlockMenuVisitor::offer(B& b, const std::function<void(B&)>& action)
-{
-  if (m_menu->add(b, wxString())) action(b);
-}
-
 void BlockMenuVisitor::document(krb::Document& b)
 {
-  if (m_menu->add(b, _("Parameters"))) m_actions->document(b);
+  if (m_menu->add(b, _("Parameters"))) {
+    if (m_command == Paste)
+      action::paste_values(b);
+    else
+      action::import_values(b);
+  }
   krb::SimpleVisitor::document(b);
 }
 
@@ -132,7 +109,20 @@ void BlockMenuVisitor::body(krb::Body& b)
 
 void BlockMenuVisitor::header_table(krb::HeaderTable& b)
 {
-  offer(b, m_actions->header_table);
+  if (!m_menu->add(b, wxString())) return;
+  if (m_command == Paste)
+    action::paste_block_data(b);
+  else
+    action::import_header_table_data(b);
+}
+
+void BlockMenuVisitor::track(krb::BodyBlock& b)
+{
+  if (!m_menu->add(b, wxString())) return;
+  if (m_command == Paste)
+    action::paste_block_data(b);
+  else
+    editor::block::body::kind_of(b)->import(b);
 }
 
 // Colour columns and rulers take no table.
@@ -148,34 +138,34 @@ void BlockMenuVisitor::body_ruller(krb::BodyRuller& b)
 
 void BlockMenuVisitor::body_curves(krb::BodyCurves& b)
 {
-  offer(b, m_actions->body_curves);
+  track(b);
 }
 
 void BlockMenuVisitor::body_graphics(krb::BodyGraphics& b)
 {
-  offer(b, m_actions->body_graphics);
+  track(b);
 }
 
 void BlockMenuVisitor::body_rock(krb::BodyRock& b)
 {
-  offer(b, m_actions->body_rock);
+  track(b);
 }
 
 void BlockMenuVisitor::body_table(krb::BodyTable& b)
 {
-  offer(b, m_actions->body_table);
+  track(b);
 }
 
 void BlockMenuVisitor::body_text(krb::BodyText& b)
 {
-  offer(b, m_actions->body_text);
+  track(b);
 }
 
 void paste_into(wxWindow* window, krb::Document* document)
 {
   if (!document || !window) return;
   BlockMenu menu(_("Paste into"));
-  BlockMenuVisitor visitor(menu, paste_actions());
+  BlockMenuVisitor visitor(menu, BlockMenuVisitor::Paste);
   menu.show(window, *document, visitor);
 }
 
@@ -183,7 +173,7 @@ void import_into(wxWindow* window, krb::Document* document)
 {
   if (!document || !window) return;
   BlockMenu menu(_("Import into"));
-  BlockMenuVisitor visitor(menu, import_actions());
+  BlockMenuVisitor visitor(menu, BlockMenuVisitor::Import);
   menu.show(window, *document, visitor);
 }
 

@@ -1,11 +1,9 @@
 #pragma once
-// The "Paste into" and "Import into" menus of the file tool bar: every block of
-// the document that takes a table, grouped by header and body. One visitor
-// walks the tree twice: the first walk offers the blocks, the second finds the
-// chosen one and runs its command; the two menus differ only in the actions
-// they run.
+// The "Paste into" and "Import into" menus of the file tool bar: every block of the document
+// that takes a table, grouped by header and body. One visitor walks the tree twice: the first
+// walk offers the blocks, the second finds the chosen one and runs its command; the two menus
+// differ only in the command they run.
 
-#include <functional>
 #include <vector>
 
 #include <wx/menu.h>
@@ -14,13 +12,8 @@
 
 namespace krb {
 class Block;
+class BodyBlock;
 class Document;
-class HeaderTable;
-class BodyCurves;
-class BodyGraphics;
-class BodyRock;
-class BodyTable;
-class BodyText;
 }  // namespace krb
 
 namespace tool::file {
@@ -33,17 +26,15 @@ class BlockMenu : public wxMenu {
   explicit BlockMenu(const wxString& title);
   ~BlockMenu() override;
 
-  // Offers the blocks that visitor adds, pops the menu up over window at the
-  // pointer and, after a choice, drops the current canvas's handler and lets
-  // visitor act on the block.
+  // Offers the blocks that visitor adds, pops the menu up over window at the pointer and,
+  // after a choice, drops the current canvas's handler and lets visitor act on the block.
   void show(wxWindow* window, krb::Document& document, krb::Visitor& visitor);
 
-  // Groups do not nest. Both do nothing once a block is chosen; an empty group
-  // leaves no submenu.
+  // Groups do not nest. Both do nothing once a block is chosen; an empty group leaves no
+  // submenu.
   void begin_submenu();
   void end_submenu(const wxString& label);
-  // True exactly for the chosen block. While nothing is chosen, offers the
-  // block as
+  // True exactly for the chosen block. While nothing is chosen, offers the block as
   // "<title> '<name>'" (name empty: the block's own) and gives false.
   bool add(krb::Block& block, const wxString& name);
 
@@ -61,32 +52,14 @@ class BlockMenu : public wxMenu {
   wxDECLARE_EVENT_TABLE();
 };
 
-// What a block menu does with the chosen block: one action for each kind it
-// offers.
-struct BlockActions {
-  std::function<void(krb::Document&)> document;
-  std::function<void(krb::HeaderTable&)> header_table;
-  std::function<void(krb::BodyCurves&)> body_curves;
-  std::function<void(krb::BodyGraphics&)> body_graphics;
-  std::function<void(krb::BodyRock&)> body_rock;
-  std::function<void(krb::BodyTable&)> body_table;
-  std::function<void(krb::BodyText&)> body_text;
-};
-
-// Pastes the clipboard into the chosen block.
-const BlockActions& paste_actions();
-// Imports a file into the chosen block.
-const BlockActions& import_actions();
-
-// Offers the document's values and every header table, curves, graphics, rock,
-// table and text block, and runs the action of the chosen block's kind. The
-// header and each body are groups of the menu.
+// Offers the document's values and every header table, curves, graphics, rock, table and text
+// block, and pastes the clipboard into the chosen one or imports a file into it (a track
+// through its kind's import). The header and each body are groups of the menu.
 class BlockMenuVisitor : public krb::TrackVisitor {
  public:
-  BlockMenuVisitor(BlockMenu& menu, const BlockActions& actions)
-      : m_menu(&menu), m_actions(&actions)
-  {
-  }
+  enum Command { Paste, Import };
+
+  BlockMenuVisitor(BlockMenu& menu, Command command) : m_menu(&menu), m_command(command) {}
 
   void document(krb::Document& b) override;
   void header(krb::Header& b) override;
@@ -101,13 +74,12 @@ class BlockMenuVisitor : public krb::TrackVisitor {
   void body_text(krb::BodyText& b) override;
 
  private:
-  // Offers b under its own name and runs action on it when it is the chosen
-  // one.
-  template <class B>
-  void offer(B& b, const std::function<void(B&)>& action);
+  // Offers a track that takes a table under its own name and runs the command on it when it
+  // is the chosen one.
+  void track(krb::BodyBlock& b);
 
   BlockMenu* m_menu;
-  const BlockActions* m_actions;
+  Command m_command;
 };
 
 // Nothing for a null document.
