@@ -102,19 +102,26 @@ void push_undo_with_preset(const std::wstring& description, const krb::curve::Cu
   });
 }
 
+// Undo and redo can take the document back to its saved state, or away from it: the tab's
+// mark follows.
 void undo()
 {
   pane::center::DocumentPage* page = current_page();
   if (!page || page->history().undo_count() == 0) return;
-  if (const krb::Document* state = page->history().undo(copy_of(page->document())))
+  if (const krb::Document* state = page->history().undo(copy_of(page->document()))) {
     page->set_document(copy_of(*state));
+    post_refresh_frame();
+  }
 }
 
 void redo()
 {
   pane::center::DocumentPage* page = current_page();
   if (!page) return;
-  if (const krb::Document* state = page->history().redo()) page->set_document(copy_of(*state));
+  if (const krb::Document* state = page->history().redo()) {
+    page->set_document(copy_of(*state));
+    post_refresh_frame();
+  }
 }
 
 unsigned undo_count()

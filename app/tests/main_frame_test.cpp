@@ -304,21 +304,42 @@ TEST_F(MainFrameTest, APaneClosedByItsOwnButtonReadsUncheckedAtTheNextUpdate)
   EXPECT_FALSE(f.is_pane_shown(f.doc_pane.host()));
 }
 
-TEST_F(MainFrameTest, UndoAndRedoInstallCopiesAndLeaveTheMarkAlone)
+// Undo back to the state the page was opened (or last saved) in takes the tab's "*" away;
+// redo, or undo past it, sets it again.
+TEST_F(MainFrameTest, UndoAndRedoInstallCopiesAndTheMarkFollowsTheSavedState)
 {
-  open_frame();
+  MainForm& f = open_frame();
   pane::center::DocumentPage& page = add_page(L"well.krx");
+  const auto tab = [&] {
+    gui_test::process_events();
+    return f.center->GetPageText(f.center->GetPageIndex(&page));
+  };
+  EXPECT_EQ(tab(), wxS("well.krx"));
   const krb::Document* original = &page.document();
-  action::push_undo(L"d1");
-  page.document().values().set_value(L"well", L"7");
+  for (const wchar_t* value : {L"7", L"8"}) {
+    const action::Change change(wxS("d"));
+    page.document().values().set_value(L"well", value);
+  }
   EXPECT_TRUE(action::is_modified());
-  action::undo();
-  EXPECT_NE(&page.document(), original);
-  EXPECT_EQ(page.document().values().get_index(L"well"), -1);
-  EXPECT_TRUE(action::is_modified());
-  action::redo();
+  EXPECT_EQ(tab(), wxS("well.krx *"));
+  struct Row {
+    void (*move)();
+    bool modified;
+  };
+  const Row rows[] = {{action::undo, true},  {action::undo, false}, {action::redo, true},
+                      {action::undo, false}, {action::redo, true},  {action::redo, true}};
+  int row = 0;
+  for (const Row& r : rows) {
+    r.move();
+    if (row == 0) {
+      EXPECT_NE(&page.document(), original) << "a copy is installed";
+    }
+    EXPECT_EQ(action::is_modified(), r.modified) << "row " << row;
+    EXPECT_EQ(tab(), r.modified ? wxS("well.krx *") : wxS("well.krx")) << "row " << row;
+    ++row;
+  }
   EXPECT_EQ(page.document().values().get_index(L"well"), 0);
-  EXPECT_EQ(action::undo_count(), 1u);
+  EXPECT_EQ(action::undo_count(), 2u);
   EXPECT_EQ(action::redo_count(), 0u);
 }
 

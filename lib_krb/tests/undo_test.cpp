@@ -141,23 +141,76 @@ TEST(Undo, UndoAndRedoWithNothingToTakeChangeNothing)
   EXPECT_EQ(page.history.index(), 0u);
 }
 
-TEST(Undo, ModifiedIsSetByPushKeptByUndoAndRedoClearedBySave)
+// Modified means "not the state last saved": undo and redo back to it clear the mark, and a
+// saved state dropped as the oldest step can never be reached again.
+TEST(Undo, ModifiedHoldsWhileTheLiveStateIsNotTheSavedOne)
 {
-  Page page(10);
-  EXPECT_FALSE(page.history.modified());
-  page.change(1, L"d1");
-  page.history.clear();
-  EXPECT_FALSE(page.history.modified());
-  EXPECT_EQ(page.history.undo_count(), 0u);
-  EXPECT_EQ(page.history.redo_count(), 0u);
-  page.change(2, L"d2");
-  page.undo();
-  EXPECT_TRUE(page.history.modified());
-  page.history.clear();
-  page.change(3, L"d3");
-  page.undo();
-  page.redo();
-  EXPECT_TRUE(page.history.modified());
+  struct Row {
+    const char* action;
+    bool modified;
+  };
+  const struct Case {
+    const char* name;
+    unsigned max;
+    std::vector<Row> rows;
+  } cases[] = {
+      {"undo and redo around the save",
+       10,
+       {{"change", true},
+        {"undo", false},
+        {"redo", true},
+        {"undo", false},
+        {"save", false},
+        {"change", true},
+        {"change", true},
+        {"undo", true},
+        {"undo", false},
+        {"redo", true},
+        {"redo", true},
+        {"undo", true},
+        {"undo", false}}},
+      {"saved after an undo",
+       10,
+       {{"change", true},
+        {"change", true},
+        {"undo", true},
+        {"save", false},
+        {"undo", false},  // the history was dropped: nothing to undo
+        {"change", true},
+        {"undo", false}}},
+      {"a change after undoing back to the saved state",
+       10,
+       {{"change", true}, {"undo", false}, {"change", true}, {"undo", false}, {"redo", true}}},
+      {"the saved state dropped as the oldest step",
+       2,
+       {{"change", true},
+        {"change", true},
+        {"change", true},
+        {"undo", true},
+        {"undo", true},
+        {"undo", true}}},
+      {"the saved state kept at the cap",
+       2,
+       {{"save", false}, {"change", true}, {"change", true}, {"undo", true}, {"undo", false}}},
+      {"marked without a step",
+       10,
+       {{"change", true}, {"mark", true}, {"undo", true}, {"redo", true}, {"save", false}}},
+  };
+  for (const Case& c : cases) {
+    Page page(c.max);
+    EXPECT_FALSE(page.history.modified()) << c.name;
+    int value = 0, row = 0;
+    for (const Row& r : c.rows) {
+      const std::string a = r.action;
+      if (a == "change") page.change(++value, L"d");
+      if (a == "undo") page.undo();
+      if (a == "redo") page.redo();
+      if (a == "save") page.history.clear();
+      if (a == "mark") page.history.mark_modified();
+      EXPECT_EQ(page.history.modified(), r.modified) << c.name << ", row " << row << " " << a;
+      ++row;
+    }
+  }
 }
 
 TEST(Undo, AnAttachedExchangePutsOutsideStateBackOnUndoAndForwardOnRedo)

@@ -10,8 +10,10 @@
 // redo can return to it), so the step count may briefly exceed max_count() by one.
 //
 // Undo and redo do nothing (and return null) when their count is 0; a maximum of 0 acts as 1.
-// modified() is set by every push and by mark_modified(), and cleared only by clear() (after a
-// save); undo and redo leave it as it is.
+// modified() holds while the live document is not the one last saved (or the page's first):
+// clear(), after a save, leaves that state the oldest of the history, so undo or redo back to
+// it clears the mark, until a push drops it as the oldest step. mark_modified() sets it until
+// the next clear(), for a change that no step holds.
 //
 // A step may also carry an exchange for state kept outside the document that its change
 // alters (settings such as curve presets): undo and redo of that step call it, and it swaps
@@ -39,9 +41,9 @@ class Undo {
 
   explicit Undo(std::uint32_t max_count) : m_max_count(max_count == 0 ? 1 : max_count) {}
 
-  bool modified() const { return m_modified; }
+  bool modified() const { return m_marked || !m_saved_kept || m_index != 0; }
   // A change that no step records (a glyph editor's pen) still has to be saved.
-  void mark_modified() { m_modified = true; }
+  void mark_modified() { m_marked = true; }
   std::uint32_t index() const { return m_index; }
   std::uint32_t max_count() const { return m_max_count; }
   const std::vector<Step>& steps() const { return m_steps; }
@@ -49,9 +51,11 @@ class Undo {
   // Records the document as it was before a change named description; takes the snapshot.
   void push(std::unique_ptr<T> snapshot, const std::wstring& description)
   {
-    m_modified = true;
     m_steps.resize(m_index);  // the redo tail
-    if (m_steps.size() >= m_max_count) m_steps.erase(m_steps.begin());
+    if (m_steps.size() >= m_max_count) {
+      m_steps.erase(m_steps.begin());
+      m_saved_kept = false;
+    }
     m_steps.push_back(Step{std::move(snapshot), description, {}});
     m_index = static_cast<std::uint32_t>(m_steps.size());
   }
@@ -104,11 +108,14 @@ class Undo {
   {
     m_steps.clear();
     m_index = 0;
-    m_modified = false;
+    m_saved_kept = true;
+    m_marked = false;
   }
 
  private:
-  bool m_modified = false;
+  bool m_marked = false;
+  // The saved state is the oldest of the history (index 0).
+  bool m_saved_kept = true;
   std::uint32_t m_index = 0;
   std::uint32_t m_max_count;
   std::vector<Step> m_steps;
