@@ -44,6 +44,8 @@ void refresh_frame_now()
 #include <memory>
 #include <optional>
 
+#include <wx/window.h>
+
 #include <krb/curve/curve.h>
 #include <krb/options/options.h>
 
@@ -100,6 +102,86 @@ void push_undo_with_preset(const std::wstring& description, const krb::curve::Cu
       live.erase(at);
     held = std::move(current);
   });
+}
+
+namespace {
+
+// The current page's history stamp; 0 (no history's) without a page.
+std::uint64_t current_stamp()
+{
+  const pane::center::DocumentPage* page = current_page();
+  return page ? page->history().stamp() : 0;
+}
+
+// The close of a bracket whose step is already recorded.
+struct Closing {
+  Closing() = default;
+  Closing(const Closing&) = delete;
+  Closing& operator=(const Closing&) = delete;
+  ~Closing() { notify_changed(); }
+};
+
+}  // namespace
+
+Typing::Typing(wxWindow& field) : m_field(field)
+{
+  m_field.Bind(wxEVT_KEY_DOWN, &Typing::on_key, this);
+  m_field.Bind(wxEVT_KILL_FOCUS, &Typing::on_focus_lost, this);
+}
+
+Typing::~Typing()
+{
+  m_field.Unbind(wxEVT_KEY_DOWN, &Typing::on_key, this);
+  m_field.Unbind(wxEVT_KILL_FOCUS, &Typing::on_focus_lost, this);
+}
+
+void Typing::change(const wxString& description, const std::function<void()>& apply,
+                    std::function<void()> restore)
+{
+  if (active()) {
+    const Closing closing;
+    m_changed = true;
+    apply();
+    return;
+  }
+  end();
+  const Change step(description);
+  m_stamp = current_stamp();
+  m_restore = std::move(restore);
+  m_changed = true;
+  apply();
+}
+
+void Typing::refuse()
+{
+  if (!active() || !m_changed) return;
+  const Closing closing;
+  m_changed = false;
+  m_restore();
+}
+
+bool Typing::active() const
+{
+  return m_stamp != 0 && m_stamp == current_stamp();
+}
+
+void Typing::end()
+{
+  m_stamp = 0;
+  m_restore = nullptr;
+  m_changed = false;
+}
+
+void Typing::on_key(wxKeyEvent& event)
+{
+  if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER) end();
+  event.Skip();
+}
+
+void Typing::on_focus_lost(wxFocusEvent& event)
+{
+  end();
+  event.Skip();
 }
 
 // Undo and redo can take the document back to its saved state, or away from it: the tab's

@@ -6,10 +6,14 @@
 // sent, so the frame handles them after the command has returned; nothing is queued while
 // main_form is null.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include <wx/event.h>
 #include <wx/string.h>
+
+class wxWindow;
 
 namespace krb::curve {
 class Curve;
@@ -68,6 +72,46 @@ class Change {
   Change(const Change&) = delete;
   Change& operator=(const Change&) = delete;
   ~Change() { notify_changed(); }
+};
+
+// Typing into one field that applies its text as it is typed (the Structure pane's fields, the
+// curve tool bar's scale box): one change bracket from the first keystroke that changes the
+// document until Enter is pressed in the field or the focus leaves it, so that one undo returns
+// the value from before the typing. A text the field refuses puts that value back, inside the
+// same step, so that the document never holds what was only a step on the way to a refused
+// text. Any other step, undo, redo or save in between ends the typing: the next change is a
+// step of its own.
+//   action::Typing m_typing{*field};
+//   m_typing.change(_("changing size"), [&] { set(typed); }, [&, was = now()] { set(was); });
+class Typing {
+ public:
+  // Watches field (which must outlive this) for Enter and the focus leaving it.
+  explicit Typing(wxWindow& field);
+  ~Typing();
+  Typing(const Typing&) = delete;
+  Typing& operator=(const Typing&) = delete;
+
+  // Runs apply inside the typing's step, recording the step named description (translated by
+  // the caller) on the first change. restore puts back, as it is at that first change, what
+  // apply alters; it is kept only then, and runs only while the step is the newest change.
+  void change(const wxString& description, const std::function<void()>& apply,
+              std::function<void()> restore);
+  // The field refuses its text: what the typing changed goes back, inside its step.
+  void refuse();
+  // Whether the typing's step is the newest change: a refresh leaves the field's text alone
+  // meanwhile.
+  bool active() const;
+  // Ends the typing; the next change is a step of its own.
+  void end();
+
+ private:
+  void on_key(wxKeyEvent& event);
+  void on_focus_lost(wxFocusEvent& event);
+
+  wxWindow& m_field;
+  std::uint64_t m_stamp = 0;  // the history's stamp after the typing's last change
+  std::function<void()> m_restore;
+  bool m_changed = false;  // the document differs from what restore puts back
 };
 
 // Undo and Redo of the current page: install a copy of the stored state. Nothing without a

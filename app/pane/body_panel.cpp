@@ -49,6 +49,11 @@ void mark(wxWindow& field, const bool valid, const wxString& reason = wxString()
   field.Refresh();
 }
 
+bool is_refused(const wxWindow& field)
+{
+  return field.GetBackgroundColour() == *wxRED;
+}
+
 // A 24 x 24 ruler: a pale strip with ticks along its lower edge, transparent around it.
 wxImage draw_ruler()
 {
@@ -142,7 +147,10 @@ wxEND_EVENT_TABLE()
 BodyPanel::BodyPanel(wxWindow* parent, krb::Body* body_)
     : BodyPanelTemplate(parent, wxID_ANY, wxDefaultPosition, wxSize(-1, -1), wxTAB_TRAVERSAL,
                         wxString()),
-      body(body_)
+      body(body_),
+      m_scale_typing(*scale_combo),
+      m_min_typing(*min_depth_text),
+      m_max_typing(*max_depth_text)
 {
   log_menu.AppendCheckItem(ID_LINEAR_DEPTH, _("Linear depth"), wxString());
   log_menu.AppendCheckItem(ID_LOG2_DEPTH, _("Logarithmic depth base 2"), wxString());
@@ -161,7 +169,8 @@ double BodyPanel::read_scale(wxComboBox* combo)
   return valid ? value : gx::NaN;
 }
 
-double BodyPanel::read_depth(wxTextCtrl* text, const double fallback, const double bound)
+double BodyPanel::read_depth(wxTextCtrl* text, const double fallback, const double bound,
+                             const wxString& below, bool* refused)
 {
   const std::wstring content = text->GetValue().ToStdWstring();
   if (content.empty()) {
@@ -169,14 +178,23 @@ double BodyPanel::read_depth(wxTextCtrl* text, const double fallback, const doub
     return gx::NaN;
   }
   double value = gx::NaN;
-  const bool valid =
-      read_number(without_separator(content), value) && (std::isnan(bound) || value >= bound);
-  mark(*text, valid);
-  return valid ? value : fallback;
+  if (!read_number(without_separator(content), value)) {
+    mark(*text, false);
+  } else if (!std::isnan(bound) && value < bound) {
+    mark(*text, false, below);
+  } else {
+    mark(*text, true);
+    return value;
+  }
+  if (refused) *refused = true;
+  return fallback;
 }
 
-void BodyPanel::show_depth(wxTextCtrl* text, const double value)
+void BodyPanel::show_depth(wxTextCtrl* text, action::Typing& typing, const double value)
 {
+  // What the user is typing, and a text refused in the field, stay until the user changes
+  // them: the model holds what was there before the typing meanwhile.
+  if (typing.active() || is_refused(*text)) return;
   if (gx::same(read_depth(text, value, gx::NaN), value, gx::LengthTolerance)) return;
   text->SetValue(io::Str::from_double(value, -1, false));
 }
@@ -187,10 +205,10 @@ void BodyPanel::refresh()
   m_refreshing = true;
   wxON_BLOCK_EXIT_SET(m_refreshing, false);
   const double scale = body->scaler().scale();
-  if (!gx::same(read_scale(scale_combo), scale, SameScale))
+  if (!m_scale_typing.active() && !gx::same(read_scale(scale_combo), scale, SameScale))
     scale_combo->SetValue(io::Str::from_double(scale, -1, false));
-  show_depth(min_depth_text, body->depth().min);
-  show_depth(max_depth_text, body->depth().max);
+  show_depth(min_depth_text, m_min_typing, body->depth().min);
+  show_depth(max_depth_text, m_max_typing, body->depth().max);
 }
 
 // The handlers run guarded like every entry point: an exception leaving a text event would
@@ -199,7 +217,11 @@ void BodyPanel::on_scale_changed(wxCommandEvent&)
 {
   guarded([this] {
     const double scale = read_scale(scale_combo);
-    if (!m_refreshing) set_scale(scale);
+    if (m_refreshing) return;
+    if (std::isnan(scale))
+      m_scale_typing.refuse();
+    else
+      set_scale(scale);
   });
 }
 
@@ -207,28 +229,42 @@ void BodyPanel::set_scale(const double scale)
 {
   if (std::isnan(scale) || scale < 1 || !body) return;
   if (gx::same(body->scaler().scale(), scale, SameScale)) return;
-  const action::Change change(_("changing scale"));
-  body->set_scale(scale);
+  krb::Body* const target = body;
+  m_scale_typing.change(
+      _("changing scale"), [&] { target->set_scale(scale); },
+      [target, was = target->scaler().scale()] { target->set_scale(was); });
 }
 
 void BodyPanel::on_range_changed(wxCommandEvent& event)
 {
   guarded([&] {
     if (!body) return;
-    const gx::Range range{read_depth(min_depth_text, body->depth().min, 0.0),
-                          read_depth(max_depth_text, body->depth().max, 0.0)};
+    const bool max_typed = event.GetEventObject() == max_depth_text;
+    bool min_refused = false, max_refused = false;
+    const gx::Range range{read_depth(min_depth_text, body->depth().min, 0.0,
+                                     _("Min depth must not be negative"), &min_refused),
+                          read_depth(max_depth_text, body->depth().max, 0.0,
+                                     _("Max depth must not be negative"), &max_refused)};
     // A minimum that is not less than the maximum would collapse the body: the field typed
     // into is refused.
-    if (!std::isnan(range.min) && !std::isnan(range.max) && range.min >= range.max) {
-      if (event.GetEventObject() == max_depth_text)
+    const bool crossed = !std::isnan(range.min) && !std::isnan(range.max) && range.min >= range.max;
+    if (crossed) {
+      if (max_typed)
         mark(*max_depth_text, false, _("Max depth must be greater than Min depth"));
       else
         mark(*min_depth_text, false, _("Min depth must be less than Max depth"));
+    }
+    if (m_refreshing) return;
+    action::Typing& typing = max_typed ? m_max_typing : m_min_typing;
+    if (crossed || (max_typed ? max_refused : min_refused)) {
+      typing.refuse();
       return;
     }
-    if (m_refreshing || range.equal(body->depth())) return;
-    const action::Change change(_("changing range"));
-    body->set_depth(range);
+    if (range.equal(body->depth())) return;
+    krb::Body* const target = body;
+    typing.change(
+        _("changing range"), [&] { target->set_depth(range); },
+        [target, was = target->depth()] { target->set_depth(was); });
   });
 }
 

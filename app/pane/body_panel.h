@@ -1,10 +1,12 @@
 #pragma once
 // The body's bar in the structure pane and its panel: the depth scale (1:N, with presets),
 // the explicit depth range (an empty field takes that end from the data) and the depth mode
-// (linear or logarithmic, from a menu behind the ruler button). A field that holds no
-// acceptable number turns red and changes nothing, and so does a minimum depth that is not less
-// than the maximum (its tool tip says why); an acceptable value that differs from the model by
-// 0.001 or more is one undo step.
+// (linear or logarithmic, from a menu behind the ruler button). Typing in one field is one undo
+// step until Enter or the focus leaves it (action::Typing). A field that holds no acceptable
+// number turns red and leaves the model as it was before the typing, and so do a negative
+// depth and a minimum depth that is not less than the maximum (their tool tips say why); a red
+// depth keeps its text until the user changes it. An acceptable value that differs from the
+// model by 0.001 or more is applied.
 
 #include <wx/bmpbuttn.h>
 #include <wx/combobox.h>
@@ -12,6 +14,7 @@
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
+#include "action/undo.h"
 #include "pane/doc_pane.h"
 
 namespace krb {
@@ -72,12 +75,16 @@ class BodyPanel : public BodyPanelTemplate {
   void set_log_base(double base);
   // The scale in the box; NaN (box red) when it is no number of at least 1.
   double read_scale(wxComboBox* combo);
-  // The depth in the field: NaN for an empty field; fallback (field red) for a text that is
-  // no number, or below bound when bound is not NaN.
-  double read_depth(wxTextCtrl* text, double fallback, double bound);
-  void show_depth(wxTextCtrl* text, double value);
+  // The depth in the field: NaN for an empty field; fallback (field red, refused set) for a
+  // text that is no number, or below bound when bound is not NaN (the tool tip says below).
+  double read_depth(wxTextCtrl* text, double fallback, double bound,
+                    const wxString& below = wxString(), bool* refused = nullptr);
+  void show_depth(wxTextCtrl* text, action::Typing& typing, double value);
 
   bool m_refreshing = false;
+  action::Typing m_scale_typing;
+  action::Typing m_min_typing;
+  action::Typing m_max_typing;
 
   wxDECLARE_EVENT_TABLE();
 };

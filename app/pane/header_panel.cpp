@@ -48,7 +48,9 @@ HeaderPanelTemplate::~HeaderPanelTemplate()
 HeaderPanel::HeaderPanel(wxWindow* parent, krb::Header* header_)
     : HeaderPanelTemplate(parent, wxID_ANY, wxDefaultPosition, wxSize(-1, -1), wxTAB_TRAVERSAL,
                           wxString()),
-      header(header_)
+      header(header_),
+      m_width_typing(*width_text),
+      m_height_typing(*height_text)
 {
 }
 
@@ -57,18 +59,22 @@ void HeaderPanel::refresh()
   if (!header) return;
   updating = true;
   wxON_BLOCK_EXIT_SET(updating, false);
-  ctrl::set_double(*width_text, header->min_size().x, wxString());
-  ctrl::set_double(*height_text, header->min_size().y, wxString());
+  if (!m_width_typing.active()) ctrl::set_double(*width_text, header->min_size().x, wxString());
+  if (!m_height_typing.active()) ctrl::set_double(*height_text, header->min_size().y, wxString());
 }
 
 // Guarded like every entry point: an exception leaving a text event would end the program.
-void HeaderPanel::on_size_changed(wxCommandEvent&)
+void HeaderPanel::on_size_changed(wxCommandEvent& event)
 {
-  guarded([this] {
+  guarded([&] {
     if (updating || !header) return;
     const gx::Point2 size{ctrl::get_double(*width_text, 0.0), ctrl::get_double(*height_text, 0.0)};
-    const action::Change change(_("changing size"));
-    header->set_min_size(size);
+    action::Typing& typing =
+        event.GetEventObject() == height_text ? m_height_typing : m_width_typing;
+    krb::Header* const target = header;
+    typing.change(
+        _("changing size"), [&] { target->set_min_size(size); },
+        [target, was = target->min_size()] { target->set_min_size(was); });
   });
 }
 

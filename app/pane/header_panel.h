@@ -1,11 +1,12 @@
 #pragma once
 // The header's bar in the structure pane and its panel: the header's minimal width and
-// height. Every change of either text the user makes is one undo step; a text that is no
-// number counts as 0.
+// height, applied as they are typed. Typing in one field is one undo step until Enter or the
+// focus leaves it (action::Typing); a text that is no number counts as 0.
 
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
+#include "action/undo.h"
 #include "pane/doc_pane.h"
 
 namespace krb {
@@ -34,7 +35,8 @@ class HeaderPanel : public HeaderPanelTemplate {
  public:
   HeaderPanel(wxWindow* parent, krb::Header* header);
 
-  // Writes the header's minimal size into the texts that differ from it; records nothing.
+  // Writes the header's minimal size into the texts that differ from it, but for the one being
+  // typed in; records nothing.
   void refresh();
 
   krb::Header* header;
@@ -42,6 +44,10 @@ class HeaderPanel : public HeaderPanelTemplate {
 
  protected:
   void on_size_changed(wxCommandEvent& event) override;
+
+ private:
+  action::Typing m_width_typing;
+  action::Typing m_height_typing;
 };
 
 class HeaderFoldbar : public BlockFoldbar {

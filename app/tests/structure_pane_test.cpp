@@ -1,5 +1,6 @@
 // The structure pane on the real main frame: one bar per top-level block, the bars' block
-// commands as undo steps, and the body and header panels driven by typed keys.
+// commands as undo steps, and the body and header panels driven by typed keys, typing in one
+// field being one undo step until Enter.
 
 #include <cmath>
 #include <functional>
@@ -48,14 +49,34 @@ class StructurePaneTest : public command_test::CommandTest {
   // The body's panel (the second bar) and the body of the three-block document.
   pane::BodyPanel& body_panel() { return *dynamic_cast<pane::BodyFoldbar&>(bar(1)).panel; }
   krb::Body& body() { return dynamic_cast<krb::Body&>(document()[1]); }
-  // Text put into a field as the toolkit reports typing: one text event.
+  // Text put into a field as the toolkit reports typing (one text event), then Enter.
   void type(wxTextCtrl* text, const wxString& value)
   {
     text->ChangeValue(value);
     wxCommandEvent typed(wxEVT_TEXT, text->GetId());
     typed.SetEventObject(text);
     text->GetEventHandler()->ProcessEvent(typed);
+    enter(*text);
     events();
+  }
+  // Enter in the field as the toolkit reports it.
+  static void enter(wxWindow& field)
+  {
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = WXK_RETURN;
+    key.SetEventObject(&field);
+    field.GetEventHandler()->ProcessEvent(key);
+  }
+  // A real key pressed where the focus is, and the events it queues handled.
+  void press(const int key, const int modifiers = wxMOD_NONE)
+  {
+    wxUIActionSimulator sim;
+    sim.Char(key, modifiers);
+    gui_test::process_events();
+  }
+  static wxString tip(wxWindow* field)
+  {
+    return field->GetToolTip() ? field->GetToolTip()->GetTip() : wxString();
   }
   // The top-level blocks' names in order.
   std::vector<std::wstring> names()
@@ -81,7 +102,13 @@ class StructurePaneTest : public command_test::CommandTest {
     gui_test::process_events();
   }
   // Real keys typed into control after selecting all its text.
-  void type_over(wxWindow& control, const std::string& keys)
+  void type_over(wxWindow& control, const std::string& keys) { type_keys(control, keys, true); }
+  // Real keys typed at the end of control's text.
+  void type_over_more(wxWindow& control, const std::string& keys)
+  {
+    type_keys(control, keys, false);
+  }
+  void type_keys(wxWindow& control, const std::string& keys, const bool select)
   {
     frame->show_pane(frame->doc_pane.host(), true);
     frame->Raise();
@@ -90,7 +117,10 @@ class StructurePaneTest : public command_test::CommandTest {
     ASSERT_TRUE(gui_test::wait_until([&] { return frame->IsActive() && control.HasFocus(); }));
     auto* entry = dynamic_cast<wxTextEntry*>(&control);
     ASSERT_NE(entry, nullptr);
-    entry->SelectAll();
+    if (select)
+      entry->SelectAll();
+    else
+      entry->SetInsertionPointEnd();
     wxUIActionSimulator sim;
     for (const char key : keys) {
       const wxString before = entry->GetValue();
@@ -218,18 +248,21 @@ TEST_F(StructurePaneTest, BodyPanelScaleFromKeysAndPresets)
   EXPECT_EQ(panel.min_depth_text->GetValue(), wxString());
   EXPECT_EQ(panel.max_depth_text->GetValue(), wxString());
 
+  // The keys of one typing are one step, and Enter ends it.
   type_over(*panel.scale_combo, "25");
   events();
-  EXPECT_EQ(action::undo_count(), 2u);
+  EXPECT_EQ(action::undo_count(), 1u);
   EXPECT_EQ(action::undo_name(), L"changing scale");
   EXPECT_DOUBLE_EQ(dynamic_cast<krb::Body&>(document()[1]).scaler().scale(), 25);
   (void)body;
+  press(WXK_RETURN);
 
   pane::BodyPanel& again = *dynamic_cast<pane::BodyFoldbar&>(bar(1)).panel;
   type_over(*again.scale_combo, "12.");
   events();
   EXPECT_EQ(again.scale_combo->GetValue(), wxS("12."));
-  EXPECT_EQ(action::undo_count(), 4u);
+  EXPECT_EQ(action::undo_count(), 2u);
+  press(WXK_RETURN);
 
   // Texts that are no scale: red, nothing recorded.
   const std::vector<wxString> texts = {wxS("0.5"), wxS("abc"), wxString(),
@@ -241,7 +274,7 @@ TEST_F(StructurePaneTest, BodyPanelScaleFromKeysAndPresets)
     again.scale_combo->GetEventHandler()->ProcessEvent(typed);
     events();
     EXPECT_EQ(again.scale_combo->GetBackgroundColour(), *wxRED) << text;
-    EXPECT_EQ(action::undo_count(), 4u) << text;
+    EXPECT_EQ(action::undo_count(), 2u) << text;
   }
 
   // A preset: the combo box sends a choice and a text event, one step.
@@ -250,7 +283,7 @@ TEST_F(StructurePaneTest, BodyPanelScaleFromKeysAndPresets)
   chosen.SetEventObject(again.scale_combo);
   again.scale_combo->GetEventHandler()->ProcessEvent(chosen);
   events();
-  EXPECT_EQ(action::undo_count(), 5u);
+  EXPECT_EQ(action::undo_count(), 3u);
   EXPECT_DOUBLE_EQ(dynamic_cast<krb::Body&>(document()[1]).scaler().scale(), 500);
 }
 
@@ -302,50 +335,106 @@ TEST_F(StructurePaneTest, BodyPanelRangeAndLogBase)
 }
 
 // Min 2150 typed while Max is 100 (as when a log far below the example is to be shown):
-// refused the way a scale of 0 is, and the body keeps its range until Max follows.
+// refused the way a scale of 0 is, and the body keeps its range until Max follows. A refusal
+// says why in the field's tool tip.
 TEST_F(StructurePaneTest, BodyPanelRefusesAMinNotBelowMax)
 {
   auto blocks = three_blocks();
   dynamic_cast<krb::Body&>((*blocks)[1]).set_depth({0, 100});
   open(std::move(blocks));
   events();
-  const auto tip = [](wxWindow* field) {
-    return field->GetToolTip() ? field->GetToolTip()->GetTip() : wxString();
-  };
+  const wxString below = wxS("Min depth must be less than Max depth");
+  const wxString above = wxS("Max depth must be greater than Min depth");
   struct Case {
     bool min;
     wxString text;
-    bool red;
+    wxString why;     // empty: accepted (white)
     gx::Range range;  // the body's afterwards
     unsigned steps;
   };
   const Case cases[] = {
-      {true, wxS("2150"), true, {0, 100}, 0},
-      {false, wxS("2480"), false, {2150, 2480}, 1},  // Max follows: both are taken
-      {false, wxS("100"), true, {2150, 2480}, 1},
-      {false, wxS("2150"), true, {2150, 2480}, 1},  // equal ends are refused too
-      {true, wxS("2100"), false, {2100, 2150}, 2},
-      {true, wxS("2150"), true, {2100, 2150}, 2},
-      {false, wxString(), false, {2150, NAN}, 3},  // an open end is never compared
+      {true, wxS("2150"), below, {0, 100}, 0},
+      {false, wxS("2480"), wxString(), {2150, 2480}, 1},  // Max follows: both are taken
+      {false, wxS("100"), above, {2150, 2480}, 1},
+      {false, wxS("2150"), above, {2150, 2480}, 1},  // equal ends are refused too
+      {true, wxS("2100"), wxString(), {2100, 2150}, 2},
+      {true, wxS("2150"), below, {2100, 2150}, 2},
+      {true, wxS("-5"), wxS("Min depth must not be negative"), {2100, 2150}, 2},
+      {true, wxS("2100"), wxString(), {2100, 2150}, 2},
+      {false, wxS("-0.5"), wxS("Max depth must not be negative"), {2100, 2150}, 2},
+      {false, wxString(), wxString(), {2100, NAN}, 3},  // an open end is never compared
   };
   for (const Case& c : cases) {
     wxTextCtrl* field = c.min ? body_panel().min_depth_text : body_panel().max_depth_text;
     type(field, c.text);
-    EXPECT_EQ(field->GetBackgroundColour(), c.red ? *wxRED : *wxWHITE) << c.text;
-    const wxString why = !c.red  ? wxString()
-                         : c.min ? wxString(wxS("Min depth must be less than Max depth"))
-                                 : wxString(wxS("Max depth must be greater than Min depth"));
-    EXPECT_EQ(tip(field), why) << c.text;
+    const bool red = !c.why.empty();
+    EXPECT_EQ(field->GetBackgroundColour(), red ? *wxRED : *wxWHITE) << c.text;
+    EXPECT_EQ(tip(field), c.why) << c.text;
+    // A refused text stays as typed after the refresh.
+    EXPECT_EQ(field->GetValue(), c.text);
     EXPECT_TRUE(body().depth().equal(c.range)) << c.text;
     EXPECT_EQ(action::undo_count(), c.steps) << c.text;
     // Accepted, both fields are white and say nothing.
-    if (!c.red) {
+    if (!red) {
       for (wxTextCtrl* each : {body_panel().min_depth_text, body_panel().max_depth_text}) {
         EXPECT_EQ(each->GetBackgroundColour(), *wxWHITE) << c.text;
         EXPECT_EQ(tip(each), wxString()) << c.text;
       }
     }
   }
+}
+
+// "2150" typed key by key into Min while Max is 100: "2" and "21" are taken on the way, but
+// once the text is refused the body is back at the range it had before the typing, and the
+// whole typing is one step, which one Ctrl+Z takes back.
+TEST_F(StructurePaneTest, TypingADepthIsOneStepAndARefusedOneKeepsTheRangeFromBefore)
+{
+  if (!gui_test::has_window_manager())
+    return gui_test::rerun_current_test(gui_test::with_window_manager);
+  auto blocks = three_blocks();
+  dynamic_cast<krb::Body&>((*blocks)[1]).set_depth({0, 100});
+  open(std::move(blocks));
+  events();
+  wxTextCtrl& min = *body_panel().min_depth_text;
+  ASSERT_EQ(min.GetValue(), wxS("0"));
+
+  type_over(min, "21");
+  events();
+  EXPECT_TRUE(body().depth().equal({21, 100}));
+  EXPECT_EQ(action::undo_count(), 1u);
+  type_over_more(min, "50");
+  events();
+  EXPECT_EQ(min.GetValue(), wxS("2150"));
+  EXPECT_EQ(min.GetBackgroundColour(), *wxRED);
+  EXPECT_EQ(tip(&min), wxS("Min depth must be less than Max depth"));
+  EXPECT_TRUE(body().depth().equal({0, 100}));
+  EXPECT_EQ(action::undo_count(), 1u);
+  EXPECT_EQ(action::undo_name(), L"changing range");
+
+  // Enter ends the typing; the refused text stays, and so does the range.
+  press(WXK_RETURN);
+  events();
+  EXPECT_EQ(min.GetValue(), wxS("2150"));
+  EXPECT_TRUE(body().depth().equal({0, 100}));
+
+  // Typing Max now is a step of its own, and both ends are taken.
+  type_over(*body_panel().max_depth_text, "2480");
+  events();
+  EXPECT_TRUE(body().depth().equal({2150, 2480}));
+  EXPECT_EQ(action::undo_count(), 2u);
+  gui_test::screenshot(*frame, "structure_pane_typed_depths");
+
+  // One Ctrl+Z in the field takes back Max's typing, the next Min's: both found the range as
+  // it was before the typing.
+  press('Z', wxMOD_CONTROL);
+  events();
+  EXPECT_EQ(action::undo_count(), 1u);
+  EXPECT_TRUE(body().depth().equal({0, 100}));
+  EXPECT_EQ(body_panel().min_depth_text->GetValue(), wxS("0"));
+  EXPECT_EQ(body_panel().max_depth_text->GetValue(), wxS("100"));
+  action::undo();
+  events();
+  EXPECT_TRUE(body().depth().equal({0, 100}));
 }
 
 TEST_F(StructurePaneTest, BodyWithBothEndsOpensUnchanged)
@@ -361,7 +450,7 @@ TEST_F(StructurePaneTest, BodyWithBothEndsOpensUnchanged)
   EXPECT_FALSE(action::is_modified());
 }
 
-TEST_F(StructurePaneTest, HeaderPanelRecordsEveryTypedCharacter)
+TEST_F(StructurePaneTest, HeaderPanelRecordsOneStepPerTyping)
 {
   if (!gui_test::has_window_manager())
     return gui_test::rerun_current_test(gui_test::with_window_manager);
@@ -376,22 +465,31 @@ TEST_F(StructurePaneTest, HeaderPanelRecordsEveryTypedCharacter)
 
   type_over(*panel().width_text, "35");
   events();
-  EXPECT_EQ(action::undo_count(), 2u);
+  EXPECT_EQ(action::undo_count(), 1u);
   EXPECT_EQ(action::undo_name(), L"changing size");
   EXPECT_DOUBLE_EQ(header().min_size().x, 35);
+  // The next typing starts where the focus comes back.
+  panel().height_text->SetFocus();
+  ASSERT_TRUE(gui_test::wait_until([&] { return panel().height_text->HasFocus(); }));
 
   struct Case {
     wxString text;
     wxString shown;
   };
   const Case cases[] = {{wxString(), wxS("0")}, {wxS("abc"), wxS("0")}};
-  unsigned steps = 2;
+  unsigned steps = 1;
   for (const Case& c : cases) {
     type(panel().height_text, c.text);
     EXPECT_EQ(action::undo_count(), ++steps) << c.text;
     EXPECT_DOUBLE_EQ(header().min_size().y, 0) << c.text;
     EXPECT_EQ(panel().height_text->GetValue(), c.shown) << c.text;
   }
+  // Undo returns the width from before its typing.
+  action::undo();
+  action::undo();
+  action::undo();
+  events();
+  EXPECT_DOUBLE_EQ(header().min_size().x, 20);
 }
 
 }  // namespace

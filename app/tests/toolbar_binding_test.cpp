@@ -275,28 +275,82 @@ TEST_F(ToolbarBindingTest, TheScaleBoxShowsTheShortestTextOfTheKeptScale)
   }
 }
 
-TEST_F(ToolbarBindingTest, TypedScaleRecordsAStepPerKeystroke)
+// Typing "40" over the scale 10: "4" draws the curve at 4 on the way, but the typing is one
+// step until Enter, and one Ctrl+Z gives back 10. A text that is no scale puts back the scale
+// from before the typing, inside the same step.
+TEST_F(ToolbarBindingTest, TypedScaleIsOneStepUntilEnter)
 {
+  if (!gui_test::has_window_manager())
+    return gui_test::rerun_current_test(gui_test::with_window_manager);
   bind();
+  ASSERT_FLOAT_EQ(curve().value_scaler().scale(), 10.f);
   wxComboBox& box = *frame->curve_toolbar->scale_box();
+  frame->Raise();
   box.SetFocus();
+  ASSERT_TRUE(gui_test::wait_until([&] { return frame->IsActive() && box.HasFocus(); }));
   box.SelectAll();
   gui_test::process_events();
   wxUIActionSimulator keys;
-  keys.Text("150");
-  ASSERT_TRUE(gui_test::wait_until([&] { return box.GetValue() == wxS("150"); }));
+  keys.Char('4');
+  ASSERT_TRUE(gui_test::wait_until([&] { return box.GetValue() == wxS("4"); }));
   gui_test::process_events();
-  EXPECT_FLOAT_EQ(curve().value_scaler().scale(), 150.f);
-  EXPECT_EQ(action::undo_count(), 3u);
+  EXPECT_FLOAT_EQ(curve().value_scaler().scale(), 4.f);
+  keys.Char(WXK_BACK);
+  ASSERT_TRUE(gui_test::wait_until([&] { return box.GetValue().empty(); }));
+  gui_test::process_events();
+  EXPECT_FLOAT_EQ(curve().value_scaler().scale(), 10.f) << "an empty box puts 10 back";
+  EXPECT_TRUE(box.GetValue().empty()) << "and leaves the box as typed";
+  keys.Text("40");
+  ASSERT_TRUE(gui_test::wait_until([&] { return box.GetValue() == wxS("40"); }));
+  gui_test::process_events();
+  EXPECT_FLOAT_EQ(curve().value_scaler().scale(), 40.f);
+  EXPECT_EQ(action::undo_count(), 1u);
   EXPECT_EQ(action::undo_name(), L"changing scale");
+  keys.Char(WXK_RETURN);
+  gui_test::process_events();
 
-  // The current value again, and text that is no valid scale: nothing, and no message.
-  for (const wchar_t* text : {L"150", L"abc", L"", L"0", L"-1", L"0.001", L"inf", L"1e400"}) {
+  // After Enter: the current value again, and text that is no valid scale: nothing, and no
+  // message.
+  for (const wchar_t* text : {L"40", L"abc", L"", L"0", L"-1", L"0.001", L"inf", L"1e400"}) {
     box.SetValue(text);
-    EXPECT_EQ(action::undo_count(), 3u) << text;
+    EXPECT_EQ(action::undo_count(), 1u) << text;
   }
-  EXPECT_FLOAT_EQ(curve().value_scaler().scale(), 150.f);
+  EXPECT_FLOAT_EQ(curve().value_scaler().scale(), 40.f);
   EXPECT_TRUE(errors().empty());
+
+  // One Ctrl+Z: the scale from before the typing.
+  box.SetValue(wxS("40"));
+  keys.Char('Z', wxMOD_CONTROL);
+  ASSERT_TRUE(gui_test::wait_until([&] { return action::undo_count() == 0; }));
+  gui_test::process_events();
+  EXPECT_FLOAT_EQ(curve().value_scaler().scale(), 10.f);
+}
+
+// A typing ends where the focus leaves the box: typing again is a new step.
+TEST_F(ToolbarBindingTest, TypedScaleAfterTheFocusLeftIsANewStep)
+{
+  if (!gui_test::has_window_manager())
+    return gui_test::rerun_current_test(gui_test::with_window_manager);
+  bind();
+  wxComboBox& box = *frame->curve_toolbar->scale_box();
+  frame->Raise();
+  const auto type = [&](const char* text) {
+    box.SetFocus();
+    ASSERT_TRUE(gui_test::wait_until([&] { return frame->IsActive() && box.HasFocus(); }));
+    box.SelectAll();
+    wxUIActionSimulator().Text(text);
+    ASSERT_TRUE(gui_test::wait_until([&] { return box.GetValue() == wxString(text); }));
+    gui_test::process_events();
+  };
+  type("25");
+  EXPECT_EQ(action::undo_count(), 1u);
+  canvas().SetFocus();
+  ASSERT_TRUE(gui_test::wait_until([&] { return canvas().HasFocus(); }));
+  type("30");
+  EXPECT_EQ(action::undo_count(), 2u);
+  action::undo();
+  gui_test::process_events();
+  EXPECT_FLOAT_EQ(curve().value_scaler().scale(), 25.f);
 }
 
 TEST_F(ToolbarBindingTest, CurveMenuSetsKindRulerStepAndPrecision)

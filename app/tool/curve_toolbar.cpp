@@ -45,6 +45,7 @@ CurveToolbar::CurveToolbar(wxWindow* parent, const wxWindowID id, const wxPoint&
 {
   m_scale_box =
       new wxComboBox(this, ID_SCALE, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr, 0);
+  m_typing.emplace(*m_scale_box);
   AddControl(m_scale_box, wxString());
   AddTool(ID_RULLER, wxString(), icons().get(ICON_CURVE_RULLER), _("Curve ruler options"));
   SetToolDropDown(ID_RULLER, true);
@@ -82,6 +83,8 @@ void CurveToolbar::set_handler(editor::CurveHandler* handler)
   Freeze();
   guarded([&] {
     const bool changed = handler != m_handler || m_scales_stale;
+    // Typing for one curve never goes on for another.
+    if (handler != m_handler) m_typing->end();
     m_handler = handler;
     m_scales_stale = false;
     if (changed) fill_scales();
@@ -102,6 +105,7 @@ void CurveToolbar::handler_released(editor::Handler& released)
 {
   if (!is_part_of(m_handler, released)) return;
   m_handler = nullptr;
+  m_typing->end();
   // The scale list is the released curve's until the rebinding fills it again.
   m_scales_stale = true;
   disable_tools(*this, {ID_RULLER, ID_FILL});
@@ -141,7 +145,8 @@ void CurveToolbar::fill_scales()
 void CurveToolbar::show_scale()
 {
   const krb::curve::Curve* c = curve();
-  if (!c) return;
+  // What the user is typing stays.
+  if (!c || m_typing->active()) return;
   const wxString text = io::Str::from_float(c->value_scaler().scale());
   if (m_scale_box->GetValue() != text) m_scale_box->SetValue(text);
 }
@@ -149,13 +154,17 @@ void CurveToolbar::show_scale()
 void CurveToolbar::set_scale(const double scale)
 {
   krb::curve::Curve* c = curve();
-  if (!c || !(scale > MinScale)) return;
+  if (!c) return;
   // Beyond the float range the stored scale would be infinite.
   const float stored = krb::ValueScaler::to_scale(scale);
-  if (!std::isfinite(stored)) return;
+  if (!(scale > MinScale) || !std::isfinite(stored)) {
+    m_typing->refuse();
+    return;
+  }
   if (std::fabs(scale - c->value_scaler().scale()) < SameScale) return;
-  const action::Change change(_("changing scale"));
-  c->value_scaler().set_scale(stored);
+  m_typing->change(
+      _("changing scale"), [&] { c->value_scaler().set_scale(stored); },
+      [c, was = c->value_scaler().scale()] { c->value_scaler().set_scale(was); });
 }
 
 void CurveToolbar::set_logbase(const int base)

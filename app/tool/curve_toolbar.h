@@ -1,13 +1,17 @@
 #pragma once
 // The curve tool bar: the scale, scale kind, ruler, ruler step and precision, dimension and
-// fill of the active handler's curve.
+// fill of the active handler's curve. The scale box applies its text as it is typed, one undo
+// step until Enter or the focus leaves it (action::Typing); a text that is no scale puts back
+// the scale from before the typing.
 
 #include <memory>
+#include <optional>
 
 #include <wx/aui/auibar.h>
 #include <wx/combobox.h>
 #include <wx/menu.h>
 
+#include "action/undo.h"
 #include "editor/canvas.h"
 
 namespace editor {
@@ -74,6 +78,7 @@ class CurveToolbar : public wxAuiToolBar, private editor::HandlerWatcher {
   void on_update_ui(wxUpdateUIEvent& event);
 
   wxComboBox* m_scale_box;
+  std::optional<action::Typing> m_typing;  // in m_scale_box
   editor::CurveHandler* m_handler = nullptr;
   wxMenu m_menu;
   bool m_updating = false;

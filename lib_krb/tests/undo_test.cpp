@@ -1,5 +1,7 @@
 #include <krb/detail/undo.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -211,6 +213,36 @@ TEST(Undo, ModifiedHoldsWhileTheLiveStateIsNotTheSavedOne)
       ++row;
     }
   }
+}
+
+// The stamp moves with every move of the history, and no two histories share one: a change
+// may join the last step only while it stays.
+TEST(Undo, TheStampChangesWithEveryMoveOfTheHistory)
+{
+  Page page(10), other(10);
+  std::vector<std::uint64_t> seen{page.history.stamp(), other.history.stamp()};
+  const auto moved = [&](krb::detail::Undo<State>& history) {
+    const std::uint64_t stamp = history.stamp();
+    const bool fresh = std::find(seen.begin(), seen.end(), stamp) == seen.end();
+    seen.push_back(stamp);
+    return fresh;
+  };
+  page.change(1, L"d1");
+  EXPECT_TRUE(moved(page.history));
+  other.change(1, L"d1");
+  EXPECT_TRUE(moved(other.history));
+  page.undo();
+  EXPECT_TRUE(moved(page.history));
+  page.redo();
+  EXPECT_TRUE(moved(page.history));
+  page.history.clear();
+  EXPECT_TRUE(moved(page.history));
+  // Nothing to take and a mark leave it.
+  const std::uint64_t kept = page.history.stamp();
+  page.undo();
+  page.redo();
+  page.history.mark_modified();
+  EXPECT_EQ(page.history.stamp(), kept);
 }
 
 TEST(Undo, AnAttachedExchangePutsOutsideStateBackOnUndoAndForwardOnRedo)

@@ -15,6 +15,10 @@
 // it clears the mark, until a push drops it as the oldest step. mark_modified() sets it until
 // the next clear(), for a change that no step holds.
 //
+// stamp() changes with every push, undo, redo and clear, and is never the same for two
+// histories: while it stays, the live document is the one the last push preceded, so a change
+// may join that step (typing in one field).
+//
 // A step may also carry an exchange for state kept outside the document that its change
 // alters (settings such as curve presets): undo and redo of that step call it, and it swaps
 // what it holds with the live state, so that undo puts back the state from before the change
@@ -44,6 +48,7 @@ class Undo {
   bool modified() const { return m_marked || !m_saved_kept || m_index != 0; }
   // A change that no step records (a glyph editor's pen) still has to be saved.
   void mark_modified() { m_marked = true; }
+  std::uint64_t stamp() const { return m_stamp; }
   std::uint32_t index() const { return m_index; }
   std::uint32_t max_count() const { return m_max_count; }
   const std::vector<Step>& steps() const { return m_steps; }
@@ -58,6 +63,7 @@ class Undo {
     }
     m_steps.push_back(Step{std::move(snapshot), description, {}});
     m_index = static_cast<std::uint32_t>(m_steps.size());
+    m_stamp = next_stamp();
   }
 
   // Gives the step pushed last an exchange (see above); nothing when undo or redo has moved
@@ -77,6 +83,7 @@ class Undo {
     // The exchange first: when it throws, the index has not moved.
     if (m_steps[m_index - 1].exchange) m_steps[m_index - 1].exchange();
     --m_index;
+    m_stamp = next_stamp();
     return m_steps[m_index].snapshot.get();
   }
 
@@ -86,6 +93,7 @@ class Undo {
     if (redo_count() == 0) return nullptr;
     if (m_steps[m_index].exchange) m_steps[m_index].exchange();
     ++m_index;
+    m_stamp = next_stamp();
     return m_steps[m_index].snapshot.get();
   }
 
@@ -110,12 +118,20 @@ class Undo {
     m_index = 0;
     m_saved_kept = true;
     m_marked = false;
+    m_stamp = next_stamp();
   }
 
  private:
+  static std::uint64_t next_stamp()
+  {
+    static std::uint64_t last = 0;
+    return ++last;
+  }
+
   bool m_marked = false;
   // The saved state is the oldest of the history (index 0).
   bool m_saved_kept = true;
+  std::uint64_t m_stamp = next_stamp();
   std::uint32_t m_index = 0;
   std::uint32_t m_max_count;
   std::vector<Step> m_steps;
