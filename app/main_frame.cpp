@@ -9,6 +9,7 @@
 #include <krb/document/document.h>
 #include <krb/options/options.h>
 
+#include "action/program.h"
 #include "action/undo.h"
 #include "app_paths.h"
 #include "ctrl/status_bar.h"
@@ -184,11 +185,14 @@ void MainForm::refresh()
   update_tools();
   update_panes();
   center->update_title();
-  // The zoom of the page now shown, not of the one shown before; none on the start page.
-  if (pane::center::DocumentPage* page = current_page())
+  // The zoom and the message of the page now shown, not of the one shown before; none on the
+  // start page.
+  pane::center::DocumentPage* page = current_page();
+  if (page)
     page->editor().show_zoom();
   else
     status_bar->clear_zoom();
+  action::show_status_of(page);
 }
 
 void MainForm::on_activate(wxActivateEvent& event)

@@ -33,14 +33,18 @@ namespace action {
 
 namespace {
 
-// Sheets are laid out in metres: depths in feet are converted, which the status bar tells,
-// and depths in another unit are read as metres, which a box tells, as the sheet's depth
-// scale is then wrong.
-void report_depth_unit(krb::fmt::las::File& las)
+// Sheets are laid out in metres: depths in feet are converted, which the status bar tells
+// while the document is shown (and no longer after another import into it), and depths in
+// another unit are read as metres, which a box tells, as the sheet's depth scale is then wrong.
+void report_depth_unit(krb::fmt::las::File& las, const krb::BodyCurves& track)
 {
-  if (las.depths_to_metres()) {
-    show_status(_("The LAS file's depths in feet were converted to metres (1 ft = 0.3048 m)"));
-  } else if (las.depth_unit() == krb::fmt::las::DepthUnit::Other) {
+  const bool converted = las.depths_to_metres();
+  if (const krb::Document* document = track.document())
+    show_status(*document, converted
+                               ? _("The LAS file's depths in feet were converted to metres (1 ft = "
+                                   "0.3048 m)")
+                               : wxString());
+  if (!converted && las.depth_unit() == krb::fmt::las::DepthUnit::Other) {
     ui_service().message_box(
         wxString::Format(_("The depth unit '%s' is not known: the depths are read as metres."),
                          wxString(las.curves[0].unit)),
@@ -114,7 +118,7 @@ void import_las(krb::BodyCurves& track, const std::wstring& path)
   auto options = dialog::Provider<dialog::LasImport>::make(main_form, _("Import LAS file"));
   if (options->show_modal() != wxID_OK) return;
   krb::fmt::las::File las(path, options->encoding());
-  report_depth_unit(las);
+  report_depth_unit(las, track);
   const Change change(_("importing"));
   if (options->replace()) track.clear();
   const std::size_t first = track.curves().size();

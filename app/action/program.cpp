@@ -18,6 +18,8 @@
 #include "error.h"
 #include "launcher.h"
 #include "main_frame.h"
+#include "pane/center/document_page.h"
+#include "pane/center/pane.h"
 #include "screen_dpi.h"
 #include "ui_service.h"
 
@@ -115,6 +117,28 @@ void open_program_file(const std::wstring& name)
 void show_status(const wxString& text)
 {
   if (MainForm* form = main_frame()) form->status_bar->set_message(text);
+}
+
+void show_status(const krb::Document& document, const wxString& text)
+{
+  MainForm* form = main_frame();
+  if (!form) return;
+  pane::center::DocumentPage* page = form->center->find_document_page(&document);
+  if (!page) return;
+  page->set_status(text);
+  if (page == form->current_page()) show_status_of(page);
+}
+
+void show_status_of(const pane::center::DocumentPage* page)
+{
+  MainForm* form = main_frame();
+  if (!form) return;
+  ctrl::StatusBar& bar = *form->status_bar;
+  const wxString own = page ? page->status() : wxString();
+  if (!own.empty())
+    bar.set_message(own, true);
+  else if (bar.message_of_page())
+    bar.set_message(wxString());
 }
 
 void post_menu_command(const int id, const wxString& text)

@@ -9,8 +9,12 @@
 class wxHtmlHelpController;
 
 namespace krb {
+class Document;
 class Version;
 }  // namespace krb
+namespace pane::center {
+class DocumentPage;
+}
 
 namespace action {
 
@@ -36,8 +40,17 @@ void show_help(wxHtmlHelpController& help, const std::wstring& section);
 void open_program_file(const std::wstring& name);
 void open_program_file(const wxString& folder, const std::wstring& name);
 
-// Writes text into the main frame's status bar.
+// Writes text into the main frame's status bar, about no document in particular: it stays until
+// another message or a page's own message takes its place.
 void show_status(const wxString& text);
+// A message about document (an import's, a print job's) belongs to the page that shows it: the
+// status bar shows it while that page is shown, not while another is, and again whenever the
+// page is shown again, until another message for the page replaces it (an empty one takes it
+// away) or the page closes. Nothing when no page shows document.
+void show_status(const krb::Document& document, const wxString& text);
+// The status bar follows the page now shown (null for none): its message, or none in place of
+// another page's. The main frame calls it on every refresh.
+void show_status_of(const pane::center::DocumentPage* page);
 // Queues a menu command with this id and string on the main frame.
 void post_menu_command(int id, const wxString& text);
 

@@ -84,8 +84,9 @@ void StatusBar::set_zoom(int percent)
   SetStatusText(zoom_text(percent), ZoomField);
 }
 
-void StatusBar::set_message(const wxString& text)
+void StatusBar::set_message(const wxString& text, const bool of_page)
 {
+  m_message_of_page = of_page;
   SetStatusText(text, MessageField);
 }
 

@@ -20,12 +20,17 @@ class StatusBar : public wxStatusBar {
   void set_zoom(int percent);
   // Empties the zoom field: no editor is shown.
   void clear_zoom();
-  void set_message(const wxString& text);
+  // of_page: the message belongs to a document page (action::show_status), so it goes when
+  // another page is shown.
+  void set_message(const wxString& text, bool of_page = false);
+  bool message_of_page() const { return m_message_of_page; }
   // A new font measures the fields again.
   bool SetFont(const wxFont& font) override;
 
  private:
   void fit_fields();
+
+  bool m_message_of_page = false;
 };
 
 // The field texts ("12.3 x 5.0", "123.5 m", "100%"); empty for NaN.

@@ -24,6 +24,7 @@
 #include <krb/range/curve_range.h>
 
 #include <krb/fmt/txt/export.h>
+#include "action/current.h"
 #include "action/curves.h"
 #include "action/las.h"
 #include "action/program.h"
@@ -222,6 +223,39 @@ TEST_F(CurvesTest, LasDepthsInFeetBecomeMetresAndAnUnknownUnitIsNamed)
             wxS("The depth unit 'S' is not known: the depths are read as metres."));
   EXPECT_EQ(live().curves()[0].depth_range(), gx::Range(7000, 7500));
   EXPECT_EQ(action::undo_count(), 5u);
+}
+
+// The feet message is about the document it was imported into: another document shown, it
+// goes; that document shown again, it is back; a later import into it that converts nothing
+// takes it away.
+TEST_F(CurvesTest, TheFeetMessageBelongsToTheDocumentItWasImportedInto)
+{
+  MainForm& frame = *this->frame;
+  pane::center::DocumentPage* feet = action::current_page();
+  action::import_las(live(), write("feet.las", las_in("FT")));
+  events();
+  EXPECT_TRUE(status_shows(frame, Converted));
+
+  auto other = std::make_unique<krb::Document>();
+  other->append(std::make_unique<krb::Body>());
+  open(std::move(other));
+  events();
+  EXPECT_FALSE(status_shows(frame, Converted)) << "another document shown";
+
+  frame.center->SetSelection(frame.center->GetPageIndex(feet));
+  events();
+  EXPECT_TRUE(status_shows(frame, Converted)) << "its document shown again";
+
+  // A message about no document stays where a page has none of its own.
+  frame.center->SetSelection(frame.center->GetPageCount() - 1);
+  events();
+  action::show_status(wxS("ready"));
+  frame.center->SetSelection(frame.center->GetPageIndex(feet));
+  events();
+  EXPECT_TRUE(status_shows(frame, Converted));
+  action::import_las(live(), write("metres.las", las_in("m")));
+  events();
+  EXPECT_FALSE(status_shows(frame, Converted)) << "the next import converted nothing";
 }
 
 TEST_F(CurvesTest, UnreadableLasGivesTheReadersMessageAndNoStep)

@@ -38,6 +38,10 @@ class DocumentPage : public wxPanel, public Page {
   // Marks a document that has no file yet as modified, with its tab, so that closing it asks.
   void mark_unsaved();
 
+  // The status bar's message about this document, shown while the page is (action::show_status).
+  const wxString& status() const { return m_status; }
+  void set_status(const wxString& text) { m_status = text; }
+
   // The document's path (its block name).
   const std::wstring& path() const { return m_document->name(); }
   // The tab's text: the document's file name, and " *" while it is modified.
@@ -51,6 +55,7 @@ class DocumentPage : public wxPanel, public Page {
   std::unique_ptr<krb::Document> m_document;
   History m_history;
   editor::block::DocumentEditor* m_editor;  // a child window
+  wxString m_status;
 };
 
 }  // namespace pane::center
