@@ -52,21 +52,37 @@ void report_depth_unit(krb::fmt::las::File& las, const krb::BodyCurves& track)
   }
 }
 
+const krb::BodyRuller* depth_ruller(const krb::Body& body)
+{
+  for (const krb::Block& child : body)
+    if (const auto* ruller = dynamic_cast<const krb::BodyRuller*>(&child)) return ruller;
+  return nullptr;
+}
+
 // The depth step between the numbers of the body's first depth ruler (its largest step when
 // no row shows numbers); NaN without a depth ruler.
 double depth_ruller_step(const krb::Body& body)
 {
-  for (const krb::Block& child : body)
-    if (const auto* ruller = dynamic_cast<const krb::BodyRuller*>(&child)) {
-      double numbered = gx::NaN, any = gx::NaN;
-      for (const krb::BodyRullerMark& row : ruller->marks().rows) {
-        if (!(row.step > 0) || !std::isfinite(row.step)) continue;
-        if (!(any >= row.step)) any = row.step;
-        if (row.t && !(numbered >= row.step)) numbered = row.step;
-      }
-      return std::isnan(numbered) ? any : numbered;
-    }
-  return gx::NaN;
+  const krb::BodyRuller* ruller = depth_ruller(body);
+  if (!ruller) return gx::NaN;
+  double numbered = gx::NaN, any = gx::NaN;
+  for (const krb::BodyRullerMark& row : ruller->marks().rows) {
+    if (!(row.step > 0) || !std::isfinite(row.step)) continue;
+    if (!(any >= row.step)) any = row.step;
+    if (row.t && !(numbered >= row.step)) numbered = row.step;
+  }
+  return std::isnan(numbered) ? any : numbered;
+}
+
+// The decimals of the body's depth ruler: those of its finest tick step (0 for whole metres);
+// one without a depth ruler.
+int depth_ruller_decimals(const krb::Body& body)
+{
+  double finest = gx::NaN;
+  if (const krb::BodyRuller* ruller = depth_ruller(body))
+    for (const krb::BodyRullerMark& row : ruller->marks().rows)
+      if (row.step > 0 && std::isfinite(row.step) && !(finest <= row.step)) finest = row.step;
+  return std::isnan(finest) ? 1 : std::min(io::Str::get_precision(finest), 6);
 }
 
 void lay_out(krb::BodyCurves& track)
@@ -78,9 +94,72 @@ void lay_out(krb::BodyCurves& track)
     track.update();
 }
 
-// Data that lands wholly outside the depths the body shows leaves the user a blank track:
-// asked whether to show it, the body's depths become the data's, with room above it for the
-// track's names and rulers, both ends rounded outward to the depth ruler's step.
+// Depths as the question writes them: to the depth ruler's decimals (a log at 543.6108 -
+// 543.9156 m is not written to the tenth of a millimetre), the data's ends moved outward
+// (down, up) so that the text never claims less data than there is, the sheet's to the
+// nearest (round).
+class DepthWords {
+ public:
+  explicit DepthWords(const krb::Body& body)
+      : m_decimals(depth_ruller_decimals(body)), m_step(std::pow(10.0, -m_decimals))
+  {
+  }
+  std::wstring down(double depth) const { return text(std::floor(depth / m_step + Slack)); }
+  std::wstring up(double depth) const { return text(std::ceil(depth / m_step - Slack)); }
+  std::wstring round(double depth) const { return text(std::round(depth / m_step)); }
+
+ private:
+  // 136.6 / 0.1 is 1366.0000000000002 in binary: it is on a mark, not past it.
+  static constexpr double Slack = 1e-9;
+
+  std::wstring text(double marks) const
+  {
+    // + 0.0 keeps a rounded -0 from reading "-0".
+    return io::Str::from_double(marks * m_step + 0.0, m_decimals, false);
+  }
+  int m_decimals;
+  double m_step;
+};
+
+// Data within this of the depths shown (m) is shown: a millimetre of log is not worth a
+// question.
+constexpr double ShownSlack = 0.001;
+
+// The question when some of the new data lies outside the depths shown, naming what is not
+// shown; empty when all of it is shown.
+wxString question(const krb::Body& body, const gx::Range& data, const gx::Range& shown)
+{
+  const DepthWords words(body);
+  const auto format = [](const wxString& text, const auto&... args) {
+    return io::Str::format(text.ToStdWstring(), args...);
+  };
+  if (data.min > shown.max || data.max < shown.min)
+    return format(_("The imported data lies at %s - %s m, outside the sheet's depths %s - %s m. "
+                    "Show the data?"),
+                  words.down(data.min), words.up(data.max), words.round(shown.min),
+                  words.round(shown.max));
+  const bool above = data.min < shown.min - ShownSlack;
+  const bool below = data.max > shown.max + ShownSlack;
+  if (!above && !below) return wxString();
+  std::wstring hidden;
+  if (above && below)
+    hidden = format(_("%s - %s m and %s - %s m are"), words.down(data.min), words.round(shown.min),
+                    words.round(shown.max), words.up(data.max));
+  else if (above)
+    hidden = format(_("%s - %s m is"), words.down(data.min), words.round(shown.min));
+  else
+    hidden = format(_("%s - %s m is"), words.round(shown.max), words.up(data.max));
+  return format(_("The imported data lies at %s - %s m; the sheet shows %s - %s m, so %s not "
+                  "shown. Show all the data?"),
+                words.down(data.min), words.up(data.max), words.round(shown.min),
+                words.round(shown.max), hidden);
+}
+
+// New data that lies wholly or partly outside the depths the body shows is not seen, or not
+// all of it: asked whether to show it all, the body's depths grow to take it in (data wholly
+// outside takes their place), with room above the data for the track's names and rulers where
+// the top moves, both ends rounded outward to the depth ruler's step, never above 0 for data
+// that starts at or below it.
 void offer_to_show(krb::BodyCurves& track, const std::size_t first)
 {
   auto* body = dynamic_cast<krb::Body*>(track.parent());
@@ -90,17 +169,17 @@ void offer_to_show(krb::BodyCurves& track, const std::size_t first)
     data.expand(track.curves()[i].depth_range());
   const gx::Range shown = body->scaler().range();
   if (!data.valid() || !shown.valid()) return;
-  if (!(data.min > shown.max || data.max < shown.min)) return;
-  const auto text = [](double depth) { return io::Str::from_double(depth, -1, false); };
-  const wxString message(io::Str::format(
-      _("The imported data lies at %s - %s m, outside the sheet's depths %s - %s m. Show the "
-        "data?")
-          .ToStdWstring(),
-      text(data.min), text(data.max), text(shown.min), text(shown.max)));
-  if (!dialog::ask_yes_no(message, _("Import LAS file"))) return;
-  // Depth units per mm on the body's (linear) axis.
-  const double per_mm = body->scaler().scale() / 1000;
-  gx::Range depths(data.min - track.heading_room(first) * per_mm, data.max);
+  const wxString asked = question(*body, data, shown);
+  if (asked.empty() || !dialog::ask_yes_no(asked, _("Import LAS file"))) return;
+  const bool outside = data.min > shown.max || data.max < shown.min;
+  gx::Range depths = outside ? gx::Range::EMPTY : shown;
+  if (!(depths.min <= data.min + ShownSlack)) {
+    // Depth units per mm on the body's (linear) axis.
+    const double per_mm = body->scaler().scale() / 1000;
+    depths.min = data.min - track.heading_room(first) * per_mm;
+    if (data.min >= 0 && depths.min < 0) depths.min = 0;
+  }
+  if (!(depths.max >= data.max - ShownSlack)) depths.max = data.max;
   const double step = depth_ruller_step(*body);
   if (step > 0 && std::isfinite(step)) {
     depths.min = std::floor(depths.min / step) * step;

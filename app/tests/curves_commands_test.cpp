@@ -15,7 +15,9 @@
 
 #include <io/encoding.h>
 #include <io/file.h>
+#include <krb/block/body.h>
 #include <krb/block/body_curves.h>
+#include <krb/block/body_ruller.h>
 #include <krb/block/collect_blocks.h>
 #include <krb/curve/kinds.h>
 #include <krb/curve/ruller.h>
@@ -256,6 +258,48 @@ TEST_F(CurvesTest, TheFeetMessageBelongsToTheDocumentItWasImportedInto)
   action::import_las(live(), write("metres.las", las_in("m")));
   events();
   EXPECT_FALSE(status_shows(frame, Converted)) << "the next import converted nothing";
+}
+
+// The question names depths to the depth ruler's decimals (those of its finest step; one
+// without a depth ruler), the data's ends rounded outward.
+TEST_F(CurvesTest, TheQuestionWritesDepthsToTheDepthRulersDecimals)
+{
+  const std::string text =
+      "~Version\nVERS. 2.0 : v\nWRAP. NO : w\n~Well\nSTRT.M 543.6108 : s\n"
+      "STOP.M 543.9156 : s\nSTEP.M 0.1524 : s\nNULL. -999.25 : n\n~Curve\nDEPT.M : d\n"
+      "GR.API : g\n~A\n543.6108 10\n543.7632 20\n543.9156 30\n";
+  const std::wstring path = write("short.las", text);
+  struct Case {
+    std::vector<double> steps;  // the depth ruler's rows; none: no depth ruler
+    const char* depths;
+  };
+  const Case cases[] = {
+      {{}, "543.6 - 544"},
+      {{1, 5, 10}, "543 - 544"},
+      {{0.5, 1, 10}, "543.6 - 544"},
+      {{0.25, 10}, "543.61 - 543.92"},
+  };
+  krb::Body& body = dynamic_cast<krb::Body&>(*live().parent());
+  for (const Case& c : cases) {
+    for (auto it = body.begin(); it != body.end();)
+      it = dynamic_cast<krb::BodyRuller*>(&*it) ? body.remove(it) : std::next(it);
+    if (!c.steps.empty()) {
+      auto ruller = std::make_unique<krb::BodyRuller>();
+      ruller->marks().rows.clear();
+      for (const double step : c.steps) ruller->marks().rows.push_back({step, 2, true});
+      body.append(std::move(ruller));
+    }
+    body.set_depth({0, 100});
+    document().update();
+    ui.answer(wxNO);
+    action::import_las(live(), path);
+    ASSERT_FALSE(ui.shown().empty());
+    EXPECT_EQ(ui.shown().back().message,
+              wxString::Format("The imported data lies at %s m, outside the sheet's depths 0 - "
+                               "100 m. Show the data?",
+                               c.depths));
+    EXPECT_TRUE(body.depth().equal({0, 100})) << "No keeps the depths";
+  }
 }
 
 TEST_F(CurvesTest, UnreadableLasGivesTheReadersMessageAndNoStep)

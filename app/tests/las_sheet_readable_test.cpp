@@ -4,7 +4,8 @@
 // asks whether to show the data; on Yes every curve can be read and told apart, each name
 // stands on its own ruler above the data, no text prints over another on the canvas or in
 // the PDF, and one Ctrl+Z takes the whole import back. On No the depths stay; data already
-// in view asks nothing.
+// in view asks nothing. Data partly in view asks too, naming the part not shown, and Yes
+// shows all of it.
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,7 @@
 #include "action/document.h"
 #include "action/export.h"
 #include "action/las.h"
+#include "action/undo.h"
 #include "app_paths.h"
 #include "dialog/install.h"
 #include "document_frame.h"
@@ -274,6 +276,47 @@ TEST_F(LasSheetTest, NoKeepsTheDepthsAndDataInViewAsksNothing)
   import(0);
   EXPECT_EQ(questions().size(), 1u);
   EXPECT_TRUE(body().depth() == gx::Range(2100, 2500));
+}
+
+// The sheet set to depths that show only part of the log: the question names what is not
+// shown, and Yes widens the depths to take in all the data (with room above it where the top
+// moves) in the import's one step.
+TEST_F(LasSheetTest, DataPartlyInViewAsksWithThePartNotShownAndYesShowsItAll)
+{
+  struct Case {
+    gx::Range shown;
+    const char* hidden;
+  };
+  const Case cases[] = {
+      {{2000, 2300}, "2300 - 2480 m is"},
+      {{2300, 2600}, "2150 - 2300 m is"},
+      {{2200, 2400}, "2150 - 2200 m and 2400 - 2480 m are"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hidden);
+    body().set_depth(c.shown);
+    document().update();
+    const unsigned before = steps();
+    const std::size_t asked = questions().size();
+    import(wxYES);
+    ASSERT_EQ(questions().size(), asked + 1);
+    EXPECT_EQ(questions().back(),
+              wxString::Format("The imported data lies at 2150 - 2480 m; the sheet shows %d - %d "
+                               "m, so %s not shown. Show all the data?",
+                               int(c.shown.min), int(c.shown.max), c.hidden));
+    const gx::Range depth = body().depth();
+    const gx::Range shown = body().scaler().range();
+    EXPECT_LE(shown.min, 2150);
+    EXPECT_GE(shown.max, 2480);
+    // The ends already beyond the data stay; the others move to the depth ruler's step.
+    EXPECT_EQ(depth.min, c.shown.min <= 2150 ? c.shown.min : std::floor(depth.min / 10) * 10);
+    EXPECT_LT(depth.min, c.shown.min <= 2150 ? 2151 : 2150) << "room above the data";
+    EXPECT_EQ(depth.max, c.shown.max >= 2480 ? c.shown.max : 2480);
+    EXPECT_EQ(steps(), before + 1) << "one step";
+    action::undo();
+    gui_test::process_events();
+    EXPECT_TRUE(body().depth() == c.shown);
+  }
 }
 
 }  // namespace
