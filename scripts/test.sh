@@ -11,8 +11,9 @@
 # ccache keeps repeated builds fast; CCACHE_BASEDIR lets a fresh clone reuse the cache. A cold
 # run (empty cache) fits a machine of two cores: every target precompiles the outside headers
 # it uses (cmake/KerrinPch.cmake), the sanitizer build leaves out what its tests do not run,
-# and the builds and CTest use as many jobs as the cores this script may run on (nproc
-# follows taskset).
+# and the builds use as many jobs as the cores this script may run on (nproc follows taskset).
+# CTest runs twice as many tests as there are cores: a GUI test spends much of its time
+# waiting for its own X server to start and end, which left a core in three idle.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -26,10 +27,11 @@ export CCACHE_BASEDIR="$root"
 # Each CI run builds in a fresh clone: do not key the cache on the build folder's path.
 export CCACHE_NOHASHDIR=1
 jobs=$(nproc)
+tests=$((2 * jobs))
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
-(cd build && ctest --output-on-failure -j "$jobs")
+(cd build && ctest --output-on-failure -j "$tests")
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKERRIN_SANITIZE=ON \
   -DKERRIN_BUILD_APP=ON -DKERRIN_GUI_TESTS=handlers -DKERRIN_BUILD_BENCH=OFF
@@ -37,7 +39,7 @@ cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd build-asan && ctest --output-on-failure -j "$jobs")
+(cd build-asan && ctest --output-on-failure -j "$tests")
 
 # The "fuzz" preset (CMakePresets.json): -fsanitize=fuzzer,address,undefined.
 cmake --preset fuzz
