@@ -31,7 +31,6 @@
 #include "action/las.h"
 #include "action/program.h"
 #include "command_test.h"
-#include "ctrl/status_bar.h"
 #include "data/clipboard.h"
 #include "dialog/iface/curve_fill.h"
 #include "dialog/iface/curves_grid.h"
@@ -170,14 +169,6 @@ TEST_F(CurvesTest, LasCodePagesAreTheOnesChosen)
   }
 }
 
-// Whether a field of the frame's status bar shows text.
-bool status_shows(MainForm& frame, const wxString& text)
-{
-  for (int field = 0; field < frame.status_bar->GetFieldsCount(); ++field)
-    if (frame.status_bar->GetStatusText(field) == text) return true;
-  return false;
-}
-
 const wxString Converted =
     wxS("The LAS file's depths in feet were converted to metres (1 ft = 0.3048 m)");
 
@@ -196,13 +187,12 @@ std::string las_in(const std::string& unit)
 
 TEST_F(CurvesTest, LasDepthsInFeetBecomeMetresAndAnUnknownUnitIsNamed)
 {
-  MainForm& frame = *this->frame;
   action::import_las(live(), write("feet.las", las_in("FT")));
   ASSERT_EQ(names(live()), std::vector<std::wstring>{L"GR"});
   const gx::Range feet = live().curves()[0].depth_range();
   EXPECT_NEAR(feet.min, 2133.6, 1e-9);
   EXPECT_NEAR(feet.max, 2286.0, 1e-9);
-  EXPECT_TRUE(status_shows(frame, Converted));
+  EXPECT_TRUE(status_shows(Converted));
   EXPECT_TRUE(ui.shown().empty());
 
   // Case is ignored; metres and no unit are taken as they are, without a word.
@@ -211,7 +201,7 @@ TEST_F(CurvesTest, LasDepthsInFeetBecomeMetresAndAnUnknownUnitIsNamed)
     action::import_las(live(), write("unit.las", las_in(unit)));
     const bool in_feet = unit[0] == 'f';
     EXPECT_NEAR(live().curves()[0].depth_range().min, in_feet ? 2133.6 : 7000, 1e-9) << unit;
-    EXPECT_EQ(status_shows(frame, Converted), in_feet) << unit;
+    EXPECT_EQ(status_shows(Converted), in_feet) << unit;
   }
   EXPECT_TRUE(ui.shown().empty());
 
@@ -236,17 +226,17 @@ TEST_F(CurvesTest, TheFeetMessageBelongsToTheDocumentItWasImportedInto)
   pane::center::DocumentPage* feet = action::current_page();
   action::import_las(live(), write("feet.las", las_in("FT")));
   events();
-  EXPECT_TRUE(status_shows(frame, Converted));
+  EXPECT_TRUE(status_shows(Converted));
 
   auto other = std::make_unique<krb::Document>();
   other->append(std::make_unique<krb::Body>());
   open(std::move(other));
   events();
-  EXPECT_FALSE(status_shows(frame, Converted)) << "another document shown";
+  EXPECT_FALSE(status_shows(Converted)) << "another document shown";
 
   frame.center->SetSelection(frame.center->GetPageIndex(feet));
   events();
-  EXPECT_TRUE(status_shows(frame, Converted)) << "its document shown again";
+  EXPECT_TRUE(status_shows(Converted)) << "its document shown again";
 
   // A message about no document stays where a page has none of its own.
   frame.center->SetSelection(frame.center->GetPageCount() - 1);
@@ -254,10 +244,10 @@ TEST_F(CurvesTest, TheFeetMessageBelongsToTheDocumentItWasImportedInto)
   action::show_status(wxS("ready"));
   frame.center->SetSelection(frame.center->GetPageIndex(feet));
   events();
-  EXPECT_TRUE(status_shows(frame, Converted));
+  EXPECT_TRUE(status_shows(Converted));
   action::import_las(live(), write("metres.las", las_in("m")));
   events();
-  EXPECT_FALSE(status_shows(frame, Converted)) << "the next import converted nothing";
+  EXPECT_FALSE(status_shows(Converted)) << "the next import converted nothing";
 }
 
 // The question names depths to the depth ruler's decimals (those of its finest step; one

@@ -15,7 +15,6 @@
 #include <krb/document/document.h>
 
 #include "action/undo.h"
-#include "ctrl/status_bar.h"
 #include "editor/block/block_handler.h"
 #include "editor/block/document_editor.h"
 #include "frame_fixture.h"
@@ -59,12 +58,6 @@ class DocumentEditorTest : public gui_test::FrameTest {
     t.ppm = gx::Point2{4, 4};
     t.zoom = 1;
     t.view.x = t.view.y = 0;
-  }
-  bool status_shows(const wxString& text) const
-  {
-    for (int i = 0; i < frame->status_bar->GetFieldsCount(); ++i)
-      if (frame->status_bar->GetStatusText(i) == text) return true;
-    return false;
   }
 
   pane::center::DocumentPage* page = nullptr;

@@ -11,6 +11,7 @@
 #include <krb/document/document.h>
 #include <krb/options/options.h>
 
+#include "ctrl/status_bar.h"
 #include "harness/gui_test.h"
 #include "main_form.h"
 #include "main_frame.h"
@@ -64,6 +65,13 @@ class FrameTest : public GuiTest {
   {
     wxCommandEvent event(wxEVT_MENU, id);
     frame->menu_bar->on_menu(event);
+  }
+  // Whether a field of the status bar shows text.
+  bool status_shows(const wxString& text) const
+  {
+    for (int field = 0; field < frame->status_bar->GetFieldsCount(); ++field)
+      if (frame->status_bar->GetStatusText(field) == text) return true;
+    return false;
   }
   // The "Error" boxes shown so far.
   std::vector<wxString> errors() const

@@ -23,7 +23,6 @@
 
 #include "action/program.h"
 #include "app_paths.h"
-#include "ctrl/status_bar.h"
 #include "document_frame.h"
 #include "entry_point.h"
 #include "harness/gui_test.h"
@@ -278,10 +277,7 @@ TEST_F(ProgramCommandsTest, StatusWriterAndMenuPoster)
 {
   MainForm& f = *frame;
   action::show_status(wxS("ready"));
-  bool found = false;
-  for (int field = 0; field < f.status_bar->GetFieldsCount(); ++field)
-    found = found || f.status_bar->GetStatusText(field) == wxS("ready");
-  EXPECT_TRUE(found);
+  EXPECT_TRUE(status_shows(wxS("ready")));
 
   std::vector<wxString> received;
   f.Bind(
