@@ -192,9 +192,10 @@ TEST_F(XmlForm, FontSizesStayWithinWhatTheDialogOffers)
     const char* size;
     double read;
   };
-  const Case cases[] = {{"65536", 999},   {"1e300", 999}, {"inf", 999}, {"999", 999},
-                        {"12.5", 12.5},   {"0.5", 0.5},   {"0", 0},     {"-3", -3},
-                        {"-70000", -999}, {"-inf", -999}};
+  // "inf" is no number: the default size.
+  const Case cases[] = {{"65536", 999},   {"1e300", 999}, {"inf", 12}, {"999", 999},
+                        {"12.5", 12.5},   {"0.5", 0.5},   {"0", 0},    {"-3", -3},
+                        {"-70000", -999}, {"-inf", 12}};
   for (const Case& c : cases) {
     node.remove_attributes();
     node.append_attribute("size") = c.size;

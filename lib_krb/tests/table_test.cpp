@@ -239,6 +239,18 @@ TEST(ColorCell, ReadsItsTextAsNumber)
   EXPECT_THROW(krb::ColorCell(L"x").to_real(), io::Error);
   EXPECT_TRUE(krb::ColorCell(L"-1e3").is_real());
   EXPECT_FALSE(krb::ColorCell(L"").is_real());
+
+  // A text table read from a file holds no number where it says "inf", "infinity" or "nan",
+  // in any spelling: an import reads such a cell as it reads any other text.
+  krb::Table t;
+  t.from_str(L"inf;-Infinity;INF;nan;-NaN;1e999;2.5\n", L';', false);
+  ASSERT_EQ(t.col_count(), 7u);
+  for (unsigned c = 0; c < 6; ++c) {
+    EXPECT_FALSE(t.cell(c, 0).is_real()) << c;
+    EXPECT_TRUE(std::isnan(t.cell(c, 0).to_real(NAN))) << c;
+    EXPECT_THROW(t.cell(c, 0).to_real(), io::Error) << c;
+  }
+  EXPECT_EQ(t.cell(6, 0).to_real(), 2.5);
 }
 
 TEST(Sizes, SumsAndSharesSizes)

@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <random>
 
+#include <io/encoding.h>
 #include <io/error.h>
 #include <io/str.h>
 
 #include <xls/workbook.h>
+
+#include "tbx/adapter.h"
 
 #include "../../platform/xls/tests/biff_builder.h"
 #include "excel_test_support.h"
@@ -189,6 +193,49 @@ TEST(ExcelXlsReader, ACellPastTheLastColumnIsRefusedByEveryWayOfReading)
   s.eof();
   Workbook blank_first(workbook_file("xls_past_last_column", s).wstring(), false);
   EXPECT_EQ(error_of([&] { blank_first.has_cells(0); }), L"Wrong cell address 'IW1'");
+}
+
+// "inf" and "nan" in any spelling are texts, never numbers: the table adapter reads them as
+// no number. A number record holding an infinity or NaN (no spreadsheet writes one) is an error
+// naming the cell in both ways of reading, as an xlsx number cell without its number is; it
+// used to become an infinite number or a number cell without a number.
+TEST(ExcelXlsReader, InfinitiesAndNanAreNoNumbers)
+{
+  using namespace xls_test;
+  const char* texts[] = {"inf", "-Infinity", "INF", "nan", "NaN", "1e999"};
+  Stream s = one_sheet();
+  for (std::uint16_t row = 0; row < std::size(texts); ++row)
+    s.record(xls::LABEL, cat(cell_head(row, 0), str8(texts[row])));
+  s.eof();
+  const auto path = workbook_file("xls_inf_texts", s).wstring();
+  tbx::ExcelAdapter table(path, 0);
+  tbx::Adapter adapter(&table);
+  for (unsigned row = 0; row < std::size(texts); ++row) {
+    EXPECT_STREQ(io::Encoding::wide_to_utf8(table.cell(0, row)).c_str(), texts[row]);
+    EXPECT_TRUE(std::isnan(adapter.get_double(0, row))) << texts[row];
+  }
+
+  for (const double number : {HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+    SCOPED_TRACE(number);
+    Stream n = one_sheet();
+    n.record(xls::LABEL, cat(cell_head(0, 0), str8("depth")));
+    Bytes b2 = cell_head(1, 1);
+    put_double(b2, number);
+    n.record(xls::NUMBER, b2);
+    n.eof();
+    const auto book_path = workbook_file("xls_inf_numbers", n).wstring();
+    Workbook book(book_path, false);
+    EXPECT_EQ(error_of([&] { book.sheet(0); }), L"Wrong number in cell B2");
+    EXPECT_EQ(&static_cast<const Workbook&>(book).sheet(0).cell(Coord(L"B2")), &Cell::Default);
+    Workbook streamed(book_path, false);
+    std::vector<std::wstring> given;
+    EXPECT_EQ(error_of([&] {
+                streamed.read_cells(
+                    0, [&](const Coord& at, Cell&) { given.push_back(at.as_string()); });
+              }),
+              L"Wrong number in cell B2");
+    EXPECT_EQ(given, std::vector<std::wstring>{L"A1"});
+  }
 }
 
 TEST(ExcelXlsReader, FormulaResults)

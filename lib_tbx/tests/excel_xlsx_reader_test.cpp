@@ -241,8 +241,9 @@ TEST(ExcelXlsxReader, StylesFormatsAndBadIndexes)
 }
 
 // A number cell whose value is no number (a byte of it damaged into a control character,
-// say) is an error naming the cell, in both ways of reading a sheet; it used to become a
-// number cell without a number. The cells before it stay.
+// "inf" or "nan" in any spelling, say) is an error naming the cell, in both ways of reading a
+// sheet; it used to become a number cell without a number, or an infinite one. The cells
+// before it stay.
 TEST(ExcelXlsxReader, NumberCellsWithoutANumberAreNamed)
 {
   struct Case {
@@ -258,6 +259,11 @@ TEST(ExcelXlsxReader, NumberCellsWithoutANumberAreNamed)
       {" t=\"n\"><v>1e999</v>", L"Wrong number in cell B2"},
       {" t=\"b\"><v>yes</v>", L"Wrong number in cell B2"},
       {"><v> </v>", L"Wrong number in cell B2"},
+      {"><v>inf</v>", L"Wrong number in cell B2"},
+      {" t=\"n\"><v>-Infinity</v>", L"Wrong number in cell B2"},
+      {"><v>INF</v>", L"Wrong number in cell B2"},
+      {"><v>NaN</v>", L"Wrong number in cell B2"},
+      {" t=\"b\"><v>nan</v>", L"Wrong number in cell B2"},
       // numbers as writers spell them
       {"><v>-1.5E-3</v>", nullptr},
       {" t=\"n\"><v> 42 </v>", nullptr},

@@ -1,5 +1,7 @@
 #include "tbx/excel/xls_reader.h"
 
+#include <cmath>
+
 #include <io/encoding.h>
 #include <io/error.h>
 #include <io/path.h>
@@ -13,6 +15,15 @@ namespace {
 [[noreturn]] void cannot_open(const std::wstring& path)
 {
   throw io::Error(io::Translator::tr("Can't open file '%s'"), path);
+}
+
+// A number that is infinite or NaN is damage (no spreadsheet writes one): it is named as the
+// xlsx reader names a number cell without its number, before its cell is made.
+void check_number(const xls::Cell& record, const Coord& coord)
+{
+  if ((record.value == xls::Value::number || record.value == xls::Value::boolean) &&
+      !std::isfinite(record.number))
+    throw io::Error(io::Translator::tr("Wrong number in cell %s"), coord.as_string());
 }
 
 // Booleans show as 0 and 1 and errors as one translated text, whether a formula gave
@@ -88,6 +99,7 @@ void XlsReader::read_sheet(Sheet& sheet, std::size_t index)
       if (!in_order) sheet.cells.erase(coord);
       return;
     }
+    check_number(record, coord);
     Cell& cell = sheet.cell(coord);
     if (!in_order) cell = Cell();  // the later record for a cell wins whole
     fill(cell, record);
@@ -128,6 +140,7 @@ void XlsReader::read_cells(std::size_t index, const CellSink& on_cell)
     const Coord coord = place(record);
     const bool in_order = !given || last.less(coord);
     if (in_order && is_blank(record)) return;
+    check_number(record, coord);
     cell = Cell();
     if (!is_blank(record)) fill(cell, record);
     on_cell(coord, cell);

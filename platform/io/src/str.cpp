@@ -40,8 +40,8 @@ bool ascii_number_text(std::wstring_view text, std::string& out)
   return true;
 }
 
-// Parses a whole finite or infinite number in ASCII ("nan" is not taken as one); blanks
-// around it are allowed.
+// Parses a whole finite number in ASCII; blanks around it are allowed. "inf", "infinity" and
+// "nan" in any spelling are no numbers: a file that holds them holds no value there.
 bool parse_double(std::string_view s, double& value, bool& empty)
 {
   empty = false;
@@ -60,7 +60,7 @@ bool parse_double(std::string_view s, double& value, bool& empty)
   }
   double v = 0;
   auto r = std::from_chars(first, last, v, std::chars_format::general);
-  if (r.ec != std::errc() || r.ptr != last || std::isnan(v)) return false;
+  if (r.ec != std::errc() || r.ptr != last || !std::isfinite(v)) return false;
   value = v;
   return true;
 }

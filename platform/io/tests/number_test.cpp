@@ -43,8 +43,6 @@ TEST(ReadDouble, ReadsWhatFromCharsReads)
                            "1.5E-3",
                            "5.e2",
                            "1.5e",
-                           "inf",
-                           "-nan",
                            "12 34",
                            "123456789012345",
                            "1234567890123456",
@@ -56,6 +54,23 @@ TEST(ReadDouble, ReadsWhatFromCharsReads)
                            "00000000000000001.5",
                            "3.14159265358979"})
     expect_as_from_chars(text);
+}
+
+// What from_chars reads as an infinity or NaN is no number, in every spelling, as for
+// io::Str::to_double: a file that holds one holds no value there.
+TEST(ReadDouble, InfinitiesAndNanAreNoNumbers)
+{
+  for (const char* text : {"inf", "-inf", "INF", "Infinity", "-infinity", "nan", "-nan", "NaN",
+                           "nan(123)", "inf5", "nanx"}) {
+    double value = 7;
+    const std::size_t size = std::strlen(text);
+    const auto got = io::read_double(text, text + size, value);
+    EXPECT_EQ(got.ec, std::errc::invalid_argument) << text;
+    EXPECT_EQ(got.ptr, text) << text;
+    EXPECT_EQ(value, 7) << text;
+  }
+  // Beyond the range of a double is out of range, as from_chars has it.
+  expect_as_from_chars("1e400");
 }
 
 TEST(ReadDouble, RandomDecimalsGiveTheBitsOfFromChars)

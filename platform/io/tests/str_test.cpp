@@ -164,10 +164,30 @@ TEST(StrNumber, ToDoubleAndIsDouble)
     double value;
   };
   const Case cases[] = {
-      {L"1.5", true, 1.5}, {L"  -2.25 ", true, -2.25}, {L"+3", true, 3},      {L"1e3", true, 1000},
-      {L".5", true, 0.5},  {L"inf", true, Inf},        {L"-inf", true, -Inf}, {L"", false, 0},
-      {L"   ", false, 0},  {L"abc", false, 0},         {L"1.5x", false, 0},   {L"1,5", false, 0},
-      {L"nan", false, 0},  {L"+-1", false, 0},         {L"1 2", false, 0},    {L"٣", false, 0},
+      {L"1.5", true, 1.5},
+      {L"  -2.25 ", true, -2.25},
+      {L"+3", true, 3},
+      {L"1e3", true, 1000},
+      {L".5", true, 0.5},
+      {L"", false, 0},
+      {L"   ", false, 0},
+      {L"abc", false, 0},
+      {L"1.5x", false, 0},
+      {L"1,5", false, 0},
+      {L"+-1", false, 0},
+      {L"1 2", false, 0},
+      {L"٣", false, 0},
+      {L"1e400", false, 0},
+      // infinities and NaN are no numbers, in every spelling
+      {L"inf", false, 0},
+      {L"-inf", false, 0},
+      {L"+INF", false, 0},
+      {L"Infinity", false, 0},
+      {L"-infinity", false, 0},
+      {L"nan", false, 0},
+      {L"-NaN", false, 0},
+      {L" nan ", false, 0},
+      {L"nan(1)", false, 0},
   };
   for (auto& c : cases) {
     double v = 0;

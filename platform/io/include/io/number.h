@@ -3,9 +3,11 @@
 // case of a log's data inline: a plain decimal ("-999.25", "1520.125") of at most 15 digits.
 // Such a number is the exact quotient or product of two doubles (its digits as an integer
 // and a power of ten up to 1e22), so one rounded division or product gives the correctly
-// rounded value, the same bits from_chars gives. Anything else goes to from_chars.
+// rounded value, the same bits from_chars gives. Anything else goes to from_chars. Infinities
+// and NaN are no numbers here, as io::Str::to_double reads none.
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 
 namespace io {
@@ -25,7 +27,8 @@ inline bool is_digit(const char c)
 }  // namespace detail
 
 // As std::from_chars(first, last, value) with the general format: the same value, the same
-// end and the same error.
+// end and the same error, except that "inf", "infinity" and "nan" (any spelling) fail with
+// std::errc::invalid_argument at first and leave value as it was.
 inline std::from_chars_result read_double(const char* first, const char* last, double& value)
 {
   // Up to 15 digits the integer of the digits stays below 2^53, exact in a double.
@@ -50,7 +53,14 @@ inline std::from_chars_result read_double(const char* first, const char* last, d
   // More digits, an exponent or no digit at all: the general reading decides.
   const bool plain =
       any && count <= MaxDigits && (p == last || (!detail::is_digit(*p) && *p != 'e' && *p != 'E'));
-  if (!plain) return std::from_chars(first, last, value);
+  if (!plain) {
+    double read = 0;
+    const std::from_chars_result result = std::from_chars(first, last, read);
+    if (result.ec == std::errc() && !std::isfinite(read))
+      return {first, std::errc::invalid_argument};
+    if (result.ec == std::errc()) value = read;
+    return result;
+  }
   double number = double(digits);
   if (decimals > 0) number /= detail::ExactPowersOfTen[decimals];
   value = negative ? -number : number;

@@ -85,8 +85,9 @@ class Str {
   static int get_precision(double x);
   static std::wstring from_int(long long value);
 
-  // Reads a number; blanks around it are allowed, the decimal separator is '.'. The
-  // empty (or blank) text is NaN. Throws io::Error for any other text.
+  // Reads a finite number; blanks around it are allowed, the decimal separator is '.'. The
+  // empty (or blank) text is NaN. Throws io::Error for any other text, "inf", "infinity" and
+  // "nan" in every spelling among them: the one rule of what reads as a number.
   static double to_double(std::wstring_view text);
   // As above, but the fallback for a text that is not a number, the empty (or blank)
   // text included: fields left empty keep the caller's value.
