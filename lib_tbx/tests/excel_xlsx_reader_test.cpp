@@ -242,9 +242,10 @@ TEST(ExcelXlsxReader, StylesFormatsAndBadIndexes)
 
 // A number cell whose value is no number (a byte of it damaged into a control character,
 // "inf" or "nan" in any spelling, say) is an error naming the cell, in both ways of reading a
-// sheet; it used to become a number cell without a number, or an infinite one. The cells
-// before it stay.
-TEST(ExcelXlsxReader, NumberCellsWithoutANumberAreNamed)
+// sheet; it used to become a number cell without a number, or an infinite one. So is a cell
+// of a type the format does not define, which used to read a shared string's index as a number
+// or to drop an inline string. The cells before it stay.
+TEST(ExcelXlsxReader, NumberCellsWithoutANumberAndUnknownTypesAreNamed)
 {
   struct Case {
     const char* cell;  // attributes and value of B2
@@ -264,6 +265,12 @@ TEST(ExcelXlsxReader, NumberCellsWithoutANumberAreNamed)
       {"><v>INF</v>", L"Wrong number in cell B2"},
       {"><v>NaN</v>", L"Wrong number in cell B2"},
       {" t=\"b\"><v>nan</v>", L"Wrong number in cell B2"},
+      // types the format does not define
+      {" t=\"z\"><v>0</v>", L"Wrong type 'z' of cell B2"},
+      {" t=\"inlineSzr\"><is><t>Name</t></is>", L"Wrong type 'inlineSzr' of cell B2"},
+      {" t=\"S\"><v>0</v>", L"Wrong type 'S' of cell B2"},
+      {" t=\"str \"><v>a</v>", L"Wrong type 'str ' of cell B2"},
+      {" t=\"z\">", L"Wrong type 'z' of cell B2"},
       // numbers as writers spell them
       {"><v>-1.5E-3</v>", nullptr},
       {" t=\"n\"><v> 42 </v>", nullptr},

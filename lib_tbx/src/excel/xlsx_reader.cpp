@@ -70,6 +70,14 @@ void scan_sheet(io::ZipArchive::Entry& entry, const std::wstring& name, const st
   }
 }
 
+// The cell types of the format (ST_CellType); none is a number.
+bool defined_cell_type(std::string_view type)
+{
+  for (std::string_view defined : {"", "n", "b", "d", "e", "s", "str", "inlineStr"})
+    if (type == defined) return true;
+  return false;
+}
+
 // What a number in a cell or attribute that is no number reads as.
 constexpr double NoNumber = std::numeric_limits<double>::quiet_NaN();
 
@@ -574,9 +582,14 @@ void XlsxReader::visit_cells(std::size_t index,
   auto on_row = [&](const detail::RawRow& raw) { places.start_row(raw); };
   scan_sheet(*entry, name, m_archive.path(), on_row, [&](const detail::RawCell& raw) {
     Coord coord = places.place(raw);
+    const std::string& type = raw.type;
+    // A type the format does not define is damage: read as a number, a shared string's index
+    // would pass for its value, and a cell of an inline string would be dropped.
+    if (!defined_cell_type(type))
+      throw io::Error(io::Str::format(io::Translator::tr("Wrong type '%s' of cell %s"),
+                                      io::Encoding::utf8_to_wide(type), coord.as_string()));
     if (raw.value.empty() && !raw.has_inline) return;  // no value: no cell
 
-    const std::string& type = raw.type;
     const bool is_number = !raw.has_inline && type != "s" && type != "str" && type != "inlineStr" &&
                            type != "e" && type != "d";
     double number = NoNumber;
