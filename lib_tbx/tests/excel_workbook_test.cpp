@@ -136,8 +136,8 @@ TEST(ExcelFormat, ConditionalSectionsChooseTheirSection)
       // a section for numbers below zero alone shows them without their sign...
       {L"[<0]yyyy-mm-dd;0", -moment, L"2024-03-05"},
       {L"0;yyyy-mm-dd", -moment, L"2024-03-05"},
-      // ...one whose condition takes other numbers shows the number as it is: no date
-      {L"[<1]yyyy-mm-dd;0", -moment, L"-45356.58819444444"},
+      // ...one whose condition takes other numbers shows the number as it is, counted back
+      {L"[<1]yyyy-mm-dd;0", -moment, L"1775-10-24"},
       // quotes, escapes and brackets hide semicolons and conditions; texts take no number
       {L"[<1]\"a;\"h:mm;yyyy", time, L"a;14:07"},
       {L"[<1]\\;h:mm;yyyy", moment, L"2024"},
@@ -149,6 +149,42 @@ TEST(ExcelFormat, ConditionalSectionsChooseTheirSection)
     EXPECT_EQ(Format(c.code, true).apply(c.value), c.text) << c.code << " " << c.value;
   EXPECT_TRUE(Format(L"[<1]0;yyyy", true).is_date());
   EXPECT_FALSE(Format(L"0;0;0;\"yyyy\"@", true).is_date());
+}
+
+// A number below zero that a condition sends to a date or time section is shown by it as a
+// spreadsheet shows it, in both date systems: dates and clock times counted back from day 0
+// (-0.25 is 18:00 of the day before it), elapsed times by their magnitude, signed in the first
+// section. It used to show as a plain number.
+TEST(ExcelFormat, NegativeValuesInConditionalSections)
+{
+  const double moment = 45356 + (14 * 60 + 7) / 1440.0;  // 2024-03-05 14:07
+  struct Case {
+    const wchar_t* code;
+    double value;
+    const wchar_t* text1900;
+    const wchar_t* text1904;
+  };
+  const Case cases[] = {
+      {LR"([>100]yyyy-mm-dd;[<0]"neg "h:mm;hh:mm)", -0.25, L"neg 18:00", L"neg 18:00"},
+      {LR"([>100]yyyy-mm-dd;[<0]"neg "h:mm;hh:mm)", -1.5, L"neg 12:00", L"neg 12:00"},
+      {LR"([>100]yyyy-mm-dd;[<0]"neg "h:mm;hh:mm)", 0.25, L"06:00", L"06:00"},
+      {LR"([<1]yyyy-mm-dd;0)", -1, L"1899-12-29", L"1903-12-31"},
+      {LR"([<1]yyyy-mm-dd h:mm;0)", -0.25, L"1899-12-29 18:00", L"1903-12-31 18:00"},
+      {LR"([<1]yyyy-mm-dd;0)", -moment, L"1775-10-24", L"1779-10-25"},
+      {LR"([<1]d mmm yyyy h:mm;0)", -moment, L"24 Oct 1775 9:53", L"25 Oct 1779 9:53"},
+      {LR"([<1]mmmm d;0)", -40, L"November 20", L"November 22"},
+      {LR"([<1]dddd;0)", -1, L"Friday", L"Thursday"},
+      // elapsed time by its magnitude, its sign shown by the first section only
+      {LR"([<1][h]:mm;0)", -0.25, L"-6:00", L"-6:00"},
+      {LR"([>100]0;[<0][h]:mm)", -1.25, L"30:00", L"30:00"},
+      {LR"([<1][mm]:ss;0)", -0.0000001, L"00:00", L"00:00"},
+      // a section there for numbers below zero alone shows them without their sign
+      {LR"([<0][h]:mm;0)", -0.25, L"6:00", L"6:00"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Format(c.code, true).apply(c.value, false), c.text1900) << c.code << " " << c.value;
+    EXPECT_EQ(Format(c.code, true).apply(c.value, true), c.text1904) << c.code << " " << c.value;
+  }
 }
 
 TEST(ExcelFormat, BuiltInFormats)

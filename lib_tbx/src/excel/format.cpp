@@ -1,5 +1,6 @@
 // Display texts of numbers under the number formats that the system knows.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -281,11 +282,39 @@ long long floor_div(long long a, long long b)
   return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
+bool is_elapsed(DatePart::Kind kind)
+{
+  return kind == DatePart::ElapsedHour || kind == DatePart::ElapsedMinute ||
+         kind == DatePart::ElapsedSecond;
+}
+
+// How a serial below zero shows: as no date (empty), or as spreadsheets show it in a section
+// chosen by a condition: a date or clock time counted back from day 0 of its count (-0.25 is
+// 18:00 of the day before), an elapsed time ([h], [m], [s]) by its magnitude, after a minus
+// sign where signed.
+struct Negative {
+  bool shown = false;
+  bool signed_elapsed = false;
+};
+
 // The value shown by the parts of a date code, as spreadsheets show it; empty when the value
 // is no date the code can show.
-std::wstring show_date(const std::vector<DatePart>& parts, double value, Count count)
+std::wstring show_date(const std::vector<DatePart>& parts, double value, Count count,
+                       Negative negative = {})
 {
-  if (!std::isfinite(value) || (count != Count::Calendar && value < 0)) return {};
+  if (!std::isfinite(value)) return {};
+  bool minus = false;
+  if (count != Count::Calendar && value < 0) {
+    if (!negative.shown) return {};
+    if (std::any_of(parts.begin(), parts.end(),
+                    [](const DatePart& part) { return is_elapsed(part.kind); })) {
+      minus = negative.signed_elapsed;
+      value = -value;
+    } else {
+      value += count == Count::Serial1904 ? days_1904 : 0;
+      count = Count::Calendar;
+    }
+  }
   int digits = 0;
   bool twelve = false;
   for (const DatePart& part : parts) {
@@ -308,12 +337,11 @@ std::wstring show_date(const std::vector<DatePart>& parts, double value, Count c
   const int hour = int(in_day / 3600);
 
   std::wstring out;
+  // Not -0:00.
+  if (minus && units != 0) out += L'-';
   for (const DatePart& part : parts) {
     // Elapsed time before 1899-12-30 has no text.
-    if (seconds < 0 &&
-        (part.kind == DatePart::ElapsedHour || part.kind == DatePart::ElapsedMinute ||
-         part.kind == DatePart::ElapsedSecond))
-      return {};
+    if (seconds < 0 && is_elapsed(part.kind)) return {};
     switch (part.kind) {
       case DatePart::Literal:
         out += part.text;
@@ -466,11 +494,13 @@ std::vector<std::wstring_view> number_sections(std::wstring_view code)
   return sections;
 }
 
-// The section of a code that shows a number, and the number it shows.
+// The section of a code that shows a number, the number it shows and how it shows that
+// number below zero.
 struct Section {
   std::wstring_view code;
   double value = 0;
   bool found = false;
+  Negative negative;
 };
 
 // The section a number shows in, chosen as spreadsheets choose it. The first two sections may
@@ -485,6 +515,7 @@ Section choose_section(std::wstring_view code, double value)
   const std::size_t count = sections.size();
   Condition first = condition_of(sections[0]);
   Condition second = count > 1 ? condition_of(sections[1]) : Condition();
+  const bool conditional = first.op != Condition::None || second.op != Condition::None;
   if (count > 1 && first.op == Condition::None) first = {Condition::Greater, 0};
   if (count > 2 && second.op == Condition::None) second = {Condition::Less, 0};
   if (count < 3 && first.op == Condition::Greater && first.limit == 0 &&
@@ -503,8 +534,10 @@ Section choose_section(std::wstring_view code, double value)
                       (first.op == Condition::Greater && second.op == Condition::Less));
   if (value < 0 && ((index == 0 && first_negative) || (index == 1 && second_negative)))
     value = -value;
-  if (index >= count) return {{}, value, false};
-  return {sections[index], value, true};
+  if (index >= count) return {{}, value, false, {}};
+  // A number below zero that conditions sent here is shown by the section as it is; the
+  // first section shows the sign of an elapsed time.
+  return {sections[index], value, true, {conditional, index == 0}};
 }
 
 // The text of value under the parts of the section it falls in, when that section shows a
@@ -515,7 +548,8 @@ std::wstring show_section(std::wstring_view code, double serial, double value, C
   if (!section.found) return {};
   const std::vector<DatePart> parts = date_parts(section.code);
   if (!holds_date(parts)) return {};
-  return show_date(parts, count == Count::Calendar ? value : section.value, count);
+  return show_date(parts, count == Count::Calendar ? value : section.value, count,
+                   section.negative);
 }
 
 }  // namespace
