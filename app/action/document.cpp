@@ -73,7 +73,8 @@ void keep_depths_of_bodies_without_data(krb::Document& created, const std::wstri
 
 // A save killed while it wrote this file in place (a file with other hard links) left the
 // file's previous contents beside it: the user is told of each such copy at every open and save
-// until they move it, since the file itself may be the unfinished one.
+// until they move it or an open finds the file saved whole after it, since the file itself may
+// be the unfinished one.
 void name_backups_left(const std::wstring& path)
 {
   const std::vector<std::wstring> left = io::FileWriter::backups_left(path);
@@ -81,7 +82,9 @@ void name_backups_left(const std::wstring& path)
   wxString text = wxString::Format(
       _("A save of '%s' did not finish. The file's previous contents are kept in:"), path);
   for (const std::wstring& backup : left) text += wxS("\n") + wxString(backup);
-  text += wxS("\n") + _("Nothing removes this copy: move or delete it once you no longer need it.");
+  text +=
+      wxS("\n") + _("It stays until an open finds the file saved whole after it: move it elsewhere "
+                    "to keep it.");
   ui_service().message_box(text, _("Unfinished save"), wxOK | wxICON_WARNING | wxCENTRE, main_form);
 }
 
@@ -98,11 +101,15 @@ void name_parts_left_out(const std::wstring& path, const std::vector<std::wstrin
   ui_service().message_box(text, _("Parts left out"), wxOK | wxICON_WARNING | wxCENTRE, main_form);
 }
 
-// The temporary copies a killed save left beside a file that opened whole go, named in the
-// status bar.
-void remove_stale_copies(const std::wstring& path)
+// What a killed save left beside a file that opened whole goes, named in the status bar: its
+// temporary copies, and the backups of the previous version it made before it wrote the file
+// whole. Where the file read with parts left out, those backups stay, named in a box.
+void remove_leftovers(const std::wstring& path, const bool whole)
 {
-  const std::vector<std::wstring> removed = io::FileWriter::remove_stale_copies(path);
+  std::vector<std::wstring> removed = io::FileWriter::remove_stale_copies(path);
+  if (whole)
+    for (std::wstring& backup : io::FileWriter::remove_older_backups(path))
+      removed.push_back(std::move(backup));
   if (removed.empty()) return;
   wxString names;
   for (const std::wstring& copy : removed)
@@ -117,16 +124,20 @@ std::unique_ptr<krb::Document> load_document(const std::wstring& path, const boo
   const bool layout = !dialog::kvx.matches(path);
   // A backup a killed save left that holds the file's own bytes keeps nothing the file lacks.
   io::FileWriter::remove_equal_backups(path);
-  name_backups_left(path);
   std::unique_ptr<krb::Document> document;
   std::vector<std::wstring> left_out;
-  {
+  try {
     const krb::fmt::LeftOut reading;
     document = layout ? std::make_unique<krb::Document>(path, keep) : import_kvx(path);
     left_out = reading.lines();
+  } catch (...) {
+    // A file that does not read may be the unfinished one: its backup is the user's way back.
+    name_backups_left(path);
+    throw;
   }
   if (!document) return nullptr;
-  if (layout) remove_stale_copies(path);
+  if (layout) remove_leftovers(path, left_out.empty());
+  name_backups_left(path);
   name_parts_left_out(path, left_out);
   if (layout && !keep) keep_depths_of_bodies_without_data(*document, path);
   krb::options().recent_files.append(path);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -579,7 +580,8 @@ TEST_F(DocumentsTest, ABackupAKilledSaveLeftIsNamedAtOpenAndSaveAndKept)
   const wxString message =
       "A save of '" + wxString(file("well.krx")) +
       "' did not finish. The file's previous contents are kept in:\n" + wxString(backup.wstring()) +
-      "\nNothing removes this copy: move or delete it once you no longer need it.";
+      "\nIt stays until an open finds the file saved whole after it: move it elsewhere to keep "
+      "it.";
 
   ui.answer(wxOK);
   action::open_document(file("well.krx"));
@@ -647,8 +649,11 @@ std::set<std::string> names_in(const fs::path& folder)
 }  // namespace
 
 // What a killed save left beside a file that holds nothing the file lacks goes at the next
-// open: a backup holding the file's own bytes silently, a temporary copy named in the status
-// bar. A backup that differs stays and is named in a box (see the test above).
+// open: a backup holding the file's own bytes silently; a temporary copy, and the backup of the
+// previous version beside a file the save wrote whole (it reads whole and is newer than the
+// backup), named in the status bar, with no box. A file that does not read whole keeps its
+// backup, named in a box beside the reason; so does a backup newer than the file (see the test
+// above).
 TEST_F(DocumentsTest, AKilledSavesLeftoversGoAtTheNextOpenWhenTheyHoldNothingNew)
 {
   using Step = io::FileWriter::Step;
@@ -664,11 +669,14 @@ TEST_F(DocumentsTest, AKilledSavesLeftoversGoAtTheNextOpenWhenTheyHoldNothingNew
     bool linked;  // a second name: the save writes in place, behind a backup
     Step step;
     const Bytes* writing;
+    bool cut;  // the file cut short afterwards: it does not read whole
   };
   const Case cases[] = {
-      {"backed_up", true, Step::BackedUp, &other},  // killed before it changed the file
-      {"replaced", true, Step::Replaced, &saved},   // the same bytes saved again
-      {"copy", false, Step::Writing, &other},       // killed while its new file was written
+      {"backed_up", true, Step::BackedUp, &other, false},  // killed before it changed the file
+      {"replaced", true, Step::Replaced, &saved, false},   // the same bytes saved again
+      {"saved_whole", true, Step::Replaced, &other, false},
+      {"cut_short", true, Step::Replaced, &other, true},
+      {"copy", false, Step::Writing, &other, false},  // killed while its new file was written
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -676,13 +684,21 @@ TEST_F(DocumentsTest, AKilledSavesLeftoversGoAtTheNextOpenWhenTheyHoldNothingNew
     fs::create_directories(folder);
     const fs::path path = folder / "well.krx";
     write_bytes(path, saved);
+    // The version before was saved a while ago, as a user saves: a save in the same tick of
+    // the file system's clock could not be told from it.
+    fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(1));
     if (c.linked) fs::create_hard_link(path, folder / "other name.krx");
     // In place the new bytes wait in an unnamed file where the file system offers one.
     ASSERT_TRUE(save_killed_at(path, *c.writing, c.step, c.linked));
-    ASSERT_EQ(read_bytes(path), saved);
+    const Bytes& in_file = c.step == Step::Replaced ? *c.writing : saved;
+    ASSERT_EQ(read_bytes(path), in_file);
+    if (c.cut) write_bytes(path, Bytes(in_file.begin(), in_file.begin() + in_file.size() / 2));
     std::set<std::string> expected{"well.krx"};
     if (c.linked) expected.insert("other name.krx");
-    wxString copies;
+    wxString removed;
+    const auto name_removed = [&](const fs::path& left) {
+      removed += (removed.empty() ? "'" : ", '") + wxString(left.wstring()) + "'";
+    };
     bool backup = false;
     for (const std::string& name : names_in(folder)) {
       if (expected.count(name)) continue;
@@ -691,33 +707,48 @@ TEST_F(DocumentsTest, AKilledSavesLeftoversGoAtTheNextOpenWhenTheyHoldNothingNew
         EXPECT_EQ(read_bytes(folder / name), saved);
       } else {
         ASSERT_EQ(name.rfind(".well.krx.", 0), 0u) << name;
-        copies += (copies.empty() ? "'" : ", '") + wxString((folder / name).wstring()) + "'";
+        name_removed(folder / name);
       }
     }
     ASSERT_EQ(backup, c.linked);
-    ASSERT_TRUE(c.linked || !copies.empty());
+    ASSERT_TRUE(c.linked || !removed.empty());
 
     const std::size_t shown = ui.shown().size();
     frame->status_bar->set_message(wxString());
+    if (c.cut) {
+      ui.answer(wxOK);  // the backup's box
+      EXPECT_FALSE(guarded([&] { action::open_document(path.wstring()); }));
+      ASSERT_EQ(ui.shown().size(), shown + 2);
+      EXPECT_EQ(ui.shown()[shown].caption, "Unfinished save");
+      EXPECT_EQ(ui.shown()[shown + 1].kind, "error");
+      EXPECT_EQ(read_bytes(folder / ".well.krx.kerrin-backup"), saved);
+      continue;
+    }
+    if (&in_file != &saved) name_removed(folder / ".well.krx.kerrin-backup");
     action::open_document(path.wstring());
     EXPECT_EQ(ui.shown().size(), shown) << "no box";
     EXPECT_EQ(names_in(folder), expected);
-    EXPECT_EQ(read_bytes(path), saved);
-    const wxString status =
-        copies.empty() ? wxString() : "Removed " + copies + ", left by a save that did not finish";
-    bool found = false;
-    for (int i = 0; i < frame->status_bar->GetFieldsCount(); ++i)
-      found = found || frame->status_bar->GetStatusText(i) == status;
-    EXPECT_TRUE(found) << status;
+    EXPECT_EQ(read_bytes(path), in_file);
+    const wxString status = removed.empty()
+                                ? wxString()
+                                : "Removed " + removed + ", left by a save that did not finish";
+    EXPECT_TRUE(status_shows(status)) << status;
   }
-  EXPECT_EQ(document_pages(), 3u);
+  EXPECT_EQ(document_pages(), 4u);
 }
 
-// A curve value and a range bound damaged into text that is no number open as the format
-// reads them (the sample missing, the range passed over), and the open names both in one box.
-TEST_F(DocumentsTest, OpeningADocumentWithNumbersThatDoNotReadNamesWhatWasLeftOut)
+// Numbers damaged into text that is no number (a curve value, a range bound, an event's depth)
+// open as the format reads them (the sample missing, the range and the event passed over), a
+// glyph stream with one flipped byte opens without its glyph, and the open names each in one
+// box with what was done.
+TEST_F(DocumentsTest, OpeningADocumentWithPartsThatDoNotReadNamesWhatWasLeftOut)
 {
   auto document = std::make_unique<krb::Document>();
+  krb::rock::Group& clastic = document->rock().insert(L"Clastic");
+  for (const wchar_t* name : {L"Sand", L"Siltstone"}) {
+    std::unique_ptr<krb::rock::Glyph> glyph = std::make_unique<krb::rock::FillGlyph>(name);
+    clastic.insert(glyph, nullptr);
+  }
   auto body = std::make_unique<krb::Body>();
   auto curves = std::make_unique<krb::BodyCurves>();
   auto* curve = new krb::curve::SDiagramm(L"GR", 1.0);

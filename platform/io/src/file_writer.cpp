@@ -298,26 +298,56 @@ std::vector<std::wstring> FileWriter::backups_left(const std::wstring& path)
   return out;
 }
 
-void FileWriter::remove_equal_backups(const std::wstring& path)
+namespace {
+
+// Removes the backups of path's previous contents that killed saves left for which
+// keep_nothing(file, its stat, backup, its stat) holds: only our own, never another name of the
+// file itself, never one a running save holds. Their paths.
+template <class KeepsNothing>
+std::vector<std::wstring> remove_backups_if(const std::wstring& path, KeepsNothing keeps_nothing)
 {
   std::string target, dir, name;
   Fd dir_fd;
-  if (!locate(path, target, dir, name, dir_fd)) return;
+  if (!locate(path, target, dir, name, dir_fd)) return {};
   const Fd file(::openat(dir_fd.get(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   struct stat file_st {};
-  if (!file || ::fstat(file.get(), &file_st) != 0 || !S_ISREG(file_st.st_mode)) return;
+  if (!file || ::fstat(file.get(), &file_st) != 0 || !S_ISREG(file_st.st_mode)) return {};
   const auto found = entries_of(
       dir_fd.get(), [&](std::string_view entry) { return backup_number(entry, name) > 0; });
+  std::vector<std::wstring> removed;
   for (const std::string& entry : found) {
     // Held while it is compared and removed, so that no save starts to use it meanwhile.
     const Fd backup = open_unlocked(dir_fd.get(), entry, LOCK_EX);
     struct stat st {};
     if (!backup || ::fstat(backup.get(), &st) != 0) continue;
-    // Only a copy of our own, and never another name of the file itself.
     if (st.st_uid != ::geteuid() || (st.st_dev == file_st.st_dev && st.st_ino == file_st.st_ino))
       continue;
-    if (same_bytes(file.get(), backup.get())) ::unlinkat(dir_fd.get(), entry.c_str(), 0);
+    if (keeps_nothing(file.get(), file_st, backup.get(), st) &&
+        ::unlinkat(dir_fd.get(), entry.c_str(), 0) == 0)
+      removed.push_back(path_of(target, dir, entry));
   }
+  return removed;
+}
+
+bool earlier(const timespec& a, const timespec& b)
+{
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+}  // namespace
+
+void FileWriter::remove_equal_backups(const std::wstring& path)
+{
+  remove_backups_if(path, [](int file, const struct stat&, int backup, const struct stat&) {
+    return same_bytes(file, backup);
+  });
+}
+
+std::vector<std::wstring> FileWriter::remove_older_backups(const std::wstring& path)
+{
+  return remove_backups_if(path, [](int, const struct stat& file, int, const struct stat& backup) {
+    return earlier(backup.st_mtim, file.st_mtim);
+  });
 }
 
 std::vector<std::wstring> FileWriter::remove_stale_copies(const std::wstring& path)
@@ -486,8 +516,10 @@ void FileWriter::replace()
   if (::fsync(m_dir_fd.get()) != 0) fail(errno);
 }
 
-Fd FileWriter::keep_backup(int file, off_t size, std::string& backup) const
+Fd FileWriter::keep_backup(int file, const struct stat& st, std::string& backup) const
 {
+  const off_t size = st.st_size;
+  const timespec times[2] = {st.st_atim, st.st_mtim};
   // Written under a temporary name, so that the backup's own name only ever holds the whole
   // of the old contents; the temporary name goes at once, or at the next save if killed.
   std::string temp;
@@ -498,6 +530,9 @@ Fd FileWriter::keep_backup(int file, off_t size, std::string& backup) const
     ~Unlink() { ::unlinkat(dir_fd, name.c_str(), 0); }
   } unlink_temp{m_dir_fd.get(), temp};
   if (const int error = copy_bytes(file, copy.get(), size, false)) fail(error);
+  // The backup keeps the time of the contents it holds, so that a file found whole and newer
+  // than it later is the one this save wrote after it.
+  if (::futimens(copy.get(), times) != 0) fail(errno);
   if (::fsync(copy.get()) != 0) fail(errno);
   for (int number = 1;; ++number) {
     // Never over a backup a killed save left: that one may hold the only whole copy.
@@ -524,7 +559,7 @@ void FileWriter::write_in_place()
   // Every name of the file sees what is written here, so a kill half-way would leave no whole
   // copy under any name: the old contents are kept first, durably, and named at the next open.
   std::string backup;
-  const Fd kept = keep_backup(file.get(), st.st_size, backup);
+  const Fd kept = keep_backup(file.get(), st, backup);
   observe(Step::BackedUp);
   const auto remove_backup = [&] {
     ::unlinkat(m_dir_fd.get(), backup.c_str(), 0);

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -327,6 +328,8 @@ TEST_F(FileWriterTest, AKilledSaveInPlaceLeavesAWholeDocumentOrANamedBackup)
       const fs::path path = dir / "doc.krx";
       io::File::write(wide(path), bytes_of(old_text));
       fs::create_hard_link(path, dir / "link.krx");
+      const fs::file_time_type old_time = fs::last_write_time(path) - std::chrono::hours(1);
+      fs::last_write_time(path, old_time);
       const int status = in_child([&] {
         io::FileWriter::use_unnamed_files(unnamed);
         g_kill_step = c.step;
@@ -353,6 +356,8 @@ TEST_F(FileWriterTest, AKilledSaveInPlaceLeavesAWholeDocumentOrANamedBackup)
       const std::wstring backup = wide(dir / ".doc.krx.kerrin-backup");
       ASSERT_EQ(left, c.backup ? std::vector<std::wstring>{backup} : std::vector<std::wstring>{});
       if (!c.backup) continue;
+      // The backup keeps the time of the contents it holds: a file written after it is newer.
+      EXPECT_EQ(fs::last_write_time(backup), old_time);
       // The next open removes a backup that holds the file's own bytes, and only that, with
       // the copies of ours.
       io::FileWriter::remove_equal_backups(wide(path));
@@ -398,28 +403,49 @@ TEST_F(FileWriterTest, BackupsLeftAreFoundThroughLinksAndOnlyForTheirFile)
   EXPECT_EQ(io::FileWriter::backups_left(wide(dir / "missing" / "doc.krx")).size(), 0u);
 }
 
-// Removing a backup loses nothing only where it holds the file's bytes under a name of its own.
-TEST_F(FileWriterTest, OnlyBackupsHoldingTheFilesOwnBytesAreRemoved)
+// The next open removes a backup only where that loses nothing: one holding the file's own
+// bytes, or, once the file read whole, one older than the file (a backup keeps the time of the
+// contents it holds, so the file was written after it). Never one a save holds, the file
+// itself under a backup's name, or another file's.
+TEST_F(FileWriterTest, OnlyBackupsThatKeepNothingNewAreRemoved)
 {
-  const fs::path dir = testing_support::scratch_dir("equal_backups");
+  const fs::path dir = testing_support::scratch_dir("removed_backups");
   fs::create_directories(dir / "real");
   const fs::path doc = dir / "real" / "doc.krx";
   std::ofstream(doc) << "doc";
   fs::create_symlink("real/doc.krx", dir / "link.krx");
+  const fs::file_time_type now = fs::last_write_time(doc);
   const std::string head = ".doc.krx.kerrin-backup";
-  std::ofstream(dir / "real" / head) << "doc";                        // equal: removed
-  std::ofstream(dir / "real" / (head + "-2")) << "old";               // the only old copy
-  std::ofstream(dir / "real" / (head + "-3")) << "doc!";              // longer
-  fs::create_hard_link(doc, dir / "real" / (head + "-4"));            // the file itself
-  std::ofstream(dir / "real" / (head + "-5")) << "doc";               // a save holds it
-  std::ofstream(dir / "real" / ".other.krx.kerrin-backup") << "doc";  // another file's
+  struct Backup {
+    std::string name;
+    const char* text;
+    int hours_older;
+  };
+  const Backup backups[] = {
+      {head, "doc", 0},                        // equal: removed as equal
+      {head + "-2", "old", 0},                 // the only old copy, as old as the file
+      {head + "-3", "doc!", -1},               // longer and newer
+      {head + "-5", "old", 1},                 // a save holds it
+      {head + "-6", "old", 1},                 // older: removed once the file read whole
+      {".other.krx.kerrin-backup", "doc", 1},  // another file's
+  };
+  for (const Backup& b : backups) {
+    std::ofstream(dir / "real" / b.name) << b.text;
+    fs::last_write_time(dir / "real" / b.name, now - std::chrono::hours(b.hours_older));
+  }
+  fs::create_hard_link(doc, dir / "real" / (head + "-4"));  // the file itself
   const int held = ::open((dir / "real" / (head + "-5")).c_str(), O_RDONLY);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const std::set<std::string> kept{"doc.krx",   head + "-2", head + "-3",
+                                   head + "-4", head + "-5", ".other.krx.kerrin-backup"};
   io::FileWriter::remove_equal_backups(wide(dir / "link.krx"));
+  std::set<std::string> left = kept;
+  left.insert(head + "-6");
+  EXPECT_EQ(names_in(dir / "real"), left);
+  EXPECT_EQ(io::FileWriter::remove_older_backups(wide(dir / "link.krx")),
+            std::vector<std::wstring>{wide(dir / "real") + L"/" + wide(head + "-6")});
   ::close(held);
-  EXPECT_EQ(names_in(dir / "real"),
-            (std::set<std::string>{"doc.krx", head + "-2", head + "-3", head + "-4", head + "-5",
-                                   ".other.krx.kerrin-backup"}));
+  EXPECT_EQ(names_in(dir / "real"), kept);
   EXPECT_EQ(read_text(doc), "doc");
   EXPECT_EQ(stat_of(doc).st_nlink, 2u);
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <io/encoding.h>
@@ -112,6 +113,10 @@ class FileWriter {
   // Removes those of the backups above that hold exactly the bytes of path's file (nothing of
   // it is lost with them): only our own, never another name of the file itself.
   static void remove_equal_backups(const std::wstring& path);
+  // Removes those of the backups above that are older than path's file: a backup keeps the
+  // modification time of the contents it holds, so the file was written after it, by the save
+  // that made it or a later one. Call this only once the file was found whole; their paths.
+  static std::vector<std::wstring> remove_older_backups(const std::wstring& path);
   // Removes the temporary files that killed saves of path left beside it (ours: our owner, our
   // pattern, no save holding them); their paths. A save removes them too, without a word;
   // call this only once the file itself was found whole.
@@ -124,9 +129,9 @@ class FileWriter {
   Fd create_named(std::string& name) const;
   void keep_attributes();
   void replace();
-  // Copies size bytes of file to a new backup, durably; the backup's name in backup, its
-  // descriptor (holding its lock) the result.
-  Fd keep_backup(int file, off_t size, std::string& backup) const;
+  // Copies the contents of file (st its stat) to a new backup with its modification time,
+  // durably; the backup's name in backup, its descriptor (holding its lock) the result.
+  Fd keep_backup(int file, const struct stat& st, std::string& backup) const;
   void write_in_place();
 
   std::wstring m_path;  // as the caller named it, for messages
