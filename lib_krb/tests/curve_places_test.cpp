@@ -145,12 +145,15 @@ TEST_F(CurvePlacesTest, LabelsAndRulersAreLaidInsideTheTrack)
     for (const gx::Rect& box : ruller.ink()) EXPECT_TRUE(inside(box)) << box.x << " + " << box.w;
     EXPECT_TRUE(inside(ruller.bounds()));
     if (const auto* classic = dynamic_cast<const krb::curve::ClassicRuller*>(&ruller)) {
-      // The marks stay where the scale puts them; only their texts move inward.
-      const double origin = curve.value_scaler().offset() + classic->shift();
+      // The ticks stay where the scale puts their values (whole steps, or parts of a step
+      // where one step alone falls in the track), inside the track; only the texts move
+      // inward.
       ASSERT_FALSE(classic->drawn_marks().empty());
       for (const auto& mark : classic->drawn_marks()) {
-        EXPECT_NEAR(std::remainder(mark.x - origin, 20.0), 0, 1e-9);
-        EXPECT_TRUE(mark.x >= frame.x - 0.1 && mark.x <= frame.x + frame.w + 0.1);
+        EXPECT_TRUE(mark.x >= frame.x && mark.x <= frame.x + frame.w);
+        if (!mark.text.empty())
+          EXPECT_NEAR(std::stod(mark.text), curve.value_scaler().from_mm(mark.x - classic->shift()),
+                      1e-9);
       }
       // The unit is drawn, inside the track as the ink shows.
       EXPECT_FALSE(std::isnan(classic->unit_at().x));

@@ -7,6 +7,7 @@
 // without a position is a break, a segment going on from an end beyond the edge starts there,
 // and a fill piece moves less than a whole width only the first time it is moved.
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <utility>
@@ -233,11 +234,19 @@ class Reference {
   gx::Range span = gx::Range::EMPTY;
 };
 
-// The classic ruler's shift, a width at a time.
-double reference_shift(double origin, const gx::IntRange& marks, double step, double x, double w)
+// The classic ruler's shift, a width at a time: none where the marks over the data (page x
+// span data) meet the track; else the middle of those marks, or of all where none lies over
+// the data, moved into the track.
+double reference_shift(double origin, const gx::IntRange& marks, double step, double x, double w,
+                       const gx::Range& data)
 {
   double b = origin + marks.min * step;
   double c = origin + marks.max * step;
+  if (data.valid() && data.max > b && c > data.min) {
+    b = std::max(b, data.min);
+    c = std::min(c, data.max);
+    if (c >= x && b <= x + w) return 0;
+  }
   double shift = 0;
   while ((b + c) / 2 > x + w) b -= w, c -= w, shift -= w;
   while ((b + c) / 2 < x) b += w, c += w, shift += w;
@@ -316,8 +325,11 @@ TEST_F(CurveViewReference, OneStepAgreesWithWidthAtATime)
     ASSERT_TRUE(same_lists(v.fill_lines, ref.fill_lines)) << "round " << round;
 
     const auto& ruller = dynamic_cast<const krb::curve::ClassicRuller&>(*c.ruller());
+    const gx::Range values = c.value_range(gx::Range::EMPTY);
+    const gx::Range data(c.value_scaler().to_mm(values.min) - 1,
+                         c.value_scaler().to_mm(values.max) + 1);
     EXPECT_NEAR(ruller.shift(),
-                reference_shift(ruller.origin_x(), ruller.marks(), ruller.step(), x, w), 1e-9)
+                reference_shift(ruller.origin_x(), ruller.marks(), ruller.step(), x, w, data), 1e-9)
         << "round " << round;
     compared += static_cast<int>(v.lo_fills.size() + v.hi_fills.size());
   }

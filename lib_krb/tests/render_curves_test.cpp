@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cwctype>
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -160,10 +162,13 @@ TEST_F(RenderCurves, ClassicRullerTicksStayWithinTheTrack)
   ASSERT_EQ(r.marks(), gx::IntRange(0, 3));
   ASSERT_EQ(r.label().font.align.y.mode, 2) << "the track's ruler font is aligned to the bottom";
   const gx::Rect& b = r.bounds();
-  const double h = r.label().font.size * 25.4 / 72;
-  ASSERT_DOUBLE_EQ(b.h, h + 2);
+  gx::Font numbers = r.label().font;
+  numbers.align.x = gx::Align1(1);
+  // Ticks of 1.5 mm, half a mm clear of the numbers' row under them.
+  const double h = numbers.measure(L"0").y;
+  ASSERT_DOUBLE_EQ(b.h, 1.5 + 0.5 + h);
   const std::string base_y = RecordingGraphics::str(b.y);
-  const std::string tick_end = RecordingGraphics::str(b.y + b.h - h);
+  const std::string tick_end = RecordingGraphics::str(b.y + 1.5);
   const std::string text_y = RecordingGraphics::str(b.y + b.h);
 
   struct Case {
@@ -176,18 +181,20 @@ TEST_F(RenderCurves, ClassicRullerTicksStayWithinTheTrack)
   const double unit_w = r.label().size.x;
   const Case cases[] = {
       {"all four marks", {0, 0, 100, 100}, "0, " + base_y + ", 60", {0, 20, 40, 60}},
-      {"0.05 mm outside is still drawn, 0.2 mm is not",
+      {"0.05 mm outside is drawn on the edge, 0.2 mm is not",
        {0.05, 0, 59.75, 100},
        "0.05, " + base_y + ", 59.8",
        {0, 20, 40}},
-      {"the base line is held inside the track", {30, 0, 20, 100}, "30, " + base_y + ", 50", {40}},
+      // One mark in the track tells no scale: the half steps on either side come in.
+      {"the base line is held inside the track",
+       {30, 0, 20, 100},
+       "30, " + base_y + ", 50",
+       {30, 40, 50}},
       {"the unit without room after the last value is still drawn",
        {0, 0, right - unit_w, 100},
        "0, " + base_y + ", 60",
        {0, 20, 40, 60}},
   };
-  gx::Font numbers = r.label().font;
-  numbers.align.x = gx::Align1(1);
   for (const Case& k : cases) {
     // The ruler is laid out in the track it is drawn in, the value origin kept at x 0.
     c.set_position(-k.rect.x);
@@ -204,7 +211,7 @@ TEST_F(RenderCurves, ClassicRullerTicksStayWithinTheTrack)
         ticks.push_back(drawn[i]);
     Calls expected;
     for (const int x : k.ticks) {
-      const std::string sx = RecordingGraphics::str(x);
+      const std::string sx = RecordingGraphics::str(std::max(double(x), k.rect.x));
       expected.push_back("draw_line(" + sx + ", " + base_y + ", " + sx + ", " + tick_end + ")");
       // A number at the track's edge is moved inward so that it is not cut.
       const double w = numbers.measure(std::to_wstring(x)).x;
@@ -236,15 +243,15 @@ TEST_F(RenderCurves, ClassicRullerNumbersCentredAboveTheirTicks)
   gx::Font font = r.label().font;
   font.align.x = gx::Align1(1);
   EXPECT_EQ(g.drawing().at(0), "set_font(" + RecordingGraphics::str(font) + ")");
-  const double h = font.size * 25.4 / 72;
+  const double h = font.measure(L"0").y;
   const gx::Rect& b = r.bounds();
   EXPECT_EQ(g.drawing().at(2), "draw_line(0, " + RecordingGraphics::str(b.y + b.h) + ", " +
                                    RecordingGraphics::str(r.step() * 3) + ", " +
                                    RecordingGraphics::str(b.y + b.h) + ")")
       << "base line at the bottom";
   EXPECT_EQ(g.drawing().at(3), "draw_line(0, " + RecordingGraphics::str(b.y + b.h) + ", 0, " +
-                                   RecordingGraphics::str(b.y + h) + ")")
-      << "ticks stop a font height below the numbers at the top";
+                                   RecordingGraphics::str(b.y + h + 0.5) + ")")
+      << "ticks stop half a mm below the numbers at the top";
 }
 
 TEST_F(RenderCurves, NoZeroRullerArrowsAndTexts)
@@ -500,7 +507,9 @@ TEST_F(RenderCurves, RullerNumbersAndUnitNeverOverprint)
                   EXPECT_FALSE(overlap(a.box, b.box)) << what;
                   // A unit beside a value in its row stands a space clear of it.
                   if (a.text != unit && b.text != unit) continue;
-                  if (a.box.y + a.box.h <= b.box.y || b.box.y + b.box.h <= a.box.y) continue;
+                  constexpr double E = 1e-9;  // rows that touch are two rows
+                  if (a.box.y + a.box.h <= b.box.y + E || b.box.y + b.box.h <= a.box.y + E)
+                    continue;
                   const double space = track.ruller_style().font.measure(L" ").x;
                   const double gap =
                       std::max(b.box.x - (a.box.x + a.box.w), a.box.x - (b.box.x + b.box.w));
@@ -514,4 +523,110 @@ TEST_F(RenderCurves, RullerNumbersAndUnitNeverOverprint)
                     << RecordingGraphics::str(line) << " in "
                     << RecordingGraphics::str(c.ruller()->bounds()) << what;
             }
+}
+
+namespace {
+
+// The number at the start of a ruler's text; NaN when it starts with none.
+double number_in(const std::wstring& text)
+{
+  try {
+    return std::stod(text);
+  } catch (const std::exception&) {
+    return gx::NaN;
+  }
+}
+
+// Whether the printed number is value as far as its decimals show it, or to three
+// significant digits (a logarithmic ruler's large values).
+bool reads_as(const std::wstring& text, double value)
+{
+  if (std::abs(number_in(text) - value) <= 5e-3 * std::abs(value)) return true;
+  const std::size_t point = text.find(L'.');
+  std::size_t decimals = 0;
+  if (point != std::wstring::npos)
+    while (point + 1 + decimals < text.size() && std::iswdigit(text[point + 1 + decimals]))
+      ++decimals;
+  const double slack = 0.5 * std::pow(10.0, -static_cast<double>(decimals));
+  return std::abs(number_in(text) - value) <= slack + 1e-9 * std::abs(value);
+}
+
+}  // namespace
+
+// Both ruler kinds over linear and logarithmic scales in tracks 20 to 100 mm wide, their
+// value origin at the left edge, inside, past the right edge and far left of the track (as
+// presets made for a wide track put it in a narrow one): everything drawn lies in the track,
+// ticks keep clear of the numbers, and every number is the value the curve has there.
+TEST_F(RenderCurves, RullersStayInsideTheirTrackAndPrintTheValuesDrawnThere)
+{
+  struct Place {
+    const char* what;
+    // The value origin from the track's left edge in track widths, and the scale (value
+    // units per 10 mm), for a linear and for a logarithmic scale (tens of mm a decade).
+    double position, log_position;
+    float scale, log_scale;
+  };
+  const Place places[] = {
+      {"origin at the left edge", 0, 0, 2, 2},
+      {"origin inside", 0.45, 0.45, 0.5f, 1},
+      {"origin past the right edge", 4, 2, 10, 2},
+      {"origin far left", -10, -2, 0.1f, 2},
+  };
+  for (const bool no_zero : {false, true})
+    for (const bool log : {false, true})
+      for (const double width : {20.0, 30.0, 50.0, 100.0})
+        for (const Place& p : places) {
+          krb::BodyCurves track;
+          track.ruller_style().font.size = 10;
+          auto& c = samples::add_values(track, {0.5, 3, 7, 40}, 0, L"X");
+          c.set_unit(L"G/C3");
+          c.label().set_visible(false);
+          c.value_scaler().set_log_base(log ? 10 : 0);
+          c.value_scaler().set_scale(log ? p.log_scale : p.scale);
+          c.set_position((log ? p.log_position : p.position) * width);
+          if (no_zero) c.set_ruller(std::make_unique<krb::curve::NoZeroRuller>());
+          c.ruller()->set_position({0, 20});
+          const gx::Rect frame{10, 0, width, 100};
+          samples::lay_out(track, frame);
+
+          DrawnBoxes g;
+          krb::gui::Render(g).curve_ruller(c, frame);
+          const std::string what = std::string(no_zero ? "no-zero" : "classic") +
+                                   (log ? " log " : " linear ") + RecordingGraphics::str(width) +
+                                   " mm, " + p.what + ": " + describe(g);
+          ASSERT_GE(g.texts.size(), 2u) << what;
+          const auto inside = [&](const gx::Rect& box) {
+            return box.x >= frame.x - 1e-9 && box.x + box.w <= frame.x + frame.w + 1e-9;
+          };
+          for (const DrawnBoxes::Text& t : g.texts) EXPECT_TRUE(inside(t.box)) << what;
+          for (const gx::Rect& line : g.lines) EXPECT_TRUE(inside(line)) << what;
+          const krb::ValueScaler& values = c.value_scaler();
+          if (const auto* r = dynamic_cast<const krb::curve::ClassicRuller*>(c.ruller())) {
+            std::size_t numbers = 0;
+            for (const auto& mark : r->drawn_marks()) {
+              if (mark.text.empty()) continue;
+              ++numbers;
+              EXPECT_TRUE(reads_as(mark.text, values.from_mm(mark.x - r->shift())))
+                  << RecordingGraphics::str(mark.text) << " at " << mark.x << ": " << what;
+            }
+            EXPECT_GE(numbers, 2u) << what;
+            // No tick touches a number: a gap lies between the ticks' ends and the numbers.
+            for (const gx::Rect& line : g.lines) {
+              if (line.w > 0) continue;
+              for (const DrawnBoxes::Text& t : g.texts)
+                if (line.x >= t.box.x && line.x <= t.box.x + t.box.w)
+                  EXPECT_TRUE(line.y + line.h + 0.4 <= t.box.y || t.box.y + t.box.h + 0.4 <= line.y)
+                      << what;
+            }
+          } else {
+            const auto& z = dynamic_cast<const krb::curve::NoZeroRuller&>(*c.ruller());
+            const double l = z.reach();
+            const double low = log ? values.from_mm(z.bar_x() - l) : -l * p.scale / 10;
+            const double high = log ? values.from_mm(z.bar_x() + l) : l * p.scale / 10;
+            EXPECT_TRUE(reads_as(z.label().text, low))
+                << RecordingGraphics::str(z.label().text) << " for " << low << ": " << what;
+            EXPECT_TRUE(reads_as(z.right_label().text, high))
+                << RecordingGraphics::str(z.right_label().text) << " for " << high << ": " << what;
+          }
+        }
 }

@@ -102,7 +102,10 @@ TEST_F(Ruller, ClassicLabelAndBounds)
   EXPECT_DOUBLE_EQ(r.bounds().y, 3);
   // The unit follows the last value a space apart.
   EXPECT_DOUBLE_EQ(r.bounds().w, 60 + w2 / 2 + font.measure(L" ").x + r.label().size.x);
-  EXPECT_DOUBLE_EQ(r.bounds().h, 10 * 25.4 / 72 + 2);
+  // Ticks of 1.5 mm, then half a mm to the numbers' row.
+  gx::Font numbers = font;
+  numbers.align.x = gx::Align1(1);
+  EXPECT_DOUBLE_EQ(r.bounds().h, 1.5 + 0.5 + numbers.measure(L"0").y);
 }
 
 TEST_F(Ruller, NoZero)

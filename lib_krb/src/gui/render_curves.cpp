@@ -132,11 +132,10 @@ void Render::curve_ruller_classic(const curve::Curve& curve, const curve::Classi
   m_graphics->set_font(font);
   m_graphics->set_pen(curve.pen());
   const double base_y = ruller.base_y();
-  const double text_y = ruller.text_y();
   m_graphics->draw_line(ruller.line().min, base_y, ruller.line().max, base_y);
   for (const curve::ClassicRuller::Mark& mark : ruller.drawn_marks()) {
     m_graphics->draw_line(mark.x, base_y, mark.x, ruller.tick_end());
-    if (!mark.text.empty()) m_graphics->draw_text(mark.text, {mark.text_x, text_y});
+    if (!mark.text.empty()) m_graphics->draw_text(mark.text, {mark.text_x, mark.text_y});
   }
   if (placed(ruller.unit_at()))
     gx::gui::Render::text(*m_graphics, ruller.label(), ruller.unit_at());
@@ -147,14 +146,16 @@ void Render::curve_ruller_nozero(const curve::Curve& curve, const curve::NoZeroR
 {
   const double x = ruller.bar_x();
   const double y = ruller.origin_y();
-  const double l = ruller.step();
+  const double l = ruller.reach();
   if (!placed({x, y})) return;
+  // Heads 5 mm long, or half of a shorter half bar, so that the two never cross.
+  const double head = std::min(5.0, l / 2);
   m_graphics->set_pen(curve.pen());
   m_graphics->draw_line(x - l, y, x + l, y);
-  m_graphics->draw_line(x - l, y, x - l + 5, y - 2);
-  m_graphics->draw_line(x - l, y, x - l + 5, y + 2);
-  m_graphics->draw_line(x + l, y, x + l - 5, y - 2);
-  m_graphics->draw_line(x + l, y, x + l - 5, y + 2);
+  m_graphics->draw_line(x - l, y, x - l + head, y - 2);
+  m_graphics->draw_line(x - l, y, x - l + head, y + 2);
+  m_graphics->draw_line(x + l, y, x + l - head, y - 2);
+  m_graphics->draw_line(x + l, y, x + l - head, y + 2);
   gx::gui::Render::text(*m_graphics, ruller.label(), ruller.left_at());
   gx::gui::Render::text(*m_graphics, ruller.right_label(), ruller.right_at());
   if (!ruller.unit().rows.empty())

@@ -90,9 +90,9 @@ class ClassicRuller : public Ruller {
   // the unit out and measures the end values for the bounds.
   void update(const Curve& curve, const BodyCurves& track) override;
   // Keeps the marks while they overlap the curve's values, otherwise moves them onto the
-  // values; then the shift that brings the ruler's middle into the track. On a track without
-  // a finite, positive width or with a ruler step of 0 or less the marks stay and the shift
-  // is 0.
+  // values; then, where none of the marks over the values lies in the track, the shift that
+  // brings the middle of those marks into it. On a track without a finite, positive width or
+  // with a ruler step of 0 or less the marks stay and the shift is 0.
   void update_level(const Curve& curve, const BodyCurves& track);
 
   // Indices of the first and the last mark.
@@ -101,15 +101,21 @@ class ClassicRuller : public Ruller {
   // Whole track widths by which the drawn ruler is moved.
   double shift() const { return m_shift; }
 
-  // What is drawn, laid out by update inside the track: the marks that fall in it, each
-  // value text moved inward at the track's ends so that none is cut, and left out (its text
-  // empty) where it would not stand a space clear of the others, the ends kept first; the
-  // line between the first and the last mark, cut at the track's edges; the unit a space
-  // after the last value, or, where the track has no room for it there, in a row of its own
-  // beyond the values, under the line's middle. Values stand on text_y.
+  // What is drawn, laid out by update inside the track: the marks that fall in it (one a
+  // hair outside on the edge), or where fewer than two do, the ticks of the coarsest parts of
+  // a step of which two do (halves, quarters, fifths, tenths; whole decades on a logarithmic
+  // scale whose step spans several), each with the value the curve has there; each value
+  // text moved inward at the track's ends so that none is cut, and left out (its text
+  // empty) where it would not stand a space clear of the others, the ends kept (the last in
+  // the next row where the two would not stand a space apart in one); the line between the
+  // first and the last mark, cut at the track's edges; the unit a space after the last value,
+  // or, where the track has no room for it there, in a row of its own beyond the values,
+  // under the line's middle. Values stand on text_y (their row a gap clear of the ticks'
+  // ends), a last value moved to the next row on its mark's text_y.
   struct Mark {
     double x;       // the tick
     double text_x;  // the centre of its value text
+    double text_y;  // text_y(), or the next row beyond for a last value that takes it
     std::wstring text;
   };
   const std::vector<Mark>& drawn_marks() const { return m_drawn; }
@@ -133,8 +139,8 @@ class ClassicRuller : public Ruller {
   gx::Point2 m_unit_at{0, 0};
 };
 
-// A bar from one step left to one step right of the value origin, labelled with minus and
-// plus the value of one step and the unit.
+// A bar from one step left to one step right of the value origin (less in a narrow track),
+// labelled with minus and plus the value of half the bar and the unit.
 class NoZeroRuller : public Ruller {
  public:
   NoZeroRuller();
@@ -152,6 +158,11 @@ class NoZeroRuller : public Ruller {
   // they would not, the unit leaves them for a row of its own under the bar's middle, and
   // where the bare values would not either, the right one goes to the row under the bar.
   double bar_x() const { return m_bar_x; }
+  // Half the bar's length: the ruler step, or in a track narrower than two steps the largest
+  // part of it (a half, a quarter, a fifth, a tenth) with which the bar fits; the texts then
+  // give the value of that part. On a logarithmic scale the texts are the values at the
+  // bar's ends.
+  double reach() const { return m_reach; }
   const gx::Point2& left_at() const { return m_left_at; }
   const gx::Point2& right_at() const { return m_right_at; }
   // The unit in its own row, with its anchor; without rows (and a NaN anchor) while the unit
@@ -161,6 +172,7 @@ class NoZeroRuller : public Ruller {
 
  private:
   gx::gui::FormatedText m_right_label;
+  double m_reach = 20;
   double m_bar_x = 0;
   gx::Point2 m_left_at{0, 0};
   gx::Point2 m_right_at{0, 0};
