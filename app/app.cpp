@@ -11,6 +11,7 @@
 #include <wx/log.h>
 #include <wx/richtext/richtextxml.h>
 #include <wx/translation.h>
+#include <wx/uilocale.h>
 
 #include "action/document.h"
 #include "app_paths.h"
@@ -40,6 +41,27 @@ std::optional<dde::Answer> hand_over(const std::wstring& path)
   dde::Client client;
   if (!client.connect()) return std::nullopt;
   return path.empty() ? client.activate() : client.open(path);
+}
+
+// Loads the catalogues of the first of the user's languages that the program speaks: one it has
+// a catalogue for, or English, which needs none. Set once rather than left to the toolkit,
+// which lists every folder of every catalogue place for each catalogue it loads (hundreds of
+// file look-ups per start).
+void choose_language()
+{
+  wxTranslations* translations = wxTranslations::Get();
+  const wxVector<wxString> preferred = wxUILocale::GetPreferredUILanguages();
+  if (!translations || preferred.empty()) return;
+  for (const wxString& language : preferred) {
+    translations->SetLanguage(language);
+    if (translations->AddCatalog(wxS("kerrin2")) || language.BeforeFirst('_') == wxS("en")) {
+      translations->AddStdCatalog();
+      return;
+    }
+  }
+  // No catalogue of the program's own: the toolkit's texts still follow the first language.
+  translations->SetLanguage(preferred.front());
+  translations->AddStdCatalog();
 }
 
 }  // namespace
@@ -105,8 +127,8 @@ bool App::start()
   {
     // Without a catalogue every text stays English; nothing to report.
     const wxLogNull quiet;
-    m_locale.Init(wxLANGUAGE_DEFAULT, wxLOCALE_LOAD_DEFAULT);
-    m_locale.AddCatalog(wxS("kerrin2"));
+    m_locale.Init(wxLANGUAGE_DEFAULT, wxLOCALE_DONT_LOAD_DEFAULT);
+    choose_language();
   }
   static const wxTranslator translator;
   io::Translator::set(&translator);
