@@ -18,12 +18,12 @@
 
 namespace {
 
+// Each bar lays itself out in its constructor, and again when the manager adds its gripper: a
+// third layout here measured every tool's text again for nothing.
 template <class Toolbar>
 Toolbar* make_toolbar(wxWindow* parent, const wxWindowID id)
 {
-  auto* toolbar = new Toolbar(parent, id, wxDefaultPosition, wxDefaultSize, wxAUI_TB_HORZ_LAYOUT);
-  toolbar->Realize();
-  return toolbar;
+  return new Toolbar(parent, id, wxDefaultPosition, wxDefaultSize, wxAUI_TB_HORZ_LAYOUT);
 }
 
 // The common settings of the six tool-bar panes.
