@@ -200,6 +200,21 @@ TEST_F(ProgramTest, ACatalogueInTheProgramFolderTranslatesMenusAndLibraryTexts)
                     "' KERRIN2_QUIT_AT_IDLE=1 LANGUAGE=ru LANG=ru_RU.UTF-8 LC_ALL= timeout 60 '" +
                     (program / "kerrin2").string() + "' missing.krx; echo $?");
   EXPECT_EQ(std::stoi(run.out), 0) << run.err;
+
+  // The first of the user's languages that the program speaks wins: one without a catalogue
+  // gives way to the next, and English, which needs none, to nothing after it.
+  const auto first_menu = [&](const std::string& languages) {
+    const std::string path = (folder / "languages.txt").string();
+    gui_test::run("cd '" + folder.string() + "' && KERRIN2_RECORD_UI='" + path +
+                  ".ui' KERRIN2_MENU_TITLES='" + path + "' KERRIN2_QUIT_AT_IDLE=1 " + languages +
+                  " LC_ALL= timeout 60 '" + (program / "kerrin2").string() + "'");
+    std::ifstream file(path);
+    std::string menu;
+    std::getline(file, menu);
+    return menu;
+  };
+  EXPECT_EQ(first_menu("LANGUAGE=fr:ru LANG=fr_FR.UTF-8"), "Файл");
+  EXPECT_EQ(first_menu("LANGUAGE=en:ru LANG=en_US.UTF-8"), "File");
   fs::remove_all(program);  // the copy of the program is large
 
   std::ifstream file(titles);
