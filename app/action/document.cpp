@@ -88,13 +88,14 @@ void name_backups_left(const std::wstring& path)
   ui_service().message_box(text, _("Unfinished save"), wxOK | wxICON_WARNING | wxCENTRE, main_form);
 }
 
-// Curve values and range bounds that are no numbers open as missing: the user is told before a
-// save over the file loses them for good.
+// Numbers that do not read open as missing, as a default or without their element, and glyph
+// streams that give no glyph open without it: the user is told before a save over the file
+// loses them for good.
 void name_parts_left_out(const std::wstring& path, const std::vector<std::wstring>& lines)
 {
   if (lines.empty()) return;
   wxString text = wxString::Format(
-      _("Parts of '%s' do not read as numbers and were left out; saving the document over its "
+      _("Parts of '%s' do not read and were taken as said below; saving the document over its "
         "file loses them:"),
       path);
   for (const std::wstring& line : lines) text += wxS("\n") + wxString(line);

@@ -117,7 +117,17 @@ class RockFileInput : public ColumnsTest {
   void SetUp() override
   {
     ColumnsTest::SetUp();
+    // The position's numbers that do not read open as 0, which one box tells.
+    ui.answer(wxOK);
     show(action::load_document(bad_rock_file(), true));
+    ASSERT_EQ(ui.shown().size(), 1u);
+    EXPECT_EQ(ui.shown()[0].caption, "Parts left out");
+    EXPECT_NE(
+        ui.shown()[0].message.find("'x' of b/data/r[3]/l/p is not a number: 'nan'; read as 0\n"
+                                   "blocks/body_rock_1.xml: 'y' of b/data/r[3]/l/p is not a "
+                                   "number: '1e400'; read as 0"),
+        wxString::npos)
+        << ui.shown()[0].message;
     editor().set_mode(editor::block::DocumentEditor::DataMode);
   }
   krb::BodyRock& column() { return track<krb::BodyRock>(0); }

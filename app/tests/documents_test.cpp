@@ -757,6 +757,7 @@ TEST_F(DocumentsTest, OpeningADocumentWithPartsThatDoNotReadNamesWhatWasLeftOut)
   auto text = std::make_unique<krb::BodyText>();
   text->ranges().insert({100, 102}, gx::Range::EMPTY, new krb::TextRange);
   text->ranges().insert({102, 103}, gx::Range::EMPTY, new krb::TextRange);
+  text->ranges().find_edge_value(102, 0.01)->set(new krb::TextEdge);
   body->append(std::move(curves));
   body->append(std::move(text));
   document->append(std::move(body));
@@ -764,7 +765,8 @@ TEST_F(DocumentsTest, OpeningADocumentWithPartsThatDoNotReadNamesWhatWasLeftOut)
   const fs::path path = dir / "damaged.krx";
   document->save_krx(path.wstring());
 
-  // One byte each: "20" of the values becomes "2r", the second range's "max" "1O3".
+  // One byte each: "20" of the values becomes "2r", the second range's "max" "1O3", the
+  // event's depth "1O2", and the glyph's kind "fill" "fhll".
   io::Storage storage;
   storage.load_zip(path.wstring());
   auto damage = [&](const std::wstring& name, const std::string& from, const std::string& to) {
@@ -778,6 +780,8 @@ TEST_F(DocumentsTest, OpeningADocumentWithPartsThatDoNotReadNamesWhatWasLeftOut)
   };
   damage(L"blocks/body_curves_1.xml", "10:20:30", "10:2r:30");
   damage(L"blocks/body_text_1.xml", R"(max="103")", R"(max="1O3")");
+  damage(L"blocks/body_text_1.xml", R"(<e v="102")", R"(<e v="1O2")");
+  damage(L"rock/Clastic/Siltstone.xml", R"(type="fill")", R"(type="fhll")");
   storage.save_zip(path.wstring());
 
   ui.answer(wxOK);
@@ -786,23 +790,32 @@ TEST_F(DocumentsTest, OpeningADocumentWithPartsThatDoNotReadNamesWhatWasLeftOut)
   EXPECT_EQ(ui.shown()[0].caption, "Parts left out");
   EXPECT_EQ(ui.shown()[0].message,
             "Parts of '" + wxString(path.wstring()) +
-                "' do not read as numbers and were left out; saving the document over its file "
+                "' do not read and were taken as said below; saving the document over its file "
                 "loses them:\n"
                 "blocks/body_curves_1.xml: value 2 of b/data/curve/data/array is not a number: "
-                "'2r'\n"
-                "blocks/body_text_1.xml: 'max' of b/data/r[2] is not a number: '1O3'");
+                "'2r'; left empty\n"
+                "blocks/body_text_1.xml: 'max' of b/data/r[2] is not a number: '1O3'; its "
+                "element left out\n"
+                "blocks/body_text_1.xml: 'v' of b/data/e is not a number: '1O2'; its element "
+                "left out\n"
+                "rock/Clastic/Siltstone.xml: does not read as a glyph; left out of the catalogue");
   // Opened as the format reads it.
   ASSERT_EQ(document_pages(), 1u);
-  krb::Body& opened = body_of(*action::current_document());
+  krb::Document& opened_document = *action::current_document();
+  krb::Body& opened = body_of(opened_document);
   const auto& read_curve = dynamic_cast<const krb::curve::SDiagramm&>(
       dynamic_cast<krb::BodyCurves&>(opened[0]).curves()[0]);
   ASSERT_EQ(read_curve.data().size(), 4u);
   EXPECT_TRUE(std::isnan(read_curve.data()[1]));
   EXPECT_EQ(read_curve.data()[2], 30);
-  int ranges = 0;
-  for (gx::floating::Iterator<gx::floating::Range> it(
-           dynamic_cast<krb::BodyText&>(opened[1]).ranges().first_range());
-       it; ++it)
+  int ranges = 0, events = 0;
+  const gx::floating::Ranges& chain = dynamic_cast<krb::BodyText&>(opened[1]).ranges();
+  for (gx::floating::Iterator<gx::floating::Range> it(chain.first_range()); it; ++it)
     ranges += it->data() != nullptr;
+  for (gx::floating::Iterator<gx::floating::Edge> it(chain.first_edge()); it; ++it)
+    events += it->data() != nullptr;
   EXPECT_EQ(ranges, 1);
+  EXPECT_EQ(events, 0);
+  EXPECT_TRUE(opened_document.rock().find_glyph(L"Sand"));
+  EXPECT_FALSE(opened_document.rock().find_glyph(L"Siltstone"));
 }

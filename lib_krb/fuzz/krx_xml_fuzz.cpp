@@ -1,15 +1,18 @@
 // One block or glyph stream of a krx file, whatever its bytes: reading it as a block and as a
 // glyph, and writing back what was read, ends in an object or a documented error, never in a
-// crash, a hang or unbounded memory. Fuzzing the whole container rarely gets this far, since
-// the zip's checksums stop most changed entries.
+// crash, a hang or unbounded memory, and so does telling what did not read (as an open tells
+// it). Fuzzing the whole container rarely gets this far, since the zip's checksums stop most
+// changed entries.
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <io/xml.h>
 #include <krb/block/block.h>
+#include <krb/fmt/left_out.h>
 #include <krb/fmt/xml.h>
 #include <krb/rock/glyph.h>
 
@@ -22,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const pugi::xml_node root = xml.document_element();
+  const krb::fmt::LeftOut left_out;
   for (bool with_data : {true, false}) {
     try {
       if (std::unique_ptr<krb::Block> block = krb::fmt::Xml::read(root, with_data)) {
@@ -38,5 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   } catch (const std::exception&) {
   }
+  for (const std::wstring& line : left_out.lines()) (void)line.size();
   return 0;
 }

@@ -4,11 +4,16 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <gx/floating/ranges.h>
+#include <gx/shape2/shape.h>
 
 #include <io/encoding.h>
 #include <io/error.h>
@@ -19,11 +24,17 @@
 
 #include <krb/block/body.h>
 #include <krb/block/body_curves.h>
+#include <krb/block/body_graphics.h>
+#include <krb/block/body_rock.h>
+#include <krb/block/body_table.h>
+#include <krb/block/body_text.h>
 #include <krb/curve/kinds.h>
 #include <krb/fmt/krx/krx.h>
 #include <krb/fmt/left_out.h>
 #include <krb/fmt/xml.h>
 #include <krb/options/options.h>
+#include <krb/range/rock_range.h>
+#include <krb/range/text_range.h>
 #include <krb/rock/glyph.h>
 
 #include "block_samples.h"
@@ -363,46 +374,181 @@ TEST(KrxReader, KeepsTheBlocksItCanRead)
   EXPECT_TRUE(track.border());
 }
 
-// Curve values and range bounds damaged into text that is no number open as the format reads
-// them (the sample missing, the point or the range passed over), and the reading tells its
-// LeftOut of each element, named by stream; numbers written as missing (empty) and ranges that
-// are only out of order are no damage.
+// Numbers of every kind damaged into text that is no number open as the format reads them
+// (missing, a default, their element passed over), and the reading tells its LeftOut of each,
+// named by stream and place with what was done; numbers written as missing (empty) and ranges
+// that are only out of order are no damage. "inf" and "nan" are no numbers either.
 TEST(KrxReader, NumbersThatDoNotReadAreLeftOutAndTold)
 {
+  using Check = std::function<void(const krb::Block& track)>;
+  struct Case {
+    const char* what;
+    std::string stream;  // blocks/x.xml, the body's one track
+    std::vector<std::wstring> lines;
+    Check check;
+  };
+  const auto edges = [](const krb::Block& track) {
+    std::vector<const gx::floating::Edge*> all;
+    const auto& ranges = dynamic_cast<const krb::BodyRanges&>(track).ranges();
+    for (gx::floating::Iterator<gx::floating::Edge> it(ranges.first_edge()); it; ++it)
+      all.push_back(it.get());
+    return all;
+  };
+  const auto curves = [](const krb::Block& track) -> const auto&
+  {
+    return dynamic_cast<const krb::BodyCurves&>(track).curves();
+  };
+  const auto shapes = [](const krb::Block& track) -> const auto&
+  {
+    return dynamic_cast<const krb::BodyGraphics&>(track).shapes();
+  };
+  const Case cases[] = {
+      {"an event's depth",
+       R"(<b type="body_text"><data><r min="10" max="12" type="text"><t>sand</t></r>)"
+       R"(<e v="12o" type="text"><t>contact</t></e><e v="10" type="text"><t>top</t></e>)"
+       R"(</data></b>)",
+       {L"'v' of b/data/e[1] is not a number: '12o'; its element left out"},
+       [&](const krb::Block& track) {
+         const auto all = edges(track);
+         ASSERT_EQ(all.size(), 2u);
+         EXPECT_TRUE(dynamic_cast<const krb::TextEdge*>(all[0]->data()));
+         EXPECT_FALSE(all[1]->data());
+       }},
+      {"an event's displacement",
+       R"(<b type="body_text"><data><r min="10" max="12"/><e v="12" d="1x"/></data></b>)",
+       {L"'d' of b/data/e is not a number: '1x'; read as 0"},
+       [&](const krb::Block& track) { EXPECT_FALSE(edges(track)[1]->moved()); }},
+      {"a curve mark's depth",
+       R"(<b type="body_curves"><marks><mark depth="11x2" left="0" right="20"/>)"
+       R"(<mark depth="nan" left="0" right="20"/><mark depth="15" left="0" right="20"/>)"
+       R"(</marks></b>)",
+       {L"'depth' of b/marks/mark[1] is not a number: '11x2'; left empty",
+        L"'depth' of b/marks/mark[2] is not a number: 'nan'; left empty"},
+       [](const krb::Block& track) {
+         const auto& marks = dynamic_cast<const krb::BodyCurves&>(track).marks();
+         ASSERT_EQ(marks.size(), 3u);
+         EXPECT_TRUE(std::isnan(marks[0].depth()) && std::isnan(marks[1].depth()));
+         EXPECT_EQ(marks[2].depth(), 15);
+       }},
+      {"a shape's corner and a line's point",
+       R"(<b type="body_graphics"><data type="group"><s type="rect"><p x="1" y="1o1" w="5" h="6"/>)"
+       R"(</s><s type="polyline"><p x="1" y="2"/><p x="3" y="inf"/><p x="5" y="6"/></s></data></b>)",
+       {L"'y' of b/data/s[1]/p is not a number: '1o1'; read as 0",
+        L"'y' of b/data/s[2]/p[2] is not a number: 'inf'; its element left out"},
+       [&](const krb::Block& track) {
+         ASSERT_EQ(shapes(track).size(), 2u);
+         const auto first = shapes(track).begin();
+         EXPECT_EQ((*first)->bounds(), gx::Rect(1, 0, 5, 6));
+         EXPECT_EQ(dynamic_cast<const gx::shape2::Polyline&>(**std::next(first)).points(),
+                   (gx::Points2{{1, 2}, {5, 6}}));
+       }},
+      {"a rock layer's point",
+       R"(<b type="body_rock"><data><r min="0" max="5" type="rock"><l name="Sand" cut="1">)"
+       R"(<p x="0.1" y="0.x5"/></l></r></data></b>)",
+       {L"'y' of b/data/r/l/p is not a number: '0.x5'; read as 0"},
+       [](const krb::Block& track) {
+         const auto* rock = dynamic_cast<const krb::RockRange*>(
+             dynamic_cast<const krb::BodyRock&>(track).ranges().first_range()->data());
+         ASSERT_TRUE(rock);
+         ASSERT_EQ(rock->layers().size(), 1u);
+         EXPECT_EQ(*rock->layers().begin(), (krb::rock::Layout{{0.1, 0}}));
+       }},
+      {"curve values and points",
+       R"(<b type="body_curves"><data>)"
+       R"(<curve name="A"><data type="dgm" min="0" max="4" step="1">)"
+       R"(<array>1::x:4:INF</array></data></curve>)"
+       R"(<curve name="B"><data type="ddgm"><p d="1" v="2"/>)"
+       R"(<p d="2" v="zz"/><p d="" v="3"/></data></curve>)"
+       R"(<curve name="C"><data type="hst"><r min="q" max="2" v="1"/>)"
+       R"(<r min="3" max="4" v="5"/></data></curve>)"
+       R"(</data></b>)",
+       {L"2 values of b/data/curve[1]/data/array are not numbers, the first value 3: 'x'; left "
+        L"empty",
+        L"'v' of b/data/curve[2]/data/p[2] is not a number: 'zz'; its element left out",
+        L"'min' of b/data/curve[3]/data/r[1] is not a number: 'q'; its element left out"},
+       [&](const krb::Block& track) {
+         const auto& a = dynamic_cast<const krb::curve::SDiagramm&>(curves(track)[0]);
+         ASSERT_EQ(a.data().size(), 5u);
+         EXPECT_EQ(a.data()[0], 1);
+         EXPECT_TRUE(std::isnan(a.data()[1]) && std::isnan(a.data()[2]) && std::isnan(a.data()[4]));
+         EXPECT_EQ(a.data()[3], 4);
+         EXPECT_EQ(dynamic_cast<const krb::curve::DDiagramm&>(curves(track)[1]).data().size(), 1u);
+         EXPECT_EQ(dynamic_cast<const krb::curve::Histogramm&>(curves(track)[2]).data().size(), 1u);
+       }},
+      {"range bounds",
+       R"(<b type="body_text"><data><r min="1" max="x2"/><r min="5" max="4"/><r min="6"/>)"
+       R"(<r min="7" max="8"/><r min="-Infinity" max="0"/></data></b>)",
+       {L"'max' of b/data/r[1] is not a number: 'x2'; its element left out",
+        L"'min' of b/data/r[5] is not a number: '-Infinity'; its element left out"},
+       [&](const krb::Block& track) { EXPECT_EQ(edges(track).size(), 2u); }},
+      {"a column width",
+       R"(<b type="body_table"><cols c="3" s="10" s1="1x" s2="25"/></b>)",
+       {L"'s1' of b/cols is not a number: '1x'; read as 10"},
+       [](const krb::Block& track) {
+         EXPECT_EQ(dynamic_cast<const krb::BodyTable&>(track).cols().sizes,
+                   (std::vector<double>{10, 10, 25}));
+       }},
+  };
   samples::FreshVersionMax fresh;
   const std::wstring path = samples::scratch_file("krx", L"left_out.krx");
-  auto streams = body_file(R"(<b data="blocks/c.xml"/><b data="blocks/t.xml"/>)");
-  streams.emplace_back(L"blocks/c.xml",
-                       R"(<b type="body_curves"><data>)"
-                       R"(<curve name="A"><data type="dgm" min="0" max="4" step="1">)"
-                       R"(<array>1::x:4:y</array></data></curve>)"
-                       R"(<curve name="B"><data type="ddgm"><p d="1" v="2"/>)"
-                       R"(<p d="2" v="zz"/><p d="" v="3"/></data></curve>)"
-                       R"(<curve name="C"><data type="hst"><r min="q" max="2" v="1"/>)"
-                       R"(<r min="3" max="4" v="5"/></data></curve>)"
-                       R"(</data></b>)");
-  streams.emplace_back(L"blocks/t.xml", R"(<b type="body_text"><data><r min="1" max="x2"/>)"
-                                        R"(<r min="5" max="4"/><r min="6"/><r min="7" max="8"/>)"
-                                        R"(</data></b>)");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto streams = body_file(R"(<b data="blocks/x.xml"/>)");
+    streams.emplace_back(L"blocks/x.xml", c.stream);
+    samples::make_container(path, streams);
+    krb::fmt::LeftOut left_out;
+    krb::Document doc(path, true);
+    std::vector<std::wstring> lines;
+    for (const std::wstring& line : c.lines) lines.push_back(L"blocks/x.xml: " + line);
+    EXPECT_EQ(left_out.lines(), lines);
+    c.check(*doc.begin()->begin());
+  }
+}
+
+// A document damaged throughout costs no more to tell than to read: the parts beyond the first
+// ones named are counted.
+TEST(KrxReader, PartsLeftOutBeyondTheFirstAreCounted)
+{
+  samples::FreshVersionMax fresh;
+  const std::wstring path = samples::scratch_file("krx", L"left_out_many.krx");
+  std::string marks;
+  for (int i = 0; i < 2000; ++i) marks += R"(<mark depth="x" left="0" right="20"/>)";
+  auto streams = body_file(R"(<b data="blocks/x.xml"/>)");
+  streams.emplace_back(L"blocks/x.xml",
+                       R"(<b type="body_curves"><marks>)" + marks + "</marks></b>");
+  samples::make_container(path, streams);
+  krb::fmt::LeftOut left_out;
+  krb::Document doc(path, true);
+  const std::vector<std::wstring> lines = left_out.lines();
+  ASSERT_EQ(lines.size(), krb::fmt::LeftOut::MaxNamed + 1);
+  EXPECT_EQ(lines[0], L"blocks/x.xml: 'depth' of b/marks/mark[1] is not a number: 'x'; left empty");
+  EXPECT_EQ(lines.back(), L"and 1950 more parts");
+}
+
+// A glyph stream damaged so that it gives no glyph (its kind's name) is named, its glyph kept
+// out of the catalogue; a number of a glyph that does not read is named like any other.
+TEST(KrxReader, GlyphStreamsThatDoNotReadAreTold)
+{
+  samples::FreshVersionMax fresh;
+  const std::wstring path = samples::scratch_file("krx", L"glyph_left_out.krx");
+  auto streams = body_file("");
+  streams.emplace_back(L"rock/Clastic/Sand.xml",
+                       R"(<g name="Sand" type="fill"><color>FFFF00</color></g>)");
+  streams.emplace_back(L"rock/Clastic/Siltstone.xml",
+                       R"(<g name="Siltstone" type="shapf"><data type="group"/></g>)");
+  streams.emplace_back(L"rock/Clastic/Clay.xml", R"(<g name="Clay" type="hatch"><pen w="0.2"/>)"
+                                                 R"(<hatch d="nan" a1="45" a2="0"/></g>)");
   samples::make_container(path, streams);
   krb::fmt::LeftOut left_out;
   krb::Document doc(path, true);
   EXPECT_EQ(left_out.lines(),
             (std::vector<std::wstring>{
-                L"blocks/c.xml: 2 values of b/data/curve[1]/data/array are not numbers, the first "
-                L"value 3: 'x'",
-                L"blocks/c.xml: 'v' of b/data/curve[2]/data/p[2] is not a number: 'zz'",
-                L"blocks/c.xml: 'min' of b/data/curve[3]/data/r[1] is not a number: 'q'",
-                L"blocks/t.xml: 'max' of b/data/r[1] is not a number: 'x2'"}));
-  const krb::Block& body = *doc.begin();
-  const auto& curves = dynamic_cast<const krb::BodyCurves&>(*body.begin());
-  const auto& a = dynamic_cast<const krb::curve::SDiagramm&>(curves.curves()[0]);
-  ASSERT_EQ(a.data().size(), 5u);
-  EXPECT_EQ(a.data()[0], 1);
-  EXPECT_TRUE(std::isnan(a.data()[1]) && std::isnan(a.data()[2]) && std::isnan(a.data()[4]));
-  EXPECT_EQ(a.data()[3], 4);
-  EXPECT_EQ(dynamic_cast<const krb::curve::DDiagramm&>(curves.curves()[1]).data().size(), 1u);
-  EXPECT_EQ(dynamic_cast<const krb::curve::Histogramm&>(curves.curves()[2]).data().size(), 1u);
+                L"rock/Clastic/Siltstone.xml: does not read as a glyph; left out of the "
+                L"catalogue",
+                L"rock/Clastic/Clay.xml: 'd' of g/hatch is not a number: 'nan'; read as 5"}));
+  EXPECT_TRUE(doc.rock().find_glyph(L"Sand"));
+  EXPECT_TRUE(doc.rock().find_glyph(L"Clay"));
+  EXPECT_FALSE(doc.rock().find_glyph(L"Siltstone"));
 }
 
 // A block whose stream is missing, or whose stream name is damaged, used to be dropped with its

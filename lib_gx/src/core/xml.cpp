@@ -55,7 +55,9 @@ void Xml::write_point2(pugi::xml_node node, const Point2& point)
 
 Point2 Xml::read_point2(const pugi::xml_node& node, const Point2& def)
 {
-  return Point2(read_real(node, "x", def.x), read_real(node, "y", def.y));
+  // One after the other, so that numbers that do not read are told in the file's order.
+  const double x = read_real(node, "x", def.x);
+  return Point2(x, read_real(node, "y", def.y));
 }
 
 void Xml::write_size2(pugi::xml_node node, const Point2& size)
@@ -66,7 +68,8 @@ void Xml::write_size2(pugi::xml_node node, const Point2& size)
 
 Point2 Xml::read_size2(const pugi::xml_node& node, const Point2& def)
 {
-  return Point2(read_real(node, "w", def.x), read_real(node, "h", def.y));
+  const double w = read_real(node, "w", def.x);
+  return Point2(w, read_real(node, "h", def.y));
 }
 
 void Xml::write_rect(pugi::xml_node node, const Rect& rect)
@@ -77,7 +80,8 @@ void Xml::write_rect(pugi::xml_node node, const Rect& rect)
 
 Rect Xml::read_rect(const pugi::xml_node& node, const Rect& def)
 {
-  return Rect(read_point2(node, Point2(def.x, def.y)), read_size2(node, Point2(def.w, def.h)));
+  const Point2 corner = read_point2(node, Point2(def.x, def.y));
+  return Rect(corner, read_size2(node, Point2(def.w, def.h)));
 }
 
 void Xml::write_range(pugi::xml_node node, const Range& range)
@@ -88,7 +92,8 @@ void Xml::write_range(pugi::xml_node node, const Range& range)
 
 Range Xml::read_range(const pugi::xml_node& node, const Range& def)
 {
-  return Range(read_real(node, "min", def.min), read_real(node, "max", def.max));
+  const double min = read_real(node, "min", def.min);
+  return Range(min, read_real(node, "max", def.max));
 }
 
 void Xml::write_int_range(pugi::xml_node node, const IntRange& range)

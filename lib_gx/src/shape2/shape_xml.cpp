@@ -119,7 +119,10 @@ std::unique_ptr<Shape> read_shape(const pugi::xml_node& node, int depth)
     gx::Points2 points;
     for (const pugi::xml_node& p : node.children("p")) {
       const gx::Point2 point = Xml::read_point2(p, gx::Point2::EMPTY);
-      if (!std::isnan(point.x) && !std::isnan(point.y)) points.push_back(point);
+      if (!std::isnan(point.x) && !std::isnan(point.y))
+        points.push_back(point);
+      else
+        io::Xml::NumberWatch::left_out(p);
     }
     return std::make_unique<shape2::Polyline>(points, flag(node, "closed"), flag(node, "curved"),
                                               read_line_pen(node), read_line_brush(node));

@@ -155,7 +155,7 @@ Unread read_samples(const pugi::xml_node& data, gx::SDiagrammData& series)
       if (!stop) stop = end;
       const std::string_view piece(at, std::size_t(stop - at));
       value = io::Str::to_double(piece, gx::NaN);
-      if (std::isnan(value) && LeftOut::unreadable(piece) && unread.count++ == 0) {
+      if (std::isnan(value) && LeftOut::is_unreadable(piece) && unread.count++ == 0) {
         unread.first = i;
         unread.text = piece;
       }
@@ -174,11 +174,12 @@ void tell_unread(const pugi::xml_node& data, const Unread& unread)
   const std::wstring text = io::Encoding::utf8_to_wide(unread.text);
   const auto first = static_cast<long long>(unread.first + 1);
   if (unread.count == 1)
-    LeftOut::add(io::Str::format(io::Translator::tr("value %d of %s is not a number: '%s'"), first,
-                                 place, text));
+    LeftOut::add(
+        io::Str::format(io::Translator::tr("value %d of %s is not a number: '%s'; left empty"),
+                        first, place, text));
   else
     LeftOut::add(io::Str::format(
-        io::Translator::tr("%d values of %s are not numbers, the first value %d: '%s'"),
+        io::Translator::tr("%d values of %s are not numbers, the first value %d: '%s'; left empty"),
         static_cast<long long>(unread.count), place, first, text));
 }
 
@@ -218,7 +219,7 @@ std::unique_ptr<curve::Curve> read_ddiagramm(const pugi::xml_node& data, const s
     if (!std::isnan(depth) && !std::isnan(value))
       points.insert(depth, value);
     else
-      LeftOut::add_unreadable(p, {"d", "v"});
+      io::Xml::NumberWatch::left_out(p);
   }
   return curve;
 }
@@ -231,7 +232,7 @@ std::unique_ptr<curve::Curve> read_histogramm(const pugi::xml_node& data, const 
     const gx::Range range = gx::Xml::read_range(r, gx::Range::EMPTY);
     const double value = io::Xml::read_attr(r, "v", gx::NaN);
     if (!range.valid() || std::isnan(value)) {
-      LeftOut::add_unreadable(r, {"min", "max", "v"});
+      io::Xml::NumberWatch::left_out(r);
       continue;
     }
     try {

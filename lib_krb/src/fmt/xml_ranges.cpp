@@ -10,7 +10,6 @@
 #include <io/xml.h>
 
 #include <krb/block/body.h>
-#include <krb/fmt/left_out.h>
 #include <krb/range/curve_range.h>
 #include <krb/range/payloads.h>
 #include <krb/range/rock_range.h>
@@ -79,7 +78,7 @@ std::unique_ptr<gx::floating::RangeData> read_rock_range(const pugi::xml_node& r
   auto range = std::make_unique<RockRange>();
   for (const pugi::xml_node& l : r.children("l")) {
     // Any stored value but 0, a text that is no number included, sets the flag.
-    const bool cut = l.attribute("cut") && io::Xml::read_attr(l, "cut", gx::NaN) != 0;
+    const bool cut = l.attribute("cut") && io::Xml::read_attr(l, "cut", 1.0) != 0;
     rock::Layer layer(io::Xml::read_attr(l, "name", L""), cut);
     for (const pugi::xml_node& p : l.children())
       if (p.type() == pugi::node_element) layer.push_back(gx::Xml::read_point2(p, {0, 0}));
@@ -213,10 +212,13 @@ void read_edges(const pugi::xml_node& node, gx::floating::Ranges& ranges)
   EdgeMatcher matcher(ranges);
   for (const pugi::xml_node& e : node.children("e")) {
     const double v = io::Xml::read_attr(e, "v", gx::NaN);
+    if (!std::isfinite(v)) {
+      io::Xml::NumberWatch::left_out(e);
+      continue;
+    }
     gx::floating::Edge* edge = nullptr;
     if (!ranges.first_edge()) {
       // A chain of one edge and no range is stored by its "e" alone.
-      if (!std::isfinite(v)) continue;
       edge = ranges.insert(v, nullptr);
       matcher = EdgeMatcher(ranges);
       matcher.find(v);
@@ -281,7 +283,7 @@ void Xml::read_ranges(const pugi::xml_node& node, gx::floating::Ranges& ranges)
   for (const pugi::xml_node& r : node.children("r")) {
     const gx::Range bounds = gx::Xml::read_range(r, gx::Range::EMPTY);
     if (!bounds.valid()) {
-      LeftOut::add_unreadable(r, {"min", "max"});
+      io::Xml::NumberWatch::left_out(r);
       continue;
     }
     std::unique_ptr<gx::floating::RangeData> data = read_range_data(r);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include <gx/core/xml.h>
-#include <io/str.h>
 #include <io/xml.h>
 
 #include <krb/depth_mark.h>
@@ -40,8 +39,8 @@ std::int64_t size_index(const char* name)
 
 std::int64_t Xml::read_int64(const pugi::xml_node& node, const char* name, std::int64_t def)
 {
-  const double v = std::trunc(io::Xml::read_attr(node, name, gx::NaN));
-  // NaN fails both tests.
+  // A text that is no number reads as def (told so); NaN (the empty text) fails both tests.
+  const double v = std::trunc(io::Xml::read_attr(node, name, static_cast<double>(def)));
   if (!(v >= -Int64Bound && v < Int64Bound)) return def;
   return static_cast<std::int64_t>(v);
 }
@@ -106,7 +105,7 @@ Sizes Xml::read_sizes(const pugi::xml_node& node)
     const std::int64_t i = size_index(attr.name());
     if (i < 0 || i >= count || taken[i]) continue;
     taken[i] = true;
-    const double v = io::Str::to_double(std::string_view(attr.value()), gx::NaN);
+    const double v = io::Xml::read_number(node, attr, sizes.default_size);
     if (!std::isnan(v)) sizes.sizes[i] = v;
   }
   return sizes;

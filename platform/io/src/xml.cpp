@@ -138,12 +138,47 @@ std::wstring Xml::to_str(const pugi::xml_node& node)
 
 double Xml::read_attr(const pugi::xml_node& node, const char* name, double fallback)
 {
-  pugi::xml_attribute attr = node.attribute(name);
-  if (!attr) return fallback;
+  const pugi::xml_attribute attr = node.attribute(name);
+  return attr ? read_number(node, attr, fallback) : fallback;
+}
+
+double Xml::read_number(const pugi::xml_node& node, const pugi::xml_attribute& attribute,
+                        double fallback)
+{
   // The empty text is how write_attr stores NaN: it reads back as NaN, not the fallback.
-  std::wstring text = Encoding::utf8_to_wide(attr.value());
-  return Str::trim(text).empty() ? std::numeric_limits<double>::quiet_NaN()
-                                 : Str::to_double(text, fallback);
+  std::wstring text = Encoding::utf8_to_wide(attribute.value());
+  if (Str::trim(text).empty()) return std::numeric_limits<double>::quiet_NaN();
+  double value = 0;
+  if (Str::is_double(text, &value)) return value;
+  if (NumberWatch* watch = NumberWatch::innermost())
+    watch->unreadable(node, attribute.name(), attribute.value(), fallback);
+  return fallback;
+}
+
+namespace {
+
+thread_local Xml::NumberWatch* g_innermost_watch = nullptr;
+
+}  // namespace
+
+Xml::NumberWatch::NumberWatch() : m_outer(g_innermost_watch)
+{
+  g_innermost_watch = this;
+}
+
+Xml::NumberWatch::~NumberWatch()
+{
+  g_innermost_watch = m_outer;
+}
+
+Xml::NumberWatch* Xml::NumberWatch::innermost()
+{
+  return g_innermost_watch;
+}
+
+void Xml::NumberWatch::left_out(const pugi::xml_node& node)
+{
+  if (g_innermost_watch) g_innermost_watch->element_left_out(node);
 }
 
 std::wstring Xml::read_attr(const pugi::xml_node& node, const char* name,

@@ -1,45 +1,62 @@
 #pragma once
-// What reading a document passes over although its file holds it: curve values and range
-// bounds whose text does not read as a number, which the format reads as missing (the sample
-// missing, the point or the range passed over). While a LeftOut lives, the readers on its
-// thread tell it of each such element, so that an open can say what a save over the file
-// would lose. LeftOuts nest: the innermost one of the thread hears.
+// What reading a document could not take as its file holds it: numbers whose text does not
+// read as a number (read as missing, as a default, or their element passed over) and glyph
+// streams that give no glyph. While a LeftOut lives, the readers on its thread tell it of each
+// such part, so that an open can say what a save over the file would lose. LeftOuts nest: the
+// innermost one of the thread hears. Numbers of attributes are told through io::Xml's number
+// watch, which every attribute read goes through.
 
-#include <initializer_list>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <pugixml.hpp>
+#include <io/xml.h>
 
 namespace krb::fmt {
 
-class LeftOut {
+class LeftOut : public io::Xml::NumberWatch {
  public:
+  // Parts named one by one; those beyond are only counted, so that a file damaged throughout
+  // costs no more to tell than to read.
+  static constexpr std::size_t MaxNamed = 50;
+
   LeftOut();
-  ~LeftOut();
-  LeftOut(const LeftOut&) = delete;
-  LeftOut& operator=(const LeftOut&) = delete;
+  ~LeftOut() override;
 
-  // One line per element left out, in the order read.
-  const std::vector<std::wstring>& lines() const { return m_lines; }
+  // One line per part in the order read, each saying what was done with it, and a last line
+  // counting the parts beyond MaxNamed.
+  std::vector<std::wstring> lines() const;
+  bool empty() const { return m_parts.empty() && m_more == 0; }
 
-  // Adds a line to the innermost LeftOut of this thread; nothing when there is none.
+  // Adds a whole line to the innermost LeftOut of this thread; nothing when there is none.
   static void add(std::wstring line);
-  // Whether an attribute's or a piece's text is one that holds something and is no number:
-  // not blank (the empty text is how a missing number is written) and not read by
-  // io::Str::to_double.
-  static bool unreadable(std::string_view text);
-  // Adds "'<name>' of <place> is not a number: '<text>'" for the first of the node's
-  // attributes of those names whose text is unreadable; nothing when none is.
-  static void add_unreadable(const pugi::xml_node& node, std::initializer_list<const char*> names);
+  // Whether a piece of text holds something and reads as no number: not blank (the empty
+  // text is how a missing number is written) and not read by io::Str::to_double.
+  static bool is_unreadable(std::string_view text);
   // The element's place in its stream: the names from the root down, each with its position
   // among the siblings of its name where there are several ("b/data/curve[2]/data").
   static std::wstring place(const pugi::xml_node& node);
+  // Hands the parts told so far to the LeftOut around this one, each line headed by the
+  // stream's name; nothing when there is none.
+  void pass_on(const std::wstring& stream);
+
+ protected:
+  void unreadable(const pugi::xml_node& node, const char* name, const char* text,
+                  double fallback) override;
+  void element_left_out(const pugi::xml_node& node) override;
 
  private:
-  std::vector<std::wstring> m_lines;
-  LeftOut* m_outer;
+  struct Part {
+    pugi::xml_node node;  // the element of a number, empty once passed on
+    std::wstring line;
+    std::wstring outcome;  // what was done with it; empty when the line says it
+  };
+
+  void append(Part part);
+
+  std::vector<Part> m_parts;
+  std::size_t m_more = 0;  // parts beyond MaxNamed
 };
 
 }  // namespace krb::fmt

@@ -370,10 +370,14 @@ void Reader::document(krb::Document& doc, bool with_data) const
     const std::wstring data = io::Xml::read_attr(root, "data", L"");
     pugi::xml_document doc_xml;
     if (data.empty() || !parse(data, doc_xml, budget)) throw io::Error(L"Data not found");
-    try {
-      Xml::read_document(doc_xml.document_element(), doc, with_data);
-    } catch (const std::exception&) {
-      read_failed(data);
+    {
+      LeftOut left_out;
+      try {
+        Xml::read_document(doc_xml.document_element(), doc, with_data);
+      } catch (const std::exception&) {
+        read_failed(data);
+      }
+      left_out.pass_on(data);
     }
     doc_xml.reset();
     std::set<std::wstring> read{data};
@@ -424,7 +428,6 @@ krb::Block* Reader::tree(const pugi::xml_node& node, bool with_data, int depth,
   // block naming one is damage (keeping one of them would lose the other at the next save).
   if (!read.insert(name).second) throw shared_stream(name);
   std::unique_ptr<krb::Block> block;
-  std::vector<std::wstring> pass_on;
   {
     const std::unique_ptr<Ahead::Stream> stream = ahead.take(name);
     if (stream->failure) std::rethrow_exception(stream->failure);
@@ -445,10 +448,8 @@ krb::Block* Reader::tree(const pugi::xml_node& node, bool with_data, int depth,
     } catch (const std::exception&) {
       read_failed(name);
     }
-    // Told to the reading's own LeftOut, named by the stream.
-    for (const std::wstring& line : left_out.lines()) pass_on.push_back(name + L": " + line);
+    left_out.pass_on(name);
   }
-  for (std::wstring& line : pass_on) LeftOut::add(std::move(line));
   if (!block) return nullptr;
   for (const pugi::xml_node& child : node.children()) {
     std::unique_ptr<krb::Block> sub(tree(child, with_data, depth + 1, read, budget, ahead));
@@ -500,12 +501,21 @@ void Reader::read_rocks(krb::rock::Rock& catalogue, Budget& budget) const
       if (!parse(stream, xml, budget))
         throw io::Error(io::Translator::tr("Can't find stream %s"), stream);
       std::unique_ptr<krb::rock::Glyph> glyph;
-      try {
-        glyph = Xml::read_glyph(xml.document_element());
-      } catch (const std::exception&) {
-        read_failed(stream);
+      {
+        LeftOut left_out;
+        try {
+          glyph = Xml::read_glyph(xml.document_element());
+        } catch (const std::exception&) {
+          read_failed(stream);
+        }
+        left_out.pass_on(stream);
       }
-      if (!glyph) continue;
+      if (!glyph) {
+        // Damage the user would not see until a rock that draws with it shows nothing.
+        LeftOut::add(io::Str::format(
+            io::Translator::tr("%s: does not read as a glyph; left out of the catalogue"), stream));
+        continue;
+      }
       if (catalogue.find_glyph(glyph->name())) {
         for (int n = 1; n <= MaxRenames; ++n) {
           std::wstring renamed = io::Str::format(L"%s (%d)", glyph->name(), n);
@@ -537,9 +547,12 @@ krb::Version Reader::read_version(Budget& budget) const
   pugi::xml_document xml;
   if (!parse(L"version.xml", xml, budget)) return krb::Version();
   const pugi::xml_node root = xml.document_element();
+  LeftOut left_out;
   const krb::Version max = Xml::read_version(root.child("max"));
   if (krb::Version::max.less(max)) krb::Version::max = max;
-  return Xml::read_version(root.child("current"));
+  const krb::Version current = Xml::read_version(root.child("current"));
+  left_out.pass_on(L"version.xml");
+  return current;
 }
 
 }  // namespace krb::fmt::krx

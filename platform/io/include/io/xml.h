@@ -38,8 +38,12 @@ class Xml {
   static std::wstring to_str(const pugi::xml_node& node);
 
   // The attribute's number; fallback when the node or the attribute is missing or its
-  // text is not a number; an empty text is NaN (the form of an unset number).
+  // text is not a number (told to the NumberWatch of the thread); an empty text is NaN (the
+  // form of an unset number).
   static double read_attr(const pugi::xml_node& node, const char* name, double fallback);
+  // The same for an attribute of node at hand.
+  static double read_number(const pugi::xml_node& node, const pugi::xml_attribute& attribute,
+                            double fallback);
   // Any other number type (int, unsigned, bool ...) as its double.
   template <class T,
             std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, double>, int> = 0>
@@ -79,6 +83,36 @@ class Xml {
 
   // A node's own text content as wide text.
   static std::wstring text(const pugi::xml_node& node);
+
+  // Numbers a file holds that do not read. While a watch lives, the innermost one of its
+  // thread hears of every attribute read_attr or read_number meets whose text holds something
+  // and reads as no number (the rule of io::Str::to_double), with the fallback read in its
+  // place; a reader that then leaves the element out says so with left_out(). Watches nest.
+  // Nothing is told on a thread without one.
+  class NumberWatch {
+   public:
+    NumberWatch();
+    virtual ~NumberWatch();
+    NumberWatch(const NumberWatch&) = delete;
+    NumberWatch& operator=(const NumberWatch&) = delete;
+
+    // The innermost watch of this thread; null when there is none.
+    static NumberWatch* innermost();
+    // Tells the innermost watch that the element of node was left out for a number of it
+    // that does not read.
+    static void left_out(const pugi::xml_node& node);
+
+   protected:
+    // An attribute whose text is no number.
+    virtual void unreadable(const pugi::xml_node& node, const char* name, const char* text,
+                            double fallback) = 0;
+    virtual void element_left_out(const pugi::xml_node& node) = 0;
+    NumberWatch* outer() const { return m_outer; }
+
+   private:
+    friend class Xml;
+    NumberWatch* m_outer;
+  };
 };
 
 }  // namespace io

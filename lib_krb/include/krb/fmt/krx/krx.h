@@ -97,10 +97,11 @@ class Reader {
   // beyond MaxDecodedBytes (checked before their memory is taken), and "Document '%s' is too large
   // to open" when memory runs out. On failure doc holds what was read so far. The blocks' streams
   // are inflated and parsed several at once over the cores; the errors are those of reading them
-  // one after the other. Curve values and range bounds that are no numbers are read as the
-  // format says (missing, passed over) and told to the thread's LeftOut, each line named by its
-  // stream ("blocks/body_curves_1.xml: value 3 of b/data/curve/data/array is not a number:
-  // 'x'").
+  // one after the other. Numbers of any stream that are no numbers are read as the format says
+  // (missing, a default, their element passed over) and told to the thread's LeftOut, each line
+  // named by its stream and saying what was done ("blocks/body_curves_1.xml: value 3 of
+  // b/data/curve/data/array is not a number: 'x'; left empty"), and so are glyph streams that
+  // give no glyph.
   void document(krb::Document& doc, bool with_data) const;
   // The block of node's stream with its subtree, owned by the caller; null when node is no
   // element or its stream a kind this program does not know (the subtree is dropped then).
@@ -109,7 +110,8 @@ class Reader {
   // gives '%s'" when the stream's type is not the one the tree gives it.
   krb::Block* tree(const pugi::xml_node& node, bool with_data) const;
   // Adds the groups and glyphs of the rock folder; a glyph whose name the catalogue holds is
-  // renamed "<name> (<n>)". Errors as document's.
+  // renamed "<name> (<n>)", a stream that gives no glyph is told to the thread's LeftOut.
+  // Errors as document's.
   void rocks(krb::rock::Rock& catalogue) const;
   // The version that wrote the file; raises Version::max to the file's newest.
   krb::Version version() const;
