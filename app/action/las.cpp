@@ -52,6 +52,52 @@ void report_depth_unit(krb::fmt::las::File& las, const krb::BodyCurves& track)
   }
 }
 
+// Values and depths that do not read as numbers are missing from the curves, and rows whose
+// depth does not read or comes again are left out: the user is told which, as the file still
+// holds them.
+void report_unread(const krb::fmt::las::File& las, const std::wstring& path)
+{
+  using krb::fmt::las::UnreadPiece;
+  const krb::fmt::las::Unread& unread = las.data.unread;
+  if (unread.empty()) return;
+  const std::vector<double>& depths = las.data.columns[0];
+  const auto number = [](double x) { return wxString(io::Str::from_double(x, -1, false)); };
+  const auto row = [](const UnreadPiece& piece) {
+    return wxString::Format(_("row %u"), piece.row + 1);
+  };
+  wxString text = wxString::Format(_("Parts of '%s' do not read and are not in the curves:"), path);
+  // A line of the count and the first few, "..." where there are more.
+  const auto add_line = [&text](const wxString& format, std::size_t count,
+                                const std::vector<wxString>& first) {
+    if (count == 0) return;
+    wxString list;
+    for (const wxString& item : first) list += (list.empty() ? wxString() : wxS(", ")) + item;
+    if (first.size() < count) list += wxS(", \u2026");
+    text += wxS("\n") + wxString::Format(format, count, list);
+  };
+  std::vector<wxString> values, rows, repeated;
+  for (const UnreadPiece& piece : unread.first_values) {
+    const double depth = depths[piece.index];
+    values.push_back(wxString::Format(_("%s at %s: '%s'"), las.curves[piece.column].name,
+                                      std::isfinite(depth) ? number(depth) : row(piece),
+                                      piece.text));
+  }
+  for (const UnreadPiece& piece : unread.first_depths)
+    rows.push_back(row(piece) + wxS(": '") + wxString(piece.text) + wxS("'"));
+  for (const std::size_t index : unread.first_repeated) repeated.push_back(number(depths[index]));
+  add_line(wxPLURAL("%zu value does not read as a number and is missing: %s",
+                    "%zu values do not read as numbers and are missing: %s", unread.values),
+           unread.values, values);
+  add_line(
+      wxPLURAL("%zu row is left out, its depth does not read as a number: %s",
+               "%zu rows are left out, their depths do not read as numbers: %s", unread.depths),
+      unread.depths, rows);
+  add_line(wxPLURAL("%zu row is left out for a depth an earlier row has: %s",
+                    "%zu rows are left out for depths earlier rows have: %s", unread.repeated),
+           unread.repeated, repeated);
+  ui_service().message_box(text, _("Import LAS file"), wxOK | wxICON_WARNING, main_form);
+}
+
 const krb::BodyRuller* depth_ruller(const krb::Body& body)
 {
   for (const krb::Block& child : body)
@@ -198,21 +244,25 @@ void import_las(krb::BodyCurves& track, const std::wstring& path)
   if (options->show_modal() != wxID_OK) return;
   krb::fmt::las::File las(path, options->encoding());
   report_depth_unit(las, track);
-  const Change change(_("importing"));
-  if (options->replace()) track.clear();
-  const std::size_t first = track.curves().size();
-  const auto entries = static_cast<unsigned>(las.curves.size());
-  for (unsigned i = 1; i < entries; ++i) track.curves().push_back(las.take(i).release());
-  // Arranged on the depth axis they will be drawn on: a ruler goes to its curve's first depth
-  // below the axis's top, which the curve knows only once the body is laid out with the new
-  // data. Arranged before, every ruler of a log that starts below 0 lay that far down. The
-  // curves' views wait for the layout after the change.
-  lay_out(track);
-  track.arrange_looks(first);
-  offer_to_show(track, first);
-  // A whole log in one track: the names and rulers stand above the data, one pair above
-  // the other, where the depths shown leave room.
-  track.stack(first);
+  {
+    const Change change(_("importing"));
+    if (options->replace()) track.clear();
+    const std::size_t first = track.curves().size();
+    const auto entries = static_cast<unsigned>(las.curves.size());
+    for (unsigned i = 1; i < entries; ++i) track.curves().push_back(las.take(i).release());
+    // Arranged on the depth axis they will be drawn on: a ruler goes to its curve's first depth
+    // below the axis's top, which the curve knows only once the body is laid out with the new
+    // data. Arranged before, every ruler of a log that starts below 0 lay that far down. The
+    // curves' views wait for the layout after the change.
+    lay_out(track);
+    track.arrange_looks(first);
+    offer_to_show(track, first);
+    // A whole log in one track: the names and rulers stand above the data, one pair above
+    // the other, where the depths shown leave room.
+    track.stack(first);
+  }
+  // Once the import is whole: the file still holds what did not read.
+  report_unread(las, path);
 }
 
 void import_curves_kvx(krb::BodyCurves& track, const std::wstring& path)

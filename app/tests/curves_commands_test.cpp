@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -290,6 +291,53 @@ TEST_F(CurvesTest, TheQuestionWritesDepthsToTheDepthRulersDecimals)
                                c.depths));
     EXPECT_TRUE(body.depth().equal({0, 100})) << "No keeps the depths";
   }
+}
+
+// Values and depths of a LAS file that do not read as numbers are missing from the curves, and
+// rows whose depth does not read or comes again are left out: one box after the import names
+// them, the first few by depth and curve. Every value of a row kept that reads is in the curves.
+TEST_F(CurvesTest, LasValuesThatDoNotReadAreNamedAfterTheImport)
+{
+  const std::string text =
+      "~Version\nVERS.   2.0 : v\nWRAP.   NO : w\n"
+      "~Well\nSTRT.M  100 : s\nSTOP.M  102 : s\nSTEP.M  0.5 : s\nNULL.  -999.25 : n\n"
+      "~Curve\nDEPT.M  : depth\nGR.API  : gamma\nSP.MV  : sp\n"
+      "~A\n"
+      "100    1        10\n"
+      "100.5  12x.450  11\n"
+      "16x9.875  3     12\n"
+      "101.5  4        13\n"
+      "101.5  5        14\n"
+      "102    6        inf\n";
+  // Rows are counted as the reader's errors count them: the second data line is row 15.
+  const std::wstring path = write("damaged.las", text);
+  ui.answer(wxOK);
+  action::import_las(live(), path);
+  ASSERT_EQ(ui.shown().size(), 1u);
+  EXPECT_EQ(ui.shown()[0].kind, "message");
+  EXPECT_EQ(ui.shown()[0].caption, wxS("Import LAS file"));
+  EXPECT_EQ(ui.shown()[0].message,
+            "Parts of '" + wxString(path) +
+                "' do not read and are not in the curves:\n"
+                "2 values do not read as numbers and are missing: GR at 100.5: '12x.450', SP at "
+                "102: 'inf'\n"
+                "1 row is left out, its depth does not read as a number: row 16: '16x9.875'\n"
+                "1 row is left out for a depth an earlier row has: 101.5");
+  ASSERT_EQ(names(live()), (std::vector<std::wstring>{L"GR", L"SP"}));
+  const auto points = [&](std::size_t i) {
+    return dynamic_cast<const krb::curve::DDiagramm&>(live().curves()[i]).data().points();
+  };
+  const std::map<double, double> gr = points(0), sp = points(1);
+  EXPECT_EQ(gr.size(), 4u);
+  EXPECT_EQ(gr.at(100), 1);
+  EXPECT_TRUE(std::isnan(gr.at(100.5)));
+  EXPECT_EQ(gr.at(101.5), 4);
+  EXPECT_EQ(gr.at(102), 6);
+  EXPECT_EQ(sp, (std::map<double, double>{{100, 10}, {100.5, 11}, {101.5, 13}}));
+
+  // A file that reads whole says nothing.
+  action::import_las(live(), write("whole.las", las_text({"GR.API"})));
+  EXPECT_EQ(ui.shown().size(), 1u);
 }
 
 TEST_F(CurvesTest, UnreadableLasGivesTheReadersMessageAndNoStep)

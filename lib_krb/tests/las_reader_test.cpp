@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <io/encoding.h>
@@ -322,6 +323,75 @@ TEST(LasReader, DataValues)
   const File no_null =
       read(replace_all(Head, "-999.25 : null", "none : null") + "~A\n100 -999.25\n100.5 1\n");
   EXPECT_EQ(column(no_null, 1), (std::vector<double>{-999.25, 1}));
+}
+
+// Values and depths that do not read as numbers (a letter in them, "inf", "nan") read as
+// missing, a row without its depth is left out, and a depth that comes again keeps the first
+// row's values: the file tells each with its row and column, so that the import can name them,
+// and every value that reads in a row kept is in the curves.
+TEST(LasReader, ValuesThatDoNotReadAreTold)
+{
+  const std::string head = Version + Well + "~Curves\nDEPT.M  : d\nGR.API  : g\nSP.MV  : s\n";
+  // The data lines are rows 14 to 20 as the reader's errors count rows; the depth of row 18
+  // comes again.
+  File file = read(head +
+                   "~A\n"
+                   "100    1  10\n"
+                   "100.5  12x.450  11\n"
+                   "16x9.875  3  12\n"
+                   "101.5  inf  NaN\n"
+                   "101.5  5  14\n"
+                   "102  -Infinity  15\n"
+                   "102.5  7  16\n");
+  const krb::fmt::las::Unread& unread = file.data.unread;
+  using Piece = std::tuple<unsigned, std::size_t, unsigned, std::wstring>;
+  const auto pieces = [](const std::vector<krb::fmt::las::UnreadPiece>& all) {
+    std::vector<Piece> out;
+    for (const auto& p : all) out.emplace_back(p.row + 1, p.index, p.column, p.text);
+    return out;
+  };
+  EXPECT_EQ(unread.values, 4u);
+  EXPECT_EQ(pieces(unread.first_values), (std::vector<Piece>{{15, 1, 1, L"12x.450"},
+                                                             {17, 3, 1, L"inf"},
+                                                             {17, 3, 2, L"NaN"},
+                                                             {19, 5, 1, L"-Infinity"}}));
+  EXPECT_EQ(unread.depths, 1u);
+  EXPECT_EQ(pieces(unread.first_depths), (std::vector<Piece>{{16, 2, 0, L"16x9.875"}}));
+  EXPECT_EQ(unread.repeated, 1u);
+  EXPECT_EQ(unread.first_repeated, std::vector<std::size_t>{4});
+  EXPECT_EQ(samples(*file.take(1)),
+            "points 100.000000=1.000000 100.500000=nan 101.500000=nan 102.000000=nan "
+            "102.500000=7.000000");
+  EXPECT_EQ(samples(*file.take(2)),
+            "points 100.000000=10.000000 100.500000=11.000000 101.500000=nan "
+            "102.000000=15.000000 102.500000=16.000000");
+
+  // Depths out of order: a depth comes again wherever it stands; the first row keeps it.
+  const File unordered = read(head + "~A\n100 1 1\n102 2 2\n101 3 3\n102 4 4\n100 5 5\n100 6 6\n");
+  EXPECT_EQ(unordered.data.unread.repeated, 3u);
+  EXPECT_EQ(unordered.data.unread.first_repeated, (std::vector<std::size_t>{3, 4, 5}));
+  // One step throughout: no depth comes twice, and nothing is told.
+  EXPECT_TRUE(read(Head + Rows).data.unread.empty());
+
+  // Only the first few of each kind are kept, all are counted.
+  std::string many = head + "~A\n";
+  for (int r = 0; r < 20; ++r) many += std::to_string(100 + r) + " x y\n";
+  const File damaged = read(many);
+  EXPECT_EQ(damaged.data.unread.values, 40u);
+  EXPECT_EQ(damaged.data.unread.first_values.size(), krb::fmt::las::Unread::MaxNamed);
+
+  // A space of a run flipped to 0xA0 is a letter in the DOS code page, which joins it to the
+  // value after it; in the Windows code page it is a blank.
+  const std::string flipped = head +
+                              "~A\n100  1  10\n100.5 \xA0"
+                              "2  11\n";
+  const File oem = read(flipped, io::Encoding::Oem());
+  ASSERT_EQ(oem.data.unread.first_values.size(), 1u);
+  EXPECT_EQ(oem.data.unread.first_values[0].text, L"\u04302");
+  EXPECT_TRUE(std::isnan(column(oem, 1)[1]));
+  const File ansi = read(flipped, io::Encoding::Ansi());
+  EXPECT_TRUE(ansi.data.unread.empty());
+  EXPECT_EQ(column(ansi, 1)[1], 2);
 }
 
 TEST(LasReader, Validation)

@@ -96,6 +96,13 @@ Param& Section::get(std::wstring_view name)
   return get_param<Param>(*this, name);
 }
 
+void Unread::add(UnreadPiece piece)
+{
+  std::size_t& count = piece.column == 0 ? depths : values;
+  std::vector<UnreadPiece>& first = piece.column == 0 ? first_depths : first_values;
+  if (count++ < MaxNamed) first.push_back(std::move(piece));
+}
+
 ReadError::ReadError(unsigned row, const std::wstring& message)
     : io::Error(io::Str::format(io::Translator::tr("Las read error '%s' in row %d"), message,
                                 static_cast<long long>(row) + 1)),
@@ -153,6 +160,7 @@ void File::read(LineReader& reader)
   // Once for all the curves: the walk over the depths costs as much as filling a curve.
   m_depth_step = depth_step();
   m_rows_are_samples = rows_are_samples();
+  find_repeated_depths();
 }
 
 void File::validate()
@@ -216,7 +224,52 @@ bool File::depths_to_metres()
   }
   m_depth_step = depth_step();
   m_rows_are_samples = rows_are_samples();
+  find_repeated_depths();
   return true;
+}
+
+void File::find_repeated_depths()
+{
+  Unread& unread = data.unread;
+  unread.repeated = 0;
+  unread.first_repeated.clear();
+  if (!std::isnan(m_depth_step) || data.col_count() == 0) return;
+  const std::vector<double>& depths = data.columns[0];
+  const auto repeated = [&](std::size_t row) {
+    if (unread.repeated++ < Unread::MaxNamed) unread.first_repeated.push_back(row);
+  };
+  // Depths in order, rising or falling, can only come again right after themselves: one walk.
+  double last = gx::NaN;
+  int order = 0;
+  bool ordered = true;
+  for (std::size_t r = 0; r < depths.size() && ordered; ++r) {
+    const double depth = depths[r];
+    if (!std::isfinite(depth)) continue;
+    if (depth == last) {
+      repeated(r);
+      continue;
+    }
+    if (!std::isnan(last)) {
+      const int step = depth > last ? 1 : -1;
+      ordered = order == 0 || step == order;
+      order = step;
+    }
+    last = depth;
+  }
+  if (ordered) return;
+  // Otherwise by depth, each depth's first row in the file keeping it.
+  unread.repeated = 0;
+  unread.first_repeated.clear();
+  std::vector<std::size_t> rows;
+  for (std::size_t r = 0; r < depths.size(); ++r)
+    if (std::isfinite(depths[r])) rows.push_back(r);
+  std::stable_sort(rows.begin(), rows.end(),
+                   [&](std::size_t a, std::size_t b) { return depths[a] < depths[b]; });
+  std::vector<std::size_t> later;
+  for (std::size_t i = 1; i < rows.size(); ++i)
+    if (depths[rows[i]] == depths[rows[i - 1]]) later.push_back(rows[i]);
+  std::sort(later.begin(), later.end());
+  for (const std::size_t row : later) repeated(row);
 }
 
 bool File::rows_are_samples() const

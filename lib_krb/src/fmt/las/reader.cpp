@@ -418,8 +418,10 @@ Section LineReader::read_section(bool free_text)
   return section;
 }
 
-std::size_t LineReader::read_numbers(std::vector<std::vector<double>>& columns, double null) const
+std::size_t LineReader::read_numbers(DataColumns& data, double null) const
 {
+  std::vector<std::vector<double>>& columns = data.columns;
+  const std::size_t row = columns.empty() ? 0 : columns[0].size();
   const std::string_view text = line();
   const char* const end = text.data() + text.size();
   std::size_t count = 0;
@@ -433,11 +435,13 @@ std::size_t LineReader::read_numbers(std::vector<std::vector<double>>& columns, 
       const char* last = result.ptr;
       // Plain numbers are read here; anything else (a sign, a letter, another blank) the
       // way the text routine reads it, a missing value when it is no number.
-      if (result.ec != std::errc() || (last != end && !is_data_separator(*last)) ||
-          std::isnan(value)) {
+      if (result.ec != std::errc() || (last != end && !is_data_separator(*last))) {
         last = p;
         while (last != end && !is_data_separator(*last)) ++last;
-        value = io::Str::to_double(decode(std::string_view(p, std::size_t(last - p))), gx::NaN);
+        std::wstring piece = decode(std::string_view(p, std::size_t(last - p)));
+        value = io::Str::to_double(piece, gx::NaN);
+        if (std::isnan(value))
+          data.unread.add({m_index, row, static_cast<unsigned>(count), std::move(piece)});
       }
       columns[count].push_back(std::fabs(value - null) < NullTolerance ? gx::NaN : value);
       p = last;
@@ -468,7 +472,7 @@ DataColumns LineReader::read_data(const Section& well, const Section& curves)
   // Each line's numbers go straight into their columns; a line of another count is refused,
   // and with it the whole data.
   for (; more; more = next() && !is_section()) {
-    const std::size_t count = read_numbers(data.columns, null);
+    const std::size_t count = read_numbers(data, null);
     if (count != 0 && count != columns)
       throw ReadError(m_index, io::Str::format(io::Translator::tr("Invalid data count %d"),
                                                static_cast<long long>(count)));

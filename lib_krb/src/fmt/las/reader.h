@@ -78,8 +78,9 @@ class LineReader {
   // The bytes from the current line's start to the end of the text.
   std::uint64_t bytes_left() const;
   // The numbers of the current line appended to the columns, one each, as far as they go,
-  // values within 0.001 of null as NaN; the count of pieces.
-  std::size_t read_numbers(std::vector<std::vector<double>>& columns, double null) const;
+  // values within 0.001 of null as NaN and pieces that are no numbers as NaN told in
+  // data.unread; the count of pieces.
+  std::size_t read_numbers(DataColumns& data, double null) const;
 
   // m_bytes is the part of the text at hand: all of m_text, or the window over the file.
   std::string m_text;

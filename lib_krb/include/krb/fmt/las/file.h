@@ -8,6 +8,7 @@
 // all end a line; empty lines are dropped, so the rows that errors name count the non-empty
 // lines from 1.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -63,11 +64,39 @@ class ReadError : public io::Error {
   std::wstring m_reason;
 };
 
+// A piece of a data line that does not read as a number (read as a missing value).
+struct UnreadPiece {
+  unsigned row;       // the 0-based index of its line among the non-empty lines, as ReadError
+  std::size_t index;  // the data row it stands in
+  unsigned column;    // 0 the depth
+  std::wstring text;
+};
+
+// What the data section holds that the curves do not take: values and depths that do not
+// read as numbers (read as missing; a row without its depth is left out), and rows left out
+// for a depth an earlier row has (a depth/value curve keeps the earlier row's values). Counted
+// in full, the first MaxNamed of each kind kept in file order.
+struct Unread {
+  static constexpr std::size_t MaxNamed = 5;
+
+  std::size_t values = 0;  // of the curves (the depth column excepted)
+  std::vector<UnreadPiece> first_values;
+  std::size_t depths = 0;
+  std::vector<UnreadPiece> first_depths;
+  std::size_t repeated = 0;
+  std::vector<std::size_t> first_repeated;  // data rows
+
+  bool empty() const { return values == 0 && depths == 0 && repeated == 0; }
+  void add(UnreadPiece piece);
+};
+
 // The numbers of a data section column by column, each column's values in one block as the
 // curves take them: column 0 the depths, then one column per curve, all as long as the rows.
 // NaN marks a missing value.
 struct DataColumns {
   std::vector<std::vector<double>> columns;
+  // The pieces that did not read; the repeated depths are File's to find.
+  Unread unread;
 
   unsigned col_count() const { return static_cast<unsigned>(columns.size()); }
   unsigned row_count() const
@@ -145,7 +174,7 @@ class File {
   Section other;    // ~O: free-text lines are kept as values without a name
   // ~A: a value per data line in each column, as many columns as curves had when it was
   // read; NaN marks a missing value (the NULL value, within 0.001, or a text that is no
-  // number).
+  // number, told in data.unread with the rows left out for a depth that comes again).
   DataColumns data;
 
  private:
@@ -160,6 +189,9 @@ class File {
   std::unique_ptr<curve::Curve> named(unsigned column, std::unique_ptr<curve::Curve> curve) const;
   // Whether row r lies at sample r of a series of the depth step starting at the first depth.
   bool rows_are_samples() const;
+  // Tells data.unread of the rows whose depth an earlier row has: none where the depths keep
+  // one step.
+  void find_repeated_depths();
 
   double m_depth_step = 0;  // depth_step() of the data as read
   bool m_rows_are_samples = false;
