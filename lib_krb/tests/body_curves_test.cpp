@@ -35,6 +35,7 @@ class Probe : public krb::curve::Curve {
   void set_start_depth(double) override {}
   Curve* clone() const override { return m_null_clone ? nullptr : new Probe(*this); }
   gx::Range value_range_above(double) const override { return gx::Range::EMPTY; }
+  std::vector<double> values() const override { return {}; }
   std::size_t view_samples() const override { return 0; }
   bool layout(const krb::BodyCurves& track) override
   {
@@ -170,6 +171,8 @@ TEST_F(BodyCurves, NullCurveCloneIsRefused)
 
 TEST_F(BodyCurves, ArrangeAppliesPresetsAndScales)
 {
+  // A preset of its own for SP: a curve without one is fitted to its track instead.
+  krb::options().curves[L"SP"].pen = gx::Pen(gx::Color::BLUE, 0.3, gx::Pen::Solid);
   krb::BodyCurves track;
   auto& gr = add_values(track, {0, 150}, 0, L"GR");
   auto& sp = add_values(track, {0, 1e7}, 0, L"SP");

@@ -11,6 +11,8 @@
 #include <krb/options/curve_options.h>
 #include <krb/range/curve_range.h>
 
+#include "../curve/fit.h"
+
 namespace krb {
 
 BodyCurves::RullerStyle::RullerStyle()
@@ -73,108 +75,70 @@ void BodyCurves::arrange()
 
 namespace {
 
-// Room kept right of a fitted ruler's last mark for its value.
-constexpr double LastMarkRoomMm = 5;
-// Where a fitted curve's name starts, from the track's left edge.
-constexpr double NameLeftMm = 2;
+// The pen of a curve without a preset and without a value: it draws no line, and its name
+// stands apart from the palette's colours.
+const gx::Pen EmptyPen(gx::Color(150, 150, 150), 0.3, gx::Pen::Solid);
 
-// Scale and position of a curve without a preset (linear: the defaults' scale is), for a
-// track of width w whose ruler marks lie step mm apart. False when it has no values to fit.
-bool fit_scale(curve::Curve& c, const double w, const double step)
+bool has_values(const curve::Curve& c)
 {
-  const gx::Range v = c.value_range(gx::Range::EMPTY);
-  if (!std::isfinite(v.min) || !std::isfinite(v.max)) return false;
-  double chosen = gx::NaN;
-  double low = gx::NaN;
-  for (const double s : c.options().scales()) {
-    const double scale = ValueScaler::to_scale(s);
-    if (!(scale > 0) || !std::isfinite(scale)) continue;
-    // The low end rounded down to a whole ruler step, so that the marks start at the edge;
-    // the step of the list's own number, so that a low end on a whole step stays there.
-    const double unit = step > 0 ? s * step / 10 : s;
-    const double steps = v.min / unit;
-    chosen = scale;
-    low = std::floor(steps + 1e-9 * std::max(1.0, std::abs(steps))) * unit;
-    if ((v.max - low) * 10 / scale <= w) break;
-  }
-  if (std::isnan(chosen) || !std::isfinite(low)) return false;
-  c.value_scaler().set_scale(static_cast<float>(chosen));
-  c.set_position(-low * 10 / chosen);
-  return true;
-}
-
-void fit(curve::Curve& c, const gx::Rect& frame, const double ruller_step)
-{
-  if (!(frame.w > 0) || !std::isfinite(frame.w) || !fit_scale(c, frame.w, ruller_step)) return;
-  // Rounding may leave the low end a hair left of the edge, where it would wrap: moved in.
-  const double low_mm =
-      c.value_range(gx::Range::EMPTY).min * 10 / c.value_scaler().scale() + c.position();
-  if (low_mm < 0) c.set_position(c.position() - low_mm);
-  const double position = c.position();
-  c.label().set_position({NameLeftMm - position, c.label().position().y});
-  auto* classic = dynamic_cast<curve::ClassicRuller*>(c.ruller());
-  if (!classic || !(ruller_step > 0)) return;
-  // The marks that lie in the track, the last with room for its value.
-  const double first = std::ceil(-position / ruller_step - 1e-6);
-  const double last = std::floor((frame.w - LastMarkRoomMm - position) / ruller_step + 1e-6);
-  const double limit = std::numeric_limits<std::int32_t>::max();
-  if (last > first && std::abs(first) < limit && std::abs(last) < limit)
-    classic->set_marks(
-        gx::IntRange(static_cast<std::int32_t>(first), static_cast<std::int32_t>(last)));
-}
-
-// Pens for curves without a preset, told apart from each other and from the shipped presets'
-// colours: solid first, then the same colours dashed.
-const std::vector<gx::Pen>& palette()
-{
-  static const std::vector<gx::Pen> pens = [] {
-    const gx::Color colours[] = {{230, 120, 0}, {0, 150, 160},   {220, 0, 140}, {140, 80, 20},
-                                 {120, 120, 0}, {110, 110, 110}, {0, 0, 120},   {200, 160, 0}};
-    std::vector<gx::Pen> list;
-    for (const gx::PenStyle* style : {&gx::Pen::Solid, &gx::Pen::Dash})
-      for (const gx::Color& colour : colours) list.emplace_back(colour, 0.3, *style);
-    return list;
-  }();
-  return pens;
+  return c.value_range(gx::Range::EMPTY).valid();
 }
 
 }  // namespace
 
 void BodyCurves::arrange_looks(const std::size_t first)
 {
-  std::vector<bool> fitted(m_curves.size(), false);
-  for (std::size_t i = first; i < m_curves.size(); ++i) {
+  enum class Look { Preset, Fitted, Empty };
+  std::vector<Look> looks(m_curves.size(), Look::Preset);
+  for (std::size_t i = 0; i < m_curves.size(); ++i) {
     curve::Curve& c = m_curves[i];
+    if (!has_values(c)) looks[i] = Look::Empty;
+    if (i < first) continue;
     // Asked before arranging: arranging gives a name without a preset the defaults' entry.
     const bool preset = c.has_preset();
     c.arrange();
-    if (preset) continue;
-    fit(c, bounds(), m_ruller_style.step);
-    fitted[i] = true;
-  }
-  // Pens once every curve has its look, so that a fitted curve avoids those of presets that
-  // come after it too.
-  const std::vector<gx::Pen>& pens = palette();
-  for (std::size_t i = first; i < m_curves.size(); ++i) {
-    if (!fitted[i]) continue;
-    const auto used = [&](const gx::Pen& pen, bool by_style) {
-      for (std::size_t j = 0; j < m_curves.size(); ++j) {
-        if (j == i || (fitted[j] && j > i)) continue;
-        const gx::Pen& other = m_curves[j].pen();
-        if (other.color == pen.color && (!by_style || other.style == pen.style)) return true;
-      }
-      return false;
-    };
-    const gx::Pen* chosen = nullptr;
-    for (const bool by_style : {false, true}) {
-      for (const gx::Pen& pen : pens)
-        if (!used(pen, by_style)) {
-          chosen = &pen;
-          break;
-        }
-      if (chosen) break;
+    if (looks[i] == Look::Empty) {
+      // Nothing to read off a ruler, nor a line to tell apart.
+      c.set_ruller(nullptr);
+      if (!preset) c.set_pen(EmptyPen);
+      continue;
     }
-    m_curves[i].set_pen(chosen ? *chosen : pens[i % pens.size()]);
+    if (preset) continue;
+    curve::fit(c, bounds(), m_ruller_style.step);
+    looks[i] = Look::Fitted;
+  }
+  // Whether a curve that draws a line and has its pen already has the colour (and the dash):
+  // the curves before first, those of a preset before i, and, for a fitted curve, every curve
+  // of a preset and the fitted ones before it.
+  const auto used = [&](std::size_t i, const gx::Pen& pen, bool by_dash) {
+    for (std::size_t j = 0; j < m_curves.size(); ++j) {
+      if (j == i || looks[j] == Look::Empty) continue;
+      if (j > i && j >= first && (looks[j] == Look::Fitted || looks[i] == Look::Preset)) continue;
+      if (j >= first && looks[i] == Look::Preset && looks[j] == Look::Fitted) continue;
+      const gx::Pen& other = m_curves[j].pen();
+      if (other.color == pen.color && (!by_dash || other.style == pen.style)) return true;
+    }
+    return false;
+  };
+  // A curve of a preset keeps its colour; where a curve before it has that colour and dash
+  // (two curves of one preset, a file added to another), it takes the next dash free.
+  for (std::size_t i = first; i < m_curves.size(); ++i) {
+    if (looks[i] != Look::Preset) continue;
+    gx::Pen pen = m_curves[i].pen();
+    for (std::size_t k = curve::dash_after(pen.style); used(i, pen, true); ++k)
+      pen.style = curve::dash(k);
+    m_curves[i].set_pen(pen);
+  }
+  // Pens of the fitted curves once every curve of a preset has its look, so that they avoid
+  // those of presets that come after them too: the first of the palette whose colour no other
+  // curve has, else whose colour and dash none has.
+  for (std::size_t i = first; i < m_curves.size(); ++i) {
+    if (looks[i] != Look::Fitted) continue;
+    std::size_t k = 0;
+    while (k < curve::palette_colours() && used(i, curve::palette(k), false)) ++k;
+    if (k == curve::palette_colours())
+      for (k = 0; used(i, curve::palette(k), true);) ++k;
+    m_curves[i].set_pen(curve::palette(k));
   }
 }
 

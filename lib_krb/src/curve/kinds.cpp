@@ -20,6 +20,15 @@ gx::Range range_above(const Items& items, double floor, ValueOf value_of)
   return r;
 }
 
+template <class Items, class ValueOf>
+std::vector<double> values_of(const Items& items, ValueOf value_of)
+{
+  std::vector<double> out;
+  for (const auto& item : items)
+    if (!std::isnan(value_of(item))) out.push_back(value_of(item));
+  return out;
+}
+
 }  // namespace
 
 // --- SDiagramm -----------------------------------------------------------------------------
@@ -57,6 +66,11 @@ gx::Range SDiagramm::value_range_above(double floor) const
   return range_above(data(), floor, [](double v) { return v; });
 }
 
+std::vector<double> SDiagramm::values() const
+{
+  return values_of(data(), [](double v) { return v; });
+}
+
 // --- DDiagramm -----------------------------------------------------------------------------
 
 DDiagramm::DDiagramm(const std::wstring& name) : Curve(name), m_data(gx::DDiagrammData())
@@ -88,6 +102,11 @@ void DDiagramm::feed_view(ViewBuilder& view) const
 gx::Range DDiagramm::value_range_above(double floor) const
 {
   return range_above(data(), floor, [](const auto& point) { return point.second; });
+}
+
+std::vector<double> DDiagramm::values() const
+{
+  return values_of(data(), [](const auto& point) { return point.second; });
 }
 
 // --- Histogramm ----------------------------------------------------------------------------
@@ -126,6 +145,11 @@ void Histogramm::feed_view(ViewBuilder& view) const
 gx::Range Histogramm::value_range_above(double floor) const
 {
   return range_above(data(), floor, [](const auto& point) { return point.value; });
+}
+
+std::vector<double> Histogramm::values() const
+{
+  return values_of(data(), [](const auto& point) { return point.value; });
 }
 
 }  // namespace krb::curve

@@ -55,11 +55,15 @@ class BodyCurves : public BodyRanges {
   void arrange();
   // Gives the curves from first on their preset's look and scale (Curve::arrange). A curve
   // whose name has no preset (Curve::has_preset) is then fitted to the track as laid out: the
-  // first scale of its list at which its values, from their low end rounded down to a whole
-  // ruler step, span at most the track's width, that low end at the track's left edge, its
-  // name at the left edge and a classic ruler's marks within the track; and it takes the
-  // first pen of a fixed palette whose colour no other curve of the track has (else whose
-  // colour and dash none has).
+  // core of its values (0.5th to 99.5th percentile) spans the track from its left edge, on
+  // the smallest scale of its list at which it fits with its low end on a whole ruler step
+  // or a part of one, or by whole decades on a logarithmic scale where its values are all
+  // above 0 and span more than three decades; its name at the left edge and its ruler's
+  // marks over the track. It takes the first pen of a palette whose colour no other curve of
+  // the track has, else whose colour and dash none has; the palette's colours come in ever
+  // further dash patterns, so that no two curves share a look. A curve of a preset keeps its
+  // preset's scale, position and colour, and takes the next dash where a curve before it has
+  // that colour and dash. A curve without a value gets no ruler, and no pen of the palette.
   void arrange_looks(std::size_t first);
   // Places the name and the ruler of every curve from first on together: the ruler with the
   // name just above it, touching. In the order of the curves, each such pair is stacked

@@ -193,6 +193,9 @@ class Curve {
   // The smallest and largest value above floor over all depths; {NaN, NaN} when there is
   // none. A logarithmic ruler spans only the values that have a position.
   virtual gx::Range value_range_above(double floor) const = 0;
+  // Every value that is not NaN, in depth order (an interval's value once): what a track
+  // fits a scale to.
+  virtual std::vector<double> values() const = 0;
 
   // The preset of the curve's name in the process options, inserted with its defaults when
   // missing (names compare without regard to case).

@@ -10,6 +10,7 @@
 // reference is to be taken again for changes after a layout: the view would not see them.
 
 #include <string>
+#include <vector>
 
 #include <gx/data/diagramm_data.h>
 
@@ -30,6 +31,7 @@ class SDiagramm : public Curve {
   void set_start_depth(double depth) override;
   Curve* clone() const override { return new SDiagramm(*this); }
   gx::Range value_range_above(double floor) const override;
+  std::vector<double> values() const override;
   std::size_t view_samples() const override { return data().size(); }
 
   const gx::SDiagrammData& data() const { return m_data.get(); }
@@ -52,6 +54,7 @@ class DDiagramm : public Curve {
   void set_start_depth(double depth) override;
   Curve* clone() const override { return new DDiagramm(*this); }
   gx::Range value_range_above(double floor) const override;
+  std::vector<double> values() const override;
   std::size_t view_samples() const override { return data().size(); }
 
   const gx::DDiagrammData& data() const { return m_data.get(); }
@@ -75,6 +78,7 @@ class Histogramm : public Curve {
   void set_start_depth(double depth) override;
   Curve* clone() const override { return new Histogramm(*this); }
   gx::Range value_range_above(double floor) const override;
+  std::vector<double> values() const override;
   std::size_t view_samples() const override { return 2 * data().size(); }  // two ends an interval
 
   const gx::HistogrammData& data() const { return m_data.get(); }
