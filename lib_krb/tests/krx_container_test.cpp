@@ -536,6 +536,9 @@ TEST(KrxReader, GlyphStreamsThatDoNotReadAreTold)
                        R"(<g name="Sand" type="fill"><color>FFFF00</color></g>)");
   streams.emplace_back(L"rock/Clastic/Siltstone.xml",
                        R"(<g name="Siltstone" type="shapf"><data type="group"/></g>)");
+  // A flipped byte that leaves no XML: the document still opens.
+  streams.emplace_back(L"rock/Clastic/Marl.xml",
+                       R"(<g name="Marl" type="fill"><color>FF00FF</color>=/g>)");
   streams.emplace_back(L"rock/Clastic/Clay.xml", R"(<g name="Clay" type="hatch"><pen w="0.2"/>)"
                                                  R"(<hatch d="nan" a1="45" a2="0"/></g>)");
   samples::make_container(path, streams);
@@ -545,10 +548,12 @@ TEST(KrxReader, GlyphStreamsThatDoNotReadAreTold)
             (std::vector<std::wstring>{
                 L"rock/Clastic/Siltstone.xml: does not read as a glyph; left out of the "
                 L"catalogue",
+                L"rock/Clastic/Marl.xml: does not read as a glyph; left out of the catalogue",
                 L"rock/Clastic/Clay.xml: 'd' of g/hatch is not a number: 'nan'; read as 5"}));
   EXPECT_TRUE(doc.rock().find_glyph(L"Sand"));
   EXPECT_TRUE(doc.rock().find_glyph(L"Clay"));
   EXPECT_FALSE(doc.rock().find_glyph(L"Siltstone"));
+  EXPECT_FALSE(doc.rock().find_glyph(L"Marl"));
 }
 
 // A block whose stream is missing, or whose stream name is damaged, used to be dropped with its

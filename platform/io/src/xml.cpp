@@ -43,9 +43,9 @@ void check(const pugi::xml_parse_result& result, std::wstring_view source)
   if (result) return;
   std::wstring what = Encoding::utf8_to_wide(result.description());
   if (source.empty())
-    throw Error(Str::format(Translator::tr("XML error: %s at offset %d"), what, result.offset));
-  throw Error(Str::format(Translator::tr("XML error in '%s': %s at offset %d"), source, what,
-                          result.offset));
+    throw XmlError(Str::format(Translator::tr("XML error: %s at offset %d"), what, result.offset));
+  throw XmlError(Str::format(Translator::tr("XML error in '%s': %s at offset %d"), source, what,
+                             result.offset));
 }
 
 }  // namespace

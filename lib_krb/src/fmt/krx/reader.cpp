@@ -498,10 +498,14 @@ void Reader::read_rocks(krb::rock::Rock& catalogue, Budget& budget) const
     krb::rock::Group& group = catalogue.insert(group_name);
     for (const std::wstring& stream : streams) {
       pugi::xml_document xml;
-      if (!parse(stream, xml, budget))
-        throw io::Error(io::Translator::tr("Can't find stream %s"), stream);
       std::unique_ptr<krb::rock::Glyph> glyph;
-      {
+      bool parsed = false;
+      try {
+        parsed = parse(stream, xml, budget);
+      } catch (const io::XmlError&) {
+        // One damaged glyph costs the catalogue that glyph, not the user the whole document.
+      }
+      if (parsed) {
         LeftOut left_out;
         try {
           glyph = Xml::read_glyph(xml.document_element());

@@ -7,13 +7,22 @@
 
 #include <pugixml.hpp>
 
+#include <io/error.h>
+
 namespace io {
 
 class Stream;
 class ZipArchive;
 
+// Text that is not well-formed XML: an io::Error of its own, so that a reader can pass over
+// one damaged stream without passing over damage to the container around it.
+class XmlError : public Error {
+ public:
+  using Error::Error;
+};
+
 // XML documents over pugixml (UTF-8 inside; wide text at this edge). Malformed XML
-// throws io::Error naming the file or the source given.
+// throws io::XmlError naming the file or the source given.
 class Xml {
  public:
   static void load(pugi::xml_document& doc, const std::wstring& path);
