@@ -227,6 +227,18 @@ Printer::State Printer::state(const std::wstring& printer)
   return State::Ready;
 }
 
+bool Printer::job_ended(const std::wstring& printer, const int job)
+{
+  if (job == 0) return true;
+  try {
+    return spooler().job_ended(io::Encoding::wide_to_utf8(printer), job);
+  } catch (const spool::ServiceDown&) {
+    throw ServiceDown();
+  } catch (const spool::Error& e) {
+    throw failure("Can't ask about the print job", e);
+  }
+}
+
 Printed Printer::print(std::unique_ptr<Printout> printout)
 {
   if (!printout) throw std::runtime_error("Can't print: no printout");
@@ -281,7 +293,7 @@ Printed Printer::print(std::unique_ptr<Printout> printout)
       job->cancel();
     } else {
       job->finish();
-      sent = {printed, job->held()};
+      sent = {printed, job->held(), job->id()};
     }
   } catch (const spool::ServiceDown&) {
     job->cancel();

@@ -136,10 +136,8 @@ bool is_paused(const cups_dest_t* dest)
   return state && std::string(state) == "5";  // IPP_PSTATE_STOPPED
 }
 
-// What the scheduler did with a job it accepted: a job held for later, or waiting in a paused
-// queue (which the job's own reasons tell only once the scheduler has tried to start it),
-// counts as held.
-bool job_is_held(const char* printer, int id)
+// The state of the printer's job (IPP_JSTATE_...); 0 when the scheduler does not know it.
+int job_state(const char* printer, int id)
 {
   ipp_t* request = cups::api().NewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
   char uri[HTTP_MAX_URI];
@@ -156,6 +154,15 @@ bool job_is_held(const char* printer, int id)
       state = cups::api().GetInteger(attr, 0);
     cups::api().Delete(response);
   }
+  return state;
+}
+
+// What the scheduler did with a job it accepted: a job held for later, or waiting in a paused
+// queue (which the job's own reasons tell only once the scheduler has tried to start it),
+// counts as held.
+bool job_is_held(const char* printer, int id)
+{
+  const int state = job_state(printer, id);
   if (state == IPP_JSTATE_HELD || state == IPP_JSTATE_STOPPED) return true;
   if (state != IPP_JSTATE_PENDING) return false;
   cups_dest_t* dest = cups::api().GetNamedDest(CUPS_HTTP_DEFAULT, printer, nullptr);
@@ -199,16 +206,19 @@ class CupsJob : public BufferedJob {
       throw Error("the printer refused the print job: " + why);
     }
     m_held = job_is_held(dest.dest->name, id);
+    m_id = id;
   }
 
  public:
   bool held() const override { return m_held; }
+  int id() const override { return m_id; }
 
  private:
   std::string m_printer;
   std::string m_title;
   Options m_options;
   bool m_held = false;
+  int m_id = 0;
 };
 
 class CupsSpooler : public Spooler {
@@ -302,6 +312,14 @@ class CupsSpooler : public Spooler {
                                                   dest.dest->num_options, dest.dest->options);
     status.accepting = !accepting || std::string(accepting) != "false";
     return status;
+  }
+
+  bool job_ended(const std::string& printer, const int id) override
+  {
+    const std::string queue = printer.substr(0, printer.find('/'));
+    const int state = job_state(queue.c_str(), id);
+    if (state == 0 && unreachable()) throw ServiceDown();
+    return state == 0 || state >= IPP_JSTATE_CANCELED;
   }
 
   std::unique_ptr<Job> start_job(const std::string& printer, const std::string& title,

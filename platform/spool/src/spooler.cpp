@@ -76,6 +76,11 @@ bool Job::held() const
   return false;
 }
 
+int Job::id() const
+{
+  return 0;
+}
+
 Spooler::~Spooler() = default;
 
 std::vector<Paper> Spooler::papers(const std::string& printer)
@@ -86,6 +91,11 @@ std::vector<Paper> Spooler::papers(const std::string& printer)
 Status Spooler::status(const std::string&)
 {
   return {};
+}
+
+bool Spooler::job_ended(const std::string&, int)
+{
+  return true;
 }
 
 void BufferedJob::write(const void* data, std::size_t size)

@@ -236,6 +236,8 @@ TEST_F(CupsQueues, StateAndHeldJobs)
   held->write(pdf.data(), pdf.size());
   held->finish();
   EXPECT_TRUE(held->held());
+  ASSERT_NE(held->id(), 0);
+  EXPECT_FALSE(spooler->job_ended("paused", held->id())) << "held until the queue resumes";
 
   auto refused = spooler->start_job("closed", "refused", {});
   refused->write(pdf.data(), pdf.size());
@@ -246,6 +248,8 @@ TEST_F(CupsQueues, StateAndHeldJobs)
   printed->finish();
   EXPECT_FALSE(printed->held());
   ASSERT_TRUE(scheduler->wait_until_printed("a4"));
+  EXPECT_TRUE(spooler->job_ended("a4", printed->id()));
+  EXPECT_TRUE(spooler->job_ended("a4", printed->id() + 1000)) << "a job no longer known";
   EXPECT_EQ(read_file(scheduler->output("a4")), pdf);  // the job as it was sent
   const auto options = scheduler->job_options("a4", scheduler->last_job("a4"));
   EXPECT_NE(std::find(options.begin(), options.end(), "media=iso_a4_210x297mm"), options.end());

@@ -63,6 +63,7 @@ class ServiceDown : public std::runtime_error {
 struct Printed {
   unsigned pages = 0;  // the pages sent; none when the printout had none (no job is sent then)
   bool held = false;   // the printer keeps the job waiting (paused) instead of printing it
+  int job = 0;         // the system's number of the job (Printer::job_ended); 0: it has ended
 };
 
 // A paper a printer lists, in millimetres, as it lies in portrait.
@@ -108,6 +109,8 @@ class Printer {
   // Whether the printer prints the jobs it is sent; Ready when the spooler cannot say of
   // this printer.
   static State state(const std::wstring& printer);
+  // Whether the printer's job (Printed::job) has ended: printed, cancelled or failed.
+  static bool job_ended(const std::wstring& printer, int job);
   // Prints every page and destroys the printout on every path; returns what was sent. A
   // failure at any step cancels the job and reaches the caller as an exception
   // (std::runtime_error for the printer's own failures, or whatever the printout threw).

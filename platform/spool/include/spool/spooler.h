@@ -69,6 +69,9 @@ class Job {
   // After finish(): true when the printer keeps the job waiting (a paused printer, a held
   // job) instead of printing it.
   virtual bool held() const;
+  // After finish(): the spooler's number of the job, to ask whether it has ended
+  // (Spooler::job_ended); 0 for a job that ended with finish().
+  virtual int id() const;
 };
 
 class Spooler {
@@ -86,6 +89,9 @@ class Spooler {
   virtual std::vector<Paper> papers(const std::string& printer);
   // By default a printer that prints and takes jobs.
   virtual Status status(const std::string& printer);
+  // Whether the printer's job of that number has ended (printed, cancelled or failed, or no
+  // longer known); by default every job has.
+  virtual bool job_ended(const std::string& printer, int id);
   virtual std::unique_ptr<Job> start_job(const std::string& printer, const std::string& title,
                                          const Options& options) = 0;
 };
