@@ -31,9 +31,11 @@ class CupsScheduler {
  public:
   struct Queue {
     std::string name;
-    std::string default_paper;  // "A4" or "Letter": the paper the queue prints on by default
+    std::string default_paper;  // one of papers: the paper the queue prints on by default
     bool paused = false;
     bool accepting = true;
+    // The papers the queue has, of "A3", "A4", "A5" and "Letter".
+    std::vector<std::string> papers = {"A4", "Letter"};
   };
 
   static constexpr const char* cupsd_path = "/usr/sbin/cupsd";
@@ -104,14 +106,31 @@ class CupsScheduler {
   // Pauses the queue as an administrator's "cupsdisable" does; false when cupsd refused.
   bool pause(const std::string& queue) const
   {
-    ipp_t* request = ippNewRequest(IPP_OP_PAUSE_PRINTER);
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
-                     "/printers/%s", queue.c_str());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 cupsUser());
-    ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/admin/"));
+    ippDelete(
+        cupsDoRequest(CUPS_HTTP_DEFAULT, admin_request(IPP_OP_PAUSE_PRINTER, queue), "/admin/"));
+    return cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+  }
+
+  // Adds a queue while cupsd runs, as an administrator's "lpadmin -p" does; false when cupsd
+  // refused.
+  bool add(const Queue& queue) const
+  {
+    const std::filesystem::path ppd_file = m_dir / "tmp" / (queue.name + ".ppd");
+    std::ofstream(ppd_file) << ppd(queue, (m_dir / "bin/passthrough").string());
+    ipp_t* request = admin_request(IPP_OP_CUPS_ADD_MODIFY_PRINTER, queue.name);
+    const std::string device = "file://" + output(queue.name).string();
+    ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_URI, "device-uri", nullptr, device.c_str());
+    ippAddBoolean(request, IPP_TAG_PRINTER, "printer-is-accepting-jobs", 1);
+    ippAddInteger(request, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-state", IPP_PSTATE_IDLE);
+    ippDelete(cupsDoFileRequest(CUPS_HTTP_DEFAULT, request, "/admin/", ppd_file.c_str()));
+    return cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+  }
+
+  // Removes the queue as "lpadmin -x" does; false when cupsd refused.
+  bool remove(const std::string& queue) const
+  {
+    ippDelete(cupsDoRequest(CUPS_HTTP_DEFAULT, admin_request(IPP_OP_CUPS_DELETE_PRINTER, queue),
+                            "/admin/"));
     return cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
   }
 
@@ -196,6 +215,19 @@ class CupsScheduler {
   }
 
  private:
+  // A request of operation on the queue, in the user's name.
+  static ipp_t* admin_request(const ipp_op_t operation, const std::string& queue)
+  {
+    ipp_t* request = ippNewRequest(operation);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                     "/printers/%s", queue.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    return request;
+  }
+
   void write_setup(const std::vector<Queue>& queues)
   {
     const auto at = [&](const char* sub) { return (m_dir / sub).string(); };
@@ -224,8 +256,7 @@ class CupsScheduler {
     std::ofstream printers(m_dir / "conf/printers.conf");
     bool first = true;
     for (const Queue& queue : queues) {
-      std::ofstream(m_dir / "conf/ppd" / (queue.name + ".ppd"))
-          << ppd(queue.default_paper, filter.string());
+      std::ofstream(m_dir / "conf/ppd" / (queue.name + ".ppd")) << ppd(queue, filter.string());
       printers << (first ? "<DefaultPrinter " : "<Printer ") << queue.name << ">\n"
                << "Info " << queue.name << "\nDeviceURI file://" << output(queue.name).string()
                << "\nState " << (queue.paused ? "Stopped" : "Idle") << "\n"
@@ -236,10 +267,33 @@ class CupsScheduler {
     }
   }
 
-  // A PDF printer with A4 and US Letter, 12 pt margins left and right and 18 pt top and
+  // A PDF printer with the queue's papers, 12 pt margins left and right and 18 pt top and
   // bottom, that takes PDF jobs through the pass-through filter.
-  static std::string ppd(const std::string& paper, const std::string& filter)
+  static std::string ppd(const Queue& queue, const std::string& filter)
   {
+    struct Size {
+      const char* name;
+      const char* text;
+      int w, h;  // points
+    };
+    static const Size sizes[] = {{"A3", "A3", 842, 1191},
+                                 {"A4", "A4", 595, 842},
+                                 {"A5", "A5", 420, 595},
+                                 {"Letter", "US Letter", 612, 792}};
+    std::string page_size, page_region, area, dimension;
+    for (const std::string& name : queue.papers)
+      for (const Size& size : sizes) {
+        if (name != size.name) continue;
+        const std::string key = std::string(size.name) + "/" + size.text;
+        const std::string w = std::to_string(size.w), h = std::to_string(size.h);
+        const std::string setup = ": \"<</PageSize[" + w + " " + h + "]>>setpagedevice\"\n";
+        page_size += "*PageSize " + key + setup;
+        page_region += "*PageRegion " + key + setup;
+        area += "*ImageableArea " + key + ": \"12 18 " + std::to_string(size.w - 12) + " " +
+                std::to_string(size.h - 18) + "\"\n";
+        dimension += "*PaperDimension " + key + ": \"" + w + " " + h + "\"\n";
+      }
+    const std::string& paper = queue.default_paper;
     return "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
            "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"TEST.PPD\"\n"
            "*Manufacturer: \"Test\"\n*Product: \"(Test)\"\n*ModelName: \"Test file printer\"\n"
@@ -252,28 +306,14 @@ class CupsScheduler {
            "\"\n"
            "*OpenUI *PageSize/Media Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n"
            "*DefaultPageSize: " +
-           paper +
-           "\n"
-           "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
-           "*PageSize Letter/US Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
+           paper + "\n" + page_size +
            "*CloseUI: *PageSize\n"
            "*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n"
            "*DefaultPageRegion: " +
-           paper +
-           "\n"
-           "*PageRegion A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
-           "*PageRegion Letter/US Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
+           paper + "\n" + page_region +
            "*CloseUI: *PageRegion\n"
            "*DefaultImageableArea: " +
-           paper +
-           "\n"
-           "*ImageableArea A4/A4: \"12 18 583 824\"\n"
-           "*ImageableArea Letter/US Letter: \"12 18 600 774\"\n"
-           "*DefaultPaperDimension: " +
-           paper +
-           "\n"
-           "*PaperDimension A4/A4: \"595 842\"\n"
-           "*PaperDimension Letter/US Letter: \"612 792\"\n";
+           paper + "\n" + area + "*DefaultPaperDimension: " + paper + "\n" + dimension;
   }
 
   std::filesystem::path socket_path() const { return m_dir / "cups.sock"; }
