@@ -41,6 +41,7 @@
 #include "tool/font_toolbar.h"
 #include "tool/mode/document_toolbar.h"
 #include "tool/pen_toolbar.h"
+#include "ui_service.h"
 
 namespace {
 
@@ -470,6 +471,31 @@ TEST_F(MainFrameTest, SplitPagesAreUnsavedAndExitAsksForEachByItsTabTitle)
   for (const wxString& name : made) expected.insert(question(name));
   EXPECT_EQ(asked, expected);
   EXPECT_TRUE(f.IsShown());
+}
+
+// A dialog shown through the desktop's service opens centred on the main window, whether it
+// was made with the frame as parent or with none, wherever the frame has moved since.
+TEST_F(MainFrameTest, DialogsOpenCentredOnTheMainWindow)
+{
+  open_frame();
+  frame->SetSize(40, 60, 900, 640);
+  ASSERT_TRUE(gui_test::wait_until_laid_out(*frame));
+  set_ui_service(nullptr);
+  for (wxWindow* parent : {static_cast<wxWindow*>(frame), static_cast<wxWindow*>(nullptr)}) {
+    SCOPED_TRACE(parent ? "parent" : "none");
+    wxDialog dialog(parent, wxID_ANY, wxS("Centred"), wxDefaultPosition, wxSize(300, 200));
+    dialog.CentreOnScreen();
+    wxRect shown;
+    dialog.CallAfter([&] {
+      shown = dialog.GetScreenRect();
+      dialog.EndModal(wxID_OK);
+    });
+    EXPECT_EQ(ui_service().show_modal(dialog), wxID_OK);
+    const wxPoint centre = frame->GetScreenRect().GetPosition() + frame->GetSize() / 2;
+    EXPECT_NEAR(shown.x + shown.width / 2, centre.x, 1);
+    EXPECT_NEAR(shown.y + shown.height / 2, centre.y, 1);
+  }
+  set_ui_service(&ui);
 }
 
 TEST_F(MainFrameTest, VersionReminder)
