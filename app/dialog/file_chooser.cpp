@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <gtk/gtk.h>
+
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -14,6 +16,7 @@
 #include <krb/options/options.h>
 
 #include "dialog/input.h"
+#include "entry_point.h"
 #include "main_form.h"
 #include "ui_service.h"
 
@@ -186,6 +189,36 @@ std::wstring& last_folder(const FileKind kind)
 
 }  // namespace
 
+namespace {
+
+// GTK's "confirm-overwrite" of a save dialog.
+GtkFileChooserConfirmation confirm_overwrite(GtkFileChooser* chooser, gpointer dialog)
+{
+  gchar* name = gtk_file_chooser_get_filename(chooser);
+  const wxString path = name ? wxString(name, *wxConvFileName) : wxString();
+  g_free(name);
+  int answer = wxNO;
+  guarded([&] {
+    answer = ui_service().message_box(
+        wxString::Format(_("A file named '%s' already exists.\nDo you want to replace it?"), path),
+        _("Replace file"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION,
+        static_cast<wxFileDialog*>(dialog));
+  });
+  return answer == wxYES ? GTK_FILE_CHOOSER_CONFIRMATION_ACCEPT_FILENAME
+                         : GTK_FILE_CHOOSER_CONFIRMATION_SELECT_AGAIN;
+}
+
+}  // namespace
+
+void ask_before_replacing(wxFileDialog& dialog)
+{
+  // GTK's own question has no title and is no box of the program's: the program asks its
+  // own, over the dialog.
+  if (GTK_IS_FILE_CHOOSER(dialog.GetHandle()))
+    g_signal_connect(dialog.GetHandle(), "confirm-overwrite", G_CALLBACK(confirm_overwrite),
+                     &dialog);
+}
+
 bool FileChooser::show(const bool open, const bool multiple)
 {
   long style = open ? wxFD_OPEN | wxFD_FILE_MUST_EXIST : wxFD_SAVE | wxFD_OVERWRITE_PROMPT;
@@ -206,6 +239,7 @@ bool FileChooser::show(const bool open, const bool multiple)
                                         [&](const FileType& type) { return type.matches(path()); });
     if (seed_type != types.end()) dialog.SetFilterIndex(int(seed_type - types.begin()));
   }
+  if (!open) ask_before_replacing(dialog);
   std::vector<std::wstring> chosen;
   if (ui_service().choose_files(dialog, chosen) == wxID_CANCEL) return false;
   if (!multiple && chosen.size() > 1) chosen.resize(1);

@@ -8,6 +8,8 @@
 
 #include <wx/string.h>
 
+class wxFileDialog;
+
 namespace dialog {
 
 struct FileType {
@@ -82,6 +84,10 @@ struct FileChooser {
 // The filter string as GTK is given it: each "*.ext" pattern made to match either case
 // ("*.[kK][rR][xX]"), as GTK's filters are case-sensitive; labels unchanged.
 wxString any_case_wildcard(const wxString& wildcard);
+
+// Makes the save dialog ask, through the UI service, before it takes the name of a file that
+// exists ("Replace file", Yes or No, over the dialog), in place of the toolkit's untitled box.
+void ask_before_replacing(wxFileDialog& dialog);
 
 // Asks whether the modified document at path is saved before it closes: wxYES, wxNO or
 // wxCANCEL (also when the box is closed).

@@ -385,4 +385,43 @@ TEST(FileChooserScreenTest, TheGtkDialogOpensOnTheSeedAndReturnsIt)
   EXPECT_EQ(files.paths, std::vector<std::wstring>{seed});
 }
 
+// The save dialog's question when the chosen name is taken, as GTK raises it: the program's
+// own box over the dialog, titled and naming the file; Yes takes the name, No goes back to
+// the dialog to choose again.
+TEST_F(GuiTest, ReplacingAFileIsAskedInTheProgramsOwnBox)
+{
+  const std::filesystem::path folder = testing_support::scratch_dir("replace");
+  const std::filesystem::path taken = folder / "well.krx";
+  std::ofstream(taken) << "x";
+  wxFileDialog dialog(nullptr, wxS("Save document as"), wxString(), wxString(), wxS("*.krx"),
+                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  dialog::ask_before_replacing(dialog);
+  auto* chooser = GTK_FILE_CHOOSER(dialog.GetHandle());
+  gtk_file_chooser_set_current_folder(chooser, folder.c_str());
+  gtk_file_chooser_set_current_name(chooser, "well.krx");
+  // GTK reads the folder in the background: the name is known once it has.
+  ASSERT_TRUE(gui_test::wait_until([&] {
+    gchar* name = gtk_file_chooser_get_filename(chooser);
+    g_free(name);
+    return name != nullptr;
+  }));
+  const struct {
+    int answer;
+    GtkFileChooserConfirmation result;
+  } cases[] = {{wxYES, GTK_FILE_CHOOSER_CONFIRMATION_ACCEPT_FILENAME},
+               {wxNO, GTK_FILE_CHOOSER_CONFIRMATION_SELECT_AGAIN}};
+  for (const auto& c : cases) {
+    ui.answer(c.answer);
+    GtkFileChooserConfirmation result = GTK_FILE_CHOOSER_CONFIRMATION_CONFIRM;
+    g_signal_emit_by_name(chooser, "confirm-overwrite", &result);
+    EXPECT_EQ(result, c.result) << c.answer;
+    const auto& box = ui.shown().back();
+    EXPECT_EQ(box.kind, "message");
+    EXPECT_EQ(box.caption, wxS("Replace file"));
+    EXPECT_EQ(box.message,
+              "A file named '" + taken.string() + "' already exists.\nDo you want to replace it?");
+    EXPECT_EQ(box.parent, &dialog);
+  }
+}
+
 }  // namespace
