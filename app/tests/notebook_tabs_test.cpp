@@ -125,4 +125,29 @@ TEST_F(NotebookTabsTest, StartPageStaysFirstWhateverIsDragged)
   EXPECT_EQ(order(), std::vector<wxString>{wxS("Welcome")});
 }
 
+// The start page cannot be closed, so its tab shows no close button even while selected; a
+// document's selected tab shows one (and is the wider for it).
+TEST_F(NotebookTabsTest, TheStartTabShowsNoCloseButton)
+{
+  open_frame();
+  frame->SetSize(0, 0, 1000, 700);
+  pane::center::DocumentPage& a = add_page(L"a.krx");
+  wxWindow* start = book().find_welcome_page();
+  const auto width = [&](wxWindow* page) {
+    wxAuiTabCtrl* strip = strip_of(page);
+    strip->Refresh();
+    strip->Update();
+    gui_test::process_events();
+    return strip->GetPage(std::size_t(strip->GetIdxFromWindow(page))).rect.width;
+  };
+  ASSERT_TRUE(gui_test::wait_until([&] { return tab_centre(start) != wxPoint(); }));
+  book().SetSelection(book().GetPageIndex(&a));
+  const int start_unselected = width(start), a_selected = width(&a);
+  book().SetSelection(0);
+  const int start_selected = width(start), a_unselected = width(&a);
+  EXPECT_EQ(start_selected, start_unselected);
+  EXPECT_GT(a_selected, a_unselected);
+  gui_test::screenshot(*strip_of(start), "start_tab_selected");
+}
+
 }  // namespace

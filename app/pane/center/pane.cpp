@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <wx/aui/tabart.h>
+
 #include <io/path.h>
 #include <krb/document/document.h>
 
@@ -15,10 +17,34 @@
 
 namespace pane::center {
 
+namespace {
+
+// The notebook's tabs as the toolkit draws them, but the start page's tab shows no close
+// button even while it is selected: it cannot be closed.
+class TabArt : public wxAuiGenericTabArt {
+ public:
+  wxAuiTabArt* Clone() override { return new TabArt(*this); }
+  void DrawTab(wxDC& dc, wxWindow* wnd, const wxAuiNotebookPage& page, const wxRect& in_rect,
+               int close_button_state, wxRect* out_tab_rect, wxRect* out_button_rect,
+               int* x_extent) override
+  {
+    if (dynamic_cast<WelcomePage*>(page.window)) {
+      close_button_state = wxAUI_BUTTON_STATE_HIDDEN;
+      // Nothing there to click.
+      *out_button_rect = wxRect();
+    }
+    wxAuiGenericTabArt::DrawTab(dc, wnd, page, in_rect, close_button_state, out_tab_rect,
+                                out_button_rect, x_extent);
+  }
+};
+
+}  // namespace
+
 Pane::Pane(wxWindow* parent, const wxWindowID id, const wxPoint& pos, const wxSize& size,
            const long style)
     : wxAuiNotebook(parent, id, pos, size, style)
 {
+  SetArtProvider(new TabArt);
   DragAcceptFiles(true);
   Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [](wxAuiNotebookEvent& event) {
     action::post_refresh_frame();
