@@ -12,6 +12,8 @@ class DocumentPage;
 namespace action {
 
 pane::center::DocumentPage* current_page();
+// The page showing that very document, current or not; null when none does.
+pane::center::DocumentPage* page_of(const krb::Document& document);
 krb::Document* current_document();
 bool is_modified();
 

@@ -43,7 +43,7 @@ void add_block(krb::Document& document)
   std::unique_ptr<krb::Block> block =
       dialog::Provider<dialog::AddBlock>::make(nullptr, _("Add block"))->block();
   if (!block) return;
-  const Change change(_("adding block"));
+  const Change change(document, _("adding block"));
   document.append(std::move(block));
   document.update();
 }

@@ -70,6 +70,13 @@ void push_undo(const std::wstring& description)
   page->history().push(copy_of(page->document()), description);
 }
 
+void push_undo(const krb::Document& document, const std::wstring& description)
+{
+  pane::center::DocumentPage* page = page_of(document);
+  if (!page) return;
+  page->history().push(copy_of(page->document()), description);
+}
+
 void mark_modified()
 {
   pane::center::DocumentPage* page = current_page();

@@ -13,6 +13,9 @@
 #include <wx/event.h>
 #include <wx/string.h>
 
+namespace krb {
+class Document;
+}
 class wxWindow;
 
 namespace krb::curve {
@@ -47,6 +50,8 @@ namespace action {
 // current page. When the copy throws, nothing is recorded and the caller must not change the
 // document.
 void push_undo(const std::wstring& description);
+// push_undo on the page showing document, whichever page is current; nothing without one.
+void push_undo(const krb::Document& document, const std::wstring& description);
 // Marks the current page modified without an undo step, for a change the history does not
 // hold, and refreshes the tab title. Nothing without a current page.
 void mark_modified();
@@ -64,6 +69,12 @@ void push_undo_with_preset(const std::wstring& description, const krb::curve::Cu
 class Change {
  public:
   explicit Change(const wxString& description) { push_undo(description.ToStdWstring()); }
+  // The step goes to the page of document, whichever page is current: what a dialog answers
+  // changes the document the dialog was opened for.
+  Change(const krb::Document& document, const wxString& description)
+  {
+    push_undo(document, description.ToStdWstring());
+  }
   // The step also keeps the preset of the curve's name, as push_undo_with_preset does.
   Change(const wxString& description, const krb::curve::Curve& curve)
   {

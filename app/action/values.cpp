@@ -28,7 +28,7 @@ bool edit_values(krb::Document& document)
   dialog->set_up(document.values());
   if (dialog->show_modal() != wxID_OK) return false;
   krb::KeyValues values = dialog->values();
-  const Change change(_("changing values"));
+  const Change change(document, _("changing values"));
   document.values() = std::move(values);
   return true;
 }
@@ -40,7 +40,7 @@ void paste_values(krb::Document& document)
   auto dialog = dialog::Provider<dialog::TableImport>::make(main_form, _("Paste"));
   dialog->set_up(table, values);
   if (dialog->show_modal() != wxID_OK) return;
-  const Change change(_("pasting"));
+  const Change change(document, _("pasting"));
   dialog->do_import();
   document.values() = std::move(values);
 }
@@ -66,7 +66,7 @@ void import_values(krb::Document& document)
 {
   krb::KeyValues values = document.values();
   if (!import_values_into(values)) return;
-  const Change change(_("importing"));
+  const Change change(document, _("importing"));
   document.values() = std::move(values);
 }
 

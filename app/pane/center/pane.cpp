@@ -195,12 +195,15 @@ void Pane::update_title()
   }
   // Every open, save and close comes through here: the start page lists what they left.
   start->follow();
+  // Every tab's title: a dialog's change goes to the document it was opened for, which need
+  // not be the one selected by the time the change is made.
+  for (std::size_t i = 0; i < GetPageCount(); ++i)
+    if (dynamic_cast<DocumentPage*>(GetPage(i)) && GetPageText(i) != tab(i)->title())
+      SetPageText(i, tab(i)->title());
   const int selection = GetSelection();
   if (selection == wxNOT_FOUND) return;
-  if (auto* page = dynamic_cast<DocumentPage*>(GetPage(selection))) {
-    SetPageText(selection, tab(selection)->title());
+  if (auto* page = dynamic_cast<DocumentPage*>(GetPage(selection)))
     page->editor().update_page_size();
-  }
 }
 
 bool Pane::select_page(const std::wstring& path)
