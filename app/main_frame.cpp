@@ -9,6 +9,7 @@
 #include <krb/document/document.h>
 #include <krb/options/options.h>
 
+#include "action/document.h"
 #include "action/program.h"
 #include "action/undo.h"
 #include "app_paths.h"
@@ -211,7 +212,7 @@ void MainForm::on_pane_close(wxAuiManagerEvent&)
 
 void MainForm::on_close(wxCloseEvent& event)
 {
-  if (!event.CanVeto() || center->close_all())
+  if (!event.CanVeto() || action::ask_closing_questions([this] { return center->close_all(); }))
     event.Skip();
   else
     event.Veto();

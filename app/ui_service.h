@@ -5,6 +5,7 @@
 // real thing; tests install a service that records each request and answers it from a
 // script, so no test ever blocks.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,3 +48,21 @@ class UiService {
 UiService& ui_service();
 // Installs service (not owned; it must outlive its use); null brings back the desktop one.
 void set_ui_service(UiService* service);
+
+// Marks a modal request for its scope. The desktop service marks every request it runs; a
+// service that answers without showing anything (tests) marks its requests too, so the program
+// waits for them as it waits for the real thing.
+class ModalScope {
+ public:
+  ModalScope();
+  ~ModalScope();
+  ModalScope(const ModalScope&) = delete;
+  ModalScope& operator=(const ModalScope&) = delete;
+};
+
+// Whether a modal request runs: one marked by ModalScope, or any modal dialog of the toolkit.
+bool modal_running();
+// Runs work from the event queue once no modal request runs: at the next turn of the event
+// loop when none runs, else once the last one has ended. Works run in the order they came; a
+// work must not throw.
+void when_no_modal(std::function<void()> work);

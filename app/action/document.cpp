@@ -1,10 +1,14 @@
 #include "action/document.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
+#include <utility>
 
 #include <wx/app.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 
 #include <io/error.h>
 #include <io/file.h>
@@ -163,9 +167,107 @@ void open_documents(const std::vector<std::wstring>& paths)
   for (const std::wstring& path : paths) open_document(path);
 }
 
-void open_dropped_files(std::vector<std::wstring> paths)
+namespace {
+
+// The frame's closing questions are being asked, and what was handed in meanwhile.
+struct Closing {
+  bool asking = false;
+  std::vector<std::function<void()>> held;
+};
+
+Closing& closing()
 {
-  wxTheApp->CallAfter([paths = std::move(paths)] { guarded([&] { open_documents(paths); }); });
+  static Closing state;
+  return state;
+}
+
+// A frame that closed for good is only waiting to be deleted.
+bool frame_closed()
+{
+  MainForm* frame = main_frame();
+  return !frame || wxPendingDelete.Member(frame);
+}
+
+}  // namespace
+
+void when_free(std::function<void()> work)
+{
+  when_no_modal([work = std::move(work)]() mutable {
+    if (frame_closed()) return;
+    if (closing().asking) {
+      closing().held.push_back(std::move(work));
+      return;
+    }
+    work();
+  });
+}
+
+namespace {
+
+// Paths in quotes, one a line.
+wxString quoted_lines(const std::vector<std::wstring>& paths)
+{
+  wxString lines;
+  for (const std::wstring& path : paths) lines += wxS("\n'") + wxString(path) + wxS("'");
+  return lines;
+}
+
+bool is_data_file(const std::wstring& path)
+{
+  const dialog::FileType* data[] = {&dialog::las, &dialog::xlsx, &dialog::xls,  &dialog::csv,
+                                    &dialog::txt, &dialog::mdb,  &dialog::accdb};
+  return std::any_of(std::begin(data), std::end(data),
+                     [&](const dialog::FileType* type) { return type->matches(path); });
+}
+
+}  // namespace
+
+void open_handed_files(std::vector<std::wstring> paths)
+{
+  if (paths.empty()) return;
+  when_free([paths = std::move(paths)] { guarded([&] { open_documents(paths); }); });
+}
+
+void open_dropped_files(std::vector<std::wstring> paths, std::vector<std::wstring> not_local)
+{
+  std::vector<std::wstring> documents, data;
+  for (std::wstring& path : paths)
+    (is_data_file(path) ? data : documents).push_back(std::move(path));
+  if (!data.empty() || !not_local.empty())
+    when_free([data = std::move(data), not_local = std::move(not_local)] {
+      wxString text;
+      if (!data.empty())
+        text += _("LAS files and tables are read into a track, with Import in the track's menu:") +
+                quoted_lines(data);
+      if (!not_local.empty())
+        text += (text.empty() ? wxString() : wxS("\n\n")) +
+                _("Only files on this computer can be opened; these are elsewhere:") +
+                quoted_lines(not_local);
+      guarded([&] {
+        ui_service().message_box(text, _("Files not opened"), wxOK | wxICON_INFORMATION, main_form);
+      });
+    });
+  open_handed_files(std::move(documents));
+}
+
+bool ask_closing_questions(const std::function<bool()>& ask)
+{
+  Closing& state = closing();
+  state.asking = true;
+  bool closes = false;
+  try {
+    closes = ask();
+  } catch (...) {
+    state.asking = false;
+    for (auto& work : std::exchange(state.held, {})) when_free(std::move(work));
+    throw;
+  }
+  state.asking = false;
+  std::vector<std::function<void()>> held = std::exchange(state.held, {});
+  // The program stays: what was handed in opens now.
+  if (!closes)
+    for (auto& work : held) when_free(std::move(work));
+  return closes;
 }
 
 void create_document_from(const std::wstring& path)

@@ -1,6 +1,7 @@
 #pragma once
 // Opening, creating and saving documents, and the start-up version reminder.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,9 +20,23 @@ void open_document(const std::wstring& path);
 // open_document for each path in turn; the first failure ends it (thrown), the documents
 // opened before it staying open.
 void open_documents(const std::vector<std::wstring>& paths);
-// Files dropped from the file manager: open_documents once the drop is over (queued), so that
-// no box or dialog of the opening runs inside the toolkit's drop callback; a failure is shown.
-void open_dropped_files(std::vector<std::wstring> paths);
+// Runs work from the event queue once no modal box, dialog or closing question runs (see
+// open_handed_files); never once the frame has closed. work must not throw.
+void when_free(std::function<void()> work);
+// Documents handed to the program from outside (files dropped on it, a path another copy hands
+// over, the start page's links while a dialog runs): open_documents from the event queue once
+// no modal box, dialog or closing question runs, so that nothing opens under a dialog, inside
+// the toolkit's drop callback or in the middle of closing; a failure is shown. Handed in while
+// the frame asks its closing questions, they are dropped when it closes and opened when it
+// stays.
+void open_handed_files(std::vector<std::wstring> paths);
+// Files dropped from the file manager: the documents among them as open_handed_files. Data
+// files (LAS, tables), which are read into a track, and addresses that are no local file are
+// not opened: a message names them.
+void open_dropped_files(std::vector<std::wstring> paths, std::vector<std::wstring> not_local);
+// Runs ask, the frame's closing questions; documents handed in meanwhile wait for its answer
+// (true: the frame closes, and they are dropped).
+bool ask_closing_questions(const std::function<bool()>& ask);
 // The document at path, the caller's: a kvx layout through import_kvx, a krx or krd file read
 // with its values when keep is true; the path goes first in the recent files and a file of a
 // newer version is warned about. Without keep the document takes the bare file name, so it is

@@ -1,5 +1,9 @@
 #include "data/data_objects.h"
 
+#include <cstring>
+#include <string>
+
+#include <glib.h>
 #include <pugixml.hpp>
 
 #include <gx/core/xml.h>
@@ -33,6 +37,48 @@ gx::shape2::Group ShapeObject::shape() const
   pugi::xml_document doc;
   io::Xml::read(doc, GetText().ToStdWstring());
   return gx::Xml::read_image(doc.document_element());
+}
+
+namespace {
+
+// The path a file: address names on this computer; empty for any other address.
+std::string local_path(const std::string& uri)
+{
+  gchar* host = nullptr;
+  gchar* path = g_filename_from_uri(uri.c_str(), &host, nullptr);
+  std::string local;
+  if (path && (!host || !*host || std::strcmp(host, "localhost") == 0 ||
+               std::strcmp(host, g_get_host_name()) == 0))
+    local = path;
+  g_free(path);
+  g_free(host);
+  return local;
+}
+
+}  // namespace
+
+bool DroppedFiles::SetData(const size_t size, const void* buf)
+{
+  m_filenames.Clear();
+  m_not_local.clear();
+  // One address a line (CR LF, or LF alone), comments after "#"; the text may end in a NUL.
+  std::string text(static_cast<const char*>(buf), size);
+  text.resize(std::strlen(text.c_str()));
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string uri = text.substr(start, end - start);
+    start = end + 1;
+    if (!uri.empty() && uri.back() == '\r') uri.pop_back();
+    if (uri.empty() || uri[0] == '#') continue;
+    const std::string path = local_path(uri);
+    if (path.empty())
+      m_not_local.push_back(wxString::FromUTF8(uri).ToStdWstring());
+    else
+      AddFile(wxString(path.c_str(), *wxConvFileName));
+  }
+  return true;
 }
 
 }  // namespace data

@@ -3,6 +3,7 @@
 // private formats, and vector shapes as XML text.
 
 #include <string>
+#include <vector>
 
 #include <wx/dataobj.h>
 
@@ -47,6 +48,20 @@ class ShapeObject : public wxTextDataObject {
   // The shapes read back from the text, whatever the root element is called. Text that is
   // not XML, or shapes nested too deep, throw io::Error.
   gx::shape2::Group shape() const;
+};
+
+// Files dropped from a file manager, as the toolkit hands them over (a URI list): the local
+// files by their paths (GetFilenames), and the addresses that name no file on this computer
+// (another host, sftp:, http: ...) as they came, which the toolkit's own object drops unsaid.
+class DroppedFiles : public wxFileDataObject {
+ public:
+  bool SetData(size_t size, const void* buf) override;
+  using wxFileDataObject::SetData;
+
+  const std::vector<std::wstring>& not_local() const { return m_not_local; }
+
+ private:
+  std::vector<std::wstring> m_not_local;
 };
 
 }  // namespace data

@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <wx/dialog.h>
 #include <wx/frame.h>
 
 #include <io/error.h>
@@ -23,19 +22,8 @@
 namespace dde {
 namespace {
 
-constexpr int RetryMs = 100;
 constexpr int ExpiryTickMs = 500;
 constexpr int Backlog = 16;
-
-// A modal loop runs: a request waits until it has ended.
-bool modal_running()
-{
-  for (wxWindow* window : wxTopLevelWindows) {
-    auto* dialog = dynamic_cast<wxDialog*>(window);
-    if (dialog && dialog->IsModal()) return true;
-  }
-  return false;
-}
 
 gboolean listener_ready(gint, GIOCondition, gpointer server)
 {
@@ -72,7 +60,6 @@ bool known_command(const wxString& command)
 
 Server::Server(wxFrame* owner) : m_owner(owner)
 {
-  m_retry.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { run_pending(); });
   m_expiry.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { sweep_connections(); });
   m_socket = service_path().utf8_string();
   // A copy that reaches this point either holds the lock or found the holder not answering:
@@ -135,27 +122,10 @@ void Server::sweep_connections()
 bool Server::run_command(const wxString& command, const wxString& argument)
 {
   if (!known_command(command)) return false;
-  m_pending.emplace_back(command, argument);
-  if (!m_scheduled) {
-    m_scheduled = true;
-    CallAfter([this] { run_pending(); });
-  }
+  // Asked from the frame's queue, not from inside the link's own callback.
+  CallAfter([owner = m_owner] { owner->RequestUserAttention(wxUSER_ATTENTION_INFO); });
+  if (command == wxS("open")) action::open_handed_files({argument.ToStdWstring()});
   return true;
-}
-
-void Server::run_pending()
-{
-  if (modal_running()) {
-    m_retry.StartOnce(RetryMs);
-    return;
-  }
-  m_scheduled = false;
-  while (!m_pending.empty()) {
-    const auto [command, argument] = m_pending.front();
-    m_pending.pop_front();
-    m_owner->RequestUserAttention(wxUSER_ATTENTION_INFO);
-    if (command == wxS("open")) guarded([&] { action::open_document(argument.ToStdWstring()); });
-  }
 }
 
 ServerConnection::ServerConnection(Server& server, io::Fd fd)

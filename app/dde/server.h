@@ -1,8 +1,9 @@
 #pragma once
 // The running copy's side of the single-instance link. A request ("activate", or "open:" and
 // an absolute path) makes the frame ask for the user's attention and, for "open", opens the
-// document. Requests are run from the frame's event queue once no modal dialog runs, so a
-// command waiting on its dialog never sees the current page change under it.
+// document as every document handed in from outside opens (action::open_handed_files): once
+// no modal dialog or closing question runs, so a command waiting on its dialog never sees the
+// current page change under it.
 //
 // The link never blocks the program: connections are read as their bytes arrive, from the
 // event loop. A request longer than the link allows or malformed is dropped unread, at most
@@ -11,7 +12,6 @@
 // once its answer reached the later copy, so a copy that stopped waiting and opened the file itself
 // is not doubled.
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -52,8 +52,8 @@ class Server : public wxEvtHandler {
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
 
-  // Queues a request and runs the queue when no modal dialog runs; false for an unknown
-  // command.
+  // Runs a request (the document of "open" opens once no modal dialog runs); false for an
+  // unknown command.
   bool run_command(const wxString& command, const wxString& argument);
   // Requests being read.
   std::size_t open_connections() const { return m_connections.size(); }
@@ -64,8 +64,6 @@ class Server : public wxEvtHandler {
   void sweep_connections();
 
  private:
-  void run_pending();
-
   wxFrame* m_owner;
   io::Fd m_fd;  // the listening socket
   unsigned m_watch = 0;
@@ -73,9 +71,6 @@ class Server : public wxEvtHandler {
   unsigned long m_inode = 0;  // of the socket file we made
   std::vector<std::unique_ptr<ServerConnection>> m_connections;
   wxTimer m_expiry;
-  std::deque<std::pair<wxString, wxString>> m_pending;
-  bool m_scheduled = false;
-  wxTimer m_retry;  // while a modal loop runs
 };
 
 // One later copy's request.

@@ -4,6 +4,7 @@
 // without a change and without an exception leaving the callback. Files from the file manager
 // open as documents wherever on the notebook they are dropped.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,7 +15,9 @@
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
 #include <wx/dnd.h>
+#include <wx/grid.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <io/path.h>
 #include <krb/block/body.h>
@@ -31,12 +34,17 @@
 #include "action/current.h"
 #include "action/document.h"
 #include "action/undo.h"
+#include "app_paths.h"
 #include "data/data_objects.h"
+#include "dialog/document/values_dlg.h"
+#include "document_dialog_fixture.h"
 #include "document_frame.h"
 #include "editor/block/document_editor.h"
 #include "editor/block/drop_target.h"
 #include "editor/canvas.h"
 #include "entry_point.h"
+#include "harness/file_drag.h"
+#include "main_menu.h"
 #include "pane/center/welcome_page.h"
 #include "sheet_sample.h"
 
@@ -338,13 +346,10 @@ class FileDropTest : public gui_test::DocumentFrameTest {
     target->GetDataObject()->SetData(wxDataFormat(wxDF_FILENAME), uris.size() + 1, uris.c_str());
     const wxPoint at = window->ScreenToClient(screen);
     wxDragResult result = wxDragNone;
-    if (auto* own = dynamic_cast<editor::block::DropTarget*>(target)) {
+    if (auto* own = dynamic_cast<editor::block::DropTarget*>(target))
       result = own->receive(at.x, at.y, wxDragCopy);
-    } else if (auto* files = dynamic_cast<wxFileDropTarget*>(target)) {
-      // What wxFileDropTarget::OnData does once the data is in.
-      const auto& data = dynamic_cast<const wxFileDataObject&>(*target->GetDataObject());
-      result = files->OnDropFiles(at.x, at.y, data.GetFilenames()) ? wxDragCopy : wxDragNone;
-    }
+    else if (auto* files = dynamic_cast<pane::center::FileDropTarget*>(target))
+      result = files->receive(wxDragCopy);
     gui_test::process_events();
     return result;
   }
@@ -391,7 +396,8 @@ TEST_F(FileDropTest, AKrxDroppedOnATabTheCanvasOrTheStartPageOpensOnce)
 
 TEST_F(FileDropTest, AFileTheOpenCommandRefusesGetsItsUsualError)
 {
-  const std::wstring notes = (dir / "notes.txt").wstring();
+  // Not a sheet, nor a table that Import reads.
+  const std::wstring notes = (dir / "notes.pdf").wstring();
   std::ofstream(io::Path::to_native(notes)) << "not a sheet";
   const std::size_t pages = frame->center->GetPageCount();
   // On the tab strip past its last tab.
@@ -411,3 +417,161 @@ TEST_F(FileDropTest, AFileTheOpenCommandRefusesGetsItsUsualError)
 }
 
 }  // namespace
+
+namespace {
+
+std::wstring sample_well()
+{
+  return (paths().examples_dir + wxS("/Sample well.krx")).ToStdWstring();
+}
+
+// The screen point on the tab strip past the last tab, where the dialogs centred on the frame
+// leave it free.
+wxPoint beside_tabs(pane::center::Pane& notebook)
+{
+  for (wxWindow* child : notebook.GetChildren())
+    if (auto* strip = dynamic_cast<wxAuiTabCtrl*>(child)) {
+      gui_test::wait_until(
+          [&] { return !strip->GetPage(strip->GetPageCount() - 1).rect.IsEmpty(); });
+      const wxRect& last = strip->GetPage(strip->GetPageCount() - 1).rect;
+      return strip->ClientToScreen(
+          wxPoint((last.GetRight() + strip->GetClientSize().x) / 2, last.y + last.height / 2));
+    }
+  return {};
+}
+
+// The row of the document parameter's name in the dialog's grid; -1 when none.
+int row_of(const wxGrid& grid, const wxString& name)
+{
+  for (int r = 0; r < grid.GetNumberRows(); ++r)
+    if (grid.GetCellValue(r, 0) == name) return r;
+  return -1;
+}
+
+}  // namespace
+
+// A document dropped while a dialog is open waits for it to close: what the dialog changes
+// goes to the document it was opened for, with its mark and undo step, and Exit asks about
+// it; the dropped one opens after the dialog, unchanged.
+TEST_F(FileDropTest, AKrxDroppedWhileADialogIsOpenOpensAfterIt)
+{
+  pane::center::Pane& notebook = *frame->center;
+  action::open_document(sample_well());
+  pane::center::DocumentPage* well = notebook.current_page();
+  const krb::KeyValues values = well->document().values();
+  ASSERT_FALSE(values.pairs().empty());
+  const std::wstring name = values.pairs().front().first;
+  const std::wstring dropped = document("dropped.krx");
+  const std::size_t pages = notebook.GetPageCount();
+
+  ui.answer([&](wxDialog& shown) {
+    auto& dlg = dynamic_cast<dialog::document::ValuesDlg&>(shown);
+    return document_dialog_test::shown(dlg, [&] {
+      EXPECT_EQ(gui_test::drag_uris(gui_test::file_uris({dropped}), beside_tabs(notebook)),
+                gui_test::Dragged::dropped);
+      gui_test::process_events();
+      EXPECT_EQ(notebook.GetPageCount(), pages) << "opened under the dialog";
+      EXPECT_EQ(notebook.current_page(), well);
+      gui_test::screenshot(*frame, "drop_under_document_parameters");
+      const int row = row_of(*dlg.grid(), name);
+      ASSERT_NE(row, -1);
+      dlg.grid()->SetCellValue(row, 1, wxS("Renamed well"));
+    });
+  });
+  menu(ID_EDIT_PARAMETERS);
+  ASSERT_EQ(ui.unanswered(), 0u);
+  EXPECT_EQ(well->document().values().get_value(name), L"Renamed well");
+  EXPECT_TRUE(well->history().modified());
+  EXPECT_EQ(well->history().undo_name(), L"changing values");
+
+  ASSERT_TRUE(gui_test::wait_until([&] { return notebook.GetPageCount() == pages + 1; }));
+  EXPECT_EQ(current(), dropped);
+  EXPECT_FALSE(notebook.current_page()->history().modified());
+  EXPECT_EQ(notebook.current_page()->history().undo_count(), 0u);
+  gui_test::process_events();
+  EXPECT_EQ(notebook.GetPageText(notebook.GetPageIndex(well)), wxS("Sample well.krx *"));
+
+  // Exit asks about the changed document (cancelled here: the frame stays).
+  ui.answer(wxCANCEL);
+  EXPECT_FALSE(frame->Close());
+  ASSERT_FALSE(ui.shown().empty());
+  EXPECT_EQ(ui.shown().back().caption, wxS("Closing file"));
+  EXPECT_TRUE(ui.shown().back().message.Contains(wxS("Sample well.krx")));
+  EXPECT_TRUE(errors().empty());
+}
+
+// A document dropped while Exit asks about a changed one waits for the answer: it opens when
+// the program stays, and not at all when it closes.
+TEST_F(FileDropTest, AKrxDroppedDuringTheClosingQuestionOpensOnlyIfTheProgramStays)
+{
+  pane::center::Pane& notebook = *frame->center;
+  action::open_document(sample_well());
+  pane::center::DocumentPage* well = notebook.current_page();
+  {
+    const action::Change change(_("changing values"));
+    well->document().values().set_value(L"Well", L"Changed");
+  }
+  gui_test::process_events();
+  const std::wstring dropped = document("dropped at exit.krx");
+  const auto drop_while_asked = [&] {
+    EXPECT_EQ(gui_test::drag_uris(gui_test::file_uris({dropped}), beside_tabs(notebook)),
+              gui_test::Dragged::dropped);
+    gui_test::process_events();
+    EXPECT_EQ(notebook.find_page(dropped), nullptr) << "opened in the middle of closing";
+  };
+
+  // Cancel: the program stays, and the document opens.
+  ui.answer(wxCANCEL, drop_while_asked);
+  EXPECT_FALSE(frame->Close());
+  ASSERT_TRUE(gui_test::wait_until([&] { return notebook.find_page(dropped) != nullptr; }));
+
+  // No: the program closes, and nothing opens.
+  notebook.SetSelection(notebook.GetPageIndex(well));
+  gui_test::process_events();
+  const std::wstring late = document("dropped late.krx");
+  ui.answer(wxNO, [&] {
+    EXPECT_EQ(gui_test::drag_uris(gui_test::file_uris({late}), beside_tabs(notebook)),
+              gui_test::Dragged::dropped);
+    gui_test::process_events();
+  });
+  const wxWeakRef<MainForm> closing(frame);
+  EXPECT_TRUE(frame->Close());
+  ASSERT_TRUE(gui_test::wait_until([&] { return !closing; }));
+  frame = nullptr;
+  main_form = nullptr;
+  gui_test::process_events();
+  const auto& recent = krb::options().recent_files.files;
+  EXPECT_EQ(std::find(recent.begin(), recent.end(), late), recent.end()) << "it was read";
+  EXPECT_TRUE(errors().empty());
+}
+
+// Dropped data files and addresses elsewhere are named in one message; the documents among
+// them open.
+TEST_F(FileDropTest, DataFilesAndFilesElsewhereAreNamedAndNotOpened)
+{
+  pane::center::Pane& notebook = *frame->center;
+  const std::wstring las = (dir / "well.las").wstring();
+  std::ofstream(io::Path::to_native(las)) << "~V\n";
+  const std::wstring table = (dir / "tops.xlsx").wstring();
+  std::ofstream(io::Path::to_native(table)) << "x";
+  const std::wstring sheet = document("sheet.krx");
+  std::vector<std::string> uris = gui_test::file_uris({las, table, sheet});
+  uris.push_back("sftp://host.example/home/user/far.krx");
+  const std::size_t pages = notebook.GetPageCount();
+  ui.answer(wxOK);
+  EXPECT_EQ(gui_test::drag_uris(uris, beside_tabs(notebook)), gui_test::Dragged::dropped);
+  ASSERT_TRUE(gui_test::wait_until([&] { return ui.unanswered() == 0; }));
+  gui_test::process_events();
+  EXPECT_EQ(notebook.GetPageCount(), pages + 1);
+  EXPECT_EQ(current(), sheet);
+  const auto& box = ui.shown().front();
+  EXPECT_EQ(box.kind, "message");
+  EXPECT_EQ(box.caption, wxS("Files not opened"));
+  EXPECT_EQ(box.message,
+            wxString("LAS files and tables are read into a track, with Import in the track's "
+                     "menu:\n'") +
+                las + "'\n'" + table +
+                "'\n\nOnly files on this computer can be opened; these are elsewhere:\n"
+                "'sftp://host.example/home/user/far.krx'");
+  EXPECT_TRUE(errors().empty());
+}

@@ -59,7 +59,7 @@ DropTarget::DropTarget(DocumentEditor* editor_) : wxDropTarget(nullptr), editor(
   composite->Add(new data::GlyphObject, true);
   composite->Add(new data::GuideObject);
   // Files from the file manager open as documents, as on the rest of the notebook.
-  composite->Add(new wxFileDataObject);
+  composite->Add(new data::DroppedFiles);
   SetDataObject(composite);
 }
 
@@ -98,11 +98,11 @@ wxDragResult DropTarget::deliver(const wxCoord x, const wxCoord y, const wxDragR
   if (!composite) return def;
   wxDataObjectSimple* received = composite->GetObject(composite->GetReceivedFormat());
   if (!received) return wxDragNone;
-  if (auto* files = dynamic_cast<wxFileDataObject*>(received)) {
+  if (auto* files = dynamic_cast<data::DroppedFiles*>(received)) {
     std::vector<std::wstring> paths;
     for (const wxString& path : files->GetFilenames()) paths.push_back(path.ToStdWstring());
-    if (paths.empty()) return wxDragNone;
-    action::open_dropped_files(std::move(paths));
+    if (paths.empty() && files->not_local().empty()) return wxDragNone;
+    action::open_dropped_files(std::move(paths), files->not_local());
     return def;
   }
   // A payload cut short is not the program's.

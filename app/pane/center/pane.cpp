@@ -9,8 +9,10 @@
 
 #include "action/document.h"
 #include "action/undo.h"
+#include "data/data_objects.h"
 #include "dialog/file_chooser.h"
 #include "editor/block/document_editor.h"
+#include "entry_point.h"
 #include "pane/center/document_page.h"
 #include "pane/center/page.h"
 #include "pane/center/welcome_page.h"
@@ -40,12 +42,35 @@ class TabArt : public wxAuiGenericTabArt {
 
 }  // namespace
 
+FileDropTarget::FileDropTarget() : wxDropTarget(new data::DroppedFiles) {}
+
+wxDragResult FileDropTarget::OnData(wxCoord, wxCoord, const wxDragResult def)
+{
+  try {
+    if (!GetData()) return wxDragNone;
+  } catch (...) {
+    return wxDragNone;
+  }
+  return receive(def);
+}
+
+wxDragResult FileDropTarget::receive(const wxDragResult def)
+{
+  const auto& files = dynamic_cast<const data::DroppedFiles&>(*GetDataObject());
+  std::vector<std::wstring> paths;
+  for (const wxString& path : files.GetFilenames()) paths.push_back(path.ToStdWstring());
+  if (paths.empty() && files.not_local().empty()) return wxDragNone;
+  // The first file that fails ends the drop: the files after it are not opened.
+  guarded([&] { action::open_dropped_files(std::move(paths), files.not_local()); });
+  return def;
+}
+
 Pane::Pane(wxWindow* parent, const wxWindowID id, const wxPoint& pos, const wxSize& size,
            const long style)
     : wxAuiNotebook(parent, id, pos, size, style)
 {
   SetArtProvider(new TabArt);
-  DragAcceptFiles(true);
+  SetDropTarget(new FileDropTarget);
   Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, [](wxAuiNotebookEvent& event) {
     action::post_refresh_frame();
     event.Skip();
@@ -55,7 +80,6 @@ Pane::Pane(wxWindow* parent, const wxWindowID id, const wxPoint& pos, const wxSi
     action::refresh_frame_now();
     event.Skip();
   });
-  Bind(wxEVT_DROP_FILES, &Pane::on_drop_files, this);
   Bind(wxEVT_AUINOTEBOOK_DRAG_MOTION, &Pane::on_drag_motion, this);
   Bind(wxEVT_AUINOTEBOOK_END_DRAG, &Pane::on_end_drag, this);
 }
@@ -68,15 +92,6 @@ void Pane::on_page_close(wxAuiNotebookEvent& event)
   event.Skip();
 }
 
-void Pane::on_drop_files(wxDropFilesEvent& event)
-{
-  // The first file that fails ends the drop: the files after it are not opened.
-  std::vector<std::wstring> paths;
-  for (int i = 0; i < event.GetNumberOfFiles(); ++i)
-    paths.push_back(event.GetFiles()[i].ToStdWstring());
-  action::open_dropped_files(std::move(paths));
-}
-
 void Pane::accept_files_on_tab_strips()
 {
   // Each tab strip is a window of its own, made as tabs are added or split off, and takes
@@ -84,8 +99,7 @@ void Pane::accept_files_on_tab_strips()
   for (wxWindow* child : GetChildren()) {
     auto* strip = dynamic_cast<wxAuiTabCtrl*>(child);
     if (!strip || strip->GetDropTarget()) continue;
-    strip->DragAcceptFiles(true);
-    strip->Bind(wxEVT_DROP_FILES, &Pane::on_drop_files, this);
+    strip->SetDropTarget(new FileDropTarget);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <wx/aui/auibook.h>
+#include <wx/dnd.h>
 
 namespace krb {
 class Document;
@@ -16,6 +17,16 @@ namespace pane::center {
 class DocumentPage;
 class Page;
 class WelcomePage;
+
+// Takes files dropped from a file manager on the window it is set on: they open as
+// action::open_dropped_files opens them.
+class FileDropTarget : public wxDropTarget {
+ public:
+  FileDropTarget();
+  wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult def) override;
+  // The drop of what the data object has received: OnData after the toolkit has filled it.
+  wxDragResult receive(wxDragResult def);
+};
 
 class Pane : public wxAuiNotebook {
  public:
@@ -52,7 +63,6 @@ class Pane : public wxAuiNotebook {
  private:
   void on_page_close(wxAuiNotebookEvent& event);
   // Dropped files, on the notebook or a tab strip, open through the open command.
-  void on_drop_files(wxDropFilesEvent& event);
   void accept_files_on_tab_strips();
   // Tabs may be dragged, but the start page stays first: its own tab never moves, and a tab
   // dragged before it lands behind it.

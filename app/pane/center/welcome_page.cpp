@@ -3,6 +3,7 @@
 #include <wx/intl.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/weakref.h>
 
 #include <io/file.h>
 #include <io/path.h>
@@ -14,6 +15,7 @@
 #include "entry_point.h"
 #include "error.h"
 #include "launcher.h"
+#include "ui_service.h"
 
 namespace pane::center {
 
@@ -241,6 +243,15 @@ void WelcomePage::on_link(wxHtmlLinkEvent& event)
 {
   // The window never follows a link itself: the event is not skipped.
   const wxString link = event.GetLinkInfo().GetHref();
+  // A document opened or created while a dialog runs would become the page that the dialog's
+  // command then changes: such a link waits until the dialog has closed.
+  const wxString command = link.BeforeFirst(':');
+  if ((command == wxS("open") || command == wxS("create")) && modal_running()) {
+    action::when_free([page = wxWeakRef<WelcomePage>(this), link] {
+      if (page) guarded([&] { page->run_link(link); });
+    });
+    return;
+  }
   guarded([&] { run_link(link); });
 }
 

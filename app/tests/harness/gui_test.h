@@ -35,8 +35,9 @@ inline void PrintTo(const wxString& text, std::ostream* os)
 namespace gui_test {
 
 // Records every request and answers message boxes, dialogs, drags and popup menus from its
-// script, in order. A request without a scripted answer fails the test and gets wxCANCEL /
-// wxID_CANCEL / wxDragCancel / no choice.
+// script, in order; the program sees each request as modal while it is being answered. A request
+// without a scripted answer fails the test and gets wxCANCEL / wxID_CANCEL / wxDragCancel / no
+// choice.
 class ScriptedUiService : public UiService {
  public:
   struct Shown {
@@ -58,13 +59,19 @@ class ScriptedUiService : public UiService {
   // The answer to the next message box (wxYES ...), dialog (wxID_OK ..., the dialog left as it
   // is), drag (a wxDragResult) or popup menu (the id of the item chosen; an id the menu does
   // not hold, such as wxID_NONE, closes it without a choice).
-  void answer(int code) { m_answers.push_back({code, nullptr, {}}); }
+  void answer(int code) { m_answers.push_back({code, nullptr, {}, {}}); }
   // The answer to the next dialog.
-  void answer(DialogAnswer act) { m_answers.push_back({0, std::move(act), {}}); }
+  void answer(DialogAnswer act) { m_answers.push_back({0, std::move(act), {}, {}}); }
+  // The answer to the next message box, given once meanwhile has run: what happens while the
+  // box is up.
+  void answer(int code, std::function<void()> meanwhile)
+  {
+    m_answers.push_back({code, nullptr, {}, std::move(meanwhile)});
+  }
   // The answer to the next file dialog: these paths chosen and confirmed.
   void answer_paths(std::vector<std::wstring> paths)
   {
-    m_answers.push_back({wxID_OK, nullptr, std::move(paths)});
+    m_answers.push_back({wxID_OK, nullptr, std::move(paths), {}});
   }
   const std::vector<Shown>& shown() const { return m_shown; }
   std::size_t unanswered() const { return m_answers.size(); }
@@ -82,6 +89,7 @@ class ScriptedUiService : public UiService {
     int code;
     DialogAnswer act;                 // null: the code alone
     std::vector<std::wstring> paths;  // of a file dialog confirmed
+    std::function<void()> meanwhile;  // runs before the code is given; may be null
   };
 
   std::optional<Answer> next_answer(const Shown& shown);

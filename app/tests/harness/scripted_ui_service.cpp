@@ -14,12 +14,14 @@ namespace gui_test {
 
 void ScriptedUiService::show_error(const wxString& message)
 {
+  const ModalScope modal;
   m_shown.push_back({"error", _("Error"), message, 0, nullptr, wxString(), -1});
 }
 
 int ScriptedUiService::message_box(const wxString& message, const wxString& caption, long style,
                                    wxWindow* parent)
 {
+  const ModalScope modal;
   // wxGTK leaves the title empty for the default caption, as for an empty one.
   if (caption.empty() || caption == wxMessageBoxCaptionStr)
     ADD_FAILURE() << "a message box without a title: " << message.utf8_str().data();
@@ -29,6 +31,7 @@ int ScriptedUiService::message_box(const wxString& message, const wxString& capt
 
 int ScriptedUiService::show_modal(wxDialog& dialog)
 {
+  const ModalScope modal;
   m_shown.push_back({"dialog", dialog.GetTitle(), wxString(), dialog.GetWindowStyleFlag(),
                      dialog.GetParent(), wxString(), -1});
   const std::optional<Answer> next = next_answer(m_shown.back());
@@ -38,6 +41,7 @@ int ScriptedUiService::show_modal(wxDialog& dialog)
 
 int ScriptedUiService::choose_files(wxFileDialog& dialog, std::vector<std::wstring>& paths)
 {
+  const ModalScope modal;
   // A file dialog's message is the path it starts on, as it was given (GTK's own getters read
   // the live chooser).
   wxString start = dialog.GetDirectory();
@@ -62,6 +66,7 @@ int ScriptedUiService::choose_files(wxFileDialog& dialog, std::vector<std::wstri
 
 wxDragResult ScriptedUiService::drag(wxDataObject& data, wxWindow*, int flags)
 {
+  const ModalScope modal;
   wxString text;
   if (auto* text_object = dynamic_cast<wxTextDataObject*>(&data)) text = text_object->GetText();
   if (auto* private_object = dynamic_cast<data::format::StringDataObject*>(&data))
@@ -92,6 +97,7 @@ void list_items(const wxMenu& menu, const wxString& indent, wxString& items)
 
 void ScriptedUiService::popup_menu(wxMenu& menu, wxWindow& window, const wxPoint&)
 {
+  const ModalScope modal;
   wxString items;
   list_items(menu, wxString(), items);
   m_shown.push_back({"popup", menu.GetTitle(), items, 0, &window, wxString(), -1});
@@ -133,6 +139,7 @@ std::optional<int> ScriptedUiService::next_code(const Shown& shown)
                   << shown.message.utf8_string() << "\"";
     return std::nullopt;
   }
+  if (next->meanwhile) next->meanwhile();
   return next->code;
 }
 
