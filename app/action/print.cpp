@@ -32,7 +32,7 @@ Printed print_document(gx::print::Printer& printer, pane::center::DocumentPage& 
   const PrintoutMaker& maker = printout_maker();
   const gx::print::Printed sent = printer.print(
       maker ? maker(page, layout) : std::make_unique<data::print::ValidPrintout>(page, layout));
-  Printed printed{sent.pages, sent.held, wxString()};
+  Printed printed{sent.pages, sent.held, sent.job, wxString()};
   if (sent.pages == 0) return printed;
   printed.message = wxString::Format(
       wxPLURAL("%u page sent to %s", "%u pages sent to %s", sent.pages), sent.pages, printer.name);

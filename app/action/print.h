@@ -21,6 +21,7 @@ namespace action {
 struct Printed {
   unsigned pages = 0;  // the sheets sent; none when the layout has none (no job is sent)
   bool held = false;   // the printer keeps the job waiting (paused) instead of printing it
+  int job = 0;         // the system's number of the job (gx::print::Printer::job_ended)
   // "3 pages sent to <printer>", and when held ": the printer is paused, so the job is held
   // until it is resumed"; empty when nothing was sent.
   wxString message;

@@ -12,6 +12,10 @@
 #include <wx/choice.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/weakref.h>
+
+#include "pane/center/document_page.h"
 
 #include <gx/print/printer.h>
 
@@ -35,6 +39,8 @@ class PrintPaneTemplate : public wxPanel {
   wxStaticText* no_printer_text;
   wxButton* configure_button;
   wxButton* print_button;
+  // Shown when the chosen printer has not the paper chosen for the document.
+  wxStaticText* paper_note;
 
  protected:
   virtual void on_printer_chosen(wxCommandEvent& event) = 0;
@@ -66,7 +72,8 @@ class PrintPane : public PrintPaneTemplate {
   center::DocumentPage* page() const { return m_page; }
   gx::print::Printer* printer() const { return m_printer.get(); }
 
-  // Configure needs a printer, Print a printer and a page: without them they stay disabled.
+  // Configure needs a printer, Print a printer with the document's paper and a page: without
+  // them they stay disabled.
   void enable(bool on);
   // The printer names, in the list's order (the list's entries may add the printer's state).
   const std::vector<std::wstring>& printer_names() const { return m_names; }
@@ -77,7 +84,11 @@ class PrintPane : public PrintPaneTemplate {
   // Reads the printer list again (see the constructor); throws gx::print::ServiceDown, after
   // the pane says so, when the print service cannot be reached.
   void list_printers();
-  // The list's drop-down has opened (the toolkit's list calls it): the list is read again.
+  // The list's drop-down is about to open (the toolkit's list calls it): the list is read
+  // again first. Whether it may open: false when the list is gone (no printer, no service).
+  bool before_list_opens();
+  // The list's drop-down has opened (called after the toolkit's notification): a list not
+  // read just before is read now.
   void on_list_opened();
   // Lays the page's document out on the printer's pages and gives the editor a copy.
   void update_layout();
@@ -93,11 +104,22 @@ class PrintPane : public PrintPaneTemplate {
 
  private:
   void on_show(wxShowEvent& event);
+  // Asks whether the last job sent has ended; its message leaves the status bar once it has.
+  void watch_job();
+  // The last job's message leaves its document's page, and the job is no longer watched.
+  void end_job_message();
   // The pane's text in place of the list, or the list when empty.
   void show_instead(const wxString& text);
+  // The list's entries, set only when they differ.
+  void set_entries(const std::vector<std::wstring>& entries);
+  // Closes the list's drop-down when it is open.
+  void close_list();
   // The printer takes the paper and orientation chosen for the page's document: the paper
-  // where the printer has it, else the printer's own.
+  // where the printer has it, else the printer's own, and the pane says the chosen one is
+  // missing (Print stays off).
   void apply_document_settings();
+  // Says that the chosen printer has not the paper (as the user reads it); empty: it has.
+  void note_missing_paper(const wxString& paper);
 
   std::vector<std::wstring> m_names;
   std::unique_ptr<gx::print::Printer> m_printer;
@@ -105,10 +127,24 @@ class PrintPane : public PrintPaneTemplate {
   // The page's document on the printer's pages; empty until laid out.
   gx::print::Layout m_layout;
   bool m_enabled = false;
+  // The document's paper that the printer has not; empty when it has it.
+  wxString m_missing_paper;
   bool m_listed = false;
+  // The list was read for the drop-down about to open.
+  bool m_read_for_opening = false;
   // The printer that could not be opened and was reported: listing again does not report it
   // again.
   std::wstring m_unopened;
+  // The last job sent, and what the status bar says of it until it ends.
+  struct Job {
+    std::wstring printer;
+    int id = 0;
+    wxString message;
+    wxWeakRef<center::DocumentPage> page;  // whose document was printed
+  };
+  Job m_job;
+  static constexpr int JobWatchMs = 1000;
+  wxTimer m_job_watch;
 };
 
 }  // namespace pane

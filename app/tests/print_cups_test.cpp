@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
@@ -18,6 +19,7 @@
 
 #include <gtk/gtk.h>
 #include <wx/printdlg.h>
+#include <wx/uiaction.h>
 
 #include <gx/print/printer.h>
 #include <krb/document/document.h>
@@ -31,6 +33,7 @@
 #include "ctrl/status_bar.h"
 #include "data/print/valid_printout.h"
 #include "editor/block/document_editor.h"
+#include "editor/canvas.h"
 #include "frame_fixture.h"
 #include "pane/print_pane.h"
 
@@ -204,17 +207,37 @@ class CupsPrintTest : public gui_test::FrameTest {
     control->GetEventHandler()->ProcessEvent(event);
     gui_test::process_events();
   }
-  // Page Setup answered with this paper (mm, upright) and orientation.
+  // Page Setup answered with this paper (mm, upright) and orientation, as the toolkit's
+  // dialog answers for a paper it names by its size alone: no paper id.
   void page_setup(wxSize paper, bool landscape, int code = wxID_OK)
   {
     ui.answer([=](wxDialog& dialog) {
       wxPageSetupDialogData& data =
           dynamic_cast<wxPageSetupDialogBase&>(dialog).GetPageSetupDialogData();
+      data.GetPrintData().SetPaperId(wxPAPER_NONE);
       data.SetPaperSize(paper);
       data.GetPrintData().SetOrientation(landscape ? wxLANDSCAPE : wxPORTRAIT);
       return code;
     });
     click(pane().configure_button);
+  }
+  // Page Setup answered as the toolkit's GTK dialog answers for a paper of its list: the
+  // paper's id set, the size left as the dialog was given it. Gives the paper and orientation
+  // the dialog started on.
+  std::pair<wxPaperSize, wxPrintOrientation> page_setup(wxPaperSize paper, bool landscape,
+                                                        int code = wxID_OK)
+  {
+    std::pair<wxPaperSize, wxPrintOrientation> offered{wxPAPER_NONE, wxPORTRAIT};
+    ui.answer([&, paper, landscape, code](wxDialog& dialog) {
+      wxPrintData& data =
+          dynamic_cast<wxPageSetupDialogBase&>(dialog).GetPageSetupDialogData().GetPrintData();
+      offered = {data.GetPaperId(), data.GetOrientation()};
+      data.SetPaperId(paper);
+      data.SetOrientation(landscape ? wxLANDSCAPE : wxPORTRAIT);
+      return code;
+    });
+    click(pane().configure_button);
+    return offered;
   }
   // Print pressed; the job as the queue's device wrote it.
   fs::path print_on(const std::string& queue)
@@ -426,12 +449,6 @@ TEST_F(CupsPrintTest, PageSetupTakesEveryPaperOfTheQueueAndCancelChangesNothing)
   }
   EXPECT_TRUE(errors().empty()) << errors().front();
 
-  // A paper the queue has nothing like is refused with the reason; the printer stays.
-  page_setup(wxSize(100, 100), false);
-  EXPECT_EQ(errors().size(), 1u) << wxString(pane().printer()->form) << " "
-                                 << pane().printer()->settings.front().second;
-  EXPECT_EQ(pane().printer()->form, choices.back().second);
-
   // Cancel, or the same settings again, leave the printer, the layout and the document.
   const gx::print::Printer::Settings settings = pane().printer()->settings;
   const gx::print::Layout layout = page.editor().print_layout;
@@ -441,7 +458,18 @@ TEST_F(CupsPrintTest, PageSetupTakesEveryPaperOfTheQueueAndCancelChangesNothing)
   page_setup(choices.back().first, false);
   EXPECT_EQ(page.editor().print_layout.pages, layout.pages);
   EXPECT_FALSE(page.history().modified());
-  EXPECT_EQ(errors().size(), 1u);
+
+  // A paper the queue has nothing like: the pane says so and nothing is printed on another.
+  page_setup(wxSize(100, 100), false);
+  EXPECT_TRUE(pane().paper_note->IsShown());
+  EXPECT_EQ(pane().paper_note->GetLabel(),
+            "a4 has no paper 100 x 100 mm: choose another printer, or another paper in Configure");
+  EXPECT_FALSE(pane().print_button->IsEnabled());
+  EXPECT_TRUE(pane().configure_button->IsEnabled());
+  page_setup(choices.front().first, false);
+  EXPECT_FALSE(pane().paper_note->IsShown());
+  EXPECT_TRUE(pane().print_button->IsEnabled());
+  EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
 TEST_F(CupsPrintTest, PausedQueueIsShownPausedAndItsJobIsHeld)
@@ -570,6 +598,210 @@ TEST_F(CupsPrintTest, PaneFollowsTheSchedulerStoppedStartedAndQueuesPaused)
   for (const auto& box : ui.shown()) EXPECT_NE(box.kind, "dialog") << "no Page Setup";
   says_service_down();
   EXPECT_FALSE(page.history().modified());
+}
+
+// The papers of the toolkit's list, chosen by name in Page Setup: the page frames, the job
+// (its pages and the queue's media) and the next Page Setup have each; a queue without the
+// paper says so in the pane and prints nothing on another.
+TEST_F(CupsPrintTest, PageSetupTakesThePaperChosenByItsName)
+{
+  scheduler.reset();  // the fixture's, with three queues
+  scheduler = std::make_unique<CupsScheduler>(std::vector<CupsScheduler::Queue>{
+      {"a4", "A4", false, true, {"A3", "A4", "A5"}}, {"letter", "Letter"}});
+  ASSERT_TRUE(scheduler->ready()) << scheduler->error();
+  pane::center::DocumentPage& page = open_sample_well();
+  choose(L"a4");
+  const struct {
+    wxPaperSize id;
+    const char* media;
+    double width_pt, height_pt;  // upright
+  } papers[] = {{wxPAPER_A5, "iso_a5_148x210mm", 420, 595},
+                {wxPAPER_A3, "iso_a3_297x420mm", 842, 1191}};
+  wxPaperSize before = wxPAPER_A4;
+  for (const auto& paper : papers) {
+    SCOPED_TRACE(paper.media);
+    const auto offered = page_setup(paper.id, true);
+    EXPECT_EQ(offered.first, before) << "Page Setup starts on the paper printed on";
+    before = paper.id;
+    ASSERT_NE(pane().printer(), nullptr);
+    EXPECT_EQ(pane().printer()->form, wxString(paper.media).ToStdWstring());
+    const gx::print::Layout layout = page.editor().print_layout;
+    EXPECT_NEAR(layout.page_size.x, (paper.height_pt - 36) / PtPerMm, 0.05);
+    EXPECT_NEAR(layout.page_size.y, (paper.width_pt - 24) / PtPerMm, 0.05);
+    EXPECT_TRUE(pane().print_button->IsEnabled());
+
+    const fs::path job = print_on("a4");
+    const auto options = scheduler->job_options("a4", scheduler->last_job("a4"));
+    EXPECT_NE(std::find(options.begin(), options.end(), std::string("media=") + paper.media),
+              options.end());
+    const std::vector<PdfPage> pages = read_pdf(job);
+    ASSERT_EQ(pages.size(), layout.pages.size());
+    for (const PdfPage& p : pages) {
+      EXPECT_NEAR(p.width, paper.height_pt, 0.5);
+      EXPECT_NEAR(p.height, paper.width_pt, 0.5);
+    }
+  }
+  EXPECT_EQ(page_setup(wxPAPER_A4, false, wxID_CANCEL), std::make_pair(wxPAPER_A3, wxLANDSCAPE));
+  gui_test::screenshot(*frame, "page_setup_a3");
+
+  // US Letter's queue has no A3: the pane says so and Print stays off, until A3's queue is
+  // chosen again.
+  choose(L"letter");
+  EXPECT_TRUE(pane().paper_note->IsShown());
+  EXPECT_EQ(pane().paper_note->GetLabel(),
+            "letter has no paper A3 sheet, 297 x 420 mm: choose another printer, or another "
+            "paper in Configure");
+  EXPECT_FALSE(pane().print_button->IsEnabled());
+  gui_test::screenshot(pane(), "print_pane_paper_missing");
+  choose(L"a4");
+  EXPECT_FALSE(pane().paper_note->IsShown());
+  EXPECT_TRUE(pane().print_button->IsEnabled());
+  EXPECT_EQ(pane().printer()->form, L"iso_a3_297x420mm");
+  EXPECT_TRUE(errors().empty()) << errors().front();
+  EXPECT_FALSE(page.history().modified());
+}
+
+// The entries of the list's open drop-down, top to bottom, as GTK shows them; empty while it
+// is closed. An entry shown without its text is "".
+std::vector<std::string> shown_entries(wxChoice& list)
+{
+  std::vector<std::string> texts;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* w = windows; w; w = w->next) {
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(w->data));
+    if (!child || !GTK_IS_MENU(child) || !gtk_widget_get_mapped(child) ||
+        gtk_menu_get_attach_widget(GTK_MENU(child)) != list.GetHandle())
+      continue;
+    GList* items = gtk_container_get_children(GTK_CONTAINER(child));
+    for (GList* i = items; i; i = i->next) {
+      GtkWidget* item = GTK_WIDGET(i->data);
+      if (!gtk_widget_get_visible(item)) continue;
+      std::string text;
+      GtkWidget* view = gtk_bin_get_child(GTK_BIN(item));
+      if (view && GTK_IS_CELL_VIEW(view)) {
+        GtkTreeModel* model = gtk_cell_view_get_model(GTK_CELL_VIEW(view));
+        GtkTreePath* path = gtk_cell_view_get_displayed_row(GTK_CELL_VIEW(view));
+        GtkTreeIter at;
+        if (model && path && gtk_tree_model_get_iter(model, &at, path)) {
+          gchar* value = nullptr;
+          gtk_tree_model_get(model, &at, 0, &value, -1);
+          text = value ? value : "";
+          g_free(value);
+        }
+        if (path) gtk_tree_path_free(path);
+      }
+      texts.push_back(text);
+    }
+    g_list_free(items);
+  }
+  g_list_free(windows);
+  return texts;
+}
+
+// Opens the printer list as the user does, with a click on it.
+void click_list(pane::PrintPane& pane)
+{
+  wxUIActionSimulator mouse;
+  mouse.MouseMove(pane.printer_choice->GetScreenRect().GetPosition() +
+                  pane.printer_choice->GetSize() / 2);
+  gui_test::process_events();
+  mouse.MouseClick();
+  gui_test::process_events();
+}
+
+// A queue added while the program runs is in the list at its very first opening, among the
+// others, each entry with its text.
+TEST_F(CupsPrintTest, ListOpenedFirstAfterAQueueWasAddedShowsEveryQueue)
+{
+  open_sample_well();
+  ASSERT_TRUE(gui_test::wait_until_laid_out(*pane().printer_choice));
+  ASSERT_TRUE(scheduler->add({"added", "A4"}));
+  click_list(pane());
+  // In the order the scheduler lists them.
+  const std::vector<std::string> every = {"a4", "added", "letter", "paused (paused)"};
+  EXPECT_TRUE(gui_test::wait_until([&] { return shown_entries(*pane().printer_choice) == every; }))
+      << ::testing::PrintToString(shown_entries(*pane().printer_choice));
+  gui_test::screenshot(*frame, "print_list_queue_added");
+  gtk_combo_box_popdown(GTK_COMBO_BOX(pane().printer_choice->GetHandle()));
+  gui_test::process_events();
+  EXPECT_EQ(pane().printer()->name, L"a4") << "the chosen printer stays";
+  EXPECT_TRUE(errors().empty());
+}
+
+// Whatever the scheduler did while the pane showed its queues, opening the list afterwards
+// leaves the program taking keys and menu commands: the list's drop-down keeps no hold on the
+// pointer and keyboard once the list is gone.
+TEST_F(CupsPrintTest, ListOpenedAfterItsQueuesWentAwayLeavesTheProgramResponsive)
+{
+  if (!gui_test::has_window_manager())
+    return gui_test::rerun_current_test(gui_test::with_window_manager);
+  scheduler.reset();  // the fixture's, with three queues
+  scheduler = std::make_unique<CupsScheduler>(
+      std::vector<CupsScheduler::Queue>{{"a4", "A4"}, {"letter", "Letter"}});
+  ASSERT_TRUE(scheduler->ready()) << scheduler->error();
+  open_frame();
+  frame->SetSize(0, 0, 1000, 700);
+  action::open_document(sample_well());
+  frame->Raise();
+  ASSERT_TRUE(gui_test::wait_until_mapped(*frame));
+  int keys = 0, clicks = 0;
+  frame->Bind(wxEVT_CHAR_HOOK, [&](wxKeyEvent& event) {
+    if (event.GetKeyCode() == 'K') ++keys;
+    event.Skip();
+  });
+  editor::Canvas& canvas = *frame->current_page()->editor().canvas;
+  canvas.Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent& event) {
+    ++clicks;
+    event.Skip();
+  });
+
+  const struct {
+    const char* what;
+    std::function<bool()> take_away;
+    const char* says;
+  } cases[] = {
+      {"the scheduler stopped", [&] { return scheduler->stop(), true; },
+       "The print service is not running"},
+      {"every queue removed",
+       [&] { return scheduler->start() && scheduler->remove("a4") && scheduler->remove("letter"); },
+       "No printer is installed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(scheduler->start()) << scheduler->error();
+    frame->show_pane(frame->print_pane.host(), false);
+    frame->show_pane(frame->stats_pane.host(), false);
+    gui_test::process_events();
+    frame->show_pane(frame->print_pane.host(), true);
+    gui_test::process_events();
+    frame->update_panes();
+    ASSERT_EQ(pane().printer_names(), (std::vector<std::wstring>{L"a4", L"letter"}));
+    ASSERT_TRUE(gui_test::wait_until_laid_out(*pane().printer_choice));
+
+    ASSERT_TRUE(c.take_away());
+    click_list(pane());
+    ASSERT_TRUE(gui_test::wait_until([&] {
+      return pane().no_printer_text->IsShown() && pane().no_printer_text->GetLabel() == c.says;
+    }));
+    EXPECT_FALSE(pane().printer_choice->IsShown());
+
+    // A click on the page, a key, and a menu command through its accelerator reach the
+    // program.
+    const int before = keys, clicked = clicks;
+    wxUIActionSimulator keyboard;
+    keyboard.MouseMove(canvas.GetScreenRect().GetPosition() + canvas.GetSize() / 2);
+    keyboard.MouseClick();
+    EXPECT_TRUE(gui_test::wait_until([&] { return clicks > clicked; })) << "the click was lost";
+    keyboard.Char('k');
+    EXPECT_TRUE(gui_test::wait_until([&] { return keys > before; })) << "the key was lost";
+    keyboard.Char('e', wxMOD_CONTROL);
+    EXPECT_TRUE(gui_test::wait_until([&] {
+      return frame->is_pane_shown(frame->stats_pane.host());
+    })) << "the Statistics command did not come";
+    gui_test::screenshot(
+        *frame, std::string("print_list_gone_") + (c.says[0] == 'T' ? "service_down" : "no_queue"));
+  }
+  EXPECT_TRUE(errors().empty());
 }
 
 // The example on the file printer, the printer the tests use in place of the desktop's (A4,

@@ -320,7 +320,8 @@ TEST_F(PrintPaneTest, ConfigureStoresPaperAndOrientationAndLaysOutAgain)
     wxPageSetupDialogData& data =
         dynamic_cast<wxPageSetupDialogBase&>(dialog).GetPageSetupDialogData();
     offered = data.GetPaperSize();
-    data.SetPaperSize(wxSize(148, 210));
+    // As the toolkit's dialog leaves a paper of its list: the id, the size as it was.
+    data.GetPrintData().SetPaperId(wxPAPER_A5);
     data.GetPrintData().SetOrientation(wxLANDSCAPE);
     return wxID_OK;
   });
@@ -355,8 +356,9 @@ TEST_F(PrintPaneTest, ConfigureStoresPaperAndOrientationAndLaysOutAgain)
 }
 
 // The paper and orientation chosen in Page Setup belong to the document: another printer
-// takes them (its own paper where it has not that one), the first printer chosen again has
-// them back, and another document has its own.
+// takes them (where it has not that paper, the pane says so, lays the pages out on its own
+// paper and prints nothing), the first printer chosen again has them back, and another
+// document has its own.
 TEST_F(PrintPaneTest, ChosenPaperAndOrientationStayWithTheDocumentAcrossPrinters)
 {
   gx::print::set_spooler(std::make_unique<TwoPaperSpooler>());
@@ -378,7 +380,7 @@ TEST_F(PrintPaneTest, ChosenPaperAndOrientationStayWithTheDocumentAcrossPrinters
   ui.answer([&](wxDialog& dialog) {
     wxPageSetupDialogData& data =
         dynamic_cast<wxPageSetupDialogBase&>(dialog).GetPageSetupDialogData();
-    data.SetPaperSize(wxSize(297, 420));
+    data.GetPrintData().SetPaperId(wxPAPER_A3);
     data.GetPrintData().SetOrientation(wxLANDSCAPE);
     return wxID_OK;
   });
@@ -399,6 +401,9 @@ TEST_F(PrintPaneTest, ChosenPaperAndOrientationStayWithTheDocumentAcrossPrinters
     EXPECT_EQ(pane().printer()->name, step.name);
     EXPECT_TRUE(pane().printer()->landscape()) << wxString(step.name);
     EXPECT_EQ(page_size(first), step.page) << wxString(step.name);
+    const bool has_a3 = step.page.x == 420;
+    EXPECT_EQ(pane().paper_note->IsShown(), !has_a3) << wxString(step.name);
+    EXPECT_EQ(pane().print_button->IsEnabled(), has_a3) << wxString(step.name);
   }
   choose(0);
 
