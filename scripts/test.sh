@@ -26,6 +26,9 @@ git ls-files -z '*.cpp' '*.h' '*.hpp' '*.cc' | xargs -0 clang-format-14 --dry-ru
 export CCACHE_BASEDIR="$root"
 # Each CI run builds in a fresh clone: do not key the cache on the build folder's path.
 export CCACHE_NOHASHDIR=1
+# The three builds' objects outgrow ccache's default 5 GB: at that size the cache ran full
+# and evicted objects that the next run compiled again.
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
 jobs=$(nproc)
 tests=$((2 * jobs))
 
