@@ -46,7 +46,9 @@
 #include "dialog/select_item_dlg.h"
 #include "entry_point.h"
 #include "frame_fixture.h"
+#include "harness/file_drag.h"
 #include "main_menu.h"
+#include "pane/center/pane.h"
 
 namespace {
 
@@ -64,13 +66,16 @@ void write_bytes(const fs::path& path, const Bytes& bytes)
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-// A drop of paths on window, as the desktop delivers it (the event takes the array).
+// A drop of paths on window, as its drop target receives them from the toolkit: a URI list.
 void drop_files(wxWindow& window, const std::vector<std::wstring>& paths)
 {
-  auto* files = new wxString[paths.size()];
-  for (std::size_t i = 0; i < paths.size(); ++i) files[i] = paths[i];
-  wxDropFilesEvent drop(wxEVT_DROP_FILES, int(paths.size()), files);
-  window.ProcessWindowEvent(drop);
+  auto* target = dynamic_cast<pane::center::FileDropTarget*>(window.GetDropTarget());
+  ASSERT_NE(target, nullptr) << "the window takes no files";
+  std::string uris;
+  for (const std::string& uri : gui_test::file_uris(paths)) uris += uri + "\r\n";
+  // As the selection data arrives: NUL-terminated.
+  target->GetDataObject()->SetData(wxDataFormat(wxDF_FILENAME), uris.size() + 1, uris.c_str());
+  target->receive(wxDragCopy);
   gui_test::process_events();  // the files open once the drop is over
 }
 
