@@ -172,6 +172,36 @@ TEST_F(Catalogue, RemovesOnlyWhatItHolds)
   EXPECT_EQ(rock.find_glyph(L"Sand"), nullptr);
 }
 
+// Look-ups go through an index of the names that every change of the catalogue keeps.
+TEST_F(Catalogue, LookUpsFollowRenamesReplacementsAndRemovals)
+{
+  Glyph& clay = glyph(L"Clay");
+  clay.set_name(L"Loam");
+  EXPECT_EQ(rock.find_glyph(L"clay"), nullptr) << "the old name is free";
+  EXPECT_EQ(rock.find_glyph(L"LOAM"), &clay);
+  clay.set_name(L"LOAM");
+  EXPECT_EQ(rock.find_glyph(L"loam"), &clay) << "a change of letter case only";
+  static_cast<FillGlyph&>(clay) = FillGlyph(L"Silt");
+  EXPECT_EQ(rock.find_glyph(L"Loam"), nullptr);
+  EXPECT_EQ(rock.find_glyph(L"silt"), &clay);
+
+  std::unique_ptr<Glyph> fresh = std::make_unique<FillGlyph>(L"SAND");
+  Glyph& taken = rocks->replace(fresh);
+  EXPECT_EQ(rock.find_glyph(L"sand"), &taken);
+
+  rock.remove(*rocks);
+  EXPECT_EQ(rock.find_glyph(L"Silt"), nullptr);
+  EXPECT_EQ(rock.find_glyph(L"Sand"), nullptr);
+  EXPECT_EQ(rock.find_glyph(L"Gravel"), &glyph(L"gravel"));
+  EXPECT_NO_THROW(samples::add_glyph(*other, L"Silt")) << "the names of a removed group are free";
+
+  Rock copy;
+  copy.assign(rock);
+  rock.assign(Rock());
+  EXPECT_EQ(rock.find_glyph(L"Gravel"), nullptr);
+  EXPECT_EQ(copy.find_glyph(L"silt")->group(), &copy[0]);
+}
+
 TEST_F(Catalogue, MoveReordersGroups)
 {
   Group& third = rock.insert(L"Third");

@@ -62,7 +62,10 @@ Glyph& Glyph::operator=(const Glyph& other)
   // A name copied past the check would leave two glyphs of one name, and every later copy of
   // the catalogue (each undo step) would fail.
   check_free(other.m_name);
-  m_name = other.m_name;
+  if (Rock* catalogue = rock())
+    catalogue->rename(*this, other.m_name);
+  else
+    m_name = other.m_name;
   m_code = other.m_code;
   m_legend = other.m_legend;
   return *this;
@@ -79,7 +82,10 @@ void Glyph::set_name(const std::wstring& name)
 {
   if (name.empty()) throw io::Error(io::Translator::tr("Name can't be empty"));
   check_free(name);
-  m_name = name;
+  if (Rock* catalogue = rock())
+    catalogue->rename(*this, name);
+  else
+    m_name = name;
 }
 
 std::wstring Glyph::group_name() const
@@ -122,6 +128,11 @@ Group::Group(Rock& rock, const Group& other) : Group(rock, other.m_name)
   }
 }
 
+Group::~Group()
+{
+  for (const Glyph& glyph : m_glyphs) m_rock.unindex(glyph);
+}
+
 void Group::set_name(const std::wstring& name)
 {
   const Group* holder = m_rock.find_group(name);
@@ -158,10 +169,13 @@ Group::iterator Group::find_iter(const std::wstring& name)
 Glyph& Group::insert(std::unique_ptr<Glyph>& glyph, const Glyph* before)
 {
   assert(glyph);
-  // This group is not yet in the catalogue while a copy fills it, so it is searched itself too.
+  // The index holds this group's glyphs also while a copy fills it, before the catalogue
+  // lists the group.
   const std::wstring& name = glyph->name();
-  if (m_rock.find_glyph(name) || find(name)) glyph_exists(name);
-  return m_glyphs.insert(find_iter(before), std::move(glyph));
+  if (m_rock.find_glyph(name)) glyph_exists(name);
+  Glyph& taken = m_glyphs.insert(find_iter(before), std::move(glyph));
+  m_rock.index(taken);
+  return taken;
 }
 
 Glyph& Group::replace(std::unique_ptr<Glyph>& glyph)
@@ -171,10 +185,16 @@ Glyph& Group::replace(std::unique_ptr<Glyph>& glyph)
   const Glyph* holder = m_rock.find_glyph(glyph->name());
   if (holder && holder->group() != this) glyph_exists(glyph->name());
   const auto pos = find_iter(glyph->name());
-  if (pos == end()) return m_glyphs.append(std::move(glyph));
+  if (pos == end()) {
+    Glyph& taken = m_glyphs.append(std::move(glyph));
+    m_rock.index(taken);
+    return taken;
+  }
   const auto index = pos - begin();
   Glyph& taken = m_glyphs.insert(pos, std::move(glyph));
+  m_rock.unindex(*(begin() + index + 1));
   m_glyphs.remove(begin() + index + 1);
+  m_rock.index(taken);
   return taken;
 }
 
@@ -182,6 +202,7 @@ void Group::remove(Glyph& glyph)
 {
   const auto pos = find_iter(&glyph);
   if (pos == end()) glyph_not_found(glyph);
+  m_rock.unindex(glyph);
   m_glyphs.remove(pos);
 }
 
@@ -250,9 +271,56 @@ Glyph* Rock::find_glyph(const std::wstring& name)
 
 const Glyph* Rock::find_glyph(const std::wstring& name) const
 {
-  for (const Group& group : *this)
-    if (const Glyph* g = group.find(name)) return g;
-  return nullptr;
+  const auto found = m_glyph_index.find(name);
+  return found == m_glyph_index.end() ? nullptr : found->second;
+}
+
+std::size_t Rock::NameHash::operator()(const std::wstring& name) const
+{
+  // FNV-1a over the letters as lower case.
+  std::size_t hash = 14695981039346656037ull;
+  for (const wchar_t c : name) {
+    hash ^= std::size_t(io::Str::to_lower(c));
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+bool Rock::NameEqual::operator()(const std::wstring& a, const std::wstring& b) const
+{
+  return io::Str::equal_nocase(a, b);
+}
+
+void Rock::index(Glyph& glyph)
+{
+  if (glyph.name().empty()) return;
+  m_glyph_index.insert_or_assign(glyph.name(), &glyph);
+}
+
+void Rock::unindex(const Glyph& glyph)
+{
+  const auto found = m_glyph_index.find(glyph.name());
+  if (found != m_glyph_index.end() && found->second == &glyph) m_glyph_index.erase(found);
+}
+
+void Rock::rename(Glyph& glyph, const std::wstring& name)
+{
+  // The copies are made before anything changes; the glyph's entry moves to its new key
+  // without being made again.
+  std::wstring key = name;
+  std::wstring held = name;
+  const auto found = m_glyph_index.find(glyph.name());
+  auto entry = found != m_glyph_index.end() && found->second == &glyph
+                   ? m_glyph_index.extract(found)
+                   : decltype(m_glyph_index)::node_type();
+  glyph.m_name = std::move(held);
+  if (name.empty()) return;
+  if (entry.empty()) {
+    index(glyph);
+    return;
+  }
+  entry.key() = std::move(key);
+  m_glyph_index.insert(std::move(entry));
 }
 
 const Glyph* Rock::find_code(const std::wstring& code) const

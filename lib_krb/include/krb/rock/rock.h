@@ -9,8 +9,10 @@
 //
 // Failures are io::Error with translated messages; each leaves the catalogue as it was.
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <boost/iterator/indirect_iterator.hpp>
@@ -78,6 +80,7 @@ class Glyph {
 
  private:
   friend class PtrVector<Glyph, Group>;
+  friend class Rock;  // renames a glyph with its index entry
   void set_parent(Group* group) { m_group = group; }
   // Throws when another glyph of the catalogue holds name.
   void check_free(const std::wstring& name) const;
@@ -100,6 +103,7 @@ class Group {
   Group(Rock& rock, const Group& other);
   Group(const Group&) = delete;
   Group& operator=(const Group&) = delete;
+  ~Group();
 
   Rock& rock() const { return m_rock; }
   const std::wstring& name() const { return m_name; }
@@ -194,8 +198,27 @@ class Rock {
   void assign(const Rock& other);
 
  private:
-  Groups::iterator position(const Group* group);
+  friend class Glyph;
+  friend class Group;
 
+  // Names hashed and compared as find_glyph compares them: letter case ignored.
+  struct NameHash {
+    std::size_t operator()(const std::wstring& name) const;
+  };
+  struct NameEqual {
+    bool operator()(const std::wstring& a, const std::wstring& b) const;
+  };
+
+  Groups::iterator position(const Group* group);
+  // The index follows every glyph its groups take, give up or rename; glyphs of the empty
+  // name, which no look-up finds, stay out of it.
+  void index(Glyph& glyph);
+  void unindex(const Glyph& glyph);
+  void rename(Glyph& glyph, const std::wstring& name);
+
+  // Every named glyph of the groups by its name: a rock track looks up each layer's glyph.
+  // Declared before the groups, so that it outlives them as they unindex their glyphs.
+  std::unordered_map<std::wstring, Glyph*, NameHash, NameEqual> m_glyph_index;
   Groups m_groups;
 };
 
