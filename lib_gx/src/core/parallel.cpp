@@ -1,5 +1,7 @@
 #include <gx/core/parallel.h>
 
+#include <io/processors.h>
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -11,7 +13,7 @@ namespace gx {
 
 void parallel_for(std::size_t count, const std::function<void(std::size_t)>& job, unsigned threads)
 {
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  if (threads == 0) threads = io::processors();
   const std::size_t helpers = std::min<std::size_t>(threads, count) - (count > 0 ? 1 : 0);
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};

@@ -61,8 +61,14 @@ std::size_t Stream::size() const
 void Stream::pack()
 {
   if (m_packed) return;
-  m_packed = std::make_unique<detail::Deflated>(
-      detail::Deflater().deflate(m_bytes.data(), m_bytes.size()));
+  detail::Deflater deflater;
+  pack(deflater);
+}
+
+void Stream::pack(detail::Deflater& deflater)
+{
+  if (m_packed) return;
+  m_packed = std::make_unique<detail::Deflated>(deflater.deflate(m_bytes.data(), m_bytes.size()));
   std::vector<unsigned char>().swap(m_bytes);  // its memory too
 }
 

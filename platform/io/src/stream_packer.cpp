@@ -1,3 +1,4 @@
+#include <io/processors.h>
 #include <io/storage.h>
 
 #include <algorithm>
@@ -9,13 +10,20 @@
 #include <utility>
 #include <vector>
 
+#include "deflate.h"
+
 namespace io {
 
 struct StreamPacker::State {
+  struct Job {
+    Stream* stream;
+    std::function<void(Stream&)> fill;
+  };
+
   std::mutex mutex;
   std::condition_variable work;  // a stream is queued, or the threads are to end
   std::condition_variable room;  // a stream is done
-  std::deque<Stream*> queue;
+  std::deque<Job> queue;
   std::size_t in_hand = 0;  // queued or being packed
   std::size_t limit = 0;
   bool ending = false;
@@ -24,19 +32,23 @@ struct StreamPacker::State {
 
   void run()
   {
+    // One compressor and scratch buffer a thread, for all the streams it packs.
+    detail::Deflater deflater;
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
       work.wait(lock, [this] { return ending || !queue.empty(); });
       if (queue.empty()) return;
-      Stream* stream = queue.front();
+      Job job = std::move(queue.front());
       queue.pop_front();
       lock.unlock();
       std::exception_ptr error;
       try {
-        stream->pack();
+        if (job.fill) job.fill(*job.stream);
+        job.stream->pack(deflater);
       } catch (...) {
         error = std::current_exception();
       }
+      job.fill = nullptr;  // what it held goes with the work, not with the queue
       lock.lock();
       if (error && !failure) failure = error;
       --in_hand;
@@ -64,14 +76,20 @@ StreamPacker::~StreamPacker()
 
 void StreamPacker::pack(Stream& stream)
 {
+  pack(stream, nullptr);
+}
+
+void StreamPacker::pack(Stream& stream, std::function<void(Stream&)> fill)
+{
   State& s = *m_state;
   if (s.threads.empty()) {
+    if (fill) fill(stream);
     stream.pack();
     return;
   }
   std::unique_lock<std::mutex> lock(s.mutex);
   s.room.wait(lock, [&s] { return s.in_hand < s.limit; });
-  s.queue.push_back(&stream);
+  s.queue.push_back({&stream, std::move(fill)});
   ++s.in_hand;
   s.work.notify_one();
 }
@@ -86,8 +104,8 @@ void StreamPacker::wait()
 
 unsigned StreamPacker::default_threads()
 {
-  const unsigned processors = std::thread::hardware_concurrency();
-  return std::min(2u, processors > 1 ? processors - 1 : 0u);
+  const unsigned cores = processors();
+  return cores > 1 ? cores : 0;
 }
 
 }  // namespace io

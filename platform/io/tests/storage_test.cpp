@@ -10,6 +10,7 @@
 #include <gsf/gsf-outfile.h>
 #include <gsf/gsf-output-stdio.h>
 #include <gsf/gsf-utils.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -180,7 +181,26 @@ TEST(Storage, PackerPacksOnItsThreads)
     EXPECT_EQ(text_of(a), texts[s]);
     EXPECT_EQ(text_of(b), texts[s]);
   }
-  EXPECT_LE(io::StreamPacker::default_threads(), 2u);
+}
+
+// A process that taskset keeps to some processors deflates on those alone.
+TEST(Storage, PackerTakesTheProcessorsTheProcessMayUse)
+{
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  if (CPU_COUNT(&all) < 2) GTEST_SKIP() << "one processor only";
+  for (int kept : {1, 2}) {
+    cpu_set_t some;
+    CPU_ZERO(&some);
+    for (int cpu = 0, n = 0; cpu < CPU_SETSIZE && n < kept; ++cpu)
+      if (CPU_ISSET(cpu, &all)) {
+        CPU_SET(cpu, &some);
+        ++n;
+      }
+    ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+    EXPECT_EQ(io::StreamPacker::default_threads(), kept == 1 ? 0u : 2u) << kept;
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
 }
 
 TEST(Storage, ReadsZipOfOtherWriters)

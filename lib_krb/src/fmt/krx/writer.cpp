@@ -1,6 +1,8 @@
 #include <krb/fmt/krx/krx.h>
 
 #include <exception>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include <gx/fmt/png.h>
@@ -53,14 +55,17 @@ std::vector<unsigned char> white_png()
 
 // Each stream is deflated as soon as it is made, so that a long log's XML is never held
 // whole beside the document: only what the file will hold.
-void Writer::add_xml(io::Storage& folder, const std::wstring& name, const pugi::xml_document& xml)
+void Writer::add_xml(io::Storage& folder, const std::wstring& name, pugi::xml_document&& xml)
 {
   io::Stream& stream = folder.add_stream(name);
-  io::Xml::write(xml, stream);
-  if (m_packer)
-    m_packer->pack(stream);
-  else
+  if (!m_packer) {
+    io::Xml::write(xml, stream);
     stream.pack();
+    return;
+  }
+  // Shared, as a std::function is copied: the document stays whole until its stream is packed.
+  auto held = std::make_shared<pugi::xml_document>(std::move(xml));
+  m_packer->pack(stream, [held](io::Stream& s) { io::Xml::write(*held, s); });
 }
 
 void Writer::document(const krb::Document& doc)
@@ -72,7 +77,7 @@ void Writer::document(const krb::Document& doc)
     m_root.add_storage(L"blocks");
     pugi::xml_document xml;
     tree(xml.append_child("b"), doc);
-    add_xml(m_root, L"document.xml", xml);
+    add_xml(m_root, L"document.xml", std::move(xml));
     rocks(doc.rock());
     packer.wait();
   } catch (...) {
@@ -101,7 +106,7 @@ void Writer::tree(pugi::xml_node node, const krb::Block& block)
   const std::wstring type = io::Xml::read_attr(root, "type", L"");
   const int number = free_number(type);
   const std::wstring name = stream_name(type, number);
-  add_xml(m_root, name, xml);
+  add_xml(m_root, name, std::move(xml));
   m_next_number[type] = number + 1;
   io::Xml::write_attr(node, "type", type);
   io::Xml::write_attr(node, "data", name);
@@ -136,7 +141,7 @@ void Writer::rocks(const krb::rock::Rock& catalogue)
       pugi::xml_document xml;
       Xml::write_glyph(xml.append_child("g"), glyph);
       const std::wstring glyph_stem = safe_name(glyph.name()).substr(0, MaxGlyphStem);
-      add_xml(sub, free_name(sub, glyph_stem, L".xml"), xml);
+      add_xml(sub, free_name(sub, glyph_stem, L".xml"), std::move(xml));
     }
   }
   version();
@@ -148,7 +153,7 @@ void Writer::version()
   pugi::xml_node root = xml.append_child("version");
   Xml::write_version(root.append_child("current"), krb::Version());
   Xml::write_version(root.append_child("max"), krb::Version::max);
-  add_xml(m_root, L"version.xml", xml);
+  add_xml(m_root, L"version.xml", std::move(xml));
 }
 
 void Writer::save(const std::wstring& path) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,7 +11,8 @@ namespace io {
 
 namespace detail {
 struct Deflated;
-}
+class Deflater;
+}  // namespace detail
 
 // A named byte stream of a Storage. A stream on its way into a zip file may be packed: its
 // bytes are then held deflated, as the file will hold them, and inflated again only if they
@@ -36,6 +38,8 @@ class Stream {
 
   // Deflates the bytes now and keeps only that form.
   void pack();
+  // The same with a compressor that packs one stream after the other.
+  void pack(detail::Deflater& deflater);
   bool packed() const { return m_packed != nullptr; }
   // The deflated form of a packed stream; null for one that is not.
   const detail::Deflated* packed_bytes() const { return m_packed.get(); }
@@ -62,11 +66,15 @@ class StreamPacker {
   StreamPacker& operator=(const StreamPacker&) = delete;
 
   void pack(Stream& stream);
+  // The same, the stream first filled by fill(stream) on the thread that packs it: writing
+  // out a large XML document takes as long as deflating it. fill must touch nothing else
+  // the caller goes on using.
+  void pack(Stream& stream, std::function<void(Stream&)> fill);
   // Waits until every stream handed over is packed; rethrows the first failure.
   void wait();
 
-  // What a writer of long documents uses: a few threads, never more than the processors less
-  // one.
+  // What a writer of long documents uses: a thread for each processor the process may run on
+  // (io::processors()), none when there is only one.
   static unsigned default_threads();
 
  private:

@@ -39,8 +39,8 @@ class Writer {
   Writer() = default;
 
   // The preview, the block streams, "document.xml", the rock folder and the version record.
-  // Streams are deflated on a few threads of their own while the next ones are written; all
-  // of them have ended when this returns.
+  // Streams are written out and deflated on a thread for each core while the next ones are
+  // made; all of them have ended when this returns.
   void document(const krb::Document& doc);
   // "preview.png": the document at a tenth of its size; a 1 x 1 white picture when drawing or
   // encoding fails, so the preview never fails a save.
@@ -63,8 +63,9 @@ class Writer {
  private:
   static std::wstring stream_name(const std::wstring& type, int number);
   int free_number(const std::wstring& type) const;
-  // Adds an XML document as a stream and packs it: on the packer while document() runs.
-  void add_xml(io::Storage& folder, const std::wstring& name, const pugi::xml_document& xml);
+  // Adds an XML document as a stream and packs it: while document() runs, the packer takes the
+  // document and writes it out on its own thread.
+  void add_xml(io::Storage& folder, const std::wstring& name, pugi::xml_document&& xml);
 
   io::Storage m_root;
   // The next number to try per type: streams of a type are numbered in order.
