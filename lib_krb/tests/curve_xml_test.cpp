@@ -3,7 +3,9 @@
 
 #include <krb/fmt/xml.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <io/error.h>
+#include <io/str.h>
 #include <io/xml.h>
 
 #include "curve_samples.h"
@@ -197,6 +200,33 @@ TEST_F(CurveXml, ArrayTextKeepsMissingValuesInPlace)
   EXPECT_STREQ(node.child("data").child("array").text().get(), ":1.5:-0.25:");
   EXPECT_STREQ(node.child("data").attribute("max").value(), "13");
   EXPECT_TRUE(same_values(values(*Xml::read_curve(node)), {NAN, 1.5, -0.25, NAN}));
+}
+
+// A long curve's text is written in pieces on several threads: it is still each value's text
+// in order, the missing ones empty, also where one piece meets the next.
+TEST_F(CurveXml, LongArrayTextIsEveryValueInOrder)
+{
+  SDiagramm s(L"GR", 0.25);
+  const std::size_t count = 200003;
+  s.edit_data().resize({0, double(count - 1) * 0.25});
+  std::string want;
+  for (std::size_t i = 0; i < count; ++i) {
+    const bool missing = i % 65536 == 0 || i % 65536 == 65535;
+    const double v = missing ? NAN : std::sin(double(i) * 0.001) * 1e3 / 3;
+    s.edit_data()[i] = v;
+    if (i) want += ':';
+    if (!missing) want += io::Str::number_text(v);
+  }
+  pugi::xml_document doc;
+  pugi::xml_node node = doc.append_child("curve");
+  Xml::write_curve(node, s);
+  const std::string text = node.child("data").child("array").text().get();
+  ASSERT_EQ(text.size(), want.size());
+  EXPECT_TRUE(text == want) << "first difference at "
+                            << std::distance(
+                                   text.begin(),
+                                   std::mismatch(text.begin(), text.end(), want.begin()).first);
+  EXPECT_TRUE(same_values(values(*Xml::read_curve(node)), values(s)));
 }
 
 TEST_F(CurveXml, EmptyConstantStepCurveReadsBack)

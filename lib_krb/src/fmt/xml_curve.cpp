@@ -7,10 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include <gx/core/parallel.h>
 #include <gx/core/xml.h>
 #include <gx/data/diagramm_data.h>
 #include <io/encoding.h>
 #include <io/error.h>
+#include <io/memory.h>
 #include <io/number.h>
 #include <io/str.h>
 #include <io/translator.h>
@@ -30,6 +32,41 @@ constexpr std::int32_t MaxPrecision = 6;
 constexpr gx::IntRange DefaultMarks{0, 3};
 
 // ---- Writing ---------------------------------------------------------------------------
+
+// The text of io::Str::from_double(v, -1, false) for each value (nothing for NaN), joined by
+// ':'. Curves hold up to millions of values: pieces of them are written on every core, each
+// number straight into a block of the piece's text, and joined in order.
+std::string sample_text(const gx::SDiagrammData& values)
+{
+  constexpr std::size_t PieceValues = std::size_t(1) << 16;
+  constexpr std::size_t BlockChars = std::size_t(1) << 14;
+  const std::size_t count = values.size();
+  std::vector<std::string> pieces((count + PieceValues - 1) / PieceValues);
+  gx::parallel_for(pieces.size(), [&](std::size_t p) {
+    const std::size_t first = p * PieceValues;
+    const std::size_t last = std::min(count, first + PieceValues);
+    std::string& piece = pieces[p];
+    piece.reserve((last - first) * (io::Str::NumberChars + 1));  // only what is written is mapped
+    char block[BlockChars];
+    char* at = block;
+    for (std::size_t i = first; i < last; ++i) {
+      if (at + io::Str::NumberChars + 1 > block + BlockChars) {
+        piece.append(block, std::size_t(at - block));
+        at = block;
+      }
+      if (i) *at++ = ':';
+      if (!std::isnan(values[i])) at = io::Str::number_chars(at, values[i]);
+    }
+    piece.append(block, std::size_t(at - block));
+  });
+  std::size_t size = 0;
+  for (const std::string& piece : pieces) size += piece.size();
+  std::string text;
+  text.reserve(size);
+  io::prefault(text.data(), size);
+  for (const std::string& piece : pieces) text += piece;
+  return text;
+}
 
 void write_ruller(pugi::xml_node node, const curve::Ruller* ruller)
 {
@@ -52,21 +89,7 @@ void write_data(pugi::xml_node data, const curve::Curve& curve)
     io::Xml::write_attr(data, "type", L"dgm");
     gx::Xml::write_range(data, s->depth_range());
     io::Xml::write_attr(data, "step", s->data().step());
-    // The text of io::Str::from_double(v, -1, false) for each value, joined by ':', built
-    // as narrow text at once: curves hold hundreds of thousands of values.
-    // Memory taken once, at about the size the first values show.
-    const gx::SDiagrammData& values = s->data();
-    const std::size_t sample = std::min<std::size_t>(values.size(), 1024);
-    std::string text;
-    for (std::size_t i = 0; i < sample; ++i) {
-      if (i) text += ':';
-      if (!std::isnan(values[i])) io::Str::append_number_text(text, values[i]);
-    }
-    if (sample) text.reserve(text.size() / sample * values.size() * 9 / 8 + 64);
-    for (std::size_t i = sample; i < values.size(); ++i) {
-      text += ':';
-      if (!std::isnan(values[i])) io::Str::append_number_text(text, values[i]);
-    }
+    const std::string text = sample_text(s->data());
     data.append_child("array").text().set(text.c_str(), text.size());
   } else if (const auto* d = dynamic_cast<const curve::DDiagramm*>(&curve)) {
     io::Xml::write_attr(data, "type", L"ddgm");

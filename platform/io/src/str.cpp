@@ -154,6 +154,11 @@ std::string Str::number_text(float x)
   return shortest_text(x);
 }
 
+char* Str::number_chars(char* first, double x)
+{
+  return shortest_chars(first, first + NumberChars, x);
+}
+
 void Str::append_number_text(std::string& out, double x)
 {
   char buf[64];

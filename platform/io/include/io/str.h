@@ -81,6 +81,10 @@ class Str {
   static std::string number_text(float x);
   // The same text of a double appended to out, for writers of long number lists.
   static void append_number_text(std::string& out, double x);
+  // The same text written at first, which has room for NumberChars characters; returns its
+  // end.
+  static constexpr std::size_t NumberChars = 32;
+  static char* number_chars(char* first, double x);
   // Decimals the shortest exact text of x has (0 for integers and non-finite values).
   static int get_precision(double x);
   static std::wstring from_int(long long value);
