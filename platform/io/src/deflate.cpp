@@ -33,16 +33,16 @@ Deflated Deflater::deflate(const unsigned char* bytes, std::size_t size)
   Deflated result;
   result.size = size;
   result.crc = libdeflate_crc32(0, bytes, size);
-  m_scratch.resize(libdeflate_deflate_compress_bound(m_compressor, size));
-  const std::size_t packed =
-      libdeflate_deflate_compress(m_compressor, bytes, size, m_scratch.data(), m_scratch.size());
-  // The bound always fits; the result takes only its own size. Bytes that do not get smaller
-  // (a picture) are kept as they are.
+  // Deflated in place: the bound always fits, and of its memory only what the deflated form
+  // writes is ever mapped. Bytes that do not get smaller (a picture) are kept as they are.
+  result.bytes.resize(libdeflate_deflate_compress_bound(m_compressor, size));
+  const std::size_t packed = libdeflate_deflate_compress(m_compressor, bytes, size,
+                                                         result.bytes.data(), result.bytes.size());
   if (packed == 0 || packed >= size) {
     result.stored = true;
     result.bytes.assign(bytes, bytes + size);
   } else {
-    result.bytes.assign(m_scratch.begin(), m_scratch.begin() + std::ptrdiff_t(packed));
+    result.bytes.resize(packed);
   }
   return result;
 }
@@ -52,15 +52,21 @@ bool inflate_into(const Deflated& deflated, void* buffer)
   if (deflated.stored) {
     if (deflated.bytes.size() != deflated.size) return false;
     if (deflated.size) std::memcpy(buffer, deflated.bytes.data(), deflated.size);
-  } else {
-    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
-    if (!d) throw std::bad_alloc();
-    const libdeflate_result r = libdeflate_deflate_decompress(
-        d, deflated.bytes.data(), deflated.bytes.size(), buffer, deflated.size, nullptr);
-    libdeflate_free_decompressor(d);
-    if (r != LIBDEFLATE_SUCCESS) return false;
+    return libdeflate_crc32(0, buffer, deflated.size) == deflated.crc;
   }
-  return libdeflate_crc32(0, buffer, deflated.size) == deflated.crc;
+  return inflate_into(deflated.bytes.data(), deflated.bytes.size(), deflated.size, deflated.crc,
+                      buffer);
+}
+
+bool inflate_into(const unsigned char* packed, std::size_t packed_size, std::size_t size,
+                  std::uint32_t crc, void* buffer)
+{
+  libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+  if (!d) throw std::bad_alloc();
+  const libdeflate_result r =
+      libdeflate_deflate_decompress(d, packed, packed_size, buffer, size, nullptr);
+  libdeflate_free_decompressor(d);
+  return r == LIBDEFLATE_SUCCESS && libdeflate_crc32(0, buffer, size) == crc;
 }
 
 std::vector<unsigned char> inflate(const Deflated& deflated)

@@ -5,6 +5,7 @@
 #include <io/file.h>
 #include <io/handle.h>
 #include <io/library.h>
+#include <io/memory.h>
 #include <io/path.h>
 #include <io/storage.h>
 #include <io/str.h>
@@ -236,7 +237,7 @@ zip_int64_t deflated_source(void* state, void* data, zip_uint64_t length, zip_so
       reading->offset = 0;
       return 0;
     case ZIP_SOURCE_READ: {
-      const std::vector<unsigned char>& bytes = reading->deflated->bytes;
+      const auto& bytes = reading->deflated->bytes;
       const std::size_t n = std::min<std::size_t>(length, bytes.size() - reading->offset);
       if (n) std::memcpy(data, bytes.data() + reading->offset, n);
       reading->offset += n;
@@ -537,22 +538,22 @@ void ZipArchive::Entry::read_all(void* buffer)
     read(&end, 1);  // reaches the end, where the checksum is checked
     return;
   }
-  detail::Deflated packed;
+  // Read whole before it is inflated: never zeroed first.
+  const auto packed_size = std::size_t(st.comp_size);
+  std::unique_ptr<unsigned char[]> packed(new unsigned char[std::max<std::size_t>(packed_size, 1)]);
+  prefault(packed.get(), packed_size);
   {
     ZipFilePtr raw(libzip().zip_fopen_index(m_archive, m_index, ZIP_FL_COMPRESSED));
     if (!raw) damaged(m_source);
-    packed.bytes.resize(std::size_t(st.comp_size));
-    packed.size = m_size;
-    packed.crc = st.crc;
-    for (std::size_t filled = 0; filled < packed.bytes.size();) {
+    for (std::size_t filled = 0; filled < packed_size;) {
       const zip_int64_t got =
-          libzip().zip_fread(raw.get(), packed.bytes.data() + filled, packed.bytes.size() - filled);
+          libzip().zip_fread(raw.get(), packed.get() + filled, packed_size - filled);
       if (got <= 0) damaged(m_source);
       filled += std::size_t(got);
     }
   }
   hold.unlock();
-  if (!detail::inflate_into(packed, buffer)) damaged(m_source);
+  if (!detail::inflate_into(packed.get(), packed_size, m_size, st.crc, buffer)) damaged(m_source);
   m_count = m_size;
   m_done = true;
 }

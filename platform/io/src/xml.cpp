@@ -1,6 +1,7 @@
 #include <io/encoding.h>
 #include <io/error.h>
 #include <io/file.h>
+#include <io/memory.h>
 #include <io/storage.h>
 #include <io/str.h>
 #include <io/translator.h>
@@ -78,6 +79,7 @@ bool Xml::read(pugi::xml_document& doc, const ZipArchive& archive, std::wstring_
   std::unique_ptr<void, decltype(free_bytes)> bytes(
       pugi::get_memory_allocation_function()(size ? size : 1), free_bytes);
   if (!bytes) throw std::bad_alloc();
+  prefault(bytes.get(), size);  // a long log's stream fills tens of megabytes at once
   entry->read_all(bytes.get());
   check(doc.load_buffer_inplace_own(bytes.release(), size, ParseOptions, pugi::encoding_auto),
         name);
@@ -119,7 +121,7 @@ void Xml::write(const pugi::xml_document& doc, std::vector<unsigned char>& bytes
   } counter;
   doc.save(counter, "\t", pugi::format_default, pugi::encoding_utf8);
   bytes.clear();
-  bytes.reserve(counter.size);
+  reserve_mapped(bytes, counter.size);
   VectorWriter writer(bytes);
   doc.save(writer, "\t", pugi::format_default, pugi::encoding_utf8);
 }
