@@ -19,8 +19,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace io {
 
@@ -316,17 +320,11 @@ void Storage::load_zip(const std::wstring& path)
 
 namespace {
 
-// The storage as a zip, handed to piece() in parts as it is read out of libzip's buffer.
+// The storage as a zip through libzip, handed to piece() in parts as it is read out of
+// libzip's buffer: for archives whose sizes need the zip64 records.
 template <class Piece>
-void write_zip(const Storage& storage, Piece piece)
+void write_zip_through_libzip(const Storage& storage, Piece piece)
 {
-  // libzip writes nothing at all for an archive without entries; an empty package
-  // is the bare end record.
-  if (storage.empty()) {
-    unsigned char end[22] = {'P', 'K', 5, 6};
-    piece(end, sizeof end);
-    return;
-  }
   zip_error_t error;
   libzip().zip_error_init(&error);
   ZipSourcePtr out(libzip().zip_source_buffer_create(nullptr, 0, 0, &error));
@@ -359,6 +357,142 @@ void write_zip(const Storage& storage, Piece piece)
   }
   libzip().zip_source_close(out.get());
   if (done != st.size) throw Error(Translator::tr("Can't create zip package"));
+}
+
+// One entry of a zip written directly: a stream's bytes as the file holds them, or a folder.
+struct Written {
+  std::string name;                        // UTF-8; a folder's ends in '/'
+  const detail::Deflated* data = nullptr;  // null for a folder
+  std::uint32_t offset = 0;                // of its local header
+};
+
+// The entries of a storage in the order libzip was given them: a folder's streams, then each
+// sub-storage (its own entry only when empty, as its streams imply it) and what it holds.
+void list_entries(const Storage& storage, const std::string& prefix, detail::Deflater& deflater,
+                  std::vector<std::unique_ptr<detail::Deflated>>& made, std::vector<Written>& out)
+{
+  for (auto& stream : storage.streams()) {
+    const detail::Deflated* deflated = stream->packed_bytes();
+    if (!deflated) {
+      made.push_back(
+          std::make_unique<detail::Deflated>(deflater.deflate(stream->data(), stream->size())));
+      deflated = made.back().get();
+    }
+    out.push_back({prefix + Encoding::wide_to_utf8(stream->name()), deflated});
+  }
+  for (auto& sub : storage.storages()) {
+    std::string name = prefix + Encoding::wide_to_utf8(sub->name()) + "/";
+    if (sub->empty()) out.push_back({name, nullptr});
+    list_entries(*sub, name, deflater, made, out);
+  }
+}
+
+void put16(std::string& out, unsigned value)
+{
+  out += char(value & 0xFF);
+  out += char((value >> 8) & 0xFF);
+}
+
+void put32(std::string& out, std::uint32_t value)
+{
+  put16(out, value & 0xFFFF);
+  put16(out, value >> 16);
+}
+
+// The time of a save in the form zip records it: local time, to two seconds.
+std::pair<unsigned, unsigned> dos_time_now()
+{
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  if (!localtime_r(&now, &t) || t.tm_year < 80) return {0, (1 << 5) | 1};  // 1980-01-01
+  return {unsigned(t.tm_hour << 11 | t.tm_min << 5 | t.tm_sec / 2),
+          unsigned((t.tm_year - 80) << 9 | (t.tm_mon + 1) << 5 | t.tm_mday)};
+}
+
+// The fields a local header and its directory record share, from "version needed" on.
+void put_common(std::string& out, const Written& entry, std::pair<unsigned, unsigned> time)
+{
+  const bool ascii = std::all_of(entry.name.begin(), entry.name.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const bool deflated = entry.data && !entry.data->stored;
+  put16(out, 20);                  // version needed: deflate
+  put16(out, ascii ? 0 : 0x0800);  // names that are not ASCII are marked UTF-8
+  put16(out, deflated ? 8 : 0);
+  put16(out, time.first);
+  put16(out, time.second);
+  put32(out, entry.data ? entry.data->crc : 0);
+  put32(out, entry.data ? std::uint32_t(entry.data->bytes.size()) : 0);
+  put32(out, entry.data ? std::uint32_t(entry.data->size) : 0);
+  put16(out, unsigned(entry.name.size()));
+  put16(out, 0);  // no extra field
+}
+
+// The storage as a zip, handed to piece() in parts: each stream's bytes as they are held, with
+// a header before them and the directory after them all, as libzip writes a package.
+template <class Piece>
+void write_zip(const Storage& storage, Piece piece)
+{
+  // An empty package is the bare end record.
+  if (storage.empty()) {
+    unsigned char end[22] = {'P', 'K', 5, 6};
+    piece(end, sizeof end);
+    return;
+  }
+  detail::Deflater deflater;
+  std::vector<std::unique_ptr<detail::Deflated>> made;
+  std::vector<Written> entries;
+  list_entries(storage, {}, deflater, made, entries);
+  // Offsets and sizes past the 32-bit fields take the zip64 records, which libzip writes.
+  constexpr std::uint64_t Limit = 0xFFFFFFFEu;
+  std::uint64_t total = 0;
+  for (const Written& entry : entries) {
+    total += 30 + entry.name.size() + 46 + entry.name.size();
+    if (entry.data) total += std::max<std::uint64_t>(entry.data->bytes.size(), entry.data->size);
+  }
+  if (total > Limit || entries.size() >= 0xFFFF) {
+    write_zip_through_libzip(storage, piece);
+    return;
+  }
+  const auto time = dos_time_now();
+  std::uint64_t at = 0;
+  std::string head;
+  for (Written& entry : entries) {
+    entry.offset = std::uint32_t(at);
+    head.clear();
+    put32(head, 0x04034b50);
+    put_common(head, entry, time);
+    head += entry.name;
+    piece(reinterpret_cast<const unsigned char*>(head.data()), head.size());
+    at += head.size();
+    if (entry.data && !entry.data->bytes.empty()) {
+      piece(entry.data->bytes.data(), entry.data->bytes.size());
+      at += entry.data->bytes.size();
+    }
+  }
+  std::string directory;
+  for (const Written& entry : entries) {
+    put32(directory, 0x02014b50);
+    put16(directory, 3 << 8 | 20);  // made by: Unix, zip 2.0
+    put_common(directory, entry, time);
+    put16(directory, 0);  // no comment
+    put16(directory, 0);  // disk
+    put16(directory, 0);  // internal attributes
+    // The Unix modes libzip gives: rw-rw-rw-, rwxrwxrwx for folders (with the DOS folder bit);
+    // unpacking takes the user's umask off them.
+    put32(directory, entry.data ? 0100666u << 16 : (040777u << 16) | 0x10);
+    put32(directory, entry.offset);
+    directory += entry.name;
+  }
+  const auto directory_size = std::uint32_t(directory.size());
+  put32(directory, 0x06054b50);
+  put16(directory, 0);
+  put16(directory, 0);
+  put16(directory, unsigned(entries.size()));
+  put16(directory, unsigned(entries.size()));
+  put32(directory, directory_size);
+  put32(directory, std::uint32_t(at));
+  put16(directory, 0);  // no comment
+  piece(reinterpret_cast<const unsigned char*>(directory.data()), directory.size());
 }
 
 }  // namespace
