@@ -12,6 +12,9 @@
 // the same numbers (krx_numpy.py) in the same run. Besides each process's job time, wall time
 // and peak memory: doc_MB, what the document itself holds (the process's resident memory with
 // the document built and laid out, or opened, less what it held before), and bytes, the file.
+// whole/save_sheet and whole/load_sheet: the same for the full sheet of bench_render (a header
+// of 50 texts and a legend, 8 curves tracks of 1,000,000 samples, rock, table and text tracks
+// of 2,000 intervals, a catalogue of 300 glyphs), beside numpy with its 8 curves.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -40,6 +43,7 @@
 #include <testing/command.h>
 #include <testing/peak_memory.h>
 
+#include "full_document.h"
 #include "sheet_samples.h"
 #include "sweep_curves.h"
 #include "whole_process.h"
@@ -225,10 +229,11 @@ std::unique_ptr<krb::Document> long_log()
 }
 
 // args[0]: the file.
-std::map<std::string, double> save_job(const std::vector<std::string>& args)
+std::map<std::string, double> save(const std::vector<std::string>& args,
+                                   std::unique_ptr<krb::Document> (*make)())
 {
   const double base = testing_support::resident_mb();
-  const std::unique_ptr<krb::Document> doc = long_log();
+  const std::unique_ptr<krb::Document> doc = make();
   const double doc_mb = testing_support::resident_mb() - base;
   const auto start = std::chrono::steady_clock::now();
   doc->save_krx(io::Encoding::utf8_to_wide(args.at(0)));
@@ -236,6 +241,16 @@ std::map<std::string, double> save_job(const std::vector<std::string>& args)
           {"doc_MB", doc_mb},
           {"base_MB", base},
           {"bytes", double(std::filesystem::file_size(args.at(0)))}};
+}
+
+std::map<std::string, double> save_job(const std::vector<std::string>& args)
+{
+  return save(args, long_log);
+}
+
+std::map<std::string, double> save_sheet_job(const std::vector<std::string>& args)
+{
+  return save(args, [] { return std::move(full_document::build(false).doc); });
 }
 
 std::map<std::string, double> load_job(const std::vector<std::string>& args)
@@ -274,10 +289,31 @@ void BM_WholeLoad(benchmark::State& state)
                         "numpy");
 }
 
+void BM_WholeSaveSheet(benchmark::State& state)
+{
+  whole_process::versus(
+      state, whole_process::job("save-sheet", {whole_file("sheet.krx")}),
+      whole_process::python("krx_numpy.py", {"save-sheet", whole_file("sheet.npz")}), "numpy");
+}
+
+void BM_WholeLoadSheet(benchmark::State& state)
+{
+  if (!std::filesystem::exists(whole_file("sheet.krx")))
+    whole_process::run(whole_process::job("save-sheet", {whole_file("sheet.krx")}));
+  if (!std::filesystem::exists(whole_file("sheet.npz")))
+    whole_process::run(
+        whole_process::python("krx_numpy.py", {"save-sheet", whole_file("sheet.npz")}));
+  whole_process::versus(state, whole_process::job("load", {whole_file("sheet.krx")}),
+                        whole_process::python("krx_numpy.py", {"load", whole_file("sheet.npz")}),
+                        "numpy");
+}
+
 }  // namespace
 
 BENCHMARK(BM_WholeSave)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_WholeLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_WholeSaveSheet)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_WholeLoadSheet)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_SaveSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OpenWithLayout)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -289,5 +325,6 @@ BENCHMARK(BM_PythonZipfileDeflateWrite)
 
 int main(int argc, char** argv)
 {
-  return whole_process::main(argc, argv, {{"save", save_job}, {"load", load_job}});
+  return whole_process::main(
+      argc, argv, {{"save", save_job}, {"save-sheet", save_sheet_job}, {"load", load_job}});
 }

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
-"""numpy's compressed archive of the numbers of bench_krx's long log, the peer of its jobs.
+"""numpy's compressed archive of the numbers of bench_krx's documents, the peer of its jobs.
 
 The 8 curves of bench_render (1,000,000 samples each, values sweeping over 0 to 120) as 8
-float64 arrays: saved with numpy.savez_compressed, or loaded back with numpy.load, every array
-read whole. Usage: krx_numpy.py save|load PATH. Prints job_ms (the saving or the loading alone;
+float64 arrays, or with save-sheet the 8 curves of the full sheet of bench_render and
+bench_print (1,000,000 samples each, 50 + 40 sin(0.0007 i + t)): saved with
+numpy.savez_compressed, or loaded back with numpy.load, every array read whole.
+Usage: krx_numpy.py save|save-sheet|load PATH. Prints job_ms (the saving or the loading alone;
 making the numbers and the imports apart) and bytes, the file's size.
 Run with /usr/bin/python3 (the Debian numpy)."""
 import os
@@ -23,6 +25,11 @@ def main(mode, path):
         index = np.arange(SAMPLES, dtype=np.float64)
         curves = {f"C{t}": 1.5 * TRACK_WIDTH * (1 + np.sin(2 * np.pi * (index + t * 1000) / PERIOD))
                   for t in range(TRACKS)}
+        start = time.perf_counter()
+        np.savez_compressed(path, **curves)
+    elif mode == "save-sheet":
+        index = np.arange(SAMPLES, dtype=np.float64)
+        curves = {f"C{t}": 50 + 40 * np.sin(index * 0.0007 + t) for t in range(TRACKS)}
         start = time.perf_counter()
         np.savez_compressed(path, **curves)
     else:
