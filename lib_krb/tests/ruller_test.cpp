@@ -194,3 +194,37 @@ TEST_F(Ruller, FarValuesGiveFiniteMarks)
     EXPECT_TRUE(std::isfinite(r.bounds().w)) << v;
   }
 }
+
+// The ruler spans the samples as they are after a change, on a linear and on a logarithmic
+// scale: the same marks as a ruler over a curve made with the new samples.
+TEST_F(Ruller, MarksFollowChangedSamples)
+{
+  struct Case {
+    const char* what;
+    std::vector<double> before;
+    std::vector<double> after;
+    double log_base;
+  };
+  const Case cases[] = {
+      {"linear", {12, 58}, {130, 150}, 0},
+      {"logarithmic", {-5, 1e7}, {-5, 1e5}, 10},
+  };
+  const auto laid_out = [](krb::BodyCurves& track, krb::curve::SDiagramm& curve,
+                           double base) -> const krb::curve::ClassicRuller& {
+    curve.value_scaler().set_log_base(base);
+    curve.value_scaler().set_scale(base > 0 ? 2 : 10);
+    samples::lay_out(track, {0, 0, 100, 100});
+    return dynamic_cast<krb::curve::ClassicRuller&>(*curve.ruller());
+  };
+  for (const Case& c : cases) {
+    krb::BodyCurves changed, fresh;
+    auto& curve = add_values(changed, c.before);
+    const gx::IntRange before = laid_out(changed, curve, c.log_base).marks();
+    for (std::size_t i = 0; i < c.after.size(); ++i) curve.edit_data()[i] = c.after[i];
+    const auto& moved = laid_out(changed, curve, c.log_base);
+    const auto& made = laid_out(fresh, add_values(fresh, c.after), c.log_base);
+    EXPECT_FALSE(moved.marks() == before) << c.what;
+    EXPECT_EQ(moved.marks(), made.marks()) << c.what;
+    EXPECT_EQ(moved.shift(), made.shift()) << c.what;
+  }
+}

@@ -81,7 +81,7 @@ const gx::Pen EmptyPen(gx::Color(150, 150, 150), 0.3, gx::Pen::Solid);
 
 bool has_values(const curve::Curve& c)
 {
-  return c.value_range(gx::Range::EMPTY).valid();
+  return c.all_values().valid();
 }
 
 }  // namespace

@@ -180,7 +180,8 @@ Curve::Curve(const Curve& other)
       m_fill_value(other.m_fill_value),
       m_lo_brush(other.m_lo_brush),
       m_hi_brush(other.m_hi_brush),
-      m_fill_pen(other.m_fill_pen)
+      m_fill_pen(other.m_fill_pen),
+      m_spans(other.m_spans)
 {
   if (other.m_view_key) {
     m_inherited = other.m_view;
@@ -250,6 +251,33 @@ bool Curve::view_outdated(const BodyCurves& track)
   return true;
 }
 
+Curve::ValueSpans& Curve::current_spans() const
+{
+  const std::uint64_t version = data_version();
+  if (m_spans.data_version != version) m_spans = ValueSpans{version};
+  return m_spans;
+}
+
+gx::Range Curve::all_values() const
+{
+  ValueSpans& spans = current_spans();
+  if (!spans.all_known) {
+    spans.all = value_range(gx::Range::EMPTY);
+    spans.all_known = true;
+  }
+  return spans.all;
+}
+
+gx::Range Curve::positive_values() const
+{
+  ValueSpans& spans = current_spans();
+  if (!spans.positive_known) {
+    spans.positive = value_range_above(0);
+    spans.positive_known = true;
+  }
+  return spans.positive;
+}
+
 CurveOptions& Curve::options() const
 {
   return krb::options().curves.try_emplace(m_name).first->second;
@@ -266,8 +294,7 @@ void Curve::arrange()
 {
   CurveOptions& preset = options();
   preset.apply(*this);
-  m_value_scaler.set_scale(
-      ValueScaler::to_scale(preset.get_scale(value_range(gx::Range::EMPTY), 100.0)));
+  m_value_scaler.set_scale(ValueScaler::to_scale(preset.get_scale(all_values(), 100.0)));
 }
 
 void Curve::arrange_save()

@@ -65,10 +65,10 @@ void lay_out(gx::gui::FormatedText& label, const std::wstring& text, const gx::F
 // The values a logarithmic scale can place are those above 0.
 gx::Range placed_values(const Curve& curve)
 {
-  const gx::Range all = curve.value_range(gx::Range::EMPTY);
+  const gx::Range all = curve.all_values();
   if (!curve.value_scaler().is_log() || all.min > 0) return all;
   if (!(all.max > 0)) return gx::Range::EMPTY;
-  return curve.value_range_above(0);
+  return curve.positive_values();
 }
 
 }  // namespace

@@ -193,6 +193,11 @@ class Curve {
   // The smallest and largest value above floor over all depths; {NaN, NaN} when there is
   // none. A logarithmic ruler spans only the values that have a position.
   virtual gx::Range value_range_above(double floor) const = 0;
+  // value_range() over all depths and value_range_above(0), kept until the data next changes:
+  // rulers ask at every layout, and a scan of a long log's samples each time costs more than
+  // the rest of the layout. GUI thread only, as the data.
+  gx::Range all_values() const;
+  gx::Range positive_values() const;
   // Every value that is not NaN, in depth order (an interval's value once): what a track
   // fits a scale to.
   virtual std::vector<double> values() const = 0;
@@ -282,6 +287,18 @@ class Curve {
   std::shared_ptr<ViewCache> m_inherited;
   std::unique_ptr<ViewKey> m_inherited_key;
   std::size_t m_view_builds = 0;
+  // The value ranges of the data version they were found for; a copy shares the data and so
+  // takes them over.
+  struct ValueSpans {
+    std::uint64_t data_version = 0;
+    bool all_known = false;
+    bool positive_known = false;
+    gx::Range all;
+    gx::Range positive;
+  };
+  mutable ValueSpans m_spans;
+  // m_spans emptied when the data changed since they were found.
+  ValueSpans& current_spans() const;
 };
 
 // While one lives, layouts on its thread lay curves out but leave their views to the first
