@@ -26,10 +26,15 @@ inline bool is_digit(const char c)
 
 }  // namespace detail
 
+// The general reading of read_double, out of line: the inline part stays small enough to be
+// inlined into loops over millions of numbers.
+std::from_chars_result read_double_general(const char* first, const char* last, double& value);
+
 // As std::from_chars(first, last, value) with the general format: the same value, the same
 // end and the same error, except that "inf", "infinity" and "nan" (any spelling) fail with
 // std::errc::invalid_argument at first and leave value as it was.
-inline std::from_chars_result read_double(const char* first, const char* last, double& value)
+[[gnu::always_inline]] inline std::from_chars_result read_double(const char* first,
+                                                                 const char* last, double& value)
 {
   // Up to 15 digits the integer of the digits stays below 2^53, exact in a double.
   constexpr int MaxDigits = 15;
@@ -53,14 +58,7 @@ inline std::from_chars_result read_double(const char* first, const char* last, d
   // More digits, an exponent or no digit at all: the general reading decides.
   const bool plain =
       any && count <= MaxDigits && (p == last || (!detail::is_digit(*p) && *p != 'e' && *p != 'E'));
-  if (!plain) {
-    double read = 0;
-    const std::from_chars_result result = std::from_chars(first, last, read);
-    if (result.ec == std::errc() && !std::isfinite(read))
-      return {first, std::errc::invalid_argument};
-    if (result.ec == std::errc()) value = read;
-    return result;
-  }
+  if (!plain) return read_double_general(first, last, value);
   double number = double(digits);
   if (decimals > 0) number /= detail::ExactPowersOfTen[decimals];
   value = negative ? -number : number;
