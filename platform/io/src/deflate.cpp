@@ -6,6 +6,7 @@
 #include <new>
 
 #include <io/error.h>
+#include <io/memory.h>
 #include <io/translator.h>
 
 namespace io::detail {
@@ -36,6 +37,7 @@ Deflated Deflater::deflate(const unsigned char* bytes, std::size_t size)
   // Deflated in place: the bound always fits, and of its memory only what the deflated form
   // writes is ever mapped. Bytes that do not get smaller (a picture) are kept as they are.
   result.bytes.resize(libdeflate_deflate_compress_bound(m_compressor, size));
+  map_huge(result.bytes.data(), result.bytes.size());
   const std::size_t packed = libdeflate_deflate_compress(m_compressor, bytes, size,
                                                          result.bytes.data(), result.bytes.size());
   if (packed == 0 || packed >= size) {

@@ -9,6 +9,7 @@
 #include <io/zip_archive.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include <limits>
@@ -34,6 +35,17 @@ struct StringWriter : pugi::xml_writer {
     out.append(static_cast<const char*>(data), size);
   }
 };
+
+// pugixml's memory, where a long log's curve text is one block of tens of megabytes written as
+// it is taken: huge pages map it a few faults at a time rather than one for each small page.
+void* allocate(size_t size)
+{
+  void* p = std::malloc(size);
+  if (p && size >= 2 * HugePage) map_huge(p, size);
+  return p;
+}
+
+const bool g_allocation_set = (pugi::set_memory_management_functions(allocate, std::free), true);
 
 // A text of blanks alone in its element (write_text of "  ") is kept; the blanks that
 // indent elements are not.

@@ -15,6 +15,10 @@ constexpr std::size_t HugePage = std::size_t(2) << 20;
 // 256 KiB are left alone: their faults cost little, and they may well not fill. A kernel
 // without the advice leaves the pages to fault in as before.
 void prefault(void* first, std::size_t bytes) noexcept;
+// Asks the kernel to back the huge pages that fit whole inside [first, first + bytes) with huge
+// pages as they are first written, mapping nothing now: for fresh memory of which only a part
+// may be written. A fault at each small page costs far more than the page on a virtual machine.
+void map_huge(void* first, std::size_t bytes) noexcept;
 
 // Room in list for count elements in all, the room past its size mapped at once: for a list
 // about to be filled that far.
