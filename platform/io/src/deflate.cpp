@@ -13,9 +13,9 @@ namespace io::detail {
 
 namespace {
 
-// Digits of long curves compress to within a few per cent of the slowest levels at this one,
-// several times faster than zlib's default.
-constexpr int Level = 2;
+// Digits of long curves compress to within a few per cent of the slowest levels at this one
+// (4 % larger than at level 2, at half its time), several times faster than zlib's default.
+constexpr int Level = 1;
 
 }  // namespace
 
