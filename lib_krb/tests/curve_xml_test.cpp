@@ -207,11 +207,11 @@ TEST_F(CurveXml, ArrayTextKeepsMissingValuesInPlace)
 TEST_F(CurveXml, LongArrayTextIsEveryValueInOrder)
 {
   SDiagramm s(L"GR", 0.25);
-  const std::size_t count = 200003;
+  const std::size_t count = 600003;
   s.edit_data().resize({0, double(count - 1) * 0.25});
   std::string want;
   for (std::size_t i = 0; i < count; ++i) {
-    const bool missing = i % 65536 == 0 || i % 65536 == 65535;
+    const bool missing = i % 65536 == 0 || i % 65536 == 65535 || i % 262144 == 262143;
     const double v = missing ? NAN : std::sin(double(i) * 0.001) * 1e3 / 3;
     s.edit_data()[i] = v;
     if (i) want += ':';

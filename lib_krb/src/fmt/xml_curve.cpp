@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,38 +35,40 @@ constexpr gx::IntRange DefaultMarks{0, 3};
 // ---- Writing ---------------------------------------------------------------------------
 
 // The text of io::Str::from_double(v, -1, false) for each value (nothing for NaN), joined by
-// ':'. Curves hold up to millions of values: pieces of them are written on every core, each
-// number straight into a block of the piece's text, and joined in order.
-std::string sample_text(const gx::SDiagrammData& values)
+// ':', as the text of array. Curves hold up to millions of values: pieces of them are written
+// on every core, each number straight into the piece's own stretch of one buffer, which is
+// then closed up in order; of the room left for the longest numbers only what is written is
+// ever mapped.
+void set_sample_text(pugi::xml_node array, const gx::SDiagrammData& values)
 {
-  constexpr std::size_t PieceValues = std::size_t(1) << 16;
-  constexpr std::size_t BlockChars = std::size_t(1) << 14;
+  constexpr std::size_t PieceValues = std::size_t(1) << 18;
+  constexpr std::size_t Room = io::Str::NumberChars + 1;
   const std::size_t count = values.size();
-  std::vector<std::string> pieces((count + PieceValues - 1) / PieceValues);
-  gx::parallel_for(pieces.size(), [&](std::size_t p) {
+  if (count == 0) {
+    array.text().set("");
+    return;
+  }
+  const std::size_t pieces = (count + PieceValues - 1) / PieceValues;
+  std::unique_ptr<char[]> buffer(new char[count * Room]);
+  io::map_huge(buffer.get(), count * Room);
+  std::vector<std::size_t> ends(pieces);
+  gx::parallel_for(pieces, [&](std::size_t p) {
     const std::size_t first = p * PieceValues;
     const std::size_t last = std::min(count, first + PieceValues);
-    std::string& piece = pieces[p];
-    piece.reserve((last - first) * (io::Str::NumberChars + 1));  // only what is written is mapped
-    char block[BlockChars];
-    char* at = block;
+    char* at = buffer.get() + first * Room;
     for (std::size_t i = first; i < last; ++i) {
-      if (at + io::Str::NumberChars + 1 > block + BlockChars) {
-        piece.append(block, std::size_t(at - block));
-        at = block;
-      }
       if (i) *at++ = ':';
       if (!std::isnan(values[i])) at = io::Str::number_chars(at, values[i]);
     }
-    piece.append(block, std::size_t(at - block));
+    ends[p] = std::size_t(at - buffer.get());
   });
-  std::size_t size = 0;
-  for (const std::string& piece : pieces) size += piece.size();
-  std::string text;
-  text.reserve(size);
-  io::prefault(text.data(), size);
-  for (const std::string& piece : pieces) text += piece;
-  return text;
+  std::size_t size = ends[0];
+  for (std::size_t p = 1; p < pieces; ++p) {
+    const std::size_t from = p * PieceValues * Room;
+    std::memmove(buffer.get() + size, buffer.get() + from, ends[p] - from);
+    size += ends[p] - from;
+  }
+  array.text().set(buffer.get(), size);
 }
 
 void write_ruller(pugi::xml_node node, const curve::Ruller* ruller)
@@ -89,8 +92,7 @@ void write_data(pugi::xml_node data, const curve::Curve& curve)
     io::Xml::write_attr(data, "type", L"dgm");
     gx::Xml::write_range(data, s->depth_range());
     io::Xml::write_attr(data, "step", s->data().step());
-    const std::string text = sample_text(s->data());
-    data.append_child("array").text().set(text.c_str(), text.size());
+    set_sample_text(data.append_child("array"), s->data());
   } else if (const auto* d = dynamic_cast<const curve::DDiagramm*>(&curve)) {
     io::Xml::write_attr(data, "type", L"ddgm");
     for (const auto& [depth, value] : d->data()) {
