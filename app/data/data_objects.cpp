@@ -1,5 +1,6 @@
 #include "data/data_objects.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -55,6 +56,21 @@ std::string local_path(const std::string& uri)
   return local;
 }
 
+// An address as a person reads it: escapes decoded where they give readable UTF-8 text,
+// otherwise the address as it came.
+std::wstring readable_address(const std::string& uri)
+{
+  std::wstring readable;
+  if (gchar* text = g_uri_unescape_string(uri.c_str(), nullptr)) {
+    const bool printable =
+        g_utf8_validate(text, -1, nullptr) &&
+        std::none_of(text, text + std::strlen(text), [](char c) { return g_ascii_iscntrl(c); });
+    if (printable) readable = wxString::FromUTF8(text).ToStdWstring();
+    g_free(text);
+  }
+  return readable.empty() ? wxString::FromUTF8(uri).ToStdWstring() : readable;
+}
+
 }  // namespace
 
 bool DroppedFiles::SetData(const size_t size, const void* buf)
@@ -74,7 +90,7 @@ bool DroppedFiles::SetData(const size_t size, const void* buf)
     if (uri.empty() || uri[0] == '#') continue;
     const std::string path = local_path(uri);
     if (path.empty())
-      m_not_local.push_back(wxString::FromUTF8(uri).ToStdWstring());
+      m_not_local.push_back(readable_address(uri));
     else
       AddFile(wxString(path.c_str(), *wxConvFileName));
   }

@@ -545,8 +545,8 @@ TEST_F(FileDropTest, AKrxDroppedDuringTheClosingQuestionOpensOnlyIfTheProgramSta
   EXPECT_TRUE(errors().empty());
 }
 
-// Dropped data files and addresses elsewhere are named in one message; the documents among
-// them open.
+// Dropped data files and addresses elsewhere are named in one message, an address as a person
+// reads it where its escapes decode to text; the documents among them open.
 TEST_F(FileDropTest, DataFilesAndFilesElsewhereAreNamedAndNotOpened)
 {
   pane::center::Pane& notebook = *frame->center;
@@ -556,7 +556,8 @@ TEST_F(FileDropTest, DataFilesAndFilesElsewhereAreNamedAndNotOpened)
   std::ofstream(io::Path::to_native(table)) << "x";
   const std::wstring sheet = document("sheet.krx");
   std::vector<std::string> uris = gui_test::file_uris({las, table, sheet});
-  uris.push_back("sftp://host.example/home/user/far.krx");
+  uris.push_back("sftp://host.example/home/user/far%20well%20%C3%A9.krx");
+  uris.push_back("sftp://host.example/bad%FF%0A.krx");
   const std::size_t pages = notebook.GetPageCount();
   ui.answer(wxOK);
   EXPECT_EQ(gui_test::drag_uris(uris, beside_tabs(notebook)), gui_test::Dragged::dropped);
@@ -571,7 +572,8 @@ TEST_F(FileDropTest, DataFilesAndFilesElsewhereAreNamedAndNotOpened)
             wxString("LAS files and tables are read into a track, with Import in the track's "
                      "menu:\n'") +
                 las + "'\n'" + table +
-                "'\n\nOnly files on this computer can be opened; these are elsewhere:\n"
-                "'sftp://host.example/home/user/far.krx'");
+                "'\n\nOnly files on this computer can be opened; these are elsewhere:\n" +
+                wxString::FromUTF8("'sftp://host.example/home/user/far well \xC3\xA9.krx'\n"
+                                   "'sftp://host.example/bad%FF%0A.krx'"));
   EXPECT_TRUE(errors().empty());
 }
