@@ -609,7 +609,7 @@ void PrintPane::on_print(wxCommandEvent&)
       end_job_message();
       action::show_status(m_page->document(), printed.message);
       m_job = {m_printer->name, printed.job, printed.message, m_page};
-      m_job_watch.Start(JobWatchMs);
+      m_job_watch.StartOnce(JobMessageShownMs);
       if (printed.held)
         ui_service().message_box(printed.message + wxS("."), _("Print"), wxOK | wxICON_WARNING,
                                  this);
@@ -627,7 +627,10 @@ void PrintPane::watch_job()
     // Nothing more can be learnt of the job (the service went away): its message no longer
     // holds.
   }
-  if (!ended) return;
+  if (!ended) {
+    if (m_job_watch.IsOneShot()) m_job_watch.Start(JobWatchMs);
+    return;
+  }
   end_job_message();
 }
 

@@ -143,6 +143,9 @@ class PrintPane : public PrintPaneTemplate {
     wxWeakRef<center::DocumentPage> page;  // whose document was printed
   };
   Job m_job;
+  // A job that ends at once (a file written, an idle queue) keeps its message long enough to
+  // be read; then the job is asked about every JobWatchMs.
+  static constexpr int JobMessageShownMs = 5000;
   static constexpr int JobWatchMs = 1000;
   wxTimer m_job_watch;
 };

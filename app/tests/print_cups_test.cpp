@@ -511,6 +511,36 @@ TEST_F(CupsPrintTest, PausedQueueIsShownPausedAndItsJobIsHeld)
   EXPECT_TRUE(errors().empty());
 }
 
+// A job's message belongs to the printed document's page: it leaves the status bar while
+// another page is shown and comes back with its page; once the queue has printed the job, it
+// goes.
+TEST_F(CupsPrintTest, AJobsMessageBelongsToItsPageAndGoesWhenTheJobHasEnded)
+{
+  pane::center::DocumentPage& page = open_sample_well();
+  const unsigned pages = unsigned(page.editor().print_layout.pages.size());
+  choose(L"paused");
+  ui.answer(wxOK);
+  click(pane().print_button);
+  const wxString held = wxString::Format(
+      "%u pages sent to paused: the printer is paused, so the job is held until it is resumed",
+      pages);
+  EXPECT_TRUE(status_shows(held));
+  add_page(L"Other");
+  gui_test::process_events();
+  EXPECT_FALSE(status_shows(held));
+  frame->center->SetSelection(frame->center->GetPageIndex(&page));
+  gui_test::process_events();
+  EXPECT_TRUE(status_shows(held)) << "a held job has not ended";
+
+  choose(L"a4");
+  fs::remove(scheduler->output("a4"));
+  click(pane().print_button);
+  EXPECT_FALSE(status_shows(held)) << "the next job's message takes its place";
+  ASSERT_TRUE(scheduler->wait_until_printed("a4"));
+  EXPECT_TRUE(gui_test::wait_until([&] { return frame->status_bar->GetStatusText(2).empty(); }));
+  EXPECT_TRUE(errors().empty());
+}
+
 // The pane follows the scheduler: stopped, the pane says the service is not running and
 // Print and Configure say the same, the last job's message gone from the status bar; started,
 // its queues are listed at the next showing; a queue paused meanwhile shows paused at the
