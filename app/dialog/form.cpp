@@ -86,10 +86,9 @@ OkCancelRow add_ok_cancel_row(wxWindow& parent, wxSizer& top, const RowStyle sty
 void set_form_sizer(wxDialog& dialog, wxSizer* top, const FormSize size)
 {
   dialog.SetSizer(top);
-  if (size == FormSize::Fit)
-    fit_client(dialog, wxDefaultSize);
-  else
-    dialog.Layout();
+  // A size kept is set again as a client size, as a fitted one is: a dialog keeping the size it
+  // was made with came up 4 x 26 pixels when it was the first the program showed.
+  fit_client(dialog, size == FormSize::Fit ? wxDefaultSize : dialog.GetSize());
   dialog.Centre(wxBOTH);
 }
 

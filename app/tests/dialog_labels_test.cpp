@@ -3,8 +3,10 @@
 // inside the dialog, and the dialog is wide enough for its title bar to show its title.
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -227,30 +229,43 @@ std::vector<std::string> problems_of(const Maker& maker, const std::string& shot
 
 class DialogLabelsTest : public gui_test::GuiTest {};
 
+// Each dialog on its own screen: a test of them all together took minutes on a loaded machine.
+class EachDialogLabelsTest : public gui_test::GuiTest,
+                             public ::testing::WithParamInterface<std::size_t> {};
+
+std::string test_name(const ::testing::TestParamInfo<std::size_t>& info)
+{
+  std::string name;
+  for (const char c : std::string(makers[info.param].name))
+    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+  return name;
+}
+
 }  // namespace
 
-TEST_F(DialogLabelsTest, EveryLabelFitsAtTheDefaultFont)
+TEST_P(EachDialogLabelsTest, FitsAtTheDefaultFont)
 {
   if (!gui_test::has_window_manager())
     return gui_test::rerun_current_test(gui_test::with_window_manager);
-  for (const Maker& maker : makers)
-    EXPECT_EQ(problems_of(maker, std::string("labels_default_font_") + maker.name),
-              std::vector<std::string>())
-        << maker.name;
+  const Maker& maker = makers[GetParam()];
+  EXPECT_EQ(problems_of(maker, std::string("labels_default_font_") + maker.name),
+            std::vector<std::string>());
 }
 
-TEST_F(DialogLabelsTest, EveryLabelFitsAtAFontOneStepLarger)
+TEST_P(EachDialogLabelsTest, FitsAtAFontOneStepLarger)
 {
   if (!gui_test::has_window_manager())
     return gui_test::rerun_current_test(gui_test::with_window_manager);
   const int points = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize();
   const ScopedSystemFont larger(points + 1);
   ASSERT_EQ(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize(), points + 1);
-  for (const Maker& maker : makers)
-    EXPECT_EQ(problems_of(maker, std::string("labels_larger_font_") + maker.name),
-              std::vector<std::string>())
-        << maker.name;
+  const Maker& maker = makers[GetParam()];
+  EXPECT_EQ(problems_of(maker, std::string("labels_larger_font_") + maker.name),
+            std::vector<std::string>());
 }
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, EachDialogLabelsTest,
+                         ::testing::Range<std::size_t>(0, std::size(makers)), test_name);
 
 // The first dialog a program shows, once its main frame is up: the toolkit learns the window
 // manager's frame of a dialog only then, and a dialog sized before must still keep its
