@@ -234,3 +234,104 @@ TEST(ZipArchive, SizesTheFileCannotHoldAreRefusedNamingTheEntry)
     }
   }
 }
+
+namespace {
+
+std::uint32_t get16(const std::vector<unsigned char>& b, std::size_t at)
+{
+  return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8;
+}
+
+std::uint32_t get32(const std::vector<unsigned char>& b, std::size_t at)
+{
+  return get16(b, at) | get16(b, at + 2) << 16;
+}
+
+void put16(std::vector<unsigned char>& b, std::size_t at, std::uint32_t v)
+{
+  b[at] = static_cast<unsigned char>(v);
+  b[at + 1] = static_cast<unsigned char>(v >> 8);
+}
+
+void put32(std::vector<unsigned char>& b, std::size_t at, std::uint32_t v)
+{
+  put16(b, at, v & 0xFFFF);
+  put16(b, at + 2, v >> 16);
+}
+
+// The package with a local extra field of size bytes (a field of its own kind) in the first
+// entry's local header only, so that its data lies further than its directory entry says.
+std::vector<unsigned char> with_local_extra(std::vector<unsigned char> b, std::uint32_t size)
+{
+  const std::size_t end = b.size() - 22;  // no comment
+  const std::uint32_t count = get16(b, end + 10);
+  std::size_t entry = get32(b, end + 16);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (get32(b, entry + 42) > 0) put32(b, entry + 42, get32(b, entry + 42) + size);
+    entry += 46 + get16(b, entry + 28) + get16(b, entry + 30) + get16(b, entry + 32);
+  }
+  put32(b, end + 16, get32(b, end + 16) + size);
+  const std::size_t at = 30 + get16(b, 26) + get16(b, 28);
+  put16(b, 28, get16(b, 28) + size);
+  std::vector<unsigned char> field(size, 0);
+  put16(field, 0, 0x4B4B);
+  put16(field, 2, size - 4);
+  b.insert(b.begin() + std::ptrdiff_t(at), field.begin(), field.end());
+  return b;
+}
+
+std::vector<unsigned char> with_comment(std::vector<unsigned char> b, std::string_view comment)
+{
+  put16(b, b.size() - 2, std::uint32_t(comment.size()));
+  b.insert(b.end(), comment.begin(), comment.end());
+  return b;
+}
+
+}  // namespace
+
+// Each entry's data lies where its local header places it, whatever its directory entry's
+// fields say; damage in one entry is what a loaded storage (libzip alone) finds in it.
+TEST(ZipArchive, EntriesLieWhereTheirLocalHeadersPlaceThem)
+{
+  io::Storage out;
+  out.add_stream(L"first", binary(300000));
+  out.add_stream(L"second", std::string_view("<second/>"));
+  out.add_stream(L"third", binary(5000));
+  const std::vector<unsigned char> sound = out.save_zip_data();
+  std::vector<unsigned char> no_header = sound;
+  no_header[0] = 'Q';
+  std::vector<unsigned char> far_data = sound;
+  put16(far_data, 28, 40000);  // an extra field past the data's end
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> bytes;
+  };
+  const Case cases[] = {
+      {"sound", sound},
+      {"local extra field", with_local_extra(sound, 36)},
+      {"comment", with_comment(sound, "PK\x05\x06 a comment")},
+      {"both", with_comment(with_local_extra(sound, 8), "note")},
+      {"no local header", no_header},
+      {"data placed too far", far_data},
+  };
+  const auto dir = testing_support::scratch_dir("io_zip_archive_local");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto path = dir / "a.zip";
+    io::File::write(wide(path), c.bytes);
+    io::Storage loaded;
+    const std::wstring load_error = error_of([&] { loaded.load_zip(wide(path)); });
+    io::ZipArchive archive(wide(path));
+    std::wstring error = L"(no error)";
+    for (const wchar_t* name : {L"first", L"second", L"third"}) {
+      std::vector<unsigned char> whole;
+      const std::wstring read_error = error_of([&] { archive.read(name, whole); });
+      if (read_error != L"(no error)") {
+        error = read_error;
+        continue;
+      }
+      EXPECT_EQ(whole, out.find_stream(name)->bytes()) << name;
+    }
+    EXPECT_EQ(error, load_error);
+  }
+}
