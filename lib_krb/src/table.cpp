@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+#include <gx/core/parallel.h>
 #include <io/encoding.h>
 #include <io/file.h>
+#include <io/memory.h>
+#include <io/processors.h>
 #include <io/str.h>
 #include <tbx/csv.h>
 
@@ -115,27 +118,21 @@ namespace {
 
 constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
 
-// Splits the records of bytes into the table's rows. Unless bytes run to the end of the text
-// (last), a record is kept only once a byte follows its line end (a CR may have its LF in the
-// next piece): the rest is left, and where it starts is returned; npos when a cell is to be
-// checked as UTF-8 and is not. Each record's cells are made in a row of their own, which
-// joins the table whole; row is scratch.
+// Splits the records of bytes, handing each to keep (which takes the row, leaving it empty).
+// Unless bytes run to the end of the text (last), a record is kept only once a byte follows its
+// line end (a CR may have its LF in the next piece): the rest is left, and where it starts is
+// returned; npos when a cell is to be checked as UTF-8 and is not. The split stops after the
+// first record that ends at or past until. row is scratch.
 constexpr std::size_t NotUtf8 = std::string_view::npos;
 
-std::size_t split_records(Table& table, std::string_view bytes, bool last, Bytes decoding,
-                          char separator, bool merge, std::vector<ColorCell>& row)
+template <class Keep>
+std::size_t split_until(std::string_view bytes, bool last, std::size_t until, Bytes decoding,
+                        char separator, bool merge, std::vector<ColorCell>& row, const Keep& keep)
 {
   tbx::CsvByteReader reader(bytes, separator, merge);
   std::string scratch;
   std::size_t kept = 0;
   row.clear();
-  auto keep = [&] {
-    if (row.size() > table.col_count()) table.set_col_count(unsigned(row.size()));
-    row.resize(table.col_count(), table.default_cell());
-    table.rows.push_back(std::move(row));
-    row = {};
-    row.reserve(table.col_count());
-  };
   while (!reader.at_end()) {
     const char* start = reader.position();
     const std::string_view cell = reader.read_cell(scratch);
@@ -150,13 +147,30 @@ std::size_t split_records(Table& table, std::string_view bytes, bool last, Bytes
     } else if (reader.is_crlf()) {
       reader.skip_crlf();
       if (!last && reader.at_end()) break;
-      keep();
+      keep(row);
       kept = std::size_t(reader.position() - bytes.data());
+      if (kept >= until) return kept;
     }
   }
   if (!last) return kept;
-  if (!row.empty()) keep();
+  if (!row.empty()) keep(row);
   return bytes.size();
+}
+
+// The records of bytes as the table's rows, each record's cells made in a row of its own,
+// which joins the table whole.
+std::size_t split_records(Table& table, std::string_view bytes, bool last, Bytes decoding,
+                          char separator, bool merge, std::vector<ColorCell>& row)
+{
+  return split_until(bytes, last, NotUtf8, decoding, separator, merge, row,
+                     [&table](std::vector<ColorCell>& kept) {
+                       if (kept.size() > table.col_count())
+                         table.set_col_count(unsigned(kept.size()));
+                       kept.resize(table.col_count(), table.default_cell());
+                       table.rows.push_back(std::move(kept));
+                       kept = {};
+                       kept.reserve(table.col_count());
+                     });
 }
 
 // Rows a text will give, judged from its first bytes (with a margin), so that the row list is
@@ -167,6 +181,128 @@ std::size_t rows_judged(std::string_view first, std::uint64_t size)
   if (lines == 0 || first.empty()) return 0;
   const double per_byte = double(lines) / double(first.size());
   return std::size_t(std::min(double(size) * per_byte * 1.05 + 16, double(1u << 26)));
+}
+
+// The records of a run of a text's bytes, split on a thread of its own.
+struct Run {
+  std::size_t start = 0;  // where the split began
+  std::size_t end = 0;    // where its last record taken ends
+  bool open = false;      // the bytes ran out before a record ended past the run's end
+  bool not_utf8 = false;
+  std::size_t columns = 0;
+  std::vector<Table::Row> rows;
+};
+
+Run split_run(std::string_view text, std::size_t start, std::size_t until, bool last,
+              Bytes decoding, char separator, bool merge)
+{
+  Run run;
+  run.start = start;
+  const std::string_view bytes = text.substr(start);
+  const std::size_t lines = std::size_t(std::count(
+      bytes.begin(), bytes.begin() + std::ptrdiff_t(std::min(until - start, bytes.size())), '\n'));
+  run.rows.reserve(lines + 1);
+  std::vector<ColorCell> row;
+  const std::size_t used = split_until(bytes, last, until - start, decoding, separator, merge, row,
+                                       [&run](std::vector<ColorCell>& kept) {
+                                         run.columns = std::max(run.columns, kept.size());
+                                         run.rows.push_back(std::move(kept));
+                                         kept = {};
+                                         kept.reserve(run.columns);
+                                       });
+  if (used == NotUtf8) {
+    run.not_utf8 = true;
+    return run;
+  }
+  run.end = start + used;
+  run.open = !last && run.end - start < until - start;
+  return run;
+}
+
+// Splits the records at the start of text on threads, appending them to rows: the text is cut
+// into runs of about run bytes, each begun after a line feed as though a record started there
+// and split until a record ends in the next run. A run whose split did not begin where the
+// records before it end (the line feed was inside quotes, or began an LF CR pair) is split
+// again from there, so the records are those of one pass. Returns where the records taken end
+// (unless last, the rest waits for more bytes), or NotUtf8.
+std::size_t split_on_threads(std::string_view text, bool last, Bytes decoding, char separator,
+                             bool merge, std::size_t run, unsigned threads,
+                             std::vector<Table::Row>& rows, std::size_t& columns)
+{
+  std::vector<std::size_t> starts{0};
+  for (std::size_t at = run; at < text.size(); at = std::max(at + run, starts.back())) {
+    const std::size_t feed = text.find('\n', std::max(at, starts.back()));
+    if (feed == std::string_view::npos || feed + 1 >= text.size()) break;
+    starts.push_back(feed + 1);
+  }
+  const auto until = [&starts](std::size_t i) {
+    return i + 1 < starts.size() ? starts[i + 1] : std::string_view::npos;
+  };
+  std::vector<Run> runs(starts.size());
+  gx::parallel_for(
+      starts.size(),
+      [&](std::size_t i) {
+        runs[i] = split_run(text, starts[i], until(i), last, decoding, separator, merge);
+      },
+      threads);
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (until(i) <= end) continue;  // the records before took the whole run
+    if (runs[i].start != end)
+      runs[i] = split_run(text, end, until(i), last, decoding, separator, merge);
+    Run& taken = runs[i];
+    if (taken.not_utf8) return NotUtf8;
+    columns = std::max(columns, taken.columns);
+    for (Table::Row& row : taken.rows) rows.push_back(std::move(row));
+    taken.rows = {};
+    end = taken.end;
+    if (taken.open) break;
+  }
+  return end;
+}
+
+// The text file at path into table, split on threads in windows of a few runs a thread; false
+// when it is to be checked as UTF-8 and is not.
+bool read_on_threads(Table& table, const std::wstring& path, std::uint64_t size, Bytes& decoding,
+                     char separator, bool merge, std::size_t run, unsigned threads)
+{
+  const std::size_t window = run * 8 * threads;
+  std::string text;
+  text.reserve(window + run);
+  bool head = true;  // until the UTF-8 mark is passed or known to be absent
+  bool not_utf8 = false;
+  std::size_t columns = 0;
+  // A record left unfinished is split again only once the text has doubled, so that a quote
+  // never closed does not make every window scan the whole rest again.
+  std::size_t wait_for = window;
+  const auto split = [&](bool last) {
+    const std::size_t used =
+        split_on_threads(text, last, decoding, separator, merge, run, threads, table.rows, columns);
+    if (used == NotUtf8) {
+      not_utf8 = true;
+      return;
+    }
+    text.erase(0, used);
+    wait_for = std::max(window, used == 0 ? text.size() * 2 : 0);
+  };
+  io::File::read_pieces(path, run, [&](std::string_view bytes) {
+    if (not_utf8) return;
+    text.append(bytes);
+    if (head) {
+      if (text.size() < Utf8Mark.size() && Utf8Mark.substr(0, text.size()) == text) return;
+      head = false;
+      if (text.compare(0, Utf8Mark.size(), Utf8Mark) == 0) {
+        text.erase(0, Utf8Mark.size());
+        if (decoding == Bytes::Utf8Checked) decoding = Bytes::Utf8;
+      }
+      io::reserve_mapped(table.rows, rows_judged(text, size));
+    }
+    if (text.size() >= wait_for) split(false);
+  });
+  if (!not_utf8) split(true);
+  if (not_utf8) return false;
+  table.set_col_count(unsigned(columns));
+  return true;
 }
 
 }  // namespace
@@ -193,7 +329,8 @@ void Table::from_bytes(std::string_view bytes, wchar_t separator, bool merge)
   }
 }
 
-void Table::from_file(const std::wstring& path, wchar_t separator, bool merge, std::size_t piece)
+void Table::from_file(const std::wstring& path, wchar_t separator, bool merge, std::size_t piece,
+                      unsigned threads)
 {
   if (separator < 1 || separator > 0x7F) {
     const std::vector<unsigned char> bytes = io::File::read(path);
@@ -201,11 +338,23 @@ void Table::from_file(const std::wstring& path, wchar_t separator, bool merge, s
                separator, merge);
     return;
   }
+  const std::uint64_t size = io::File::size(path);
+  Bytes decoding = Bytes::Utf8Checked;
+  // Threads pay for their start from about a megabyte on.
+  if (threads == 0) threads = size < (std::uint64_t(1) << 20) ? 1 : io::processors();
+  if (threads > 1 && size > 2 * std::uint64_t(piece)) {
+    while (true) {
+      Table table(default_cell());
+      if (read_on_threads(table, path, size, decoding, char(separator), merge, piece, threads)) {
+        *this = std::move(table);
+        return;
+      }
+      decoding = Bytes::Ansi;
+    }
+  }
   // One pass over the pieces, each split and decoded as it comes, UTF-8 checked cell by cell;
   // a file that turns out not to be UTF-8 is read again as code page 1251.
-  const std::uint64_t size = io::File::size(path);
   std::vector<ColorCell> row;
-  Bytes decoding = Bytes::Utf8Checked;
   while (true) {
     Table table(default_cell());
     std::string text;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -192,6 +193,53 @@ TEST(Table, ReadsBytesAsTheirDecodedText)
   }
   krb::Table missing;
   EXPECT_THROW(missing.from_file(L"/nonexistent/table.txt", L',', false), io::Error);
+}
+
+TEST(Table, ReadsAFileOnThreadsAsInOnePass)
+{
+  struct Case {
+    const char* what;
+    std::string bytes;
+    wchar_t separator;
+  };
+  // Runs begin after a line feed wherever one falls; these texts hold line feeds that begin
+  // no record: inside quotes (where the rest of the line looks like a record), or before a CR.
+  const Case cases[] = {
+      {"quotes, line breaks inside them, CR LF, a mark, empty cells and bad numbers",
+       "\xef\xbb\xbf"
+       "depth,name,note\r\n"
+       "1.5,\"\xd0\x91\xd0\xbe\xd1\x80, A-12\",\"one\n3,x,y\n\"\"q\"\"\"\r\n"
+       ",,\r\n"
+       "2.x5,1e999,--3,\n"
+       "\"a\"b,\"\",\"\n\n\"\n"
+       "\n"
+       "7,8,9",
+       L','},
+      {"LF CR pairs and a last record without its line end", "a;b\n\rc;\"d\n\re\"\n\rf", L';'},
+      {"code page 1251 found after UTF-8 rows",
+       repeated("\xd0\x9f;\"1\n2\"\n", 40) + "\xcf\xe5\xf1\xee\xea;3\n", L';'},
+      {"a quote never closed", "a,b\n\"c,\nd\ne,f\n", L','},
+      {"spaces merged", "  1   2 \n3  \" 4\n5\"\n  6\n", L' '},
+  };
+  for (const Case& c : cases) {
+    const std::string path = testing::TempDir() + "table-threads.txt";
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    const std::wstring wide_path = io::Encoding::utf8_to_wide(path);
+    const bool merge = c.separator == L' ';
+    krb::Table one_pass;
+    one_pass.from_file(wide_path, c.separator, merge, 4096, 1);
+    // Runs of a byte begin after every line feed; longer ones carry records across windows.
+    const std::pair<std::size_t, unsigned> runs_and_threads[] = {{1, 2}, {2, 3}, {5, 2}, {16, 3}};
+    for (const auto& [piece, threads] : runs_and_threads) {
+      krb::Table split;
+      split.set_cell(3, 3, krb::ColorCell(L"old"));
+      split.from_file(wide_path, c.separator, merge, piece, threads);
+      EXPECT_EQ(show(texts(split)), show(texts(one_pass)))
+          << c.what << ", runs of " << piece << " on " << threads << " threads";
+      EXPECT_EQ(split.rows, one_pass.rows) << c.what << ", runs of " << piece;
+      EXPECT_EQ(split.col_count(), one_pass.col_count()) << c.what << ", runs of " << piece;
+    }
+  }
 }
 
 TEST(Table, ParsesOneRowWithTheSimpleSplitter)

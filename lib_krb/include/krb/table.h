@@ -54,10 +54,12 @@ class Table : public tbx::Table<ColorCell> {
   // at a time, so no decoded copy of the whole text is held beside the table. Same cells.
   void from_bytes(std::string_view bytes, wchar_t separator, bool merge);
   // As from_bytes over the text file at path, read in pieces of piece bytes so that neither
-  // the file nor its decoded text is held beside the table; the same cells. Raises io::Error
+  // the file nor its decoded text is held beside the table; the same cells. A file of more
+  // than two pieces is split on threads threads (0: one a core for a file of a megabyte or
+  // more, else one), a run of about a piece each, a few runs a thread at a time. Raises io::Error
   // when the file cannot be read.
   void from_file(const std::wstring& path, wchar_t separator, bool merge,
-                 std::size_t piece = std::size_t(1) << 20);
+                 std::size_t piece = std::size_t(1) << 17, unsigned threads = 0);
   // As above with the separator found in the first 1000 characters: tab, else ";", else
   // ",", else a space (runs of spaces then count as one separator).
   void from_str(const std::wstring& text);
