@@ -115,8 +115,7 @@ bool set_max_depth(krb::Body& body)
   const gx::Range depth = body.depth();
   const double current = std::isnan(depth.max) ? body.scaler().range().max : depth.max;
   const double answer = dialog::ask_double(current, _("Enter max depth"));
-  if (std::isnan(current) && std::isnan(answer)) return false;
-  if (std::fabs(current - answer) < gx::LengthTolerance) return false;
+  if (gx::same(current, answer)) return false;
   if (!std::isfinite(answer)) throw Error(_("The max depth must be a number"));
   if (!std::isnan(depth.min) && !(answer > depth.min))
     throw Error(_("The max depth must be above the start depth %s"),

@@ -195,7 +195,7 @@ void BodyPanel::show_depth(wxTextCtrl* text, action::Typing& typing, const doubl
   // What the user is typing, and a text refused in the field, stay until the user changes
   // them: the model holds what was there before the typing meanwhile.
   if (typing.active() || is_refused(*text)) return;
-  if (gx::same(read_depth(text, value, gx::NaN), value, gx::LengthTolerance)) return;
+  if (gx::same(read_depth(text, value, gx::NaN), value)) return;
   text->SetValue(io::Str::from_double(value, -1, false));
 }
 

@@ -188,7 +188,7 @@ void CurveToolbar::set_precision(const int precision)
 void CurveToolbar::set_step(const double step)
 {
   krb::BodyCurves* b = block();
-  if (!b || std::fabs(b->ruller_style().step - step) < gx::LengthTolerance) return;
+  if (!b || gx::same(b->ruller_style().step, step)) return;
   const action::Change change(_("changing step"));
   b->ruller_style().step = static_cast<std::int32_t>(step);
 }
@@ -267,7 +267,7 @@ void CurveToolbar::on_update_ui(wxUpdateUIEvent& event)
   } else if (id >= ID_STEP_10 && id <= ID_STEP_50) {
     const krb::BodyCurves* b = m_handler->block();
     const double step = b ? b->ruller_style().step : 0;
-    event.Check(std::fabs(step - Steps[id - ID_STEP_10]) < gx::LengthTolerance);
+    event.Check(gx::same(step, Steps[id - ID_STEP_10]));
   } else if (id >= ID_PRECISION_0 && id <= ID_PRECISION_4) {
     event.Check(precision() == id - ID_PRECISION_0);
     event.Enable(r != nullptr);

@@ -237,7 +237,7 @@ void PenToolbar::on_update_ui(wxUpdateUIEvent& event)
 {
   const int id = event.GetId();
   if (const WidthItem* width = find_width(id)) {
-    event.Check(std::fabs(m_pen.width - width->width) < gx::LengthTolerance);
+    event.Check(gx::same(m_pen.width, width->width));
   } else if (id == ID_WIDTH_SELECT) {
     event.SetText(io::Str::format(_("Select (%.1f mm)").ToStdWstring(), m_pen.width));
   } else if (const StyleItem* style = find_style(id)) {

@@ -175,7 +175,7 @@ void merge_range_rows(RangeRows& rows)
   for (auto& row : rows) {
     if (!merged.empty()) {
       RangeRow& last = merged.back();
-      const bool meet = gx::same(last.to, row.from, gx::LengthTolerance);
+      const bool meet = gx::same(last.to, row.from);
       if (meet && row.same_values(last)) {
         last.to = row.to;
         continue;

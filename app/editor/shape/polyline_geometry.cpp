@@ -10,7 +10,7 @@ namespace editor::shape {
 
 bool same_point(const gx::Point2& a, const gx::Point2& b)
 {
-  return std::abs(a.x - b.x) < gx::LengthTolerance && std::abs(a.y - b.y) < gx::LengthTolerance;
+  return gx::same(a.x, b.x) && gx::same(a.y, b.y);
 }
 
 std::unique_ptr<gx::shape2::Polyline> polyline_of(gx::Points2 points, const gx::Pen& pen,

@@ -136,7 +136,7 @@ void Histogramm::feed_view(ViewBuilder& view) const
   double end = gx::NaN;
   for (const gx::HistogrammData::Point& p : data()) {
     // Before the first interval, and between intervals that do not touch.
-    if (!(std::fabs(p.range.min - end) < gx::LengthTolerance)) view.gap();
+    if (std::isnan(end) || !gx::same(p.range.min, end)) view.gap();
     if (!view.add(p.range.min, p.value) || !view.add(p.range.max, p.value)) return;
     end = p.range.max;
   }

@@ -64,7 +64,7 @@ EdgeOutline edge_outline(const BodyRanges& track, double a, double b)
   o.left_inner = keep_inside(left_inner, left, top, bottom);
   o.right_inner = keep_inside(right_inner, right, top, bottom);
   o.right = keep_inside(right, right_inner, top, bottom);
-  o.flat = gx::same(a, b, gx::LengthTolerance);
+  o.flat = gx::same(a, b);
   return o;
 }
 

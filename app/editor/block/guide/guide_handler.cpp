@@ -34,7 +34,7 @@ bool edit_coordinate(GuideHandler& handler, double gx::Guide::*coordinate)
   // A NaN would turn the line guide into another kind and an infinite position cannot be
   // drawn or saved: both are refused.
   if (!std::isfinite(answer)) return false;
-  if (!std::isnan(current) && std::abs(current - answer) < gx::LengthTolerance) return false;
+  if (gx::same(current, answer)) return false;
   handler.working.*coordinate = answer;
   const action::Change change(_("moving"));
   gx::Guide* target = handler.guide();
@@ -77,9 +77,7 @@ bool GuideHandler::mouse(const Mouse& m)
     case Mouse::LEFT_DCLICK:
       return edit_position();
     case Mouse::LEFT_UP:
-      if (gx::same(working.x, g->x, gx::LengthTolerance) &&
-          gx::same(working.y, g->y, gx::LengthTolerance))
-        return true;
+      if (gx::same(working.x, g->x) && gx::same(working.y, g->y)) return true;
       return commit();
     default:
       return false;

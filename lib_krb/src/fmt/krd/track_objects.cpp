@@ -172,8 +172,7 @@ std::unique_ptr<RockRange> PrintRockRange::to_payload(const rock::Rock& catalogu
 
 std::unique_ptr<PenEdge> PrintRockRange::to_edge() const
 {
-  const bool plain = pen.color == DefaultPen.color &&
-                     std::fabs(pen.width - DefaultPen.width) < gx::LengthTolerance &&
+  const bool plain = pen.color == DefaultPen.color && gx::same(pen.width, DefaultPen.width) &&
                      pen.style.equal(DefaultPen.style);
   return plain ? nullptr : std::make_unique<PenEdge>(pen);
 }

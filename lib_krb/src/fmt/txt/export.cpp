@@ -80,9 +80,8 @@ class DepthSet {
   void insert(double depth, int decimals = MaxGridDecimals + 1)
   {
     const auto next = m_depths.lower_bound(depth);
-    if (next != m_depths.end() && gx::same(next->first, depth, gx::LengthTolerance)) return;
-    if (next != m_depths.begin() && gx::same(std::prev(next)->first, depth, gx::LengthTolerance))
-      return;
+    if (next != m_depths.end() && gx::same(next->first, depth)) return;
+    if (next != m_depths.begin() && gx::same(std::prev(next)->first, depth)) return;
     m_depths.emplace_hint(next, depth, decimals);
   }
   const std::map<double, int>& depths() const { return m_depths; }

@@ -142,7 +142,7 @@ double BodyCurvesPanel::depth_step(const std::vector<double>& depths)
   const double step = depths[1] - depths[0];
   for (std::size_t i = 2; i < rows; ++i) {
     const double d = depths[i] - depths[i - 1];
-    if (!gx::same(step, d, gx::LengthTolerance)) return gx::NaN;
+    if (!gx::same(step, d)) return gx::NaN;
   }
   return step;
 }

@@ -83,7 +83,7 @@ bool ChessHandler::mouse(const Mouse& m)
       return true;
     }
     case Mouse::LEFT_UP: {
-      if (gx::same(x, chess.x, gx::LengthTolerance)) return true;
+      if (gx::same(x, chess.x)) return true;
       const action::Change change(_("moving"));
       krb::BodyRuller::Chess moved = chess;
       moved.x = x;
