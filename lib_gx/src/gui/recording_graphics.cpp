@@ -99,20 +99,17 @@ void RecordingGraphics::set_brush(const gx::Brush& brush)
 void RecordingGraphics::set_font(const gx::Font& font)
 {
   m_font = font;
-  m_font_color = font.color;
   log("set_font(" + str(font) + ")");
 }
 
 void RecordingGraphics::set_screen_font(const gx::Font& font)
 {
   m_font = font;
-  m_font_color = font.color;
   log("set_screen_font(" + str(font) + ")");
 }
 
 void RecordingGraphics::set_font_color(const gx::Color& color)
 {
-  m_font_color = color;
   log("set_font_color(" + str(color) + ")");
 }
 

@@ -101,7 +101,6 @@ class GraphicsDC : public ScreenGraphics {
 
   const gx::Font& font() const { return m_font; }
   const DevicePen& device_pen() const { return m_pen; }
-  const DeviceFont& device_font() const { return m_device_font; }
 
  protected:
   cairo_t* cairo() const { return m_cr; }

@@ -61,12 +61,11 @@ class RecordingGraphics : public ScreenGraphics {
   std::vector<std::string> drawing() const;
   void clear() { m_calls.clear(); }
 
-  // The state the calls left: translation, pen, brush, font and text colour.
+  // The state the calls left: translation, pen, brush and font.
   const gx::Point2& translation() const { return m_translation; }
   const gx::Pen& pen() const { return m_pen; }
   const gx::Brush& brush() const { return m_brush; }
   const gx::Font& font() const { return m_font; }
-  const gx::Color& font_color() const { return m_font_color; }
 
   // Text forms used in the log, for building expected lines in tests.
   static std::string str(double v);
@@ -88,7 +87,6 @@ class RecordingGraphics : public ScreenGraphics {
   gx::Pen m_pen;
   gx::Brush m_brush;
   gx::Font m_font;
-  gx::Color m_font_color;
   double m_char_width = 2.0;
   double m_line_height = 4.0;
 };
