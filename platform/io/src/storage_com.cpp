@@ -28,19 +28,19 @@ void read_dir(const gsf::Api& gsf, Storage& into, GsfInfile* dir, std::size_t& t
 {
   // Directory entries form a tree in the file; a damaged one could loop.
   if (depth > Storage::MaxLoadDepth) not_compound(path);
-  int count = gsf.infile_num_children(dir);
+  int count = gsf.gsf_infile_num_children(dir);
   for (int i = 0; i < count; ++i) {
-    const char* raw = gsf.infile_name_by_index(dir, i);
-    InputPtr child(gsf.infile_child_by_index(dir, i));
+    const char* raw = gsf.gsf_infile_name_by_index(dir, i);
+    InputPtr child(gsf.gsf_infile_child_by_index(dir, i));
     if (!child || !raw) not_compound(path);
     std::wstring name = Encoding::utf8_to_wide(raw);
     GsfInfile* as_dir = gsf.as_infile(child.get());
-    if (as_dir && gsf.infile_num_children(as_dir) >= 0) {
+    if (as_dir && gsf.gsf_infile_num_children(as_dir) >= 0) {
       if (name.empty()) not_compound(path);
       read_dir(gsf, into.add_storage(name), as_dir, total, file_size, path, depth + 1);
       continue;
     }
-    gsf_off_t size = gsf.input_size(child.get());
+    gsf_off_t size = gsf.gsf_input_size(child.get());
     // A stream's bytes lie in the file: a larger size is damage, whatever memory allows.
     if (size > 0 && std::uint64_t(size) > file_size)
       throw Error(Str::format(
@@ -51,7 +51,7 @@ void read_dir(const gsf::Api& gsf, Storage& into, GsfInfile* dir, std::size_t& t
       throw Error(Translator::tr("Compound document '%s' is too large"), path);
     total += std::size_t(size);
     std::vector<unsigned char> data(static_cast<std::size_t>(size));
-    if (size > 0 && !gsf.input_read(child.get(), std::size_t(size), data.data()))
+    if (size > 0 && !gsf.gsf_input_read(child.get(), std::size_t(size), data.data()))
       not_compound(path);
     // Entry names cannot hold '/', so they resolve as they stand.
     if (name.empty()) not_compound(path);
@@ -65,10 +65,10 @@ void Storage::load_com(const std::wstring& path)
 {
   const gsf::Api& gsf = gsf::api();
   std::vector<unsigned char> bytes = File::read(path);
-  InputPtr input(gsf.input_memory_new(bytes.data(), gsf_off_t(bytes.size()), FALSE));
+  InputPtr input(gsf.gsf_input_memory_new(bytes.data(), gsf_off_t(bytes.size()), FALSE));
   if (!input) not_compound(path);
   GError* raw_error = nullptr;
-  InfilePtr ole(gsf.infile_msole_new(input.get(), &raw_error));
+  InfilePtr ole(gsf.gsf_infile_msole_new(input.get(), &raw_error));
   Handle<GError, g_error_free> error(raw_error);
   if (!ole) not_compound(path);
 

@@ -44,19 +44,19 @@ TEST(Library, TakesFunctionsAndNamesWhatIsMissing)
 TEST(Library, ATableIsWholeOrNone)
 {
   struct Math {
-    double (*cosine)(double);
-    double (*sine)(double);
+    double (*cos)(double);
+    double (*sin)(double);
   };
   const io::LibraryTable<Math> whole(math_library().c_str(), [](io::Library& l, Math& m) {
-    l.take(m.cosine, "cos");
-    l.take(m.sine, "sin");
+    l.take(m.cos, "cos");
+    l.take(m.sin, "sin");
   });
   ASSERT_NE(whole.get(), nullptr) << whole.error();
-  EXPECT_DOUBLE_EQ(whole.get()->sine(0), 0.0);
+  EXPECT_DOUBLE_EQ(whole.get()->sin(0), 0.0);
 
   const io::LibraryTable<Math> part(math_library().c_str(), [](io::Library& l, Math& m) {
-    l.take(m.cosine, "cos");
-    l.take(m.sine, "sine_of_nothing");
+    l.take(m.cos, "cos");
+    l.take(m.sin, "sine_of_nothing");
   });
   EXPECT_EQ(part.get(), nullptr);
   EXPECT_NE(part.error().find("sine_of_nothing"), std::string::npos) << part.error();

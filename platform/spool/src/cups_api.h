@@ -7,42 +7,42 @@
 
 namespace spool::cups {
 
-// The functions the spoolers call, named as in the library without its prefix.
+// The functions the spoolers call, each named as the library names it.
 struct Api {
-  decltype(&::cupsGetDests2) GetDests2;
-  decltype(&::cupsFreeDests) FreeDests;
-  decltype(&::cupsGetNamedDest) GetNamedDest;
-  decltype(&::cupsCopyDestInfo) CopyDestInfo;
-  decltype(&::cupsFreeDestInfo) FreeDestInfo;
-  decltype(&::cupsAddOption) AddOption;
-  decltype(&::cupsFreeOptions) FreeOptions;
-  decltype(&::cupsGetOption) GetOption;
-  decltype(&::cupsLastError) LastError;
-  decltype(&::cupsLastErrorString) LastErrorString;
-  decltype(&::cupsGetDestMediaCount) GetDestMediaCount;
-  decltype(&::cupsGetDestMediaByIndex) GetDestMediaByIndex;
-  decltype(&::cupsGetDestMediaByName) GetDestMediaByName;
-  decltype(&::cupsGetDestMediaDefault) GetDestMediaDefault;
-  decltype(&::cupsFindDestDefault) FindDestDefault;
-  decltype(&::cupsUser) User;
-  decltype(&::cupsDoRequest) DoRequest;
-  decltype(&::cupsCreateJob) CreateJob;
-  decltype(&::cupsStartDocument) StartDocument;
-  decltype(&::cupsWriteRequestData) WriteRequestData;
-  decltype(&::cupsFinishDocument) FinishDocument;
-  decltype(&::cupsCancelJob2) CancelJob2;
-  decltype(&::httpAssembleURIf) AssembleURIf;
-  decltype(&::ippNewRequest) NewRequest;
-  decltype(&::ippAddString) AddString;
-  decltype(&::ippAddInteger) AddInteger;
-  decltype(&::ippFindAttribute) FindAttribute;
-  decltype(&::ippGetString) GetString;
-  decltype(&::ippGetInteger) GetInteger;
-  decltype(&::ippGetResolution) GetResolution;
-  decltype(&::ippDelete) Delete;
-  decltype(&::pwgMediaForPWG) MediaForPWG;
-  decltype(&::pwgMediaForLegacy) MediaForLegacy;
-  decltype(&::pwgMediaForPPD) MediaForPPD;
+  decltype(&::cupsGetDests2) cupsGetDests2;
+  decltype(&::cupsFreeDests) cupsFreeDests;
+  decltype(&::cupsGetNamedDest) cupsGetNamedDest;
+  decltype(&::cupsCopyDestInfo) cupsCopyDestInfo;
+  decltype(&::cupsFreeDestInfo) cupsFreeDestInfo;
+  decltype(&::cupsAddOption) cupsAddOption;
+  decltype(&::cupsFreeOptions) cupsFreeOptions;
+  decltype(&::cupsGetOption) cupsGetOption;
+  decltype(&::cupsLastError) cupsLastError;
+  decltype(&::cupsLastErrorString) cupsLastErrorString;
+  decltype(&::cupsGetDestMediaCount) cupsGetDestMediaCount;
+  decltype(&::cupsGetDestMediaByIndex) cupsGetDestMediaByIndex;
+  decltype(&::cupsGetDestMediaByName) cupsGetDestMediaByName;
+  decltype(&::cupsGetDestMediaDefault) cupsGetDestMediaDefault;
+  decltype(&::cupsFindDestDefault) cupsFindDestDefault;
+  decltype(&::cupsUser) cupsUser;
+  decltype(&::cupsDoRequest) cupsDoRequest;
+  decltype(&::cupsCreateJob) cupsCreateJob;
+  decltype(&::cupsStartDocument) cupsStartDocument;
+  decltype(&::cupsWriteRequestData) cupsWriteRequestData;
+  decltype(&::cupsFinishDocument) cupsFinishDocument;
+  decltype(&::cupsCancelJob2) cupsCancelJob2;
+  decltype(&::httpAssembleURIf) httpAssembleURIf;
+  decltype(&::ippNewRequest) ippNewRequest;
+  decltype(&::ippAddString) ippAddString;
+  decltype(&::ippAddInteger) ippAddInteger;
+  decltype(&::ippFindAttribute) ippFindAttribute;
+  decltype(&::ippGetString) ippGetString;
+  decltype(&::ippGetInteger) ippGetInteger;
+  decltype(&::ippGetResolution) ippGetResolution;
+  decltype(&::ippDelete) ippDelete;
+  decltype(&::pwgMediaForPWG) pwgMediaForPWG;
+  decltype(&::pwgMediaForLegacy) pwgMediaForLegacy;
+  decltype(&::pwgMediaForPPD) pwgMediaForPPD;
 };
 
 // The library's functions, opened once; throws spool::Error naming the library when it or one

@@ -11,7 +11,7 @@ constexpr double DefaultDpi = 600;
 
 bool unreachable()
 {
-  return cups::api().LastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+  return cups::api().cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
 }
 
 // After a failed request whose error may hide the cause (a printer looked up by name is "not
@@ -19,9 +19,9 @@ bool unreachable()
 bool service_down()
 {
   if (unreachable()) return true;
-  if (ipp_t* answer = cups::api().DoRequest(CUPS_HTTP_DEFAULT,
-                                            cups::api().NewRequest(IPP_OP_CUPS_GET_DEFAULT), "/")) {
-    cups::api().Delete(answer);
+  if (ipp_t* answer = cups::api().cupsDoRequest(
+          CUPS_HTTP_DEFAULT, cups::api().ippNewRequest(IPP_OP_CUPS_GET_DEFAULT), "/")) {
+    cups::api().ippDelete(answer);
     return false;
   }
   return unreachable();
@@ -32,10 +32,10 @@ struct Dests {
   int count = 0;
   Dests()
   {
-    count = cups::api().GetDests2(CUPS_HTTP_DEFAULT, &dests);
+    count = cups::api().cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     if (count == 0 && unreachable()) throw ServiceDown();
   }
-  ~Dests() { cups::api().FreeDests(count, dests); }
+  ~Dests() { cups::api().cupsFreeDests(count, dests); }
   Dests(const Dests&) = delete;
   Dests& operator=(const Dests&) = delete;
 };
@@ -50,22 +50,24 @@ struct Dest {
       queue = name.substr(0, slash);
       instance = name.substr(slash + 1);
     }
-    dest = cups::api().GetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(),
-                                    instance.empty() ? nullptr : instance.c_str());
+    dest = cups::api().cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(),
+                                        instance.empty() ? nullptr : instance.c_str());
     if (!dest) {
       if (service_down()) throw ServiceDown();
       throw Error("no printer named " + name);
     }
   }
-  ~Dest() { cups::api().FreeDests(1, dest); }
+  ~Dest() { cups::api().cupsFreeDests(1, dest); }
   Dest(const Dest&) = delete;
   Dest& operator=(const Dest&) = delete;
 };
 
 struct DestInfo {
   cups_dinfo_t* info;
-  explicit DestInfo(cups_dest_t* dest) : info(cups::api().CopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {}
-  ~DestInfo() { cups::api().FreeDestInfo(info); }
+  explicit DestInfo(cups_dest_t* dest) : info(cups::api().cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest))
+  {
+  }
+  ~DestInfo() { cups::api().cupsFreeDestInfo(info); }
   DestInfo(const DestInfo&) = delete;
   DestInfo& operator=(const DestInfo&) = delete;
 };
@@ -76,16 +78,16 @@ struct CupsOptions {
   explicit CupsOptions(const Options& from)
   {
     for (const auto& [name, value] : from)
-      count = cups::api().AddOption(name.c_str(), value.c_str(), count, &options);
+      count = cups::api().cupsAddOption(name.c_str(), value.c_str(), count, &options);
   }
-  ~CupsOptions() { cups::api().FreeOptions(count, options); }
+  ~CupsOptions() { cups::api().cupsFreeOptions(count, options); }
   CupsOptions(const CupsOptions&) = delete;
   CupsOptions& operator=(const CupsOptions&) = delete;
 };
 
 std::string last_error()
 {
-  return cups::api().LastErrorString() ? cups::api().LastErrorString() : "unknown error";
+  return cups::api().cupsLastErrorString() ? cups::api().cupsLastErrorString() : "unknown error";
 }
 
 Paper paper_of(const cups_size_t& size)
@@ -98,11 +100,11 @@ std::vector<Paper> listed_papers(cups_dest_t* dest, cups_dinfo_t* info)
 {
   std::vector<Paper> papers;
   const int count =
-      cups::api().GetDestMediaCount(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
+      cups::api().cupsGetDestMediaCount(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
   for (int i = 0; i < count; ++i) {
     cups_size_t size{};
-    if (cups::api().GetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info, i, CUPS_MEDIA_FLAGS_DEFAULT,
-                                        &size) &&
+    if (cups::api().cupsGetDestMediaByIndex(CUPS_HTTP_DEFAULT, dest, info, i,
+                                            CUPS_MEDIA_FLAGS_DEFAULT, &size) &&
         size.width > 0 && size.length > 0)
       papers.push_back(paper_of(size));
   }
@@ -114,17 +116,18 @@ std::vector<Paper> listed_papers(cups_dest_t* dest, cups_dinfo_t* info)
 std::optional<Paper> default_paper(cups_dest_t* dest, cups_dinfo_t* info,
                                    const std::vector<Paper>& papers)
 {
-  const char* media = cups::api().GetOption("media", dest->num_options, dest->options);
+  const char* media = cups::api().cupsGetOption("media", dest->num_options, dest->options);
   if (!media) {
-    if (ipp_attribute_t* attr = cups::api().FindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media"))
-      media = cups::api().GetString(attr, 0, nullptr);
+    if (ipp_attribute_t* attr =
+            cups::api().cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media"))
+      media = cups::api().ippGetString(attr, 0, nullptr);
   }
   if (media) {
     if (auto paper = find_paper(papers, media)) return paper;
   }
   cups_size_t size{};
-  if (cups::api().GetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT,
-                                      &size) &&
+  if (cups::api().cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, CUPS_MEDIA_FLAGS_DEFAULT,
+                                          &size) &&
       size.width > 0 && size.length > 0)
     return paper_of(size);
   return std::nullopt;
@@ -132,27 +135,27 @@ std::optional<Paper> default_paper(cups_dest_t* dest, cups_dinfo_t* info,
 
 bool is_paused(const cups_dest_t* dest)
 {
-  const char* state = cups::api().GetOption("printer-state", dest->num_options, dest->options);
+  const char* state = cups::api().cupsGetOption("printer-state", dest->num_options, dest->options);
   return state && std::string(state) == "5";  // IPP_PSTATE_STOPPED
 }
 
 // The state of the printer's job (IPP_JSTATE_...); 0 when the scheduler does not know it.
 int job_state(const char* printer, int id)
 {
-  ipp_t* request = cups::api().NewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+  ipp_t* request = cups::api().ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
   char uri[HTTP_MAX_URI];
-  cups::api().AssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
-                           "/printers/%s", printer);
-  cups::api().AddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-  cups::api().AddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
-  cups::api().AddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                        cups::api().User());
-  ipp_t* response = cups::api().DoRequest(CUPS_HTTP_DEFAULT, request, "/");
+  cups::api().httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0,
+                               "/printers/%s", printer);
+  cups::api().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  cups::api().ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
+  cups::api().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name",
+                           nullptr, cups::api().cupsUser());
+  ipp_t* response = cups::api().cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
   int state = 0;
   if (response) {
-    if (ipp_attribute_t* attr = cups::api().FindAttribute(response, "job-state", IPP_TAG_ENUM))
-      state = cups::api().GetInteger(attr, 0);
-    cups::api().Delete(response);
+    if (ipp_attribute_t* attr = cups::api().ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
+      state = cups::api().ippGetInteger(attr, 0);
+    cups::api().ippDelete(response);
   }
   return state;
 }
@@ -165,9 +168,9 @@ bool job_is_held(const char* printer, int id)
   const int state = job_state(printer, id);
   if (state == IPP_JSTATE_HELD || state == IPP_JSTATE_STOPPED) return true;
   if (state != IPP_JSTATE_PENDING) return false;
-  cups_dest_t* dest = cups::api().GetNamedDest(CUPS_HTTP_DEFAULT, printer, nullptr);
+  cups_dest_t* dest = cups::api().cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer, nullptr);
   const bool paused = dest && is_paused(dest);
-  cups::api().FreeDests(1, dest);
+  cups::api().cupsFreeDests(1, dest);
   return paused;
 }
 
@@ -183,26 +186,26 @@ class CupsJob : public BufferedJob {
   {
     Dest dest(m_printer);
     CupsOptions options(m_options);
-    const int id = cups::api().CreateJob(CUPS_HTTP_DEFAULT, dest.dest->name, m_title.c_str(),
-                                         options.count, options.options);
+    const int id = cups::api().cupsCreateJob(CUPS_HTTP_DEFAULT, dest.dest->name, m_title.c_str(),
+                                             options.count, options.options);
     if (id == 0) {
       if (unreachable()) throw ServiceDown();
       throw Error("cannot create the print job: " + last_error());
     }
-    if (cups::api().StartDocument(CUPS_HTTP_DEFAULT, dest.dest->name, id, m_title.c_str(),
-                                  CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE) {
+    if (cups::api().cupsStartDocument(CUPS_HTTP_DEFAULT, dest.dest->name, id, m_title.c_str(),
+                                      CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE) {
       const std::string why = last_error();
-      cups::api().CancelJob2(CUPS_HTTP_DEFAULT, dest.dest->name, id, 0);
+      cups::api().cupsCancelJob2(CUPS_HTTP_DEFAULT, dest.dest->name, id, 0);
       throw Error("cannot send the print job: " + why);
     }
-    const bool sent =
-        bytes.empty() ||
-        cups::api().WriteRequestData(CUPS_HTTP_DEFAULT, reinterpret_cast<const char*>(bytes.data()),
-                                     bytes.size()) == HTTP_STATUS_CONTINUE;
-    const ipp_status_t status = cups::api().FinishDocument(CUPS_HTTP_DEFAULT, dest.dest->name);
+    const bool sent = bytes.empty() ||
+                      cups::api().cupsWriteRequestData(CUPS_HTTP_DEFAULT,
+                                                       reinterpret_cast<const char*>(bytes.data()),
+                                                       bytes.size()) == HTTP_STATUS_CONTINUE;
+    const ipp_status_t status = cups::api().cupsFinishDocument(CUPS_HTTP_DEFAULT, dest.dest->name);
     if (!sent || status > IPP_STATUS_OK_CONFLICTING) {
       const std::string why = last_error();
-      cups::api().CancelJob2(CUPS_HTTP_DEFAULT, dest.dest->name, id, 0);
+      cups::api().cupsCancelJob2(CUPS_HTTP_DEFAULT, dest.dest->name, id, 0);
       throw Error("the printer refused the print job: " + why);
     }
     m_held = job_is_held(dest.dest->name, id);
@@ -268,8 +271,8 @@ class CupsSpooler : public Spooler {
       paper = find_paper(papers, media);
       cups_size_t size{};
       if (!paper &&
-          cups::api().GetDestMediaByName(CUPS_HTTP_DEFAULT, dest.dest, info.info, media.c_str(),
-                                         CUPS_MEDIA_FLAGS_DEFAULT, &size) &&
+          cups::api().cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest.dest, info.info, media.c_str(),
+                                             CUPS_MEDIA_FLAGS_DEFAULT, &size) &&
           size.width > 0 && size.length > 0)
         paper = paper_of(size);
       if (!paper) throw Error(printer + " has no paper " + media);
@@ -278,11 +281,11 @@ class CupsSpooler : public Spooler {
     Capabilities caps;
     caps.paper = *paper;
     caps.dpi_x = caps.dpi_y = DefaultDpi;
-    if (ipp_attribute_t* res = cups::api().FindDestDefault(CUPS_HTTP_DEFAULT, dest.dest, info.info,
-                                                           "printer-resolution")) {
+    if (ipp_attribute_t* res = cups::api().cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.dest,
+                                                               info.info, "printer-resolution")) {
       int y = 0;
       ipp_res_t units = IPP_RES_PER_INCH;
-      const int x = cups::api().GetResolution(res, 0, &y, &units);
+      const int x = cups::api().ippGetResolution(res, 0, &y, &units);
       const double k = units == IPP_RES_PER_CM ? 2.54 : 1.0;
       if (x > 0 && y > 0) {
         caps.dpi_x = x * k;
@@ -308,8 +311,8 @@ class CupsSpooler : public Spooler {
     Dest dest(printer);
     Status status;
     status.paused = is_paused(dest.dest);
-    const char* accepting = cups::api().GetOption("printer-is-accepting-jobs",
-                                                  dest.dest->num_options, dest.dest->options);
+    const char* accepting = cups::api().cupsGetOption("printer-is-accepting-jobs",
+                                                      dest.dest->num_options, dest.dest->options);
     status.accepting = !accepting || std::string(accepting) != "false";
     return status;
   }

@@ -35,9 +35,9 @@ std::optional<std::pair<double, double>> size_of(const std::string& media)
     if (w > 0 && h > 0) return std::pair{w, h};
     return std::nullopt;
   }
-  pwg_media_t* pwg = cups::api().MediaForPWG(media.c_str());
-  if (!pwg) pwg = cups::api().MediaForLegacy(media.c_str());
-  if (!pwg) pwg = cups::api().MediaForPPD(media.c_str());
+  pwg_media_t* pwg = cups::api().pwgMediaForPWG(media.c_str());
+  if (!pwg) pwg = cups::api().pwgMediaForLegacy(media.c_str());
+  if (!pwg) pwg = cups::api().pwgMediaForPPD(media.c_str());
   if (!pwg || pwg->width <= 0 || pwg->length <= 0) return std::nullopt;
   return std::pair{pwg->width / 100.0, pwg->length / 100.0};
 }

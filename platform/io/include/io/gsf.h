@@ -11,22 +11,23 @@
 
 namespace io::gsf {
 
-// The functions the readers call, named as in the library without its prefix.
+// The functions the readers call, each named as the library names it.
 struct Api {
-  decltype(&::gsf_input_memory_new) input_memory_new;
-  decltype(&::gsf_input_stdio_new) input_stdio_new;
-  decltype(&::gsf_input_size) input_size;
-  decltype(&::gsf_input_read) input_read;
-  decltype(&::gsf_infile_msole_new) infile_msole_new;
-  decltype(&::gsf_infile_num_children) infile_num_children;
-  decltype(&::gsf_infile_name_by_index) infile_name_by_index;
-  decltype(&::gsf_infile_child_by_index) infile_child_by_index;
-  decltype(&::gsf_infile_get_type) infile_get_type;
+  decltype(&::gsf_input_memory_new) gsf_input_memory_new;
+  decltype(&::gsf_input_stdio_new) gsf_input_stdio_new;
+  decltype(&::gsf_input_size) gsf_input_size;
+  decltype(&::gsf_input_read) gsf_input_read;
+  decltype(&::gsf_infile_msole_new) gsf_infile_msole_new;
+  decltype(&::gsf_infile_num_children) gsf_infile_num_children;
+  decltype(&::gsf_infile_name_by_index) gsf_infile_name_by_index;
+  decltype(&::gsf_infile_child_by_index) gsf_infile_child_by_index;
+  decltype(&::gsf_infile_get_type) gsf_infile_get_type;
 
   // The input as a directory of the compound file; null for a stream.
   GsfInfile* as_infile(GsfInput* input) const
   {
-    return g_type_check_instance_is_a(reinterpret_cast<GTypeInstance*>(input), infile_get_type())
+    return g_type_check_instance_is_a(reinterpret_cast<GTypeInstance*>(input),
+                                      gsf_infile_get_type())
                ? reinterpret_cast<GsfInfile*>(input)
                : nullptr;
   }

@@ -37,8 +37,8 @@ class Library {
 };
 
 // A table of one library's functions, filled once: fill(library, table) takes each of them.
-// Api is a struct with one member for each function, typed from the library's own header
-// (decltype(&::zip_close) zip_close;), and fill takes each by the library's name for it.
+// Api is a struct with one member for each function, named and typed as in the library's own
+// header (decltype(&::zip_close) zip_close;), and fill takes each by that name.
 template <class Api>
 class LibraryTable {
  public:
