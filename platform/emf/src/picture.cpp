@@ -9,6 +9,7 @@
 #include <emf2svg.h>
 #include <librsvg/rsvg.h>
 
+#include <io/handle.h>
 #include <io/library.h>
 
 namespace emf {
@@ -194,11 +195,6 @@ const RsvgApi& librsvg()
   return checked(table);
 }
 
-struct MallocText {
-  char* text = nullptr;
-  ~MallocText() { std::free(text); }
-};
-
 }  // namespace
 
 Frame check(const unsigned char* data, std::size_t size)
@@ -240,16 +236,17 @@ Picture::Picture(const unsigned char* data, std::size_t size) : m_svg(std::make_
   options.nameSpace = nullptr;  // plain element names; a prefix is copied and never freed
   options.svgDelimiter = true;
   options.emfplus = false;  // as the Windows player: EMF+ comments are not drawn
-  MallocText svg;
+  char* text = nullptr;
   std::size_t svg_length = 0;
-  if (emf.emf2svg(reinterpret_cast<char*>(copy.data()), copy.size(), &svg.text, &svg_length,
-                  &options) == 0 ||
-      !svg.text)
-    throw Error("the metafile cannot be converted");
+  const bool converted = emf.emf2svg(reinterpret_cast<char*>(copy.data()), copy.size(), &text,
+                                     &svg_length, &options) != 0;
+  // The converter's text is malloc'd; ours to free whether or not the conversion succeeded.
+  const io::Handle<char, std::free> svg(text);
+  if (!converted || !svg) throw Error("the metafile cannot be converted");
 
   GError* error = nullptr;
-  m_svg->handle =
-      rsvg.rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.text), svg_length, &error);
+  m_svg->handle = rsvg.rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.get()),
+                                                 svg_length, &error);
   if (!m_svg->handle) {
     std::string why = error ? error->message : "unknown error";
     if (error) g_error_free(error);
