@@ -542,13 +542,13 @@ gx::Points2 wandering()
   return points;
 }
 
-// A zigzag across the picture just above its top: on device row -1, then on row -8.
+// A zigzag across the picture just above its top: on device row -1, then on row -9.
 gx::Points2 along_the_top()
 {
   gx::Points2 points;
   const double mm = 25.4 / 96;
   for (int i = 0; i < 20000; ++i)
-    points.push_back({(20 + (i * 37) % 260) * mm, (i % 50 < 40 ? -1.5 : -8.5) * mm});
+    points.push_back({(20 + (i * 37) % 260) * mm, (i % 50 < 40 ? -0.5 : -8.5) * mm});
   return points;
 }
 

@@ -74,8 +74,8 @@ TEST(Transform, DefaultsAndPageBounds)
   EXPECT_DOUBLE_EQ(b.y, -2);
   EXPECT_DOUBLE_EQ(b.w, 25);
   EXPECT_DOUBLE_EQ(b.h, 12.5);
-  EXPECT_EQ(s.to_device_x(10.99), 7);  // -80 + 87.92, truncated
-  EXPECT_EQ(s.to_device_x(9.99), 0);   // -0.08 truncates toward zero
+  EXPECT_EQ(s.to_device_x(10.99), 7);  // -80 + 87.92, rounded down
+  EXPECT_EQ(s.to_device_x(9.99), -1);  // -0.08 lies in the pixel left of the origin
   EXPECT_EQ(gx::gui::to_pixel(gx::NaN), 0);
 }
 

@@ -27,8 +27,18 @@ inline int to_pixel(double v)
   return static_cast<int>(v < -limit ? -limit : v > limit ? limit : v);
 }
 
+// The device pixel a coordinate falls in: the whole number at or below it, within what
+// to_pixel keeps. Unlike truncation it moves with the view: a view moved by whole pixels puts
+// every point, left of the origin too, as many pixels further, so a moved picture is the old
+// one moved.
+inline int to_device_pixel(double v)
+{
+  const int i = to_pixel(v);
+  return i - (v < i ? 1 : 0);
+}
+
 // View transform of a screen-like surface: page millimetres to device pixels.
-// device x = view.x + zoom * ppm.x * (x + translation x), truncated toward zero; y likewise.
+// device x = view.x + zoom * ppm.x * (x + translation x), rounded down; y likewise.
 struct Transform {
   gx::Rect window;       // device rectangle (pixels) the surface shows
   gx::Rect view;         // x, y: device position of page point (0, 0); w, h unused
@@ -40,8 +50,8 @@ struct Transform {
   explicit Transform(const gx::Point2& size);
 
   // Device pixel of a page coordinate already shifted by the surface's translation.
-  int to_device_x(double x) const { return to_pixel(view.x + zoom * ppm.x * x); }
-  int to_device_y(double y) const { return to_pixel(view.y + zoom * ppm.y * y); }
+  int to_device_x(double x) const { return to_device_pixel(view.x + zoom * ppm.x * x); }
+  int to_device_y(double y) const { return to_device_pixel(view.y + zoom * ppm.y * y); }
   // The part of the page that `window` shows, given the surface's translation.
   gx::Rect page_bounds(const gx::Point2& translation) const;
 };
