@@ -152,7 +152,7 @@ void Editor::on_scroll(wxScrollEvent&)
   t.view.x = hscroll->get_offset();
   t.view.y = vscroll->get_offset();
   update_view();
-  canvas->invalidate();
+  canvas->view_moved();
 }
 
 }  // namespace editor

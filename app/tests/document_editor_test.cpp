@@ -1,6 +1,6 @@
 // The editor frame and the document editor in the main frame: the view kept around the page,
 // zoom to fit, the status bar, the modes by number, the block handler base and the document's
-// structure handler, and the painted page (paper, grid, page frames).
+// structure handler, and the painted page (paper, grid, page frames), moved views included.
 
 #include <algorithm>
 #include <cmath>
@@ -295,6 +295,59 @@ TEST_F(DocumentEditorTest, ThePagePaintsPaperGridAndPageFrames)
          ++x)
       if (colour(whole, x, y) == wxColour(255, 0, 0)) ++curve_pixels;
   EXPECT_GT(curve_pixels, 50);
+}
+
+TEST_F(DocumentEditorTest, AMovedViewShowsWhatAWholePaintShows)
+{
+  // Beside the smooth curve, a noisy one that leaves its scale and wraps at most samples.
+  auto document = sheet_with_curve();
+  auto& track = dynamic_cast<krb::BodyCurves&>((*document)[1][1]);
+  auto noisy = std::make_unique<krb::curve::SDiagramm>(L"NOISE", 0.05);
+  gx::SDiagrammData& data = noisy->edit_data();
+  data.resize({0, 20});
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = double((i * 7919) % 400);
+  noisy->set_pen(gx::Pen(gx::Color(0, 0, 255), 0, gx::Pen::Solid));
+  track.curves().push_back(noisy.release());
+  document->update();
+  krb::options().gui.doc_editor.grid = gx::NaN;
+  DocumentEditor& e = open_editor(std::move(document));
+  frame->SetSize(wxSize(900, 700));
+  gui_test::process_events();
+  editor::Canvas& c = *e.canvas;
+  c.transform.zoom = 2.2;
+  c.transform.view.x = -37.3;
+  c.transform.view.y = -211.6;
+  e.update_view();
+  c.invalidate();
+  ASSERT_TRUE(gui_test::wait_until([&] { return c.buffer_valid(); }));
+
+  struct Move {
+    int rotation;
+    bool shift;
+  };
+  const Move moves[] = {{-120, false}, {-360, false}, {240, false}, {-120, true}, {120, true}};
+  for (const Move& m : moves) {
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.SetEventObject(&c);
+    wheel.SetPosition(wxPoint(300, 300));
+    wheel.m_wheelRotation = m.rotation;
+    wheel.m_wheelDelta = 120;
+    wheel.m_shiftDown = m.shift;
+    c.GetEventHandler()->ProcessEvent(wheel);
+    ASSERT_TRUE(gui_test::wait_until([&] { return c.buffer_valid(); }));
+    gui_test::process_events();
+    const wxImage moved = gui_test::screenshot(c, "document_editor_moved");
+    c.invalidate();
+    ASSERT_TRUE(gui_test::wait_until([&] { return c.buffer_valid(); }));
+    gui_test::process_events();
+    const wxImage whole = gui_test::screenshot(c, "document_editor_whole");
+    ASSERT_TRUE(moved.IsOk() && whole.IsOk());
+    ASSERT_EQ(moved.GetSize(), whole.GetSize());
+    const std::size_t bytes = std::size_t(moved.GetWidth()) * moved.GetHeight() * 3;
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < bytes; ++i) differ += moved.GetData()[i] != whole.GetData()[i];
+    EXPECT_EQ(differ, 0u) << "after a turn of " << m.rotation << (m.shift ? " sideways" : "");
+  }
 }
 
 }  // namespace
