@@ -6,6 +6,7 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
+#include <wx/graphics.h>
 
 #include <io/str.h>
 
@@ -19,6 +20,8 @@ namespace {
 
 constexpr int MinorTick = 4;
 constexpr int MajorTick = 7;
+// The most label widths a bar keeps.
+constexpr std::size_t MaxMeasured = 4096;
 // The most pixels a bar is taken to be long when bounding a pass's ticks.
 constexpr double LongestBar = 4194304.0;
 
@@ -122,20 +125,64 @@ void GuideBar::draw_ticks(wxDC& dc, double step, int length, bool labels) const
       m_vertical ? guide_ticks(t.window.y, t.window.h, t.view.y, t.ppm.y * t.zoom, step)
                  : guide_ticks(t.window.x, t.window.w, t.view.x, t.ppm.x * t.zoom, step);
   dc.SetPen(*wxBLACK_PEN);
+  // A pass's ticks go to the toolkit as one path: a stroke each was most of a scroll's frame.
+  if (wxGraphicsContext* gc = dc.GetGraphicsContext()) {
+    std::vector<wxPoint2DDouble> begins, ends;
+    begins.reserve(ticks.size());
+    ends.reserve(ticks.size());
+    for (const GuideTick& tick : ticks) {
+      const double p = tick.pixel;
+      begins.emplace_back(m_vertical ? 0.0 : p, m_vertical ? p : 0.0);
+      ends.emplace_back(m_vertical ? double(length) : p, m_vertical ? p : double(length));
+    }
+    if (!ticks.empty()) gc->StrokeLines(ticks.size(), begins.data(), ends.data());
+  } else {
+    for (const GuideTick& tick : ticks) {
+      if (m_vertical)
+        dc.DrawLine(0, tick.pixel, length, tick.pixel);
+      else
+        dc.DrawLine(tick.pixel, 0, tick.pixel, length);
+    }
+  }
+  if (!labels) return;
+  // The labels' widths are measured once per text and font; a scroll shows the same numbers.
+  if (!(m_measured_font == dc.GetFont())) {
+    m_half_widths.clear();
+    m_measured_font = dc.GetFont();
+  }
   for (const GuideTick& tick : ticks) {
     const int p = tick.pixel;
-    if (m_vertical)
-      dc.DrawLine(0, p, length, p);
-    else
-      dc.DrawLine(p, 0, p, length);
-    if (!labels) continue;
     const wxString text = io::Str::from_double(tick.value, -1, false);
-    const int half = dc.GetTextExtent(text).x / 2;
+    auto found = m_half_widths.find(text);
+    if (found == m_half_widths.end()) {
+      if (m_half_widths.size() > MaxMeasured) m_half_widths.clear();
+      found = m_half_widths.emplace(text, dc.GetTextExtent(text).x / 2).first;
+    }
+    const int half = found->second;
     if (m_vertical)
       dc.DrawRotatedText(text, length, p + half, 90);
     else
       dc.DrawText(text, p - half, length);
   }
+}
+
+void GuideBar::set_transform(const gx::gui::Transform& t)
+{
+  const gx::gui::Transform& o = m_transform;
+  const bool same =
+      o.zoom == t.zoom && (m_vertical ? o.window.y == t.window.y && o.window.h == t.window.h &&
+                                            o.view.y == t.view.y && o.ppm.y == t.ppm.y
+                                      : o.window.x == t.window.x && o.window.w == t.window.w &&
+                                            o.view.x == t.view.x && o.ppm.x == t.ppm.x);
+  m_transform = t;
+  if (!same) Refresh();
+}
+
+void GuideBar::set_pos(const double pos)
+{
+  if (pos == m_pos || (std::isnan(pos) && std::isnan(m_pos))) return;
+  m_pos = pos;
+  Refresh();
 }
 
 void GuideBar::on_paint(wxPaintEvent&)

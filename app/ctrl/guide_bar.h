@@ -5,8 +5,10 @@
 // coordinate. A left-button press on a bar or the corner drags a page guide ("H" from the top
 // bar, "V" from the left bar, "C" from the corner).
 
+#include <map>
 #include <vector>
 
+#include <wx/font.h>
 #include <wx/panel.h>
 
 #include <gx/gui/graphics.h>
@@ -40,6 +42,10 @@ class GuideBar : public wxPanel {
 
   // Paints the bar over size pixels on dc: what the paint handler shows.
   void draw(wxDC& dc, const wxSize& size) const;
+  // Take the canvas's transform and the pointer's coordinate, and paint the bar again only
+  // when what it shows along its own axis changed: a scroll along the other axis leaves it be.
+  void set_transform(const gx::gui::Transform& transform);
+  void set_pos(double pos);
 
   bool m_vertical;
   // The canvas's view transform, overwritten whole by the owner, who then calls Refresh.
@@ -49,6 +55,10 @@ class GuideBar : public wxPanel {
 
  private:
   void draw_ticks(wxDC& dc, double step, int length, bool labels) const;
+
+  // Half the width of each label drawn, in the font they were measured in.
+  mutable std::map<wxString, int> m_half_widths;
+  mutable wxFont m_measured_font;
   void on_paint(wxPaintEvent& event);
   void on_left_down(wxMouseEvent& event);
 

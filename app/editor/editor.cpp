@@ -115,10 +115,7 @@ void Editor::update_view()
   const double content_h = t.zoom * t.ppm.y * size.y;
   t.view = gx::Rect{axis_offset(t.view.x, t.window.w, content_w),
                     axis_offset(t.view.y, t.window.h, content_h), content_w, content_h};
-  for (ctrl::GuideBar* ruler : {vruler, hruler}) {
-    ruler->m_transform = t;
-    ruler->Refresh();
-  }
+  for (ctrl::GuideBar* ruler : {vruler, hruler}) ruler->set_transform(t);
 }
 
 void Editor::update_scrollbars()
@@ -139,10 +136,8 @@ void Editor::view_changed()
 
 void Editor::mouse_moved(const gx::Point2& p)
 {
-  hruler->m_pos = p.x;
-  vruler->m_pos = p.y;
-  hruler->Refresh();
-  vruler->Refresh();
+  hruler->set_pos(p.x);
+  vruler->set_pos(p.y);
 }
 
 void Editor::on_scroll(wxScrollEvent&)
