@@ -85,25 +85,80 @@ void Render::curve_line(const std::vector<gx::Points2>& polylines, const gx::Pen
   }
 }
 
+namespace {
+
+// How far beyond the visible rows a screen surface's solid stroke reaches no visible pixel,
+// in mm: the pen's width and two pixels more. NaN for other surfaces and pens, which draw
+// every point (a dash keeps its phase from the line's start).
+double screen_reach(gx::gui::Graphics& g, const gx::Pen& pen)
+{
+  auto* screen = dynamic_cast<gx::gui::ScreenGraphics*>(&g);
+  if (!screen || pen.style.count >= 2) return gx::NaN;
+  const gx::gui::Transform& t = screen->transform();
+  const double px = t.zoom * t.ppm.y;
+  if (!(std::isfinite(px) && px > 0)) return gx::NaN;
+  const double width = pen.width > 0 ? pen.width : -pen.width / px;
+  return width + 2 / px;
+}
+
+}  // namespace
+
 void Render::curve_line(const curve::Polylines& polylines, const gx::Pen& pen)
 {
   if (!draws_line(pen) || polylines.empty()) return;
   m_graphics->set_pen(pen);
   const gx::Rect area = m_graphics->bounds();
+  const double top = area.y, bottom = area.y + area.h;
+  // The lines run down the page, each point and line at or below the one before: on a screen
+  // a solid line is cut to the points that reach the visible rows, and the one on each side
+  // beyond them, which the back-end would reduce to just those.
+  const double reach = screen_reach(*m_graphics, pen);
+  const bool cut = std::isfinite(reach);
+  const auto below_top = [&](const gx::Point2& p) { return p.y < top - reach; };
+  const auto above_bottom = [&](const gx::Point2& p) { return !(p.y > bottom + reach); };
+  gx::Points2 line;
+  const auto draw = [&](const curve::Polylines::Line polyline) {
+    const gx::Point2* first = polyline.begin();
+    const gx::Point2* end = polyline.end();
+    if (cut) {
+      first = std::partition_point(first, end, below_top);
+      if (first != polyline.begin()) --first;
+      end = std::partition_point(first, end, above_bottom);
+      if (end != polyline.end()) ++end;
+    }
+    line.assign(first, end);
+    m_graphics->draw_polyline(line, false);
+  };
   // A single line is all the points: drawn as they lie. Others go through one list of the
   // drawing's own.
   if (polylines.size() == 1) {
     const gx::Points2& points = polylines.points();
-    if (points.back().y >= area.y && points.front().y <= area.y + area.h)
+    if (points.back().y < top || points.front().y > bottom) return;
+    if (cut)
+      draw(polylines[0]);
+    else
       m_graphics->draw_polyline(points, false);
     return;
   }
-  gx::Points2 line;
-  for (const curve::Polylines::Line polyline : polylines) {
-    if (polyline.empty() || polyline.back().y < area.y) continue;
-    if (polyline.front().y > area.y + area.h) return;
-    line.assign(polyline.begin(), polyline.end());
-    m_graphics->draw_polyline(line, false);
+  std::size_t i = 0;
+  if (cut) {
+    // The first line that reaches the visible rows.
+    std::size_t lo = 0, hi = polylines.size();
+    while (lo < hi) {
+      const std::size_t mid = lo + (hi - lo) / 2;
+      const curve::Polylines::Line l = polylines[mid];
+      if (l.empty() || l.back().y < top)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    i = lo;
+  }
+  for (; i < polylines.size(); ++i) {
+    const curve::Polylines::Line polyline = polylines[i];
+    if (polyline.empty() || polyline.back().y < top) continue;
+    if (polyline.front().y > bottom) return;
+    draw(polyline);
   }
 }
 
