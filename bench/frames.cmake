@@ -1,0 +1,2 @@
+# The frames of long logs in the main frame, under Xvfb.
+include(${CMAKE_CURRENT_LIST_DIR}/program.cmake)
