@@ -14,9 +14,7 @@
 
 #include "deflate.h"
 
-#include <sys/mman.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <zip.h>
 #include <algorithm>
 #include <cstdio>
@@ -540,64 +538,6 @@ std::wstring entry_key(std::wstring_view name)
   return key;
 }
 
-std::uint32_t get16(const unsigned char* p)
-{
-  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8;
-}
-
-std::uint32_t get32(const unsigned char* p)
-{
-  return get16(p) | get16(p + 2) << 16;
-}
-
-}  // namespace
-
-ZipArchive::Mapping::~Mapping()
-{
-  if (bytes) ::munmap(const_cast<unsigned char*>(bytes), size);
-}
-
-namespace {
-
-// The places the central directory of a whole package in memory gives its entries, in its
-// order, which is libzip's; empty when it takes the zip64 records or does not read plainly.
-// Only where it agrees with what libzip read of an entry is it used.
-template <class Placed>
-std::vector<Placed> central_directory(const unsigned char* bytes, std::size_t size)
-{
-  constexpr std::size_t EndSize = 22;
-  if (size < EndSize) return {};
-  // The end record, with a comment of up to 64 KiB after it.
-  const std::size_t lowest = size - EndSize > 0xFFFF ? size - EndSize - 0xFFFF : 0;
-  std::size_t end = size - EndSize;
-  while (get32(bytes + end) != 0x06054b50 || end + EndSize + get16(bytes + end + 20) != size) {
-    if (end == lowest) return {};
-    --end;
-  }
-  const unsigned char* record = bytes + end;
-  const std::uint32_t count = get16(record + 10);
-  const std::uint64_t directory_size = get32(record + 12);
-  const std::uint64_t at = get32(record + 16);
-  if (get16(record + 4) != 0 || get16(record + 6) != 0 || get16(record + 8) != count ||
-      count == 0xFFFF || at == 0xFFFFFFFF || at + directory_size > end)
-    return {};
-  std::vector<Placed> placed;
-  placed.reserve(count);
-  std::uint64_t next = at;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    constexpr std::uint64_t HeadSize = 46;
-    if (next + HeadSize > at + directory_size) return {};
-    const unsigned char* head = bytes + next;
-    if (get32(head) != 0x02014b50) return {};
-    const Placed entry{get32(head + 42), get32(head + 20), get32(head + 24), get32(head + 16)};
-    if (entry.offset == 0xFFFFFFFF || entry.packed_size == 0xFFFFFFFF || entry.size == 0xFFFFFFFF)
-      return {};
-    placed.push_back(entry);
-    next += HeadSize + get16(head + 28) + get16(head + 30) + get16(head + 32);
-  }
-  return placed;
-}
-
 }  // namespace
 
 ZipArchive::ZipArchive(const std::wstring& path) : m_path(path), m_zip(nullptr, nullptr)
@@ -612,12 +552,6 @@ ZipArchive::ZipArchive(const std::wstring& path) : m_path(path), m_zip(nullptr, 
   if (st.st_size < 22) {
     std::fclose(file);
     damaged(path);
-  }
-  void* map = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, ::fileno(file), 0);
-  if (map != MAP_FAILED) {
-    m_map.bytes = static_cast<const unsigned char*>(map);
-    m_map.size = std::size_t(st.st_size);
-    m_placed = central_directory<Placed>(m_map.bytes, m_map.size);
   }
   zip_error_t error;
   libzip().zip_error_init(&error);
@@ -637,34 +571,7 @@ ZipArchive::ZipArchive(const std::wstring& path) : m_path(path), m_zip(nullptr, 
                               m_entries[key] = std::uint64_t(index);
                             });
   for (const auto& entry : m_entries) m_unread.insert(entry.second);
-  if (libzip().zip_get_num_entries(zip.get(), 0) != zip_int64_t(m_placed.size())) m_placed.clear();
   m_zip = decltype(m_zip)(zip.release(), discard);
-}
-
-const unsigned char* ZipArchive::mapped(std::uint64_t index, std::uint64_t packed_size,
-                                        std::uint64_t size, std::uint32_t crc) const
-{
-  if (index >= m_placed.size()) return nullptr;
-  const Placed& entry = m_placed[index];
-  if (entry.packed_size != packed_size || entry.size != size || entry.crc != crc) return nullptr;
-  // The local header: its name and extra field come before the data, their own lengths.
-  constexpr std::uint64_t HeadSize = 30;
-  if (entry.offset + HeadSize > m_map.size) return nullptr;
-  const unsigned char* head = m_map.bytes + entry.offset;
-  if (get32(head) != 0x04034b50) return nullptr;
-  const std::uint64_t data = entry.offset + HeadSize + get16(head + 26) + get16(head + 28);
-  if (data + packed_size > m_map.size) return nullptr;
-  return m_map.bytes + data;
-}
-
-void ZipArchive::unmap(const unsigned char* from, std::size_t size) const
-{
-  // The whole pages inside; those it shares with the entries beside it stay.
-  static const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-  const auto start = reinterpret_cast<std::uintptr_t>(from);
-  const std::uintptr_t first = (start + page - 1) & ~(page - 1);
-  const std::uintptr_t last = (start + size) & ~(page - 1);
-  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
 ZipArchive::~ZipArchive() = default;
@@ -689,7 +596,8 @@ std::unique_ptr<ZipArchive::Entry> ZipArchive::open_index(std::uint64_t index) c
     damaged(m_path);
   zip_file_t* file = libzip().zip_fopen_index(m_zip.get(), index, 0);
   if (!file) damaged(m_path);
-  return std::unique_ptr<Entry>(new Entry(*this, index, file, std::size_t(st.size)));
+  return std::unique_ptr<Entry>(
+      new Entry(m_zip.get(), index, file, std::size_t(st.size), m_path, m_lock));
 }
 
 std::unique_ptr<ZipArchive::Entry> ZipArchive::open(std::wstring_view name) const
@@ -739,15 +647,9 @@ void ZipArchive::check_unread(const std::vector<std::wstring>& except) const
   }
 }
 
-ZipArchive::Entry::Entry(const ZipArchive& owner, std::uint64_t index, zip_file* file,
-                         std::size_t size)
-    : m_owner(owner),
-      m_archive(owner.m_zip.get()),
-      m_index(index),
-      m_file(file),
-      m_size(size),
-      m_source(owner.m_path),
-      m_lock(owner.m_lock)
+ZipArchive::Entry::Entry(zip* archive, std::uint64_t index, zip_file* file, std::size_t size,
+                         const std::wstring& source, std::mutex& lock)
+    : m_archive(archive), m_index(index), m_file(file), m_size(size), m_source(source), m_lock(lock)
 {
 }
 
@@ -770,13 +672,11 @@ void ZipArchive::Entry::read_all(void* buffer)
     read(&end, 1);  // reaches the end, where the checksum is checked
     return;
   }
+  // Read whole before it is inflated: never zeroed first.
   const auto packed_size = std::size_t(st.comp_size);
-  const unsigned char* from = m_owner.mapped(m_index, st.comp_size, st.size, st.crc);
-  std::unique_ptr<unsigned char[]> packed;
-  if (!from) {
-    // Read whole before it is inflated: never zeroed first.
-    packed.reset(new unsigned char[std::max<std::size_t>(packed_size, 1)]);
-    prefault(packed.get(), packed_size);
+  std::unique_ptr<unsigned char[]> packed(new unsigned char[std::max<std::size_t>(packed_size, 1)]);
+  prefault(packed.get(), packed_size);
+  {
     ZipFilePtr raw(libzip().zip_fopen_index(m_archive, m_index, ZIP_FL_COMPRESSED));
     if (!raw) damaged(m_source);
     for (std::size_t filled = 0; filled < packed_size;) {
@@ -785,12 +685,9 @@ void ZipArchive::Entry::read_all(void* buffer)
       if (got <= 0) damaged(m_source);
       filled += std::size_t(got);
     }
-    from = packed.get();
   }
   hold.unlock();
-  const bool inflated = detail::inflate_into(from, packed_size, m_size, st.crc, buffer);
-  if (!packed) m_owner.unmap(from, packed_size);
-  if (!inflated) damaged(m_source);
+  if (!detail::inflate_into(packed.get(), packed_size, m_size, st.crc, buffer)) damaged(m_source);
   m_count = m_size;
   m_done = true;
 }

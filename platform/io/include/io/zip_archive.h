@@ -6,9 +6,7 @@
 // counts.
 //
 // Entries may be opened and read from several threads at once: the calls into libzip take
-// turns, and read_all inflates outside them, so whole entries inflate side by side. The file
-// is also mapped into memory, so that read_all inflates a deflated entry straight from its
-// bytes there, neither copied nor held in fresh memory.
+// turns, and read_all inflates outside them, so whole entries inflate side by side.
 
 #include <cstddef>
 #include <cstdint>
@@ -60,9 +58,9 @@ class ZipArchive {
 
    private:
     friend class ZipArchive;
-    Entry(const ZipArchive& owner, std::uint64_t index, zip_file* file, std::size_t size);
+    Entry(zip* archive, std::uint64_t index, zip_file* file, std::size_t size,
+          const std::wstring& source, std::mutex& lock);
 
-    const ZipArchive& m_owner;
     zip* m_archive;
     std::uint64_t m_index;
     zip_file* m_file;
@@ -85,32 +83,8 @@ class ZipArchive {
 
  private:
   std::unique_ptr<Entry> open_index(std::uint64_t index) const;
-  // Where the deflated bytes of that entry lie in the mapping, as its directory entry and
-  // local header place them; null when they do not lie there plainly (libzip reads them then).
-  const unsigned char* mapped(std::uint64_t index, std::uint64_t packed_size, std::uint64_t size,
-                              std::uint32_t crc) const;
-  // Lets go of the pages of the mapping that bytes read from it took, which the file still
-  // holds: they would count as the process's own memory while it lives.
-  void unmap(const unsigned char* from, std::size_t size) const;
-
-  // Where the central directory places an entry, by index.
-  struct Placed {
-    std::uint64_t offset;  // of its local header
-    std::uint64_t packed_size;
-    std::uint64_t size;
-    std::uint32_t crc;
-  };
-
-  struct Mapping {
-    const unsigned char* bytes = nullptr;
-    std::size_t size = 0;
-    ~Mapping();
-  };
 
   std::wstring m_path;
-  Mapping m_map;
-  // Empty when the mapping failed or the directory needs more than its plain form.
-  std::vector<Placed> m_placed;
   std::unique_ptr<zip, void (*)(zip*)> m_zip;
   // Entries by name (see key), each the index of the last entry of that name.
   std::map<std::wstring, std::uint64_t> m_entries;
