@@ -173,6 +173,18 @@ std::size_t split_records(Table& table, std::string_view bytes, bool last, Bytes
                      });
 }
 
+// The start of a file's text: false while it may still be the start of a UTF-8 mark; then
+// takes off the mark when there is one, which says the text is UTF-8, and gives true.
+bool take_utf8_mark(std::string& text, Bytes& decoding)
+{
+  if (text.size() < Utf8Mark.size() && Utf8Mark.substr(0, text.size()) == text) return false;
+  if (text.compare(0, Utf8Mark.size(), Utf8Mark) == 0) {
+    text.erase(0, Utf8Mark.size());
+    if (decoding == Bytes::Utf8Checked) decoding = Bytes::Utf8;
+  }
+  return true;
+}
+
 // Rows a text will give, judged from its first bytes (with a margin), so that the row list is
 // allocated about once; none when the first bytes hold no line end.
 std::size_t rows_judged(std::string_view first, std::uint64_t size)
@@ -289,12 +301,8 @@ bool read_on_threads(Table& table, const std::wstring& path, std::uint64_t size,
     if (not_utf8) return;
     text.append(bytes);
     if (head) {
-      if (text.size() < Utf8Mark.size() && Utf8Mark.substr(0, text.size()) == text) return;
+      if (!take_utf8_mark(text, decoding)) return;
       head = false;
-      if (text.compare(0, Utf8Mark.size(), Utf8Mark) == 0) {
-        text.erase(0, Utf8Mark.size());
-        if (decoding == Bytes::Utf8Checked) decoding = Bytes::Utf8;
-      }
       io::reserve_mapped(table.rows, rows_judged(text, size));
     }
     if (text.size() >= wait_for) split(false);
@@ -367,12 +375,8 @@ void Table::from_file(const std::wstring& path, wchar_t separator, bool merge, s
       if (not_utf8) return;
       text.append(bytes);
       if (head) {
-        if (text.size() < Utf8Mark.size() && Utf8Mark.substr(0, text.size()) == text) return;
+        if (!take_utf8_mark(text, decoding)) return;
         head = false;
-        if (text.compare(0, Utf8Mark.size(), Utf8Mark) == 0) {
-          text.erase(0, Utf8Mark.size());
-          if (decoding == Bytes::Utf8Checked) decoding = Bytes::Utf8;
-        }
         table.rows.reserve(rows_judged(text, size));
       }
       if (text.size() < wait_for) return;
