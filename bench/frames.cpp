@@ -51,23 +51,14 @@ std::unique_ptr<krb::Document> make_document(const Kind kind)
   const int per_track = kind == Noisy ? 1 : 4;
   const std::size_t samples = kind == Noisy ? 1000000 : 30000;
   const double step = kind == Noisy ? 0.01 : 0.1;
-  for (int t = 0; t < tracks; ++t) {
-    auto& track = bench_samples::add<krb::BodyCurves>(body);
-    for (int c = 0; c < per_track; ++c) {
-      const int n = t * per_track + c;
-      auto curve = std::make_unique<krb::curve::SDiagramm>(L"C" + std::to_wstring(n), step);
-      gx::SDiagrammData& data = curve->edit_data();
-      data.resize({0, double(samples - 1) * step});
-      // Noise over the whole scale, or a log's slow swings with a little noise on them.
-      for (std::size_t i = 0; i < data.size(); ++i)
-        data[i] = kind == Noisy
-                      ? std::round((50 + 40 * noise(random)) * 1000) / 1000
-                      : std::round((50 + 30 * std::sin(double(i) * 0.003 + n) + 5 * noise(random)) *
-                                   1000) /
-                            1000;
-      track.curves().push_back(curve.release());
-    }
-  }
+  // Noise over the whole scale, or a log's slow swings with a little noise on them.
+  bench_samples::add_curves_tracks(
+      body, tracks, per_track, samples, step, [&](int n, std::size_t i) {
+        const double v = kind == Noisy
+                             ? 50 + 40 * noise(random)
+                             : 50 + 30 * std::sin(double(i) * 0.003 + n) + 5 * noise(random);
+        return std::round(v * 1000) / 1000;
+      });
   doc->update();
   return doc;
 }

@@ -26,9 +26,10 @@ T& add(krb::Block& parent, Args&&... args)
 }
 
 // tracks curves tracks of per_track curves "C0", "C1", ... of samples values each from depth 0
-// at step, sines between 10 and 90 with 3 decimals.
-inline void add_curves_tracks(krb::Block& body, int tracks, int per_track, std::size_t samples,
-                              double step)
+// at step, value(n, i) the i-th sample of curve n.
+template <class Value>
+void add_curves_tracks(krb::Block& body, int tracks, int per_track, std::size_t samples,
+                       double step, Value value)
 {
   for (int t = 0; t < tracks; ++t) {
     auto& track = add<krb::BodyCurves>(body);
@@ -37,11 +38,19 @@ inline void add_curves_tracks(krb::Block& body, int tracks, int per_track, std::
       auto curve = std::make_unique<krb::curve::SDiagramm>(L"C" + std::to_wstring(n), step);
       gx::SDiagrammData& data = curve->edit_data();
       data.resize({0, double(samples - 1) * step});
-      for (std::size_t i = 0; i < data.size(); ++i)
-        data[i] = std::round((50 + 40 * std::sin(double(i) * 0.0007 + n)) * 1000) / 1000;
+      for (std::size_t i = 0; i < data.size(); ++i) data[i] = value(n, i);
       track.curves().push_back(curve.release());
     }
   }
+}
+
+// As above, the samples sines between 10 and 90 with 3 decimals.
+inline void add_curves_tracks(krb::Block& body, int tracks, int per_track, std::size_t samples,
+                              double step)
+{
+  add_curves_tracks(body, tracks, per_track, samples, step, [](int n, std::size_t i) {
+    return std::round((50 + 40 * std::sin(double(i) * 0.0007 + n)) * 1000) / 1000;
+  });
 }
 
 inline std::wstring glyph_name(int i)
