@@ -273,42 +273,55 @@ std::size_t split_on_threads(std::string_view text, bool last, Bytes decoding, c
   return end;
 }
 
-// The text file at path into table, split on threads in windows of a few runs a thread; false
-// when it is to be checked as UTF-8 and is not.
-bool read_on_threads(Table& table, const std::wstring& path, std::uint64_t size, Bytes& decoding,
-                     char separator, bool merge, std::size_t run, unsigned threads)
+// Reads the text file at path in pieces, its UTF-8 mark taken off, and gives the text to split
+// (text, last) whenever at least least bytes are in hand: split takes the records from the
+// text's front and gives the bytes it used, or NotUtf8. start(text) runs once the mark is past.
+// False when split gave NotUtf8.
+template <class Start, class Split>
+bool read_split(const std::wstring& path, std::size_t piece, std::size_t least, Bytes& decoding,
+                Start start, Split split)
 {
-  const std::size_t window = run * 8 * threads;
   std::string text;
-  text.reserve(window + run);
+  text.reserve(least + piece);
   bool head = true;  // until the UTF-8 mark is passed or known to be absent
   bool not_utf8 = false;
-  std::size_t columns = 0;
   // A record left unfinished is split again only once the text has doubled, so that a quote
-  // never closed does not make every window scan the whole rest again.
-  std::size_t wait_for = window;
-  const auto split = [&](bool last) {
-    const std::size_t used =
-        split_on_threads(text, last, decoding, separator, merge, run, threads, table.rows, columns);
-    if (used == NotUtf8) {
-      not_utf8 = true;
-      return;
-    }
-    text.erase(0, used);
-    wait_for = std::max(window, used == 0 ? text.size() * 2 : 0);
-  };
-  io::File::read_pieces(path, run, [&](std::string_view bytes) {
+  // never closed does not make every piece scan the whole rest again.
+  std::size_t wait_for = least;
+  io::File::read_pieces(path, piece, [&](std::string_view bytes) {
     if (not_utf8) return;
     text.append(bytes);
     if (head) {
       if (!take_utf8_mark(text, decoding)) return;
       head = false;
-      io::reserve_mapped(table.rows, rows_judged(text, size));
+      start(text);
     }
-    if (text.size() >= wait_for) split(false);
+    if (text.size() < wait_for) return;
+    const std::size_t used = split(std::string_view(text), false);
+    if (used == NotUtf8) {
+      not_utf8 = true;
+      return;
+    }
+    text.erase(0, used);
+    wait_for = std::max(least, used == 0 ? text.size() * 2 : 0);
   });
-  if (!not_utf8) split(true);
-  if (not_utf8) return false;
+  return !not_utf8 && split(std::string_view(text), true) != NotUtf8;
+}
+
+// The text file at path into table, split on threads in windows of a few runs a thread; false
+// when it is to be checked as UTF-8 and is not.
+bool read_on_threads(Table& table, const std::wstring& path, std::uint64_t size, Bytes& decoding,
+                     char separator, bool merge, std::size_t run, unsigned threads)
+{
+  std::size_t columns = 0;
+  const bool read = read_split(
+      path, run, run * 8 * threads, decoding,
+      [&](const std::string& text) { io::reserve_mapped(table.rows, rows_judged(text, size)); },
+      [&](std::string_view text, bool last) {
+        return split_on_threads(text, last, decoding, separator, merge, run, threads, table.rows,
+                                columns);
+      });
+  if (!read) return false;
   table.set_col_count(unsigned(columns));
   return true;
 }
@@ -365,32 +378,13 @@ void Table::from_file(const std::wstring& path, wchar_t separator, bool merge, s
   std::vector<ColorCell> row;
   while (true) {
     Table table(default_cell());
-    std::string text;
-    bool head = true;  // until the UTF-8 mark is passed or known to be absent
-    bool not_utf8 = false;
-    // A record left unfinished is split again only once the text has doubled, so that a
-    // quote never closed does not make every piece scan the whole rest again.
-    std::size_t wait_for = 0;
-    io::File::read_pieces(path, piece, [&](std::string_view bytes) {
-      if (not_utf8) return;
-      text.append(bytes);
-      if (head) {
-        if (!take_utf8_mark(text, decoding)) return;
-        head = false;
-        table.rows.reserve(rows_judged(text, size));
-      }
-      if (text.size() < wait_for) return;
-      const std::size_t used =
-          split_records(table, text, false, decoding, char(separator), merge, row);
-      if (used == NotUtf8) {
-        not_utf8 = true;
-        return;
-      }
-      text.erase(0, used);
-      wait_for = used == 0 ? text.size() * 2 : 0;
-    });
-    if (!not_utf8 &&
-        split_records(table, text, true, decoding, char(separator), merge, row) != NotUtf8) {
+    const bool read = read_split(
+        path, piece, 0, decoding,
+        [&](const std::string& text) { table.rows.reserve(rows_judged(text, size)); },
+        [&](std::string_view text, bool last) {
+          return split_records(table, text, last, decoding, char(separator), merge, row);
+        });
+    if (read) {
       *this = std::move(table);
       return;
     }
