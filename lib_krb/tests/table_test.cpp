@@ -132,18 +132,20 @@ std::string repeated(const std::string& text, int times)
   return out;
 }
 
+// A text of bytes to read as a table, with its separator.
+struct TextCase {
+  const char* what;
+  std::string bytes;
+  wchar_t separator;
+};
+
 }  // namespace
 
 // Reading a file's bytes gives the cells that splitting its decoded text gives, in each
 // encoding the text readers know.
 TEST(Table, ReadsBytesAsTheirDecodedText)
 {
-  struct Case {
-    const char* what;
-    std::string bytes;
-    wchar_t separator;
-  };
-  const Case cases[] = {
+  const TextCase cases[] = {
       {"ASCII", "DEPTH\tGR\n100.5\t-3e2\n\n100.6\t\r\n", L'\t'},
       {"UTF-8", "\xd0\x9f\xd0\xb5\xd1\x81\xd0\xbe\xd0\xba;1\r\"\xd0\x93;\n\"\"x\";2", L';'},
       {"UTF-8 with its mark",
@@ -170,7 +172,7 @@ TEST(Table, ReadsBytesAsTheirDecodedText)
       {"no UTF-8 only at the end", repeated("\xd0\x9f\xd0\xb5,1.5\n", 700) + "\xff\n", L','},
       {"the first bytes of a mark only", "\xef\xbb", L','},
   };
-  for (const Case& c : cases) {
+  for (const TextCase& c : cases) {
     // The text as io reads the file back: the rule of every text reader.
     const std::string path = testing::TempDir() + "table-bytes.txt";
     std::ofstream(path, std::ios::binary) << c.bytes;
@@ -197,14 +199,9 @@ TEST(Table, ReadsBytesAsTheirDecodedText)
 
 TEST(Table, ReadsAFileOnThreadsAsInOnePass)
 {
-  struct Case {
-    const char* what;
-    std::string bytes;
-    wchar_t separator;
-  };
   // Runs begin after a line feed wherever one falls; these texts hold line feeds that begin
   // no record: inside quotes (where the rest of the line looks like a record), or before a CR.
-  const Case cases[] = {
+  const TextCase cases[] = {
       {"quotes, line breaks inside them, CR LF, a mark, empty cells and bad numbers",
        "\xef\xbb\xbf"
        "depth,name,note\r\n"
@@ -221,7 +218,7 @@ TEST(Table, ReadsAFileOnThreadsAsInOnePass)
       {"a quote never closed", "a,b\n\"c,\nd\ne,f\n", L','},
       {"spaces merged", "  1   2 \n3  \" 4\n5\"\n  6\n", L' '},
   };
-  for (const Case& c : cases) {
+  for (const TextCase& c : cases) {
     const std::string path = testing::TempDir() + "table-threads.txt";
     std::ofstream(path, std::ios::binary) << c.bytes;
     const std::wstring wide_path = io::Encoding::utf8_to_wide(path);
