@@ -304,13 +304,11 @@ void Canvas::paint_buffer()
     wxMemoryDC memory(m_buffer);
     auto* cr = static_cast<cairo_t*>(memory.GetHandle());
     if (moved && cr) {
-      // Only the rows and columns that came into view; the painter's own clips stay inside.
+      // Only the rows that came into view; the painter's own clips stay inside.
       const wxSize size = GetClientSize();
       const int w = size.x, h = size.y;
       if (shift.y > 0) cairo_rectangle(cr, 0, 0, w, shift.y);
       if (shift.y < 0) cairo_rectangle(cr, 0, h + shift.y, w, -shift.y);
-      if (shift.x > 0) cairo_rectangle(cr, 0, 0, shift.x, h);
-      if (shift.x < 0) cairo_rectangle(cr, w + shift.x, 0, -shift.x, h);
       cairo_clip(cr);
     }
     draw_on(memory, transform, [&](gx::gui::Graphics& g) { painter->paint(g); });
