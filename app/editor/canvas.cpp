@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
-#include <utility>
 
 #include <gtk/gtk.h>
 #include <wx/dcbuffer.h>
@@ -85,8 +83,7 @@ Canvas::Canvas(wxWindow* parent, ViewPainter* painter_)
       painter(painter_),
       transform(gx::Point2{0, 0}),
       selection_pen(krb::GuiOptions::Editor().sel_pen),
-      m_buffer(1, 1),
-      m_painted(gx::Point2{0, 0})
+      m_buffer(1, 1)
 {
   SetDoubleBuffered(true);
   SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -230,20 +227,13 @@ void Canvas::pan(const gx::Point2& d)
   transform.view.x += transform.zoom * transform.ppm.x * d.x;
   transform.view.y += transform.zoom * transform.ppm.y * d.y;
   painter->view_changed();
-  view_moved();
+  invalidate();
 }
 
 void Canvas::invalidate()
 {
   m_buffer_valid = false;
-  m_content_valid = false;
   Refresh(true, nullptr);
-}
-
-void Canvas::view_moved()
-{
-  m_buffer_valid = false;
-  Refresh(false, nullptr);
 }
 
 gx::Point2 Canvas::to_page(const wxPoint& pixel) const
@@ -257,72 +247,13 @@ gx::Rect Canvas::visible() const
   return transform.page_bounds(gx::Point2{0, 0});
 }
 
-namespace {
-
-// The whole pixels by which the view of after lies moved from that of before, when that is
-// all that changed.
-bool whole_pixel_move(const gx::gui::Transform& before, const gx::gui::Transform& after,
-                      wxPoint& shift)
-{
-  const gx::Rect &a = before.window, &b = after.window;
-  if (a.x != b.x || a.y != b.y || a.w != b.w || a.h != b.h || before.zoom != after.zoom ||
-      before.ppm.x != after.ppm.x || before.ppm.y != after.ppm.y)
-    return false;
-  const double dx = after.view.x - before.view.x;
-  const double dy = after.view.y - before.view.y;
-  // Only up and down: a sideways move does not yet show exactly the pixels of a whole paint.
-  if (dx != 0 || dy != std::round(dy)) return false;
-  if (!(std::fabs(dx) < after.window.w && std::fabs(dy) < after.window.h)) return false;
-  shift = wxPoint(static_cast<int>(dx), static_cast<int>(dy));
-  return true;
-}
-
-}  // namespace
-
-void Canvas::paint_buffer()
-{
-  wxPoint shift;
-  const bool moved = m_content_valid && whole_pixel_move(m_painted, transform, shift) &&
-                     painter->moves_with_view(shift);
-  m_content_valid = false;  // until the paint below has ended
-  if (moved && shift != wxPoint(0, 0)) {
-    if (!m_spare.IsOk() || m_spare.GetSize() != m_buffer.GetSize())
-      m_spare.Create(m_buffer.GetSize());
-    {
-      wxMemoryDC from(m_buffer);
-      wxMemoryDC to(m_spare);
-      auto* source = static_cast<cairo_t*>(from.GetHandle());
-      auto* target = static_cast<cairo_t*>(to.GetHandle());
-      if (!source || !target) throw std::runtime_error("the canvas buffer has no cairo context");
-      cairo_set_operator(target, CAIRO_OPERATOR_SOURCE);
-      cairo_set_source_surface(target, cairo_get_target(source), shift.x, shift.y);
-      cairo_paint(target);
-    }
-    std::swap(m_buffer, m_spare);
-  }
-  if (!moved || shift != wxPoint(0, 0)) {
-    wxMemoryDC memory(m_buffer);
-    auto* cr = static_cast<cairo_t*>(memory.GetHandle());
-    if (moved && cr) {
-      // Only the rows that came into view; the painter's own clips stay inside.
-      const wxSize size = GetClientSize();
-      const int w = size.x, h = size.y;
-      if (shift.y > 0) cairo_rectangle(cr, 0, 0, w, shift.y);
-      if (shift.y < 0) cairo_rectangle(cr, 0, h + shift.y, w, -shift.y);
-      cairo_clip(cr);
-    }
-    draw_on(memory, transform, [&](gx::gui::Graphics& g) { painter->paint(g); });
-  }
-  m_painted = transform;
-  m_content_valid = true;
-}
-
 void Canvas::on_paint(wxPaintEvent&)
 {
   wxAutoBufferedPaintDC dc(this);
   guarded([&] {
     if (!m_buffer_valid) {
-      paint_buffer();
+      wxMemoryDC memory(m_buffer);
+      draw_on(memory, transform, [&](gx::gui::Graphics& g) { painter->paint(g); });
       m_buffer_valid = true;
     }
   });
@@ -384,10 +315,7 @@ void Canvas::on_wheel(wxMouseEvent& event)
     }
     painter->view_changed();
     painter->mouse_moved(point);
-    if (event.ControlDown())
-      invalidate();
-    else
-      view_moved();
+    invalidate();
   });
 }
 

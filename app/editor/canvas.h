@@ -1,9 +1,8 @@
 #pragma once
 // The zoomable drawing surface of an editor. It keeps the view transform between page
 // millimetres and window pixels and a back buffer holding the painted page, which its painter
-// paints again only after invalidate(); after view_moved() it moves what the buffer holds and
-// paints only what came into view; ordinary repaints copy the buffer and draw the handlers'
-// overlays on top. It owns one mode and at most one active handler, and queues
+// paints again only after invalidate(); ordinary repaints copy the buffer and draw the
+// handlers' overlays on top. It owns one mode and at most one active handler, and queues
 // EVT_HANDLER_CHANGED on itself whenever either changes; the event rises to the main frame.
 // The wheel scrolls (Shift: sideways) and, with Ctrl, zooms about the pointer.
 
@@ -49,10 +48,6 @@ class ViewPainter {
   virtual void paint(gx::gui::Graphics& g) = 0;
   // Zoom, scroll offsets or view size changed.
   virtual void view_changed() {}
-  // Whether the page painted with the view moved by shift whole pixels is the old painting
-  // moved by as much: nothing painted keeps its place in the window or starts a pattern at its
-  // edge. Only then does a moved view paint no more than what came into it.
-  virtual bool moves_with_view(const wxPoint& /*shift*/) const { return false; }
   // The pointer is over page point p; both coordinates NaN: it left the canvas.
   virtual void mouse_moved(const gx::Point2&) {}
 };
@@ -86,10 +81,6 @@ class Canvas : public wxPanel {
   void pan(const gx::Point2& d);
   // The next paint paints the page again.
   void invalidate();
-  // The transform's offsets changed and nothing else: the next paint moves the buffer's page
-  // when the move is by whole pixels and the painter allows it, and paints what came into
-  // view; otherwise it paints the page again.
-  void view_moved();
   // The active handler's menu, then the mode's while nothing was offered.
   void offer_menu(Handler::Menu& m);
   // Window pixel to page mm with the current transform.
@@ -118,8 +109,6 @@ class Canvas : public wxPanel {
   void queue_handler_changed();
   void queue_release();
   void on_paint(wxPaintEvent& event);
-  // Brings the buffer up to the page at the current transform.
-  void paint_buffer();
   void on_size(wxSizeEvent& event);
   void on_wheel(wxMouseEvent& event);
   void on_mouse(wxMouseEvent& event);
@@ -130,12 +119,6 @@ class Canvas : public wxPanel {
 
   wxBitmap m_buffer;
   bool m_buffer_valid = false;
-  // What the page looked like when the buffer was painted is still what it looks like, at
-  // the transform it was painted with.
-  bool m_content_valid = false;
-  gx::gui::Transform m_painted;
-  // The buffer that a moved view is copied into, then exchanged with m_buffer.
-  wxBitmap m_spare;
   // Dropped handlers and replaced objects, released once no event of the canvas runs.
   std::vector<std::shared_ptr<const void>> m_retired;
   int m_dispatching = 0;

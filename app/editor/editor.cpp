@@ -147,7 +147,7 @@ void Editor::on_scroll(wxScrollEvent&)
   t.view.x = hscroll->get_offset();
   t.view.y = vscroll->get_offset();
   update_view();
-  canvas->view_moved();
+  canvas->invalidate();
 }
 
 }  // namespace editor

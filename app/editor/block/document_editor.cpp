@@ -187,16 +187,6 @@ void DocumentEditor::view_changed()
   Editor::view_changed();
 }
 
-bool DocumentEditor::moves_with_view(const wxPoint&) const
-{
-  if (!document) return true;
-  // The grid's dotted lines and the guides' lines start at the view's edges, and a guide's
-  // depth keeps to the view's right edge.
-  const double step = krb::options().gui.doc_editor.grid;
-  const bool grid = std::isfinite(step) && step > 0;
-  return !grid && document->guides().empty();
-}
-
 void DocumentEditor::mouse_moved(const gx::Point2& p)
 {
   if (ctrl::StatusBar* bar = status_bar())

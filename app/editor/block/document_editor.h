@@ -39,7 +39,6 @@ class DocumentEditor : public Editor {
 
   void paint(gx::gui::Graphics& g) override;
   void view_changed() override;
-  bool moves_with_view(const wxPoint& shift) const override;
   void mouse_moved(const gx::Point2& p) override;
 
   krb::Document* document = nullptr;
