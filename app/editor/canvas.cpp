@@ -301,7 +301,6 @@ void Canvas::on_wheel(wxMouseEvent& event)
       m_wheel_rotation -= notches * event.GetWheelDelta();
     }
     const wxPoint pixel = event.GetPosition();
-    const gx::Point2 point = to_page(pixel);
     if (event.ControlDown()) {
       zoom_at(transform, transform.zoom * (1 + notches / 10.0),
               gx::Point2{double(pixel.x), double(pixel.y)});
@@ -314,7 +313,8 @@ void Canvas::on_wheel(wxMouseEvent& event)
       transform.view.y += ScrollStepPx * notches;
     }
     painter->view_changed();
-    painter->mouse_moved(point);
+    // The page point now under the pointer: a scroll brought another one there.
+    painter->mouse_moved(to_page(pixel));
     invalidate();
   });
 }

@@ -189,6 +189,9 @@ TEST_F(CanvasTest, TheWheelZoomsAboutThePointerOrScrolls)
       EXPECT_DOUBLE_EQ(canvas->transform.view.x - 100, c.dx);
       EXPECT_DOUBLE_EQ(canvas->transform.view.y - 50, c.dy);
     }
+    // The status bar and the rulers show the page point under the pointer after the turn.
+    EXPECT_NEAR(painter.last.x, canvas->to_page(at).x, 1e-9);
+    EXPECT_NEAR(painter.last.y, canvas->to_page(at).y, 1e-9);
     EXPECT_FALSE(canvas->buffer_valid());
   }
 }
