@@ -20,7 +20,6 @@
 #include "dde/server.h"
 #include "dialog/install.h"
 #include "dialog/splash_screen.h"
-#include "editor/block/body/track_handlers.h"
 #include "entry_point.h"
 #include "icons.h"
 #include "main_form.h"
@@ -134,7 +133,6 @@ bool App::start()
   io::Translator::set(&translator);
 
   dialog::install_dialogs();
-  editor::block::body::set_handlers(editor::block::body::make_track_handlers());
 
   auto* frame = new MainForm;
   main_form = frame;

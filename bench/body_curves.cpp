@@ -23,10 +23,10 @@
 
 #include "app_bench.h"
 #include "editor/block/body/curves/curve_handler.h"
+#include "editor/block/body/curves/kind.h"
 #include "editor/block/body/curves/mark_handler.h"
 #include "editor/block/body/curves/range_handler.h"
-#include "editor/block/body/handlers.h"
-#include "editor/block/body/track_handlers.h"
+#include "editor/block/body/kinds.h"
 #include "editor/block/document_editor.h"
 #include "editor/block/mode/mode.h"
 #include "editor/canvas.h"
@@ -67,11 +67,10 @@ std::unique_ptr<krb::Document> make_document()
   return doc;
 }
 
-// The document on a page of the main frame, the view in mid-depth, the real track makers.
+// The document on a page of the main frame, the view in mid-depth.
 struct Scene {
   Scene()
   {
-    editor::block::body::set_handlers(editor::block::body::make_track_handlers());
     frame().SetClientSize(wxSize(1920, 1200));
     page = frame().center->add_document(make_document());
     handle_pending_events();
@@ -168,8 +167,9 @@ void BM_DragFrame_edge(benchmark::State& state)
   krb::BodyCurves& t = scene().track(2);
   const gx::Point2 p = mid(t);
   gx::floating::Edge* edge = t.ranges().find_range_border(t.scaler().from_mm(p.y))->next_edge();
-  editor::Handler* h = editor::block::body::handlers().curves_edge_handler(
-      &scene().page->editor(), t, *edge, {p.x, t.scaler().to_mm(edge->value())});
+  editor::Handler* h = editor::block::body::installed_row<editor::block::body::curves::Kind>()
+                           ->statistics_edge_handler(&scene().page->editor(), t, *edge,
+                                                     {p.x, t.scaler().to_mm(edge->value())});
   if (!h) {
     state.SkipWithError("no curves edge handler is installed");
     for (auto _ : state) {

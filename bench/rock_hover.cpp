@@ -24,8 +24,6 @@
 #include <krb/rock/glyph.h>
 #include <krb/rock/rock.h>
 
-#include "editor/block/body/handlers.h"
-#include "editor/block/body/track_handlers.h"
 #include "editor/block/document_editor.h"
 #include "editor/block/mode/mode.h"
 #include "gui_bench_main.h"
@@ -81,7 +79,6 @@ krb::Document& document()
 
 void BM_HoverPass(benchmark::State& state)
 {
-  const editor::block::body::ScopedHandlers makers(editor::block::body::make_track_handlers());
   auto* editor = new editor::block::DocumentEditor(g_frame, wxID_ANY, wxDefaultPosition,
                                                    wxSize(1920, 1080), 0);
   krb::Document& doc = document();

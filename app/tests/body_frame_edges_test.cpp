@@ -24,6 +24,7 @@
 #include <krb/rock/rock.h>
 
 #include "body_fixture.h"
+#include "editor/block/body/curves/kind.h"
 #include "editor/block/body/frame/curves_edge_handler.h"
 #include "editor/block/body/frame/range_handlers.h"
 #include "editor/block/body/frame/steps.h"
@@ -266,8 +267,8 @@ struct TrackMenu : editor::Handler {
     return false;
   }
 };
-struct TrackMakers : body::Handlers {
-  editor::Handler* curves_data_handler(Editor, krb::BodyCurves&) override { return new TrackMenu; }
+struct CurvesWithTrackMenu : body::curves::Kind {
+  editor::Handler* data_handler(Editor, krb::BodyBlock&) const override { return new TrackMenu; }
 };
 
 TEST_F(BodyEdges, ACurvesEdgeMovesOnATenthOfAMetreWhateverTheDepthStep)
@@ -302,7 +303,8 @@ TEST_F(BodyEdges, ACurvesEdgeMovesOnATenthOfAMetreWhateverTheDepthStep)
 
 TEST_F(BodyEdges, ACurvesEdgeTakesAPenAndOffersTheTrackMenuThenRemove)
 {
-  body::ScopedHandlers makers(std::make_unique<TrackMakers>());
+  const CurvesWithTrackMenu row;
+  const body::ScopedRow<body::curves::Kind> swap(row);
   auto& t = show_track(with_edges<krb::BodyCurves>({100, 120, 130}), {100, 150});
   auto* h =
       activate(new frame::CurvesEdgeHandler(&editor(), &t, &edge_at(t, 120), at_depth(t, 120)));

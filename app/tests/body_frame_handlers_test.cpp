@@ -251,7 +251,7 @@ std::string offered(editor::block::DocumentEditor& e, krb::Document& doc, const 
   return name.substr(name.rfind("::") + 2);
 }
 
-TEST_F(BodyFrame, TheModesOfferTheFrameAndEdgeHandlersOfTheInstalledMakers)
+TEST_F(BodyFrame, TheModesOfferTheFrameAndEdgeHandlersOfTheTracksRows)
 {
   namespace mode = editor::block::mode;
   auto curves = std::make_unique<krb::BodyCurves>();

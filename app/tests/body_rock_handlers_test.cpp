@@ -16,7 +16,7 @@
 #include <krb/range/payloads.h>
 
 #include "body_columns_fixture.h"
-#include "editor/block/body/handlers.h"
+#include "editor/block/body/rock/kind.h"
 #include "editor/block/body/rock/rock_handlers.h"
 
 namespace {
@@ -81,8 +81,8 @@ class RockHandlers : public ColumnsTest {
   }
   editor::Handler* glyph_at(const gx::Point2& point)
   {
-    return editor::block::body::handlers().rock_glyph_handler(&editor(), column(), interval(),
-                                                              point, canvas().pick_tolerance());
+    return editor::block::body::rock::Kind().glyph_handler(&editor(), column(), interval(), point,
+                                                           canvas().pick_tolerance());
   }
 };
 

@@ -1,10 +1,12 @@
 // The editing modes' hit tests over one document holding every header block kind and every
-// body track kind: (mode, pointer) -> (handler, cursor), with the body tracks' handlers faked.
+// body track kind: (mode, pointer) -> (handler, cursor), with the body tracks' handlers faked
+// by rows swapped in for each kind.
 // Also what the modes do with the result: hover on a move, the active handler on a press,
 // keys, and a document-less editor.
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,7 +30,14 @@
 #include <krb/options/options.h>
 
 #include "document_frame.h"
+#include "editor/block/body/curves/kind.h"
+#include "editor/block/body/graphics/kind.h"
 #include "editor/block/body/handlers.h"
+#include "editor/block/body/kinds.h"
+#include "editor/block/body/rock/kind.h"
+#include "editor/block/body/ruller/kind.h"
+#include "editor/block/body/table/kind.h"
+#include "editor/block/body/text/kind.h"
 #include "editor/block/document_editor.h"
 #include "editor/block/mode/mode.h"
 #include "editor/canvas.h"
@@ -40,6 +49,7 @@ namespace mode = editor::block::mode;
 using editor::Handler;
 using mode::Cursor;
 using P = const gx::Point2&;
+using Editor = editor::block::DocumentEditor*;
 
 // A body track's handler, named by what made it.
 struct Fake : Handler {
@@ -47,106 +57,187 @@ struct Fake : Handler {
   std::string name;
 };
 
-// Offers a fake for every maker; the makers and hit tests that depend on what lies under the
-// pointer answer inside the rectangles the test gives under their names.
-class FakeBody : public body::Handlers {
- public:
-  std::map<std::string, gx::Rect> hits;
+Handler* fake(const std::string& n)
+{
+  return new Fake(n);
+}
 
+std::string name(const krb::Block& b)
+{
+  return std::string(b.name().begin(), b.name().end());
+}
+
+std::string name(const krb::curve::Curve& c)
+{
+  return std::string(c.name().begin(), c.name().end());
+}
+
+// The rectangles, under their names, inside which the fake hit tests answer.
+struct Hits : std::map<std::string, gx::Rect> {
   bool hit(const std::string& n, P p) const
   {
-    const auto it = hits.find(n);
-    return it != hits.end() && it->second.contains(p);
+    const auto it = find(n);
+    return it != end() && it->second.contains(p);
   }
-  static Handler* fake(const std::string& n) { return new Fake(n); }
   Handler* maybe(const std::string& n, P p) const { return hit(n, p) ? fake(n) : nullptr; }
-  static std::string name(const krb::curve::Curve& c)
-  {
-    return std::string(c.name().begin(), c.name().end());
-  }
+};
+
+// A row whose frame handlers are fakes.
+template <class Row>
+class FakeFrame : public Row {
+ public:
+  explicit FakeFrame(const Hits& hits) : hits(hits) {}
 
   // Within 1 mm of the block's right edge.
-  Handler* make_resize_block_handler(Editor, krb::BodyBlock& b, P p) override
+  Handler* resize_block_handler(Editor, krb::BodyBlock& b, P p) const override
   {
     const gx::Rect& r = b.bounds();
     const bool near = std::abs(p.x - (r.x + r.w)) <= 1 && p.y >= r.y && p.y <= r.y + r.h;
     return near ? fake("resize block") : nullptr;
   }
-  Handler* make_move_sub_block_handler(Editor, krb::Block&, P p) override
+  Handler* move_block_handler(Editor, krb::BodyBlock&, P) const override
   {
-    return maybe("move sub block", p);
+    return fake("move block");
   }
-  Handler* move_block_handler(Editor, krb::BodyBlock&, P) override { return fake("move block"); }
-  Handler* struct_base_handler(Editor, krb::Body&) override { return fake("body struct"); }
-  Handler* no_data_handler(Editor, krb::BodyBlock& b) override
+  Handler* ranges_move_handler(Editor, krb::BodyRanges&, P) const override
   {
-    return fake("no data " + std::string(b.name().begin(), b.name().end()));
+    return fake("ranges move");
   }
-  Handler* edge_handler(Editor, krb::BodyRanges&, body::Edge&, P) override { return fake("edge"); }
-  Handler* edge_appender(Editor, krb::BodyRanges&, P) override { return fake("edge appender"); }
-  Handler* ranges_move_handler(Editor, krb::BodyRanges&, P) override { return fake("ranges move"); }
-  Handler* visible_edge_handler(Editor, krb::BodyTable&, body::Edge&) override
+  Handler* edge_handler(Editor, krb::BodyRanges&, body::Edge&, P) const override
   {
-    return fake("table edge");
+    return fake("edge");
   }
-  Handler* rock_visible_edge_handler(Editor, krb::BodyRock&, body::Edge&) override
+  Handler* edge_appender(Editor, krb::BodyRanges&, P) const override
   {
-    return fake("rock edge");
+    return fake("edge appender");
   }
-  Handler* rock_glyph_handler(Editor, krb::BodyRock&, body::Range&, P p, double) override
+
+  const Hits& hits;
+};
+
+// A kind's row whose track handler and, for a kind that takes a table, no-data handler are
+// fakes.
+template <class Row>
+class FakeKind : public FakeFrame<Row> {
+ public:
+  FakeKind(const Hits& hits, std::string data) : FakeFrame<Row>(hits), data(std::move(data)) {}
+
+  Handler* data_handler(Editor, krb::BodyBlock&) const override { return fake(data); }
+
+  std::string data;
+};
+
+template <class Row>
+class FakeTableKind : public FakeKind<Row> {
+ public:
+  using FakeKind<Row>::FakeKind;
+
+  Handler* no_data_handler(Editor, krb::BodyBlock& b) const override
   {
-    return maybe("rock glyph", p);
+    return fake("no data " + name(b));
   }
-  Handler* rock_range_handler(Editor, krb::BodyRock&, body::Range&) override
-  {
-    return fake("rock range");
-  }
-  Handler* rock_data_handler(Editor, krb::BodyRock&) override { return fake("rock data"); }
-  Handler* text_data_handler(Editor, krb::BodyText&) override { return fake("text data"); }
-  Handler* table_data_handler(Editor, krb::BodyTable&) override { return fake("table data"); }
-  Handler* make_cell_handler(Editor, krb::BodyTable&, P p) override
-  {
-    return maybe("table cell", p);
-  }
-  Handler* make_col_resizer(Editor, krb::BodyTable&, P p) override
-  {
-    return maybe("table col resizer", p);
-  }
-  Handler* ruller_handler(Editor, krb::BodyRuller&) override { return fake("ruller"); }
-  bool hit_chess(const krb::BodyRuller&, P p) override { return hit("chess", p); }
-  Handler* chess_handler(Editor, krb::BodyRuller&) override { return fake("chess"); }
-  Handler* ruller_move_handler(Editor, krb::BodyRuller&, P) override { return fake("ruller move"); }
-  Handler* graphics_edit_handler(Editor, krb::BodyGraphics&) override
-  {
-    return fake("graphics edit");
-  }
-  Handler* find_shape_handler(Editor, krb::BodyGraphics&, P p) override
-  {
-    return maybe("shape", p);
-  }
-  Handler* curves_data_handler(Editor, krb::BodyCurves&) override { return fake("curves data"); }
-  bool hit_label(const Curve& c, P p) override { return hit("label " + name(c), p); }
-  Handler* label_handler(Editor, krb::BodyCurves&, Curve& c) override
+};
+
+struct FakeCurves : FakeTableKind<body::curves::Kind> {
+  using FakeTableKind::FakeTableKind;
+  bool hit_label(const Curve& c, P p) const override { return hits.hit("label " + name(c), p); }
+  Handler* label_handler(Editor, krb::BodyCurves&, Curve& c) const override
   {
     return fake("label " + name(c));
   }
-  bool hit_curve(Editor, krb::BodyCurves&, Curve& c, P p) override
+  double curve_distance(Editor, krb::BodyCurves&, Curve& c, P p) const override
   {
-    return hit("curve " + name(c), p);
+    return hits.hit("curve " + name(c), p) ? 0 : std::numeric_limits<double>::infinity();
   }
-  Handler* curve_handler(Editor, krb::BodyCurves&, Curve& c) override
+  Handler* curve_handler(Editor, krb::BodyCurves&, Curve& c) const override
   {
     return fake("curve " + name(c));
   }
-  Handler* curves_edge_handler(Editor, krb::BodyCurves&, body::Edge&, P) override
+  Handler* statistics_edge_handler(Editor, krb::BodyCurves&, body::Edge&, P) const override
   {
     return fake("curves edge");
   }
-  bool hit_mark_line(Editor, const krb::DepthMark&, P p) override { return hit("mark", p); }
-  Handler* mark_move_handler(Editor, krb::BodyCurves&, krb::DepthMark&) override
+  bool hit_mark_line(Editor, const krb::DepthMark&, P p) const override
+  {
+    return hits.hit("mark", p);
+  }
+  Handler* mark_move_handler(Editor, krb::BodyCurves&, krb::DepthMark&) const override
   {
     return fake("mark");
   }
+};
+
+struct FakeRock : FakeTableKind<body::rock::Kind> {
+  using FakeTableKind::FakeTableKind;
+  Handler* visible_edge_handler(Editor, krb::BodyRock&, body::Edge&) const override
+  {
+    return fake("rock edge");
+  }
+  Handler* glyph_handler(Editor, krb::BodyRock&, body::Range&, P p, double) const override
+  {
+    return hits.maybe("rock glyph", p);
+  }
+  Handler* range_handler(Editor, krb::BodyRock&, body::Range&) const override
+  {
+    return fake("rock range");
+  }
+};
+
+struct FakeTable : FakeTableKind<body::table::Kind> {
+  using FakeTableKind::FakeTableKind;
+  Handler* visible_edge_handler(Editor, krb::BodyTable&, body::Edge&) const override
+  {
+    return fake("table edge");
+  }
+  Handler* cell_handler(Editor, krb::BodyTable&, P p) const override
+  {
+    return hits.maybe("table cell", p);
+  }
+  Handler* sub_block_handler(Editor, krb::BodyTable&, P p) const override
+  {
+    return hits.maybe("move sub block", p);
+  }
+  Handler* col_resizer(Editor, krb::BodyTable&, P p) const override
+  {
+    return hits.maybe("table col resizer", p);
+  }
+};
+
+struct FakeRuller : FakeKind<body::ruller::Kind> {
+  using FakeKind::FakeKind;
+  bool hit_chess(const krb::BodyRuller&, P p) const override { return hits.hit("chess", p); }
+  Handler* chess_handler(Editor, krb::BodyRuller&) const override { return fake("chess"); }
+  Handler* ruller_move_handler(Editor, krb::BodyRuller&, P) const override
+  {
+    return fake("ruller move");
+  }
+};
+
+struct FakeGraphics : FakeTableKind<body::graphics::Kind> {
+  using FakeTableKind::FakeTableKind;
+  Handler* shape_handler(Editor, krb::BodyGraphics&, P p) const override
+  {
+    return hits.maybe("shape", p);
+  }
+};
+
+// Every row swapped for its fake for the rows' scope.
+struct FakeRows {
+  Hits hits;
+  FakeFrame<body::TrackRow> frame{hits};
+  FakeCurves curves{hits, "curves data"};
+  FakeTableKind<body::text::Kind> text{hits, "text data"};
+  FakeRock rock{hits, "rock data"};
+  FakeTable table{hits, "table data"};
+  FakeRuller ruller{hits, "ruller"};
+  FakeGraphics graphics{hits, "graphics edit"};
+  body::ScopedRow<body::TrackRow> frame_row{frame};
+  body::ScopedRow<body::curves::Kind> curves_row{curves};
+  body::ScopedRow<body::text::Kind> text_row{text};
+  body::ScopedRow<body::rock::Kind> rock_row{rock};
+  body::ScopedRow<body::table::Kind> table_row{table};
+  body::ScopedRow<body::ruller::Kind> ruller_row{ruller};
+  body::ScopedRow<body::graphics::Kind> graphics_row{graphics};
 };
 
 // What a selector offered: a fake's name, else the handler's class.
@@ -190,13 +281,11 @@ class ModeSelectorTest : public gui_test::DocumentFrameTest {
   void SetUp() override
   {
     DocumentFrameTest::SetUp();
-    auto fake = std::make_unique<FakeBody>();
-    fakes = fake.get();
-    scoped = std::make_unique<body::ScopedHandlers>(std::move(fake));
+    fakes = std::make_unique<FakeRows>();
   }
   void TearDown() override
   {
-    scoped.reset();
+    fakes.reset();
     DocumentFrameTest::TearDown();
   }
 
@@ -291,8 +380,7 @@ class ModeSelectorTest : public gui_test::DocumentFrameTest {
     }
   }
 
-  FakeBody* fakes = nullptr;
-  std::unique_ptr<body::ScopedHandlers> scoped;
+  std::unique_ptr<FakeRows> fakes;
   krb::Document* doc = nullptr;
   pane::center::DocumentPage* page = nullptr;
   krb::HeaderText* text = nullptr;

@@ -47,8 +47,8 @@ std::wstring whole_part(const double value)
 }
 
 // The facts of the one block that accepts it; it never descends into the children. Every
-// track kind tells what any track tells.
-class BlockInfo : public krb::ConstTrackVisitor {
+// track kind tells what any track tells (body_block).
+class BlockInfo : public krb::ConstSimpleVisitor {
  public:
   void body(const krb::Body& b) override
   {
@@ -63,13 +63,6 @@ class BlockInfo : public krb::ConstTrackVisitor {
     block(b);
     range(L"DATA_RANGE: ", b.data_range());
   }
-  void body_colors(const krb::BodyColors& b) override { body_block(b); }
-  void body_curves(const krb::BodyCurves& b) override { body_block(b); }
-  void body_graphics(const krb::BodyGraphics& b) override { body_block(b); }
-  void body_rock(const krb::BodyRock& b) override { body_block(b); }
-  void body_ruller(const krb::BodyRuller& b) override { body_block(b); }
-  void body_table(const krb::BodyTable& b) override { body_block(b); }
-  void body_text(const krb::BodyText& b) override { body_block(b); }
   void block(const krb::Block& b) override
   {
     const gx::Rect& r = b.bounds();

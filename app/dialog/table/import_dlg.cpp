@@ -110,9 +110,8 @@ wxWindow* ImportDlg::create_file_panel(const std::wstring& path)
 
 wxWindow* ImportDlg::create_block_panel(krb::Block& block)
 {
-  if (const editor::block::body::TrackKind* kind = editor::block::body::kind_of(block)) {
-    if (!kind->import_panel) return nullptr;
-    if (kind->import_help) m_help_page = kind->import_help;
+  if (const editor::block::body::TableKind* kind = editor::block::body::table_kind_of(block)) {
+    if (*kind->import_help) m_help_page = kind->import_help;
     return kind->import_panel(this, static_cast<krb::BodyBlock&>(block));
   }
   if (auto* header = dynamic_cast<krb::HeaderTable*>(&block)) {

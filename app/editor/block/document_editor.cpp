@@ -54,41 +54,6 @@ void DepthVisitor::body(const krb::Body& b)
   if (b.bounds().contains(point)) depth = b.scaler().from_mm(point.y);
 }
 
-void DepthVisitor::body_colors(const krb::BodyColors& b)
-{
-  body_block(b);
-}
-
-void DepthVisitor::body_curves(const krb::BodyCurves& b)
-{
-  body_block(b);
-}
-
-void DepthVisitor::body_graphics(const krb::BodyGraphics& b)
-{
-  body_block(b);
-}
-
-void DepthVisitor::body_rock(const krb::BodyRock& b)
-{
-  body_block(b);
-}
-
-void DepthVisitor::body_ruller(const krb::BodyRuller& b)
-{
-  body_block(b);
-}
-
-void DepthVisitor::body_table(const krb::BodyTable& b)
-{
-  body_block(b);
-}
-
-void DepthVisitor::body_text(const krb::BodyText& b)
-{
-  body_block(b);
-}
-
 double depth_at(const krb::Document& document, const gx::Point2& point)
 {
   DepthVisitor visitor(point);

@@ -51,19 +51,12 @@ class DocumentEditor : public Editor {
 
 // Finds the depth of the body under a point; nothing inside the header is visited, and a
 // track has no depth of its own.
-class DepthVisitor : public krb::ConstTrackVisitor {
+class DepthVisitor : public krb::ConstSimpleVisitor {
  public:
   explicit DepthVisitor(const gx::Point2& point) : point(point) {}
 
   void header(const krb::Header&) override {}
   void body(const krb::Body& b) override;
-  void body_colors(const krb::BodyColors& b) override;
-  void body_curves(const krb::BodyCurves& b) override;
-  void body_graphics(const krb::BodyGraphics& b) override;
-  void body_rock(const krb::BodyRock& b) override;
-  void body_ruller(const krb::BodyRuller& b) override;
-  void body_table(const krb::BodyTable& b) override;
-  void body_text(const krb::BodyText& b) override;
 
   gx::Point2 point;
   double depth = gx::NaN;

@@ -26,7 +26,6 @@
 #include <wx/utils.h>
 
 #include "dialog/install.h"
-#include "editor/block/body/track_handlers.h"
 #include "harness/gui_test.h"
 #include "harness/watchdog.h"
 #include "icons.h"
@@ -122,7 +121,6 @@ class GuiTestApp : public wxApp {
     dialog::install_table_export();
     dialog::install_document_dialogs();
     dialog::install_glyph_editors();
-    editor::block::body::set_handlers(editor::block::body::make_track_handlers());
     // Log messages go to the test's output, never into a box.
     delete wxLog::SetActiveTarget(new wxLogStderr);
     return true;

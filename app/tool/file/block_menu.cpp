@@ -4,13 +4,6 @@
 #include <wx/intl.h>
 
 #include <krb/block/body.h>
-#include <krb/block/body_colors.h>
-#include <krb/block/body_curves.h>
-#include <krb/block/body_graphics.h>
-#include <krb/block/body_rock.h>
-#include <krb/block/body_ruller.h>
-#include <krb/block/body_table.h>
-#include <krb/block/body_text.h>
 #include <krb/block/header.h>
 #include <krb/document/document.h>
 
@@ -116,49 +109,19 @@ void BlockMenuVisitor::header_table(krb::HeaderTable& b)
     action::import_header_table_data(b);
 }
 
-void BlockMenuVisitor::track(krb::BodyBlock& b)
+// A track whose kind takes a table is offered under its own name; the others are passed through.
+void BlockMenuVisitor::body_block(krb::BodyBlock& b)
 {
+  const editor::block::body::TableKind* kind = editor::block::body::table_kind_of(b);
+  if (!kind) {
+    krb::SimpleVisitor::body_block(b);
+    return;
+  }
   if (!m_menu->add(b, wxString())) return;
   if (m_command == Paste)
     action::paste_block_data(b);
   else
-    editor::block::body::kind_of(b)->import(b);
-}
-
-// Colour columns and rulers take no table.
-void BlockMenuVisitor::body_colors(krb::BodyColors& b)
-{
-  body_block(b);
-}
-
-void BlockMenuVisitor::body_ruller(krb::BodyRuller& b)
-{
-  body_block(b);
-}
-
-void BlockMenuVisitor::body_curves(krb::BodyCurves& b)
-{
-  track(b);
-}
-
-void BlockMenuVisitor::body_graphics(krb::BodyGraphics& b)
-{
-  track(b);
-}
-
-void BlockMenuVisitor::body_rock(krb::BodyRock& b)
-{
-  track(b);
-}
-
-void BlockMenuVisitor::body_table(krb::BodyTable& b)
-{
-  track(b);
-}
-
-void BlockMenuVisitor::body_text(krb::BodyText& b)
-{
-  track(b);
+    kind->import(b);
 }
 
 void paste_into(wxWindow* window, krb::Document* document)

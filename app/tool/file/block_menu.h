@@ -55,7 +55,7 @@ class BlockMenu : public wxMenu {
 // Offers the document's values and every header table, curves, graphics, rock, table and text
 // block, and pastes the clipboard into the chosen one or imports a file into it (a track
 // through its kind's import). The header and each body are groups of the menu.
-class BlockMenuVisitor : public krb::TrackVisitor {
+class BlockMenuVisitor : public krb::SimpleVisitor {
  public:
   enum Command { Paste, Import };
 
@@ -65,19 +65,11 @@ class BlockMenuVisitor : public krb::TrackVisitor {
   void header(krb::Header& b) override;
   void body(krb::Body& b) override;
   void header_table(krb::HeaderTable& b) override;
-  void body_colors(krb::BodyColors& b) override;
-  void body_curves(krb::BodyCurves& b) override;
-  void body_graphics(krb::BodyGraphics& b) override;
-  void body_rock(krb::BodyRock& b) override;
-  void body_ruller(krb::BodyRuller& b) override;
-  void body_table(krb::BodyTable& b) override;
-  void body_text(krb::BodyText& b) override;
+  // Offers a track whose kind takes a table under its own name and runs the command on it
+  // when it is the chosen one.
+  void body_block(krb::BodyBlock& b) override;
 
  private:
-  // Offers a track that takes a table under its own name and runs the command on it when it
-  // is the chosen one.
-  void track(krb::BodyBlock& b);
-
   BlockMenu* m_menu;
   Command m_command;
 };

@@ -10,16 +10,6 @@
 #include "editor/canvas.h"
 
 namespace editor::block::body {
-namespace {
-
-std::unique_ptr<Handlers>& installed()
-{
-  static std::unique_ptr<Handlers> h = std::make_unique<Handlers>();
-  return h;
-}
-
-}  // namespace
-
 bool near_top_edge(const DocumentEditor& editor, const krb::Block& block, const gx::Point2& point)
 {
   const gx::Rect& b = block.bounds();
@@ -76,17 +66,5 @@ Range* range_border_at(krb::BodyRanges& block, const gx::Point2& point)
 }
 
 }  // namespace ranges
-
-Handlers& handlers()
-{
-  return *installed();
-}
-
-std::unique_ptr<Handlers> set_handlers(std::unique_ptr<Handlers> h)
-{
-  if (!h) h = std::make_unique<Handlers>();
-  installed().swap(h);
-  return h;
-}
 
 }  // namespace editor::block::body

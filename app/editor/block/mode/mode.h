@@ -36,6 +36,8 @@ class Selector {
   void offer(Handler* handler, Cursor cursor_kind);
   // The caller owns the candidate; none is left.
   Handler* take() { return candidate.release(); }
+  // Whether the pointer lies inside the block's bounds.
+  bool inside(const krb::Block& b) const { return b.bounds().contains(point); }
 
   DocumentEditor* editor;
   gx::Point2 point;
@@ -84,8 +86,9 @@ class StructMode : public Mode {
 // A new mode object for the number (0 to 2); null for the Hand mode and any other number.
 Mode* make_mode(DocumentEditor* editor, int number);
 
-// The selectors of the three modes (tables in selectors.cpp). Each answers every track kind.
-class DataSelector : public Selector, public krb::TrackVisitor {
+// The selectors of the three modes (tables in selectors.cpp). Inside a body track each asks
+// the track's row (editor/block/body/kinds.h) what its mode offers there.
+class DataSelector : public Selector, public krb::SimpleVisitor {
  public:
   using Selector::Selector;
   void document(krb::Document& b) override;
@@ -94,32 +97,17 @@ class DataSelector : public Selector, public krb::TrackVisitor {
   void header_table(krb::HeaderTable& b) override;
   void header_legend(krb::HeaderLegend& b) override;
   void header_glyph(krb::HeaderGlyph& b) override;
-  void body_colors(krb::BodyColors& b) override;
-  void body_curves(krb::BodyCurves& b) override;
-  void body_graphics(krb::BodyGraphics& b) override;
-  void body_rock(krb::BodyRock& b) override;
-  void body_ruller(krb::BodyRuller& b) override;
-  void body_table(krb::BodyTable& b) override;
-  void body_text(krb::BodyText& b) override;
+  void body_block(krb::BodyBlock& b) override;
 };
 
-class EdgeSelector : public Selector, public krb::TrackVisitor {
+class EdgeSelector : public Selector, public krb::SimpleVisitor {
  public:
   using Selector::Selector;
   void document(krb::Document& b) override;
-  void body_colors(krb::BodyColors& b) override;
-  void body_curves(krb::BodyCurves& b) override;
-  void body_graphics(krb::BodyGraphics& b) override;
-  void body_rock(krb::BodyRock& b) override;
-  void body_ruller(krb::BodyRuller& b) override;
-  void body_table(krb::BodyTable& b) override;
-  void body_text(krb::BodyText& b) override;
-
- private:
-  void ranges(krb::BodyRanges& b);
+  void body_block(krb::BodyBlock& b) override;
 };
 
-class StructSelector : public Selector, public krb::TrackVisitor {
+class StructSelector : public Selector, public krb::SimpleVisitor {
  public:
   using Selector::Selector;
   void document(krb::Document& b) override;
@@ -130,13 +118,6 @@ class StructSelector : public Selector, public krb::TrackVisitor {
   void header_bitmap(krb::HeaderBitmap& b) override;
   void header_glyph(krb::HeaderGlyph& b) override;
   void header_legend(krb::HeaderLegend& b) override;
-  void body_colors(krb::BodyColors& b) override;
-  void body_curves(krb::BodyCurves& b) override;
-  void body_graphics(krb::BodyGraphics& b) override;
-  void body_rock(krb::BodyRock& b) override;
-  void body_ruller(krb::BodyRuller& b) override;
-  void body_table(krb::BodyTable& b) override;
-  void body_text(krb::BodyText& b) override;
   void body_block(krb::BodyBlock& b) override;
 
  private:

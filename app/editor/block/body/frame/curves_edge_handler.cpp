@@ -13,7 +13,7 @@
 
 #include "action/undo.h"
 #include "editor/block/body/frame/steps.h"
-#include "editor/block/body/handlers.h"
+#include "editor/block/body/kinds.h"
 #include "editor/block/document_editor.h"
 #include "editor/canvas.h"
 
@@ -27,7 +27,7 @@ enum Id { ID_REMOVE = 6010 };
 
 std::unique_ptr<Handler> track_handler(DocumentEditor* editor, krb::BodyCurves& block)
 {
-  return std::unique_ptr<Handler>(handlers().curves_data_handler(editor, block));
+  return std::unique_ptr<Handler>(kind_of(block)->data_handler(editor, block));
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ bool EdgeAppender::mouse(const Mouse& m)
   // Where the axis gives no depth there is nothing to add.
   gx::floating::Edge* edge = std::isnan(m_depth) ? nullptr : add_edge(m_depth);
   // The new edge shows at once, highlighted with its depth, and the held button drags it on.
-  return set_handler(edge ? handlers().edge_handler(editor, *m_track, *edge, m.point) : nullptr);
+  return set_handler(edge ? new EdgeHandler(editor, m_track, edge, m.point) : nullptr);
 }
 
 gx::floating::Edge* EdgeAppender::add_edge(const double depth)

@@ -46,8 +46,8 @@ gx::gui::ScreenGraphics* screen_of(gx::gui::Graphics& g)
 bool add_block_items(Handler::Menu& m, krb::Body& body, const krb::Block* before)
 {
   for (const TrackKind* kind : track_kinds()) {
-    if (m.item(kind->add_id, wxGetTranslation(kind->add_label))) {
-      action::add_column(body, kind->make(), before);
+    if (m.item(kind->add.id, wxGetTranslation(kind->add.label))) {
+      action::add_column(body, kind->make_track(), before);
       return true;
     }
   }

@@ -8,7 +8,6 @@
 
 #include "editor/block/body/graphics/compare.h"
 #include "editor/block/body/graphics/handlers.h"
-#include "editor/block/body/graphics/makers.h"
 #include "editor/block/document_editor.h"
 #include "editor/canvas.h"
 
@@ -110,16 +109,6 @@ Handler* find_shape_handler(DocumentEditor* editor, krb::BodyGraphics& block,
                             const gx::Point2& point)
 {
   return ShapeSelector(editor, block).find(point);
-}
-
-Handler* TrackMakers::graphics_edit_handler(Editor editor, krb::BodyGraphics& block)
-{
-  return new EditHandler(editor, &block);
-}
-
-Handler* TrackMakers::find_shape_handler(Editor editor, krb::BodyGraphics& block, P point)
-{
-  return graphics::find_shape_handler(editor, block, point);
 }
 
 }  // namespace editor::block::body::graphics

@@ -1,26 +1,51 @@
-#include "editor/block/body/kinds.h"
+#include "editor/block/body/text/kind.h"
 
 #include <wx/intl.h>
 
 #include <krb/block/body_text.h>
-#include <krb/fmt/xml.h>
 
 #include "action/text.h"
-#include "editor/block/body/handlers.h"
 #include "editor/block/body/text/import_panel.h"
+#include "editor/block/body/text/text_handlers.h"
+#include "editor/block/mode/mode.h"
 
 namespace editor::block::body::text {
-const TrackKind Kind{
-    krb::fmt::Xml::BlockType::BodyText,
-    6999,
-    wxTRANSLATE("Add text"),
-    make_track<krb::BodyText>,
-    [](Handlers& h, DocumentEditor* e, krb::BodyBlock& b) {
-      return h.text_data_handler(e, track_of<krb::BodyText>(b));
-    },
-    make_import_panel<BodyTextPanel, krb::BodyText>,
-    L"body/text_import.html",
-    [](krb::BodyBlock& b) { action::import_text_data(track_of<krb::BodyText>(b)); },
-};
+
+Kind::Kind()
+{
+  add = {6999, wxTRANSLATE("Add text")};
+  make_track = make_track_of<krb::BodyText>;
+  import_panel = make_import_panel<BodyTextPanel, krb::BodyText>;
+  import_help = L"body/text_import.html";
+  import = import_of<krb::BodyText, action::import_text_data>;
+}
+
+Handler* Kind::text_edge_handler(Editor e, krb::BodyText& b, Edge& edge) const
+{
+  return new EdgeHandler(e, &b, &edge);
+}
+
+Handler* Kind::interval_handler(Editor e, krb::BodyText& b, Range& r) const
+{
+  return new RangeHandler(e, &b, &r);
+}
+
+void Kind::offer_edge(mode::Selector& s, krb::BodyBlock& track) const
+{
+  offer_edges(s, track_of<krb::BodyText>(track));
+}
+
+void Kind::offer_data(mode::Selector& s, krb::BodyBlock& track) const
+{
+  auto& b = track_of<krb::BodyText>(track);
+  offer_intervals(
+      s, b, [&](Edge& edge) { return text_edge_handler(s.editor, b, edge); },
+      [&](Range& range) { s.offer(interval_handler(s.editor, b, range), mode::Cursor::Arrow); });
+}
+
+Handler* Kind::data_handler(Editor e, krb::BodyBlock& track) const
+{
+  return new DataHandler(e, &track_of<krb::BodyText>(track));
+}
 
 }  // namespace editor::block::body::text
