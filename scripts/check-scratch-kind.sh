@@ -4,8 +4,11 @@
 # slot in the block visitors), builds the libraries and compiles the program, expects the
 # compile to fail and lists each place the compiler refused, as file:line and the visitor: a
 # visitor that must answer every kind (krb::TrackVisitor, krb::ConstTrackVisitor, or the bare
-# visitor interfaces) and does not answer the scratch kind. It is a second whole build, so
-# scripts/test.sh does not run it.
+# visitor interfaces) and does not answer the scratch kind. The places: in lib_krb the render
+# visitor (krb::gui::RenderVisitor) and the krx writer (krb::fmt::XmlWriter); in the program
+# the one visit that finds a track's row (KindOf, app/editor/block/body/kinds.cpp), which every
+# other visitor of the program asks. It is a second whole build, so scripts/test.sh does not
+# run it.
 # Usage: scripts/check-scratch-kind.sh [build dir]; JOBS sets the parallel jobs (nproc).
 # Exits 0 when the compile failed only at such places, 1 otherwise.
 set -euo pipefail
