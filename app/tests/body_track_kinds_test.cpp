@@ -4,7 +4,10 @@
 // as the same kind.
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <string>
+#include <typeindex>
 #include <typeinfo>
 
 #include <gtest/gtest.h>
@@ -14,6 +17,12 @@
 
 #include <io/xml.h>
 #include <krb/block/body.h>
+#include <krb/block/body_curves.h>
+#include <krb/block/body_graphics.h>
+#include <krb/block/body_rock.h>
+#include <krb/block/body_ruller.h>
+#include <krb/block/body_table.h>
+#include <krb/block/body_text.h>
 #include <krb/fmt/xml.h>
 
 #include "body_fixture.h"
@@ -30,6 +39,19 @@ using body_test::Item;
 using body_test::RecordingMenu;
 
 class TrackKinds : public body_test::BodyTest {};
+
+// The type krx writes a track under; empty for a kind this table does not know yet.
+std::wstring krx_type_of(const krb::BodyBlock& track)
+{
+  using Type = krb::fmt::Xml::BlockType;
+  static const std::map<std::type_index, std::wstring> types{
+      {typeid(krb::BodyText), Type::BodyText},         {typeid(krb::BodyTable), Type::BodyTable},
+      {typeid(krb::BodyCurves), Type::BodyCurves},     {typeid(krb::BodyRock), Type::BodyRock},
+      {typeid(krb::BodyGraphics), Type::BodyGraphics}, {typeid(krb::BodyRuller), Type::BodyRuller},
+  };
+  const auto found = types.find(typeid(track));
+  return found == types.end() ? std::wstring() : found->second;
+}
 
 TEST_F(TrackKinds, EveryRowHasItsAddItemTrackHandlersMenuImportAndKrxForm)
 {
@@ -80,7 +102,9 @@ TEST_F(TrackKinds, EveryRowHasItsAddItemTrackHandlersMenuImportAndKrxForm)
     pugi::xml_document xml;
     pugi::xml_node node = xml.append_child("block");
     krb::fmt::Xml::write(node, track);
-    EXPECT_NE(io::Xml::read_attr(node, "type", L""), L"");
+    const std::wstring type = krx_type_of(track);
+    ASSERT_FALSE(type.empty());
+    EXPECT_EQ(io::Xml::read_attr(node, "type", L""), type);
     const std::unique_ptr<krb::Block> back = krb::fmt::Xml::read(node, true);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(body::kind_of(*back), kind);

@@ -15,6 +15,7 @@
 #include "action/undo.h"
 #include "editor/block/body/frame/steps.h"
 #include "editor/block/body/handlers.h"
+#include "editor/block/body/kinds.h"
 #include "editor/block/document_editor.h"
 #include "editor/canvas.h"
 
@@ -69,7 +70,8 @@ bool EdgeAppender::mouse(const Mouse& m)
   // Where the axis gives no depth there is nothing to add.
   gx::floating::Edge* edge = std::isnan(m_depth) ? nullptr : add_edge(m_depth);
   // The new edge shows at once, highlighted with its depth, and the held button drags it on.
-  return set_handler(edge ? new EdgeHandler(editor, m_track, edge, m.point) : nullptr);
+  return set_handler(edge ? row_of(*m_track).edge_handler(editor, *m_track, *edge, m.point)
+                          : nullptr);
 }
 
 gx::floating::Edge* EdgeAppender::add_edge(const double depth)
