@@ -114,6 +114,12 @@ class TableKind : public TrackKind {
   void (*import)(krb::BodyBlock& track){};
 
   virtual Handler* no_data_handler(Editor e, krb::BodyBlock& track) const;
+
+ protected:
+  // Sets the facts of a kind whose tracks are Track: new tracks, Panel (taking its parent, its
+  // id and the track) for the import dialog, with the help page help, and Import.
+  template <class Track, class Panel, void (*Import)(Track&)>
+  void takes_table(const wchar_t* help = L"");
 };
 
 // The track as its kind's block.
@@ -141,6 +147,15 @@ template <class Panel, class Track>
 wxWindow* make_import_panel(wxWindow* parent, krb::BodyBlock& track)
 {
   return new Panel(parent, dialog::table::ID_BLOCK_PANEL, &track_of<Track>(track));
+}
+
+template <class Track, class Panel, void (*Import)(Track&)>
+void TableKind::takes_table(const wchar_t* help)
+{
+  make_track = make_track_of<Track>;
+  import_panel = make_import_panel<Panel, Track>;
+  import_help = help;
+  import = import_of<Track, Import>;
 }
 
 // The installed row of class Row (a kind's Kind, or TrackRow for the frame's row): its own, or

@@ -24,9 +24,7 @@ namespace editor::block::body::curves {
 Kind::Kind()
 {
   add = {7001, wxTRANSLATE("Add curves")};
-  make_track = make_track_of<krb::BodyCurves>;
-  import_panel = make_import_panel<BodyCurvesPanel, krb::BodyCurves>;
-  import = import_of<krb::BodyCurves, action::import_curves_data>;
+  takes_table<krb::BodyCurves, BodyCurvesPanel, action::import_curves_data>();
 }
 
 void Kind::offer_data(mode::Selector& s, krb::BodyBlock& track) const

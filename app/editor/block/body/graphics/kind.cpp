@@ -19,9 +19,7 @@ Handler* Kind::shape_handler(Editor e, krb::BodyGraphics& track, P p) const
 Kind::Kind()
 {
   add = {7004, wxTRANSLATE("Add graphics")};
-  make_track = make_track_of<krb::BodyGraphics>;
-  import_panel = make_import_panel<BodyGraphicsPanel, krb::BodyGraphics>;
-  import = import_of<krb::BodyGraphics, action::import_graphics_data>;
+  takes_table<krb::BodyGraphics, BodyGraphicsPanel, action::import_graphics_data>();
 }
 
 void Kind::offer_data(mode::Selector& s, krb::BodyBlock& track) const

@@ -16,10 +16,7 @@ namespace editor::block::body::rock {
 Kind::Kind()
 {
   add = {7002, wxTRANSLATE("Add rock")};
-  make_track = make_track_of<krb::BodyRock>;
-  import_panel = make_import_panel<BodyRockPanel, krb::BodyRock>;
-  import_help = L"body/rock_import.html";
-  import = import_of<krb::BodyRock, action::import_rock_data>;
+  takes_table<krb::BodyRock, BodyRockPanel, action::import_rock_data>(L"body/rock_import.html");
 }
 
 // A picture is picked before its interval.

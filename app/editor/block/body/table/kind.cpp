@@ -17,9 +17,7 @@ namespace editor::block::body::table {
 Kind::Kind()
 {
   add = {7000, wxTRANSLATE("Add table")};
-  make_track = make_track_of<krb::BodyTable>;
-  import_panel = make_import_panel<BodyTablePanel, krb::BodyTable>;
-  import = import_of<krb::BodyTable, action::import_table_data>;
+  takes_table<krb::BodyTable, BodyTablePanel, action::import_table_data>();
 }
 
 Handler* Kind::cell_handler(Editor e, krb::BodyTable& b, P point) const

@@ -14,10 +14,7 @@ namespace editor::block::body::text {
 Kind::Kind()
 {
   add = {6999, wxTRANSLATE("Add text")};
-  make_track = make_track_of<krb::BodyText>;
-  import_panel = make_import_panel<BodyTextPanel, krb::BodyText>;
-  import_help = L"body/text_import.html";
-  import = import_of<krb::BodyText, action::import_text_data>;
+  takes_table<krb::BodyText, BodyTextPanel, action::import_text_data>(L"body/text_import.html");
 }
 
 Handler* Kind::text_edge_handler(Editor e, krb::BodyText& b, Edge& edge) const
