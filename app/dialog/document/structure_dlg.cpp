@@ -12,13 +12,6 @@
 #include <io/str.h>
 #include <krb/block/block.h>
 #include <krb/block/body.h>
-#include <krb/block/body_colors.h>
-#include <krb/block/body_curves.h>
-#include <krb/block/body_graphics.h>
-#include <krb/block/body_rock.h>
-#include <krb/block/body_ruller.h>
-#include <krb/block/body_table.h>
-#include <krb/block/body_text.h>
 #include <krb/document/document.h>
 #include <krb/visitor/visitor.h>
 

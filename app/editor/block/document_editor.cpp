@@ -6,13 +6,6 @@
 
 #include <gx/gui/render.h>
 #include <krb/block/body.h>
-#include <krb/block/body_colors.h>
-#include <krb/block/body_curves.h>
-#include <krb/block/body_graphics.h>
-#include <krb/block/body_rock.h>
-#include <krb/block/body_ruller.h>
-#include <krb/block/body_table.h>
-#include <krb/block/body_text.h>
 #include <krb/document/document.h>
 #include <krb/gui/render.h>
 #include <krb/gui/render_overlay.h>
