@@ -1,8 +1,8 @@
 #pragma once
 // The handler of a statistics-interval edge of a curves track in the Data mode: drags the
 // edge's depth on a fixed 0.1 step inside its neighbours, gives its line a pen, removes it.
-// The track's own popup (and font) come from the track's data handler, made through the
-// installed makers, so this handler offers what the track offers plus "Remove".
+// The track's own popup (and font) come from the track's data handler, made by the track's
+// row, so this handler offers what the track offers plus "Remove".
 
 #include <memory>
 
