@@ -143,25 +143,25 @@ void BM_Repaint(benchmark::State& state)
   }
 }
 
-void BM_Scroll(benchmark::State& state)
+// Wheel steps back and forth, so the view stays inside the log; with Ctrl, a zoom out and in.
+void wheel_steps(benchmark::State& state, const bool ctrl)
 {
   Scene& s = scene(state);
   int step = 0;
   for (auto _ : state) {
-    // Back and forth, so the view stays inside the log.
-    s.wheel(step++ % 2 ? 120 : -120, false);
+    s.wheel(step++ % 2 ? 120 : -120, ctrl);
     s.paint();
   }
 }
 
+void BM_Scroll(benchmark::State& state)
+{
+  wheel_steps(state, false);
+}
+
 void BM_Zoom(benchmark::State& state)
 {
-  Scene& s = scene(state);
-  int step = 0;
-  for (auto _ : state) {
-    s.wheel(step++ % 2 ? 120 : -120, true);
-    s.paint();
-  }
+  wheel_steps(state, true);
 }
 
 void BM_ZoomToFit(benchmark::State& state)
