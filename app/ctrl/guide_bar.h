@@ -48,9 +48,10 @@ class GuideBar : public wxPanel {
   void set_pos(double pos);
 
   bool m_vertical;
-  // The canvas's view transform, overwritten whole by the owner, who then calls Refresh.
+  // The canvas's view transform, given whole by the owner through set_transform.
   gx::gui::Transform m_transform;
-  // The pointer's page coordinate along the bar's axis (mm); NaN: no marker.
+  // The pointer's page coordinate along the bar's axis (mm), given through set_pos; NaN: no
+  // marker.
   double m_pos;
 
  private:
