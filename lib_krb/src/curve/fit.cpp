@@ -31,7 +31,8 @@ constexpr double HairMm = 1e-9;
 constexpr double RoundingMm = 1e-6;
 
 // The values from the 0.5th to the 99.5th percentile: at most one in a hundred lies outside.
-gx::Range core_of(std::vector<double> v)
+// Reorders v, in place: a copy of a long log's values costs more than finding them.
+gx::Range core_of(std::vector<double>& v)
 {
   const std::size_t n = v.size();
   const std::size_t cut = (n - 1) / 200;

@@ -24,6 +24,7 @@ template <class Items, class ValueOf>
 std::vector<double> values_of(const Items& items, ValueOf value_of)
 {
   std::vector<double> out;
+  out.reserve(items.size());  // a long log's list regrown step by step faults in every step
   for (const auto& item : items)
     if (!std::isnan(value_of(item))) out.push_back(value_of(item));
   return out;
