@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the LAS import benchmark's file: LAS 2.0, 20 curves (the depth and 19 values) x
-250,000 rows, about 50 MB, its header in code page 866 (Cyrillic names and units), about 1 %
-NULL values. Usage: make_las_import.py OUT"""
+"""Writes the LAS import benchmarks' files: LAS 2.0, 20 curves (the depth and 19 values) x
+250,000 rows (about 50 MB) or the rows asked for, its header in code page 866 (Cyrillic names
+and units), about 1 % NULL values. Usage: make_las_import.py OUT [ROWS]"""
 import random
 import sys
 
@@ -9,7 +9,7 @@ ROWS = 250_000
 VALUES = 19
 
 
-def main(path):
+def main(path, rows=ROWS):
     rnd = random.Random(2026)
     names = ["ГК", "НГК", "ПС", "КС", "БК"] + [f"C{i}" for i in range(VALUES - 5)]
     head = [
@@ -18,7 +18,7 @@ def main(path):
         " WRAP.   NO  : ONE LINE PER DEPTH STEP",
         "~WELL INFORMATION",
         " STRT.M  1000.0000 : НАЧАЛЬНАЯ ГЛУБИНА",
-        f" STOP.M  {1000 + 0.1 * (ROWS - 1):.4f} : КОНЕЧНАЯ ГЛУБИНА",
+        f" STOP.M  {1000 + 0.1 * (rows - 1):.4f} : КОНЕЧНАЯ ГЛУБИНА",
         " STEP.M  0.1000 : ШАГ",
         " NULL.   -999.25 : ПРОПУСК",
         " WELL.   Скважина 1 : СКВАЖИНА",
@@ -28,7 +28,7 @@ def main(path):
     with open(path, "wb") as out:
         out.write(("\n".join(head) + "\n").encode("cp866"))
         lines = []
-        for r in range(ROWS):
+        for r in range(rows):
             cells = [f"{1000 + 0.1 * r:.4f}"]
             for _ in range(VALUES):
                 cells.append("-999.25" if rnd.random() < 0.01 else f"{rnd.uniform(-500, 500):.4f}")
@@ -41,4 +41,4 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[1], int(sys.argv[2]) if len(sys.argv) > 2 else ROWS)
