@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include <gx/core/parallel.h>
 #include <io/translator.h>
 
 #include <krb/curve/ruller.h>
@@ -104,9 +105,17 @@ void BodyCurves::arrange_looks(const std::size_t first)
       continue;
     }
     if (preset) continue;
-    curve::fit(c, bounds(), m_ruller_style.step);
     looks[i] = Look::Fitted;
   }
+  // Fitted to the track: each curve's spread, the long part of a fit, found on every core.
+  std::vector<std::size_t> fitted;
+  for (std::size_t i = first; i < m_curves.size(); ++i)
+    if (looks[i] == Look::Fitted) fitted.push_back(i);
+  std::vector<curve::Spread> spreads(fitted.size());
+  gx::parallel_for(fitted.size(),
+                   [&](std::size_t k) { spreads[k] = curve::spread_of(m_curves[fitted[k]]); });
+  for (std::size_t k = 0; k < fitted.size(); ++k)
+    curve::fit(m_curves[fitted[k]], bounds(), m_ruller_style.step, spreads[k]);
   // Whether a curve that draws a line and has its pen already has the colour (and the dash):
   // the curves before first, those of a preset before i, and, for a fitted curve, every curve
   // of a preset and the fitted ones before it.

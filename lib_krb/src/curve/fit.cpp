@@ -165,19 +165,40 @@ void settle(Curve& c, const gx::Rect& frame, const gx::Range& core, double low)
 
 }  // namespace
 
-bool fit(Curve& c, const gx::Rect& frame, const double ruller_step)
+namespace {
+
+std::vector<double> finite_values(const Curve& c)
 {
-  const double w = frame.w;
-  if (!(w > 0) || !std::isfinite(w) || !std::isfinite(frame.x)) return false;
   std::vector<double> values = c.values();
   values.erase(
       std::remove_if(values.begin(), values.end(), [](double v) { return !std::isfinite(v); }),
       values.end());
-  if (values.empty()) return false;
-  const gx::Range core = core_of(values);
+  return values;
+}
+
+}  // namespace
+
+Spread spread_of(const Curve& c)
+{
+  std::vector<double> values = finite_values(c);
+  if (values.empty()) return {};
+  const double least = *std::min_element(values.begin(), values.end());
+  return {core_of(values), least};
+}
+
+bool fit(Curve& c, const gx::Rect& frame, const double ruller_step)
+{
+  return fit(c, frame, ruller_step, spread_of(c));
+}
+
+bool fit(Curve& c, const gx::Rect& frame, const double ruller_step, const Spread& spread)
+{
+  const double w = frame.w;
+  if (!(w > 0) || !std::isfinite(w) || !std::isfinite(frame.x)) return false;
+  if (std::isnan(spread.least)) return false;
+  const gx::Range core = spread.core;
   const double step = std::isfinite(ruller_step) && ruller_step > 0 ? ruller_step : 0;
-  const bool log = core.min > 0 && *std::min_element(values.begin(), values.end()) > 0 &&
-                   std::log10(core.max / core.min) > LogDecades;
+  const bool log = core.min > 0 && spread.least > 0 && std::log10(core.max / core.min) > LogDecades;
   ValueScaler& scaler = c.value_scaler();
   double low;
   int precision = 2;
@@ -205,7 +226,7 @@ bool fit(Curve& c, const gx::Rect& frame, const double ruller_step)
     const bool listed = span_core(list, core, w, step, chosen);
     const bool squeezed = !listed || (core.max - core.min) * 10 / chosen.scale < LeastUse * w;
     if (squeezed && !span_core_on_series(core, w, step, chosen) && !listed &&
-        !most_values(list, values, w, step, chosen))
+        !most_values(list, finite_values(c), w, step, chosen))
       return false;
     scaler.set_log_base(0);
     scaler.set_scale(static_cast<float>(chosen.scale));

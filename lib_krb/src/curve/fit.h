@@ -22,6 +22,17 @@ class Curve;
 // need. False, and nothing changed, when the curve has no value or the frame no width.
 bool fit(Curve& c, const gx::Rect& frame, double ruller_step);
 
+// What a fit reads off a curve's values, the long part of it, safe on any thread while the
+// curve's data is not changed: the core of its finite values and the least of them; a NaN
+// least when it has none.
+struct Spread {
+  gx::Range core = gx::Range::EMPTY;
+  double least = gx::NaN;
+};
+Spread spread_of(const Curve& c);
+// As above, with the curve's spread already found.
+bool fit(Curve& c, const gx::Rect& frame, double ruller_step, const Spread& spread);
+
 // The i-th dash pattern of the pens that tell curves apart: solid, dashed, dotted,
 // dash-dotted and a few more, then ever longer dashes, without end.
 gx::PenStyle dash(std::size_t i);
