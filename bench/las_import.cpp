@@ -26,14 +26,12 @@
 #include <krb/fmt/txt/import.h>
 #include <krb/options/options.h>
 
-#include <testing/command.h>
-
 #include "action/current.h"
 #include "action/las.h"
 #include "action/table.h"
 #include "app_bench.h"
-#include "dialog/iface/las_import.h"
 #include "dialog/provider.h"
+#include "las_import_file.h"
 #include "main_form.h"
 #include "main_frame.h"
 #include "pane/center/pane.h"
@@ -48,20 +46,8 @@ const std::filesystem::path DataFile =
 
 bool make_file()
 {
-  if (std::filesystem::exists(DataFile)) return true;
-  std::filesystem::create_directories(DataFile.parent_path());
-  const auto r =
-      testing_support::run("/usr/bin/python3 '" KERRIN_SOURCE_DIR "/bench/make_las_import.py' '" +
-                           DataFile.string() + "'");
-  return r.status == 0 && std::filesystem::exists(DataFile);
+  return bench_las::make_file(DataFile);
 }
-
-class OemReplace : public dialog::LasImport {
- public:
-  int show_modal() override { return wxID_OK; }
-  const io::Encoding& encoding() const override { return io::Encoding::Oem(); }
-  bool replace() const override { return true; }
-};
 
 // A new page holding a body with one track of kind T; the track.
 template <class T>
@@ -81,7 +67,7 @@ void BM_LasImportCommand(benchmark::State& state)
     return;
   }
   dialog::ScopedProvider<dialog::LasImport> answer(
-      [](wxWindow*) { return std::make_unique<OemReplace>(); });
+      [](wxWindow*) { return std::make_unique<bench_las::OemReplace>(); });
   double layout_ms = 0;
   for (auto _ : state) {
     state.PauseTiming();

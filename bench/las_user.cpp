@@ -16,21 +16,18 @@
 #include <string>
 #include <vector>
 
-#include <io/encoding.h>
 #include <krb/block/body_curves.h>
 #include <krb/block/collect_blocks.h>
 #include <krb/document/document.h>
-
-#include <testing/command.h>
 
 #include "action/current.h"
 #include "action/document.h"
 #include "action/las.h"
 #include "app_bench.h"
-#include "dialog/iface/las_import.h"
 #include "dialog/provider.h"
 #include "editor/block/document_editor.h"
 #include "editor/canvas.h"
+#include "las_import_file.h"
 #include "main_form.h"
 #include "main_frame.h"
 #include "pane/center/document_page.h"
@@ -44,24 +41,6 @@ const std::filesystem::path BenchData = std::filesystem::path(KERRIN_BINARY_DIR)
 const std::filesystem::path DataFile = BenchData / "las-user-100k.las";
 const std::filesystem::path EmptySheet =
     std::filesystem::path(KERRIN_BINARY_DIR) / "app" / "examples" / "Empty sheet.krx";
-
-bool make_file()
-{
-  if (std::filesystem::exists(DataFile)) return true;
-  std::filesystem::create_directories(BenchData);
-  const auto r =
-      testing_support::run("/usr/bin/python3 '" KERRIN_SOURCE_DIR "/bench/make_las_import.py' '" +
-                           DataFile.string() + "' 100000");
-  return r.status == 0 && std::filesystem::exists(DataFile);
-}
-
-// The import dialog as a user confirms it for this file's Cyrillic header.
-class OemReplace : public dialog::LasImport {
- public:
-  int show_modal() override { return wxID_OK; }
-  const io::Encoding& encoding() const override { return io::Encoding::Oem(); }
-  bool replace() const override { return true; }
-};
 
 // Answers "Yes" to the question whether to show the data.
 class YesToAll : public UiService {
@@ -90,7 +69,7 @@ std::map<std::string, double> import_job(const std::vector<std::string>& args)
   YesToAll answers;
   set_ui_service(&answers);
   dialog::ScopedProvider<dialog::LasImport> confirm(
-      [](wxWindow*) { return std::make_unique<OemReplace>(); });
+      [](wxWindow*) { return std::make_unique<bench_las::OemReplace>(); });
   // The frame as the program shows it at start: its start page is the first tab.
   MainForm& form = app_bench::frame();
   form.SetClientSize(wxSize(1920, 1200));
@@ -116,7 +95,7 @@ std::map<std::string, double> import_job(const std::vector<std::string>& args)
 
 void BM_LasImportAsUser(benchmark::State& state)
 {
-  if (!make_file() || !std::filesystem::exists(EmptySheet)) {
+  if (!bench_las::make_file(DataFile, "100000") || !std::filesystem::exists(EmptySheet)) {
     state.SkipWithError("no data file (bench/make_las_import.py) or no Empty sheet example");
     return;
   }
