@@ -10,8 +10,9 @@
 // laid out next, and numpy.loadtxt. Each process reports its job's time, its wall time and
 // its peak memory; the track's job also reports its steps (read_ms, arrange_ms, layout_ms) and
 // the layout after a change of every curve's look, in the memory of the first (relayout_ms).
-// whole/import: the same in the order of the import command, which lays the new curves out
-// once with the look they are made with and once more after arranging them.
+// whole/import: the import command's own order: the new curves laid out once with the look
+// they are made with, given their looks as the command gives them (a preset's, or a scale
+// fitted to the values), and laid out once more.
 
 #include <benchmark/benchmark.h>
 
@@ -224,7 +225,8 @@ std::map<std::string, double> track_job(const std::vector<std::string>&)
 }
 
 // In the import command's own order: the curves laid out with the look they are made with (the
-// views held), then arranged on that axis, then laid out again.
+// views held), then given their looks on that axis as the command gives them (a preset's, or a
+// scale fitted to the values), their names and rulers stacked, then laid out again.
 std::map<std::string, double> import_job(const std::vector<std::string>&)
 {
   krb::Document doc;
@@ -241,9 +243,18 @@ std::map<std::string, double> import_job(const std::vector<std::string>&)
     doc.update();
   }
   const double first_ms = ms_since(start);
-  for (krb::curve::Curve& c : track.curves()) c.arrange();
+  const auto arranging = std::chrono::steady_clock::now();
+  track.arrange_looks(0);
+  track.stack(0);
+  const double arrange_ms = ms_since(arranging);
   doc.update();
-  return {{"first_layout_ms", first_ms}, {"curves", double(track.curves().size())}};
+  double points = 0;
+  for (const krb::curve::Curve& c : track.curves())
+    points += double(c.view().lines.points().size());
+  return {{"first_layout_ms", first_ms},
+          {"arrange_ms", arrange_ms},
+          {"curves", double(track.curves().size())},
+          {"view_points", points}};
 }
 
 void BM_WholeReader(benchmark::State& state)
