@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -26,6 +28,7 @@
 #include <krb/options/curve_options.h>
 #include <krb/options/options.h>
 
+#include "curve/fit.h"
 #include "curve_samples.h"
 
 using samples::add_values;
@@ -247,4 +250,60 @@ TEST_F(CurveFit, NoTwoCurvesOfATrackShareColourAndDash)
   expect_apart();
   for (std::size_t i = 0; i < first; ++i) EXPECT_EQ(curves[i].pen(), before[i]) << i;
   EXPECT_EQ(curves[first].pen().color, density.pen.color);
+}
+
+namespace {
+
+// A curve of the values, one a sample.
+std::unique_ptr<krb::curve::SDiagramm> curve_of(const std::vector<double>& values)
+{
+  auto c = std::make_unique<krb::curve::SDiagramm>(L"X", 0.1);
+  gx::SDiagrammData& data = c->edit_data();
+  data.resize({0, 0.1 * double(values.size() - 1)});
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = values[i];
+  return c;
+}
+
+}  // namespace
+
+TEST(CurveSpread, TheCoreIsThePercentilesOfTheFiniteValuesAsASortFindsThem)
+{
+  // Long lists are selected in buckets over their range: values on the buckets' edges, many
+  // alike, a range too wide for a double's difference and one of no width must give the
+  // ranks a sort gives.
+  std::uint32_t seed = 99;
+  const auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) / double(1 << 24);
+  };
+  const std::size_t n = 150'001;
+  struct Case {
+    const char* what;
+    std::function<double(std::size_t)> value;
+  };
+  const Case cases[] = {
+      {"noise", [&](std::size_t) { return next() * 1000 - 500; }},
+      {"ten values alike", [&](std::size_t) { return std::floor(next() * 10); }},
+      {"one spike", [&](std::size_t i) { return i == 777 ? 1e9 : next(); }},
+      {"a range beyond a double", [&](std::size_t i) { return i % 2 ? 1e308 : -1e308 * next(); }},
+      {"no width", [&](std::size_t) { return 42.0; }},
+      {"short", [&](std::size_t i) { return i < 10 ? double(i) : gx::NaN; }},
+      {"NULLs and infinities among them",
+       [&](std::size_t i) {
+         return i % 3 == 0 ? gx::NaN : i % 5 == 0 ? HUGE_VAL : std::pow(10.0, next() * 6 - 3);
+       }},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> values(n);
+    for (std::size_t i = 0; i < n; ++i) values[i] = c.value(i);
+    std::vector<double> finite;
+    std::copy_if(values.begin(), values.end(), std::back_inserter(finite),
+                 [](double v) { return std::isfinite(v); });
+    std::sort(finite.begin(), finite.end());
+    const std::size_t cut = (finite.size() - 1) / 200;
+    const krb::curve::Spread spread = krb::curve::spread_of(*curve_of(values));
+    EXPECT_EQ(spread.core.min, finite[cut]) << c.what;
+    EXPECT_EQ(spread.core.max, finite[finite.size() - 1 - cut]) << c.what;
+    EXPECT_EQ(spread.least, finite.front()) << c.what;
+  }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include <krb/curve/curve.h>
@@ -30,17 +31,68 @@ constexpr double HairMm = 1e-9;
 // What rounding may leave an end of the values outside a track it was fitted to.
 constexpr double RoundingMm = 1e-6;
 
+// The k-th and the m-th smallest of the finite values v (k <= m < v.size()); v may be
+// reordered.
+// A long list is first counted into buckets over its range, and each rank is then selected
+// among the few values of its bucket: a selection over every value moves each several times,
+// the buckets read it twice.
+std::pair<double, double> ranks(std::vector<double>& v, const std::size_t k, const std::size_t m)
+{
+  constexpr std::size_t Buckets = 4096;
+  const auto select = [](std::vector<double>& list, std::size_t i) {
+    std::nth_element(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(i), list.end());
+    return list[i];
+  };
+  if (v.size() >= 16 * Buckets) {
+    const auto [least, most] = std::minmax_element(v.begin(), v.end());
+    const double lo = *least, width = *most - lo;
+    if (width == 0) return {lo, lo};
+    if (std::isfinite(width)) {
+      // Rising with the value, so that a bucket's values rank together.
+      const double per = double(Buckets) / width;
+      const auto bucket = [lo, per](double x) {
+        return std::min(Buckets - 1, static_cast<std::size_t>((x - lo) * per));
+      };
+      std::vector<std::size_t> count(Buckets);
+      for (const double x : v) ++count[bucket(x)];
+      std::size_t in_k = Buckets, in_m = 0, below_k = 0, below_m = 0;
+      for (std::size_t b = 0, below = 0;; below += count[b++]) {
+        if (in_k == Buckets && below + count[b] > k) {
+          in_k = b;
+          below_k = below;
+        }
+        if (below + count[b] > m) {
+          in_m = b;
+          below_m = below;
+          break;
+        }
+      }
+      std::vector<double> at_k, at_m;
+      at_k.reserve(count[in_k]);
+      if (in_m != in_k) at_m.reserve(count[in_m]);
+      for (const double x : v) {
+        const std::size_t b = bucket(x);
+        if (b == in_k)
+          at_k.push_back(x);
+        else if (b == in_m)
+          at_m.push_back(x);
+      }
+      const double first = select(at_k, k - below_k);
+      return {first, select(in_m == in_k ? at_k : at_m, m - below_m)};
+    }
+  }
+  const double first = select(v, k);
+  return {first, select(v, m)};
+}
+
 // The values from the 0.5th to the 99.5th percentile: at most one in a hundred lies outside.
-// Reorders v, in place: a copy of a long log's values costs more than finding them.
+// May reorder v, in place: a copy of a long log's values costs more than finding them.
 gx::Range core_of(std::vector<double>& v)
 {
   const std::size_t n = v.size();
   const std::size_t cut = (n - 1) / 200;
-  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(cut), v.end());
-  const double lo = v[cut];
-  const auto hi = v.end() - 1 - static_cast<std::ptrdiff_t>(cut);
-  std::nth_element(v.begin() + static_cast<std::ptrdiff_t>(cut), hi, v.end());
-  return gx::Range(lo, *hi);
+  const auto [lo, hi] = ranks(v, cut, n - 1 - cut);
+  return gx::Range(lo, hi);
 }
 
 // v rounded down to a whole number of ticks; a quotient a hair below a whole number counts as
