@@ -433,7 +433,9 @@ TEST(LasReader, DepthUnits)
     // Only feet are converted.
     const std::wstring before = dump(file);
     EXPECT_EQ(file.depths_to_metres(), c.kind == DepthUnit::Feet) << c.unit;
-    if (c.kind != DepthUnit::Feet) EXPECT_EQ(dump(file), before) << c.unit;
+    if (c.kind != DepthUnit::Feet) {
+      EXPECT_EQ(dump(file), before) << c.unit;
+    }
   }
 
   // 7000-7500 ft every 0.5 ft: 2133.6-2286 m every 0.1524 m, the numbers those texts read as.
