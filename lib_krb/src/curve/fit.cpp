@@ -31,12 +31,13 @@ constexpr double HairMm = 1e-9;
 // What rounding may leave an end of the values outside a track it was fitted to.
 constexpr double RoundingMm = 1e-6;
 
-// The k-th and the m-th smallest of the finite values v (k <= m < v.size()); v may be
-// reordered.
+// The k-th and the m-th smallest of the finite values v (k <= m < v.size()), the least of
+// which is lo and the greatest hi; v may be reordered.
 // A long list is first counted into buckets over its range, and each rank is then selected
 // among the few values of its bucket: a selection over every value moves each several times,
 // the buckets read it twice.
-std::pair<double, double> ranks(std::vector<double>& v, const std::size_t k, const std::size_t m)
+std::pair<double, double> ranks(std::vector<double>& v, const std::size_t k, const std::size_t m,
+                                const double lo, const double hi)
 {
   constexpr std::size_t Buckets = 4096;
   const auto select = [](std::vector<double>& list, std::size_t i) {
@@ -44,8 +45,7 @@ std::pair<double, double> ranks(std::vector<double>& v, const std::size_t k, con
     return list[i];
   };
   if (v.size() >= 16 * Buckets) {
-    const auto [least, most] = std::minmax_element(v.begin(), v.end());
-    const double lo = *least, width = *most - lo;
+    const double width = hi - lo;
     if (width == 0) return {lo, lo};
     if (std::isfinite(width)) {
       // Rising with the value, so that a bucket's values rank together.
@@ -86,13 +86,14 @@ std::pair<double, double> ranks(std::vector<double>& v, const std::size_t k, con
 }
 
 // The values from the 0.5th to the 99.5th percentile: at most one in a hundred lies outside.
-// May reorder v, in place: a copy of a long log's values costs more than finding them.
-gx::Range core_of(std::vector<double>& v)
+// May reorder v, in place: a copy of a long log's values costs more than finding them. lo and
+// hi: the least and the greatest of v.
+gx::Range core_of(std::vector<double>& v, const double lo, const double hi)
 {
   const std::size_t n = v.size();
   const std::size_t cut = (n - 1) / 200;
-  const auto [lo, hi] = ranks(v, cut, n - 1 - cut);
-  return gx::Range(lo, hi);
+  const auto [low, high] = ranks(v, cut, n - 1 - cut, lo, hi);
+  return gx::Range(low, high);
 }
 
 // v rounded down to a whole number of ticks; a quotient a hair below a whole number counts as
@@ -215,10 +216,6 @@ void settle(Curve& c, const gx::Rect& frame, const gx::Range& core, double low)
   }
 }
 
-}  // namespace
-
-namespace {
-
 std::vector<double> finite_values(const Curve& c)
 {
   std::vector<double> values = c.values();
@@ -234,13 +231,9 @@ Spread spread_of(const Curve& c)
 {
   std::vector<double> values = finite_values(c);
   if (values.empty()) return {};
-  const double least = *std::min_element(values.begin(), values.end());
-  return {core_of(values), least};
-}
-
-bool fit(Curve& c, const gx::Rect& frame, const double ruller_step)
-{
-  return fit(c, frame, ruller_step, spread_of(c));
+  const auto [least, most] = std::minmax_element(values.begin(), values.end());
+  const double lo = *least, hi = *most;
+  return {core_of(values, lo, hi), lo};
 }
 
 bool fit(Curve& c, const gx::Rect& frame, const double ruller_step, const Spread& spread)

@@ -11,17 +11,6 @@ namespace krb::curve {
 
 class Curve;
 
-// Gives the curve a scale, position, name place and ruler at which the core of its values
-// (from the 0.5th to the 99.5th percentile, so that one spike does not squeeze it; the rare
-// samples outside wrap) spans the track frame. Linear: the smallest scale of its list at
-// which the core fits with its low end on a whole ruler step (ruller_step mm), or else on the
-// nearest lower tick of a part of a step (a half, a quarter, a fifth, a tenth), that low end
-// at the track's left edge; where none fits, the largest scale, placed where the most values
-// fall. Logarithmic, by whole decades, where the core spans more than three decades and no
-// value is at or below 0. The ruler's marks cover the track, its decimals those its numbers
-// need. False, and nothing changed, when the curve has no value or the frame no width.
-bool fit(Curve& c, const gx::Rect& frame, double ruller_step);
-
 // What a fit reads off a curve's values, the long part of it, safe on any thread while the
 // curve's data is not changed: the core of its finite values and the least of them; a NaN
 // least when it has none.
@@ -30,7 +19,17 @@ struct Spread {
   double least = gx::NaN;
 };
 Spread spread_of(const Curve& c);
-// As above, with the curve's spread already found.
+
+// Gives the curve a scale, position, name place and ruler at which the core of its values
+// (from the 0.5th to the 99.5th percentile, so that one spike does not squeeze it; the rare
+// samples outside wrap) spans the track frame. Linear: the smallest scale of its list at
+// which the core fits with its low end on a whole ruler step (ruller_step mm), or else on the
+// nearest lower tick of a part of a step (a half, a quarter, a fifth, a tenth), that low end
+// at the track's left edge; where none fits, the largest scale, placed where the most values
+// fall. Logarithmic, by whole decades, where the core spans more than three decades and no
+// value is at or below 0. The ruler's marks cover the track, its decimals those its numbers
+// need. spread: the curve's, from spread_of. False, and nothing changed, when the curve has no
+// value or the frame no width.
 bool fit(Curve& c, const gx::Rect& frame, double ruller_step, const Spread& spread);
 
 // The i-th dash pattern of the pens that tell curves apart: solid, dashed, dotted,
