@@ -10,6 +10,7 @@
 // MB its peak resident memory. The peer reads the same data and draws the 19 curves as PNG.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
