@@ -652,6 +652,103 @@ TEST(LasReader, LargeFilesReadThroughAWindow)
   }
 }
 
+// What a reader gives from its first line on: the data's values, the pieces that did not read,
+// the free text after the data, and the message the data is refused with.
+std::wstring read_through(krb::fmt::las::LineReader& reader)
+{
+  krb::fmt::las::Section well, curves, other;
+  krb::fmt::las::DataColumns data;
+  try {
+    while (!reader.at_end()) {
+      switch (reader.section_letter()) {
+        case L'W':
+          well = reader.read_section(false);
+          break;
+        case L'C':
+          curves = reader.read_section(false);
+          break;
+        case L'O':
+          other = reader.read_section(true);
+          break;
+        case L'A':
+          data = reader.read_data(well, curves);
+          break;
+        default:
+          reader.skip_section();
+      }
+    }
+  } catch (const io::Error& e) {
+    return io::Encoding::utf8_to_wide(e.what());
+  }
+  std::wstring text;
+  for (unsigned r = 0; r < data.row_count(); ++r) {
+    for (unsigned c = 0; c < data.col_count(); ++c)
+      text += io::Str::from_double(data.at(c, r)) + L" ";
+    text += L"\n";
+  }
+  text += L"unread " + std::to_wstring(data.unread.values) + L"\n";
+  for (const auto& p : data.unread.first_values)
+    text += std::to_wstring(p.row) + L" " + std::to_wstring(p.index) + L" " +
+            std::to_wstring(p.column) + L" " + p.text + L"\n";
+  return text + dump(other);
+}
+
+// A long data section is read on every core, a stretch of the file each. Whatever a stretch's
+// edges cut (a number, a CR and its LF, a comment, a run of empty lines), the reader gives
+// what it gives reading a line at a time: the values, the pieces that do not read, a refused
+// line's row and the section after the data. A last line that no line end ends counts once.
+TEST(LasReader, ALongDataSectionReadOnEveryCoreReadsAsALineAtATime)
+{
+  const std::string head = Version + Well + "~Curves\nDEPT.M  : d\nGR.API  : g\nSP.MV  : s\n";
+  const auto data = [](int rows, int bad_row) {
+    std::string text = "~A\n";
+    for (int r = 0; r < rows; ++r) {
+      if (r % 97 == 5) text += "# a comment line 1 2 3\n";
+      if (r % 89 == 7) text += " \t  \n";
+      if (r % 71 == 9) text += "\n\n\n";
+      text += std::to_string(100 + r * 0.5) + "  " + (r % 31 == 3 ? "-999.25" : "1.25e2") + " " +
+              (r % 53 == 11   ? "1x2"
+               : r == bad_row ? ""
+                              : std::to_string(r % 13 - 6)) +
+              "\n";
+    }
+    return text;
+  };
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"to the end", head + data(1200, -1)},
+      {"no line end at the end", head + data(1200, -1) + "700 1 2"},
+      {"free text after", head + data(1200, -1) + "~Other\nfree  text\n; x\nmore\n"},
+      {"a refused line", head + data(1200, 900) + "~Other\nfree text\n"},
+      {"a refused last line without a line end", head + data(1200, -1) + "700 1"},
+  };
+  const auto path = testing_support::scratch_dir("las-cores") / "file.las";
+  for (const auto& c : cases) {
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+      const std::string text = replace_all(c.text, "\n", end);
+      {
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fclose(out);
+      }
+      krb::fmt::las::LineReader whole(text, io::Encoding::Ansi());
+      const std::wstring expected = read_through(whole);
+      ASSERT_GT(expected.size(), 40u) << c.name;
+      // The last, beyond the file: a line at a time through the window.
+      for (const std::uint64_t stretch : {7, 100, 4096, 1 << 30}) {
+        krb::fmt::las::LineReader cores(path.wstring(), io::Encoding::Ansi(), stretch);
+        EXPECT_TRUE(read_through(cores) == expected) << c.name << ", stretch " << stretch;
+      }
+    }
+  }
+  krb::fmt::las::LineReader refused(replace_all(cases[3].text, "\n", "\r\n"), io::Encoding::Ansi());
+  // The 14 lines before the data's, its 900 rows, 10 comments and 11 lines of blanks before it.
+  EXPECT_EQ(read_through(refused), L"Las read error 'Invalid data count 2' in row 935");
+}
+
 TEST(LasReader, Encodings)
 {
   // "метр" and "Гамма" in code page 1251, 866 and UTF-8

@@ -4,6 +4,9 @@
 #include <io/translator.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace io {
 
@@ -31,9 +34,24 @@ std::size_t FileReader::read(void* buffer, std::size_t size)
   return filled;
 }
 
-void FileReader::rewind()
+std::size_t FileReader::read_at(std::uint64_t offset, void* buffer, std::size_t size) const
 {
-  if (std::fseek(m_file.get(), 0, SEEK_SET) != 0)
+  std::size_t filled = 0;
+  auto* bytes = static_cast<char*>(buffer);
+  while (filled < size) {
+    const ssize_t n = ::pread(::fileno(m_file.get()), bytes + filled, size - filled,
+                              static_cast<off_t>(offset + filled));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw Error(Translator::tr("Can't read file '%s'"), m_path);
+    if (n == 0) break;
+    filled += std::size_t(n);
+  }
+  return filled;
+}
+
+void FileReader::seek(std::uint64_t offset)
+{
+  if (::fseeko(m_file.get(), static_cast<off_t>(offset), SEEK_SET) != 0)
     throw Error(Translator::tr("Can't read file '%s'"), m_path);
 }
 

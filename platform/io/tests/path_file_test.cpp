@@ -8,6 +8,7 @@
 
 #include <iconv.h>
 #include <sys/resource.h>
+#include <algorithm>
 #include <csignal>
 
 TEST(Path, Parts)
@@ -81,8 +82,19 @@ TEST(FileReader, Pieces)
     for (std::size_t n; (n = reader.read(piece, sizeof piece)) > 0;)
       back.insert(back.end(), piece, piece + n);
     EXPECT_EQ(back, bytes) << pass;
-    reader.rewind();
+    reader.seek();
   }
+  // Reads at a place leave the running read where it was; a seek moves it.
+  unsigned char piece[1000];
+  ASSERT_EQ(reader.read(piece, 10), 10u);
+  ASSERT_EQ(reader.read_at(299500, piece, sizeof piece), 501u);
+  EXPECT_TRUE(std::equal(piece, piece + 501, bytes.begin() + 299500));
+  EXPECT_EQ(reader.read_at(bytes.size(), piece, sizeof piece), 0u);
+  ASSERT_EQ(reader.read(piece, 1), 1u);
+  EXPECT_EQ(piece[0], bytes[10]);
+  reader.seek(299999);
+  ASSERT_EQ(reader.read(piece, sizeof piece), 2u);
+  EXPECT_EQ(piece[1], bytes[300000]);
   EXPECT_THROW(io::FileReader(path + L".missing"), io::Error);
   EXPECT_THROW(io::FileReader(wide(testing_support::scratch_dir("io_file_reader"))), io::Error);
 }

@@ -1,13 +1,20 @@
 #include "fmt/las/reader.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <gx/core/geometry.h>
+#include <gx/core/parallel.h>
+#include <io/error.h>
 #include <io/memory.h>
 #include <io/number.h>
+#include <io/processors.h>
 #include <io/str.h>
 #include <io/translator.h>
 
@@ -216,6 +223,156 @@ bool parse_param(std::wstring_view line, Param& param)
   return true;
 }
 
+// Moves a window's bytes from keep on to its start, and gives their count. A line longer than
+// the window fills it: the window grows to hold it.
+std::size_t keep_tail(std::unique_ptr<char[]>& window, std::size_t& capacity, std::size_t size,
+                      std::size_t keep)
+{
+  const std::size_t kept = size - keep;
+  if (kept == capacity) {
+    std::unique_ptr<char[]> grown(new char[2 * capacity]);
+    std::memcpy(grown.get(), window.get() + keep, kept);
+    window = std::move(grown);
+    capacity *= 2;
+  } else {
+    std::memmove(window.get(), window.get() + keep, kept);
+  }
+  return kept;
+}
+
+bool is_skipped_line(std::string_view text)
+{
+  return text.empty() || text[0] == ';' || text[0] == '#';
+}
+
+bool is_section_line(std::string_view text)
+{
+  return text.size() > 1 && text[0] == '~';
+}
+
+// Reads the numbers of a data line, as far as there are columns: put(column, value) for each,
+// values within NullTolerance of null as NaN. A piece that is no plain number (a sign, a
+// letter, another blank) is valued by other(column, piece). The count of pieces; only the
+// count matters beyond the columns, as the line is refused then.
+template <class Put, class Other>
+std::size_t read_line(std::string_view text, std::size_t columns, double null, Put put, Other other)
+{
+  const char* const end = text.data() + text.size();
+  std::size_t count = 0;
+  for (const char* p = text.data();;) {
+    while (p != end && is_data_separator(*p)) ++p;
+    if (p == end) break;
+    if (count < columns) {
+      double value;
+      const auto result = io::read_double(p, end, value);
+      const char* last = result.ptr;
+      if (result.ec != std::errc() || (last != end && !is_data_separator(*last))) {
+        last = p;
+        while (last != end && !is_data_separator(*last)) ++last;
+        value = other(count, std::string_view(p, std::size_t(last - p)));
+      }
+      put(count, std::fabs(value - null) < NullTolerance ? gx::NaN : value);
+      p = last;
+    } else {
+      while (p != end && !is_data_separator(*p)) ++p;
+    }
+    ++count;
+  }
+  return count;
+}
+
+// The non-empty lines of a file from a place on, through a window of their own: a core's
+// share of a long data section.
+class FileLines {
+ public:
+  // end: the file's size as the reader knows it, read no further.
+  FileLines(const io::FileReader& file, std::uint64_t from, std::uint64_t end)
+      : m_file(file), m_end(end), m_offset(from), m_window(new char[WindowBytes])
+  {
+  }
+
+  // Passes over the rest of the line at hand, if the place is inside one.
+  void skip_partial_line()
+  {
+    std::size_t pos = 0;
+    m_end_of_line = line_end(pos);
+    m_pos = pos;
+  }
+
+  // Moves to the next non-empty line that starts before limit; false when there is none.
+  bool next(std::uint64_t limit)
+  {
+    std::size_t pos = m_end_of_line;
+    for (;;) {
+      while (pos < m_size && is_line_end(m_window[pos])) ++pos;
+      if (pos < m_size) break;
+      if (!refill(pos)) return false;
+    }
+    if (m_offset + pos >= limit) return false;
+    const std::size_t end = line_end(pos);
+    m_pos = pos;
+    m_end_of_line = end;
+    return true;
+  }
+
+  std::string_view line() const { return {m_window.get() + m_pos, m_end_of_line - m_pos}; }
+  std::uint64_t place() const { return m_offset + m_pos; }
+
+ private:
+  // Lines longer than this grow the window.
+  static constexpr std::size_t WindowBytes = std::size_t(64) << 10;
+
+  // The end of the line from pos (moved with the window): its CR or LF, or the end of the file.
+  std::size_t line_end(std::size_t& pos)
+  {
+    for (;;) {
+      const char* data = m_window.get();
+      if (m_next_lf <= pos) {
+        const void* lf = std::memchr(data + pos, '\n', m_size - pos);
+        m_next_lf = lf ? std::size_t(static_cast<const char*>(lf) - data) : m_size;
+      }
+      // A CR before the line feed ends the line first (CRLF and CR-only files).
+      const void* cr = std::memchr(data + pos, '\r', m_next_lf - pos);
+      if (cr) return std::size_t(static_cast<const char*>(cr) - data);
+      if (m_next_lf < m_size || !refill(pos)) return m_next_lf;
+    }
+  }
+
+  // Reads on, keeping the bytes from keep (which moves with them); false at the end.
+  bool refill(std::size_t& keep)
+  {
+    const std::size_t kept = keep_tail(m_window, m_capacity, m_size, keep);
+    m_offset += keep;
+    const std::uint64_t at = m_offset + kept;
+    const std::size_t want =
+        std::size_t(std::min<std::uint64_t>(m_capacity - kept, m_end - std::min(m_end, at)));
+    const std::size_t n = want ? m_file.read_at(at, m_window.get() + kept, want) : 0;
+    m_size = kept + n;
+    keep = 0;
+    m_next_lf = n > 0 ? 0 : m_size;
+    return n > 0;
+  }
+
+  const io::FileReader& m_file;
+  const std::uint64_t m_end;
+  std::uint64_t m_offset;  // of the window's first byte
+  std::unique_ptr<char[]> m_window;
+  std::size_t m_capacity = WindowBytes;
+  std::size_t m_size = 0;  // bytes in the window
+  std::size_t m_pos = 0;   // the line at hand: [m_pos, m_end_of_line)
+  std::size_t m_end_of_line = 0;
+  std::size_t m_next_lf = 0;
+};
+
+// A data line that holds a number: no comment, not only blanks.
+bool has_numbers(std::string_view text)
+{
+  if (is_skipped_line(text)) return false;
+  for (char c : text)
+    if (!is_data_separator(c)) return true;
+  return false;
+}
+
 }  // namespace
 
 Param ReadUtils::read_param(std::wstring_view line, unsigned row)
@@ -231,10 +388,12 @@ LineReader::LineReader(std::string bytes, const io::Encoding& encoding)
   start(encoding);
 }
 
-LineReader::LineReader(const std::wstring& path, const io::Encoding& encoding)
+LineReader::LineReader(const std::wstring& path, const io::Encoding& encoding,
+                       std::uint64_t stretch)
     : m_file(std::make_unique<io::FileReader>(path)),
       m_window(new char[WindowSize]),
-      m_window_size(WindowSize)
+      m_window_size(WindowSize),
+      m_stretch(std::max<std::uint64_t>(stretch, 1))
 {
   m_bytes = {m_window.get(), m_file->read(m_window.get(), m_window_size)};
   start(encoding);
@@ -251,7 +410,7 @@ void LineReader::start(const io::Encoding& encoding)
     scan.feed(m_bytes);
     for (std::size_t n; (n = m_file->read(m_window.get(), m_window_size)) > 0;)
       scan.feed({m_window.get(), n});
-    m_file->rewind();
+    m_file->seek();
     m_bytes = {m_window.get(), m_file->read(m_window.get(), m_window_size)};
     return scan.result();
   });
@@ -278,21 +437,13 @@ void LineReader::start(const io::Encoding& encoding)
 bool LineReader::refill(std::size_t& keep_from)
 {
   if (!m_file) return false;
-  const std::size_t kept = m_bytes.size() - keep_from;
-  if (kept == m_window_size) {
-    // A line longer than the window: the window grows to hold it.
-    std::unique_ptr<char[]> grown(new char[2 * m_window_size]);
-    std::memcpy(grown.get(), m_bytes.data() + keep_from, kept);
-    m_window = std::move(grown);
-    m_window_size *= 2;
-  } else {
-    std::memmove(m_window.get(), m_bytes.data() + keep_from, kept);
-  }
+  const std::size_t kept = keep_tail(m_window, m_window_size, m_bytes.size(), keep_from);
   m_window_offset += keep_from;
   const std::size_t n = m_file->read(m_window.get() + kept, m_window_size - kept);
   m_bytes = {m_window.get(), kept + n};
   keep_from = 0;
-  m_next_lf = 0;
+  // At the end, the kept bytes are the last line, which no LF ends.
+  m_next_lf = n > 0 ? 0 : m_bytes.size();
   if (n == 0) m_file.reset();
   return n > 0;
 }
@@ -361,8 +512,7 @@ std::wstring LineReader::current() const
 
 bool LineReader::is_section() const
 {
-  const std::string_view text = line();
-  return text.size() > 1 && text[0] == '~';
+  return is_section_line(line());
 }
 
 wchar_t LineReader::section_letter() const
@@ -376,8 +526,7 @@ wchar_t LineReader::section_letter() const
 
 bool LineReader::is_skipped() const
 {
-  const std::string_view text = line();
-  return text.empty() || text[0] == ';' || text[0] == '#';
+  return is_skipped_line(line());
 }
 
 bool LineReader::next()
@@ -422,35 +571,151 @@ std::size_t LineReader::read_numbers(DataColumns& data, double null) const
 {
   std::vector<std::vector<double>>& columns = data.columns;
   const std::size_t row = columns.empty() ? 0 : columns[0].size();
-  const std::string_view text = line();
-  const char* const end = text.data() + text.size();
-  std::size_t count = 0;
-  for (const char* p = text.data();;) {
-    while (p != end && is_data_separator(*p)) ++p;
-    if (p == end) break;
-    // Only the count matters beyond the columns: the line is refused then.
-    if (count < columns.size()) {
-      double value;
-      const auto result = io::read_double(p, end, value);
-      const char* last = result.ptr;
-      // Plain numbers are read here; anything else (a sign, a letter, another blank) the
-      // way the text routine reads it, a missing value when it is no number.
-      if (result.ec != std::errc() || (last != end && !is_data_separator(*last))) {
-        last = p;
-        while (last != end && !is_data_separator(*last)) ++last;
-        std::wstring piece = decode(std::string_view(p, std::size_t(last - p)));
-        value = io::Str::to_double(piece, gx::NaN);
+  return read_line(
+      line(), columns.size(), null,
+      [&](std::size_t column, double value) { columns[column].push_back(value); },
+      [&](std::size_t column, std::string_view bytes) {
+        std::wstring piece = decode(bytes);
+        const double value = io::Str::to_double(piece, gx::NaN);
         if (std::isnan(value))
-          data.unread.add({m_index, row, static_cast<unsigned>(count), std::move(piece)});
+          data.unread.add({m_index, row, static_cast<unsigned>(column), std::move(piece)});
+        return value;
+      });
+}
+
+namespace {
+
+// A piece of a data line that is no plain number, read on a core to be valued afterwards.
+struct RawPiece {
+  unsigned line;
+  std::size_t row;
+  unsigned column;
+  std::string bytes;
+};
+
+// One core's share of a data section: the lines that start in [begin, next stretch's begin).
+struct DataStretch {
+  // Counted first:
+  unsigned lines = 0;  // non-empty lines, up to a section line
+  std::size_t rows = 0;
+  std::uint64_t section = UINT64_MAX;  // where a section line starts, ending the data
+  // Then read:
+  unsigned first_line = 0;
+  std::size_t first_row = 0;
+  unsigned bad_line = UINT_MAX;  // the first line of another count than the columns
+  std::size_t bad_count = 0;
+  bool changed = false;  // other rows than counted: the file changed in between
+  std::vector<RawPiece> pieces;
+};
+
+}  // namespace
+
+bool LineReader::read_data_on_every_core(DataColumns& data, double null)
+{
+  if (!m_file || io::processors() < 2 || bytes_left() < 2 * m_stretch) return false;
+  const std::uint64_t first = m_window_offset + m_begin;
+  const std::uint64_t end = m_file->size();
+  std::vector<DataStretch> stretches(std::size_t((end - first + m_stretch - 1) / m_stretch));
+  const auto begin_of = [&](std::size_t k) { return first + k * m_stretch; };
+  const auto limit_of = [&](std::size_t k) {
+    return k + 1 < stretches.size() ? begin_of(k + 1) : end;
+  };
+  // Lines of a stretch: those that start inside it; the first one's start may lie before.
+  const auto lines_of = [&](std::size_t k) {
+    FileLines lines(*m_file, k ? begin_of(k) - 1 : first, end);
+    if (k) lines.skip_partial_line();
+    return lines;
+  };
+  gx::parallel_for(stretches.size(), [&](std::size_t k) {
+    DataStretch& s = stretches[k];
+    FileLines lines = lines_of(k);
+    while (lines.next(limit_of(k))) {
+      if (is_section_line(lines.line())) {
+        s.section = lines.place();
+        break;
       }
-      columns[count].push_back(std::fabs(value - null) < NullTolerance ? gx::NaN : value);
-      p = last;
-    } else {
-      while (p != end && !is_data_separator(*p)) ++p;
+      ++s.lines;
+      if (has_numbers(lines.line())) ++s.rows;
     }
-    ++count;
+  });
+  // The data ends at the first section line.
+  std::size_t count = stretches.size();
+  for (std::size_t k = 0; k < count; ++k)
+    if (stretches[k].section != UINT64_MAX) count = k + 1;
+  stretches.resize(count);
+  std::size_t rows = 0;
+  unsigned index = m_index;
+  for (DataStretch& s : stretches) {
+    s.first_line = index;
+    s.first_row = rows;
+    index += s.lines;
+    rows += s.rows;
   }
-  return count;
+  std::vector<std::vector<double>>& columns = data.columns;
+  gx::parallel_for(columns.size(), [&](std::size_t c) {
+    io::reserve_mapped(columns[c], rows);
+    columns[c].resize(rows);
+  });
+  gx::parallel_for(stretches.size(), [&](std::size_t k) {
+    DataStretch& s = stretches[k];
+    FileLines lines = lines_of(k);
+    unsigned line = s.first_line;
+    std::size_t row = s.first_row;
+    const std::uint64_t limit = std::min(limit_of(k), s.section);
+    const std::size_t end_row = s.first_row + s.rows;
+    for (; lines.next(limit); ++line) {
+      if (is_skipped_line(lines.line())) continue;
+      if (row == end_row && has_numbers(lines.line())) {
+        s.changed = true;
+        return;
+      }
+      const std::size_t n = read_line(
+          lines.line(), columns.size(), null,
+          [&](std::size_t column, double value) { columns[column][row] = value; },
+          [&](std::size_t column, std::string_view bytes) {
+            s.pieces.push_back({line, row, unsigned(column), std::string(bytes)});
+            return gx::NaN;
+          });
+      if (n != 0 && n != columns.size()) {
+        s.bad_line = line;
+        s.bad_count = n;
+        return;
+      }
+      if (n != 0) ++row;
+    }
+    s.changed = row != end_row;
+  });
+  for (const DataStretch& s : stretches) {
+    if (s.changed) throw io::Error(io::Translator::tr("Can't read file '%s'"), m_file->path());
+    if (s.bad_line != UINT_MAX)
+      throw ReadError(s.bad_line, io::Str::format(io::Translator::tr("Invalid data count %d"),
+                                                  static_cast<long long>(s.bad_count)));
+  }
+  // The pieces that are no plain numbers, valued here in the order a line at a time meets them.
+  for (DataStretch& s : stretches) {
+    for (RawPiece& p : s.pieces) {
+      std::wstring piece = decode(p.bytes);
+      const double value = io::Str::to_double(piece, gx::NaN);
+      if (std::isnan(value)) data.unread.add({p.line, p.row, p.column, std::move(piece)});
+      columns[p.column][p.row] = std::fabs(value - null) < NullTolerance ? gx::NaN : value;
+    }
+  }
+  // The reader goes on from the section line that ends the data, or stands past the end.
+  m_index = index;
+  m_next_lf = 0;
+  m_begin = m_end = 0;
+  const std::uint64_t section = stretches.empty() ? UINT64_MAX : stretches.back().section;
+  if (section == UINT64_MAX) {
+    m_file.reset();
+    m_bytes = {};
+    m_begin = npos;
+    return true;
+  }
+  m_file->seek(section);
+  m_window_offset = section;
+  m_bytes = {m_window.get(), 0};
+  advance();
+  return true;
 }
 
 DataColumns LineReader::read_data(const Section& well, const Section& curves)
@@ -460,6 +725,7 @@ DataColumns LineReader::read_data(const Section& well, const Section& curves)
   data.columns.resize(curves.size());
   const auto columns = static_cast<unsigned>(curves.size());
   bool more = next() && !is_section();
+  if (more && read_data_on_every_core(data, null)) return data;
   if (more) {
     // Room for the rows judged from the first data line, with a margin; a data line holds at
     // least a byte and a separator per column, which bounds the guess.

@@ -34,8 +34,13 @@ class LineReader {
   // Takes the file's bytes; texts without a mark of their own are read in encoding. Moves to
   // the first section line.
   LineReader(std::string bytes, const io::Encoding& encoding);
-  // The same over the file at path, read in pieces; io::Error when it cannot be read.
-  LineReader(const std::wstring& path, const io::Encoding& encoding);
+  // A long data section is read on every core, each taking stretches of about this many bytes.
+  static constexpr std::uint64_t Stretch = std::uint64_t(1) << 20;
+
+  // The same over the file at path, read in pieces; io::Error when it cannot be read. A data
+  // section of two stretches or more is read on every core.
+  LineReader(const std::wstring& path, const io::Encoding& encoding,
+             std::uint64_t stretch = Stretch);
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -81,6 +86,10 @@ class LineReader {
   // values within 0.001 of null as NaN and pieces that are no numbers as NaN told in
   // data.unread; the count of pieces.
   std::size_t read_numbers(DataColumns& data, double null) const;
+  // read_data from the current line, the first data line, to the end of the section on every
+  // core, the reader left as read_data leaves it; false, with nothing read, when the section
+  // is too short for it.
+  bool read_data_on_every_core(DataColumns& data, double null);
 
   // m_bytes is the part of the text at hand: all of m_text, or the window over the file.
   std::string m_text;
@@ -93,6 +102,7 @@ class LineReader {
   std::size_t m_begin = 0;  // current line: [m_begin, m_end); npos past the end
   std::size_t m_end = 0;
   std::size_t m_next_lf = 0;  // the first LF after the current line's start, once looked for
+  std::uint64_t m_stretch = Stretch;
   unsigned m_index = 0;
 };
 

@@ -20,10 +20,15 @@ class FileReader {
   // Fills buffer with up to size next bytes and gives their count; 0 only at the end.
   // "Can't read file '%s'" on a read error.
   std::size_t read(void* buffer, std::size_t size);
-  // Goes back to the first byte.
-  void rewind();
+  // Fills buffer with up to size bytes from offset on, leaving the place read() reads from as
+  // it is: several threads may read their own parts of the file at once. Fewer bytes only at
+  // the end. "Can't read file '%s'" on a read error.
+  std::size_t read_at(std::uint64_t offset, void* buffer, std::size_t size) const;
+  // read() goes on from offset (0: the first byte).
+  void seek(std::uint64_t offset = 0);
   // The file's size when it was opened; only a hint while another program writes to it.
   std::uint64_t size() const { return m_size; }
+  const std::wstring& path() const { return m_path; }
 
  private:
   std::wstring m_path;
