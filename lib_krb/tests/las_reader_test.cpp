@@ -749,6 +749,48 @@ TEST(LasReader, ALongDataSectionReadOnEveryCoreReadsAsALineAtATime)
   EXPECT_EQ(read_through(refused), L"Las read error 'Invalid data count 2' in row 935");
 }
 
+// Whether a file is UTF-8 is judged on every core too, a stretch each: a sequence or a run of
+// non-ASCII bytes that a stretch's edge cuts is judged as in the whole file.
+TEST(LasReader, TheEncodingJudgedOnEveryCoreIsTheWholeFilesEncoding)
+{
+  const std::string utf8 = "\xD0\xBC\xD0\xB5\xD1\x82\xD1\x80";  // "метр"
+  const std::string emoji = "\xF0\x9F\x98\x80";                 // four bytes
+  const std::string cp1251 = "\xEC\xE5\xF2\xF0";                // "метр" in 1251
+  const auto text = [&](const std::string& late) {
+    std::string t = Head + "~Other\n";
+    for (int i = 0; i < 60; ++i) t += utf8 + " x" + std::string(i % 5, 'y') + emoji + "\n";
+    for (int i = 0; i < 20; ++i) t += utf8;  // a run across many stretches
+    return t + "\n" + late + "\n" + Rows;
+  };
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"UTF-8", text("")},
+      {"a word of 1251 late", text(cp1251)},
+      {"a sequence cut short", text("ab\xD0"
+                                    "cd")},
+      {"ASCII only", Head + "~Other\nplain\n" + Rows},
+  };
+  const auto path = testing_support::scratch_dir("las-cores-encoding") / "file.las";
+  for (const auto& c : cases) {
+    {
+      std::FILE* out = std::fopen(path.c_str(), "wb");
+      ASSERT_NE(out, nullptr);
+      std::fwrite(c.text.data(), 1, c.text.size(), out);
+      std::fclose(out);
+    }
+    krb::fmt::las::LineReader whole(c.text, io::Encoding::Ansi());
+    const std::wstring expected = read_through(whole);
+    for (const std::uint64_t stretch : {1, 2, 3, 5, 7, 100}) {
+      krb::fmt::las::LineReader cores(path.wstring(), io::Encoding::Ansi(), stretch);
+      EXPECT_EQ(read_through(cores), expected) << c.name << ", stretch " << stretch;
+    }
+  }
+  krb::fmt::las::LineReader read_as_utf8(text(""), io::Encoding::Ansi());
+  EXPECT_NE(read_through(read_as_utf8).find(L"\u043C\u0435\u0442\u0440 x"), std::wstring::npos);
+}
+
 TEST(LasReader, Encodings)
 {
   // "метр" and "Гамма" in code page 1251, 866 and UTF-8

@@ -83,10 +83,18 @@ class Utf8Scan {
 
   bool result()
   {
-    if (!m_run.empty()) check(m_run);
-    m_run.clear();
+    finish();
     return m_non_ascii && m_valid;
   }
+
+  // Checks the run carried to the end.
+  void finish()
+  {
+    if (!m_run.empty()) check(m_run);
+    m_run.clear();
+  }
+  bool non_ascii() const { return m_non_ascii; }
+  bool valid() const { return m_valid; }
 
  private:
   // Sequences are at most 4 bytes long.
@@ -120,6 +128,47 @@ bool is_utf8_text(std::string_view bytes)
   Utf8Scan scan;
   scan.feed(bytes);
   return scan.result();
+}
+
+// Whether a file is UTF-8 text with a non-ASCII byte, judged on every core, a stretch of the
+// file each: a run of non-ASCII bytes is checked whole by the stretch it starts in, which reads
+// on past its end for it, and the stretch after passes over the rest of it.
+bool is_utf8_file(const io::FileReader& file, std::uint64_t stretch)
+{
+  constexpr std::size_t WindowBytes = std::size_t(64) << 10;
+  const std::uint64_t size = file.size();
+  const auto count = std::size_t(std::max<std::uint64_t>(1, (size + stretch - 1) / stretch));
+  std::vector<char> non_ascii(count, 0), valid(count, 1);
+  gx::parallel_for(count, [&](std::size_t k) {
+    const std::unique_ptr<char[]> window(new char[WindowBytes]);
+    const char* const w = window.get();
+    const std::uint64_t end = std::min(size, (k + 1) * stretch);
+    Utf8Scan scan;
+    bool leading = k > 0;
+    for (std::uint64_t at = k * stretch, n; (n = file.read_at(at, window.get(), WindowBytes)) > 0;
+         at += n) {
+      std::size_t from = 0;
+      if (leading) {
+        while (from < n && !is_ascii(w[from])) ++from;
+        if (from == n) continue;
+        leading = false;
+      }
+      if (at + n <= end) {
+        scan.feed({w + from, n - from});
+        continue;
+      }
+      // Past the end, only the run that crosses it.
+      std::size_t stop = std::max<std::size_t>(from, end > at ? end - at : 0);
+      while (stop < n && !is_ascii(w[stop])) ++stop;
+      scan.feed({w + from, stop - from});
+      if (stop < n) break;
+    }
+    scan.finish();
+    non_ascii[k] = scan.non_ascii();
+    valid[k] = scan.valid();
+  });
+  return std::find(non_ascii.begin(), non_ascii.end(), 1) != non_ascii.end() &&
+         std::find(valid.begin(), valid.end(), 0) == valid.end();
 }
 
 enum class Utf16 { None, LittleEndian, BigEndian };
@@ -404,15 +453,7 @@ void LineReader::start(const io::Encoding& encoding)
   std::size_t mark_size;
   Utf16 utf16;
   m_encoding = &text_encoding(m_bytes, encoding, mark_size, utf16, [this] {
-    if (!m_file) return is_utf8_text(m_bytes);
-    // A first pass through the window over the whole file, then back to its start.
-    Utf8Scan scan;
-    scan.feed(m_bytes);
-    for (std::size_t n; (n = m_file->read(m_window.get(), m_window_size)) > 0;)
-      scan.feed({m_window.get(), n});
-    m_file->seek();
-    m_bytes = {m_window.get(), m_file->read(m_window.get(), m_window_size)};
-    return scan.result();
+    return m_file ? is_utf8_file(*m_file, m_stretch) : is_utf8_text(m_bytes);
   });
   if (utf16 != Utf16::None) {
     if (m_file) {
