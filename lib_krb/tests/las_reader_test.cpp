@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -114,6 +116,14 @@ std::string replace_all(std::string text, const std::string& from, const std::st
   for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
     text.replace(at, from.size(), to);
   return text;
+}
+
+void write_file(const std::filesystem::path& path, const std::string& bytes)
+{
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), out);
+  std::fclose(out);
 }
 
 }  // namespace
@@ -570,12 +580,7 @@ TEST(LasReader, CarriageReturnOnlyFile)
   bytes = replace_all(replace_all(bytes, "\r\n", "\r"), "\n", "\r");
   ASSERT_EQ(bytes.find('\n'), std::string::npos);
   const auto copy = testing_support::scratch_dir("las") / "sample_minimal_cr.las";
-  {
-    std::FILE* out = std::fopen(copy.c_str(), "wb");
-    ASSERT_NE(out, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
-    std::fclose(out);
-  }
+  write_file(copy, bytes);
   const File cr(copy.wstring(), io::Encoding::Ansi());
   const File lf(original.wstring(), io::Encoding::Ansi());
   EXPECT_EQ(dump(cr), dump(lf));
@@ -632,12 +637,7 @@ TEST(LasReader, LargeFilesReadThroughAWindow)
   };
   const auto path = testing_support::scratch_dir("las-window") / "file.las";
   for (const auto& c : cases) {
-    {
-      std::FILE* out = std::fopen(path.c_str(), "wb");
-      ASSERT_NE(out, nullptr);
-      std::fwrite(c.text.data(), 1, c.text.size(), out);
-      std::fclose(out);
-    }
+    write_file(path, c.text);
     const File streamed(path.wstring(), c.encoding);
     // Not EXPECT_EQ: gtest's diff of two texts of megabytes runs out of memory.
     EXPECT_TRUE(dump(streamed) == dump(read(c.text, c.encoding))) << c.name;
@@ -652,45 +652,20 @@ TEST(LasReader, LargeFilesReadThroughAWindow)
   }
 }
 
-// What a reader gives from its first line on: the data's values, the pieces that did not read,
-// the free text after the data, and the message the data is refused with.
-std::wstring read_through(krb::fmt::las::LineReader& reader)
+// Everything a read file holds with the values that did not read, or the message it is
+// refused with.
+std::wstring outcome(const std::function<File()>& read_file)
 {
-  krb::fmt::las::Section well, curves, other;
-  krb::fmt::las::DataColumns data;
   try {
-    while (!reader.at_end()) {
-      switch (reader.section_letter()) {
-        case L'W':
-          well = reader.read_section(false);
-          break;
-        case L'C':
-          curves = reader.read_section(false);
-          break;
-        case L'O':
-          other = reader.read_section(true);
-          break;
-        case L'A':
-          data = reader.read_data(well, curves);
-          break;
-        default:
-          reader.skip_section();
-      }
-    }
+    const File file = read_file();
+    std::wstring text = dump(file) + L"unread " + std::to_wstring(file.data.unread.values) + L"\n";
+    for (const auto& p : file.data.unread.first_values)
+      text += std::to_wstring(p.row) + L" " + std::to_wstring(p.index) + L" " +
+              std::to_wstring(p.column) + L" " + p.text + L"\n";
+    return text;
   } catch (const io::Error& e) {
     return io::Encoding::utf8_to_wide(e.what());
   }
-  std::wstring text;
-  for (unsigned r = 0; r < data.row_count(); ++r) {
-    for (unsigned c = 0; c < data.col_count(); ++c)
-      text += io::Str::from_double(data.at(c, r)) + L" ";
-    text += L"\n";
-  }
-  text += L"unread " + std::to_wstring(data.unread.values) + L"\n";
-  for (const auto& p : data.unread.first_values)
-    text += std::to_wstring(p.row) + L" " + std::to_wstring(p.index) + L" " +
-            std::to_wstring(p.column) + L" " + p.text + L"\n";
-  return text + dump(other);
 }
 
 // A long data section is read on every core, a stretch of the file each. Whatever a stretch's
@@ -728,29 +703,22 @@ TEST(LasReader, ALongDataSectionReadOnEveryCoreReadsAsALineAtATime)
   for (const auto& c : cases) {
     for (const char* end : {"\n", "\r\n", "\r"}) {
       const std::string text = replace_all(c.text, "\n", end);
-      {
-        std::FILE* out = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(out, nullptr);
-        std::fwrite(text.data(), 1, text.size(), out);
-        std::fclose(out);
-      }
-      krb::fmt::las::LineReader whole(text, io::Encoding::Ansi());
-      const std::wstring expected = read_through(whole);
+      write_file(path, text);
+      const std::wstring expected = outcome([&] { return read(text); });
       ASSERT_GT(expected.size(), 40u) << c.name;
       // The last, beyond the file: a line at a time through the window.
       for (const std::uint64_t stretch : {7, 100, 4096, 1 << 30}) {
-        krb::fmt::las::LineReader cores(path.wstring(), io::Encoding::Ansi(), stretch);
-        EXPECT_TRUE(read_through(cores) == expected) << c.name << ", stretch " << stretch;
+        EXPECT_TRUE(outcome([&] { return File(path.wstring(), io::Encoding::Ansi(), stretch); }) ==
+                    expected)
+            << c.name << ", stretch " << stretch;
       }
     }
   }
-  krb::fmt::las::LineReader refused(replace_all(cases[3].text, "\n", "\r\n"), io::Encoding::Ansi());
   // The 14 lines before the data's, its 900 rows, 10 comments and 11 lines of blanks before it.
-  EXPECT_EQ(read_through(refused), L"Las read error 'Invalid data count 2' in row 935");
+  EXPECT_EQ(outcome([&] { return read(replace_all(cases[3].text, "\n", "\r\n")); }),
+            L"Las read error 'Invalid data count 2' in row 935");
 }
 
-// Whether a file is UTF-8 is judged on every core too, a stretch each: a sequence or a run of
-// non-ASCII bytes that a stretch's edge cuts is judged as in the whole file.
 TEST(LasReader, TheEncodingJudgedOnEveryCoreIsTheWholeFilesEncoding)
 {
   const std::string utf8 = "\xD0\xBC\xD0\xB5\xD1\x82\xD1\x80";  // "метр"
@@ -774,21 +742,15 @@ TEST(LasReader, TheEncodingJudgedOnEveryCoreIsTheWholeFilesEncoding)
   };
   const auto path = testing_support::scratch_dir("las-cores-encoding") / "file.las";
   for (const auto& c : cases) {
-    {
-      std::FILE* out = std::fopen(path.c_str(), "wb");
-      ASSERT_NE(out, nullptr);
-      std::fwrite(c.text.data(), 1, c.text.size(), out);
-      std::fclose(out);
-    }
-    krb::fmt::las::LineReader whole(c.text, io::Encoding::Ansi());
-    const std::wstring expected = read_through(whole);
-    for (const std::uint64_t stretch : {1, 2, 3, 5, 7, 100}) {
-      krb::fmt::las::LineReader cores(path.wstring(), io::Encoding::Ansi(), stretch);
-      EXPECT_EQ(read_through(cores), expected) << c.name << ", stretch " << stretch;
-    }
+    write_file(path, c.text);
+    const std::wstring expected = outcome([&] { return read(c.text); });
+    for (const std::uint64_t stretch : {1, 2, 3, 5, 7, 100})
+      EXPECT_EQ(outcome([&] { return File(path.wstring(), io::Encoding::Ansi(), stretch); }),
+                expected)
+          << c.name << ", stretch " << stretch;
   }
-  krb::fmt::las::LineReader read_as_utf8(text(""), io::Encoding::Ansi());
-  EXPECT_NE(read_through(read_as_utf8).find(L"\u043C\u0435\u0442\u0440 x"), std::wstring::npos);
+  EXPECT_NE(outcome([&] { return read(text("")); }).find(L"\u043C\u0435\u0442\u0440 x"),
+            std::wstring::npos);
 }
 
 TEST(LasReader, Encodings)

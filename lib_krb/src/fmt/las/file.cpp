@@ -111,9 +111,9 @@ ReadError::ReadError(unsigned row, const std::wstring& message)
 {
 }
 
-File::File(const std::wstring& path, const io::Encoding& encoding)
+File::File(const std::wstring& path, const io::Encoding& encoding, std::uint64_t stretch)
 {
-  LineReader reader(path, encoding);
+  LineReader reader(path, encoding, stretch);
   read(reader);
 }
 

@@ -34,13 +34,10 @@ class LineReader {
   // Takes the file's bytes; texts without a mark of their own are read in encoding. Moves to
   // the first section line.
   LineReader(std::string bytes, const io::Encoding& encoding);
-  // A long data section is read on every core, each taking stretches of about this many bytes.
-  static constexpr std::uint64_t Stretch = std::uint64_t(1) << 20;
-
   // The same over the file at path, read in pieces; io::Error when it cannot be read. A data
-  // section of two stretches or more is read on every core.
-  LineReader(const std::wstring& path, const io::Encoding& encoding,
-             std::uint64_t stretch = Stretch);
+  // section of two stretches or more is read on every core, each taking stretches of about
+  // that many bytes.
+  LineReader(const std::wstring& path, const io::Encoding& encoding, std::uint64_t stretch);
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -102,7 +99,7 @@ class LineReader {
   std::size_t m_begin = 0;  // current line: [m_begin, m_end); npos past the end
   std::size_t m_end = 0;
   std::size_t m_next_lf = 0;  // the first LF after the current line's start, once looked for
-  std::uint64_t m_stretch = Stretch;
+  std::uint64_t m_stretch = File::ReadStretch;
   unsigned m_index = 0;
 };
 

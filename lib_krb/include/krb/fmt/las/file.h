@@ -9,6 +9,7 @@
 // lines from 1.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -119,10 +120,14 @@ constexpr double MetresPerFoot = 0.3048;
 
 class File {
  public:
+  // A long data section is read on every core, each taking stretches of about this many bytes.
+  static constexpr std::uint64_t ReadStretch = std::uint64_t(1) << 20;
+
   // Reads the whole file (texts without a mark of their own in encoding), then validates
   // it. Throws ReadError or io::Error; there is no partly read File. Refused with "LAS file
-  // is corrupted": fewer than two rows with a finite depth, or no curve beyond the depth.
-  File(const std::wstring& path, const io::Encoding& encoding);
+  // is corrupted": fewer than two rows with a finite depth, or no curve beyond the depth. A
+  // data section of two stretches or more is read on every core.
+  File(const std::wstring& path, const io::Encoding& encoding, std::uint64_t stretch = ReadStretch);
   // The same over the bytes of a file.
   static File from_bytes(std::string bytes, const io::Encoding& encoding);
 
