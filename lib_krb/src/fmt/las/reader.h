@@ -1,9 +1,10 @@
 #pragma once
 // The cursor over a LAS file's lines. The file stays as bytes (UTF-8 or a single-byte code
 // page; UTF-16 is turned into UTF-8 first): only header lines are decoded to text, and data
-// lines are read as numbers straight from the bytes. A file is read in pieces through one
-// small window, never held whole: on large logs touching that much fresh memory cost more
-// than the reading itself.
+// lines are read as numbers straight from the bytes. A file is read in pieces through a small
+// window, never held whole: on large logs touching that much fresh memory cost more than the
+// reading itself. A long file is judged and its data read on every core, each core through a
+// window of its own over its stretches of the file.
 
 #include <cstddef>
 #include <cstdint>
