@@ -289,6 +289,22 @@ std::size_t keep_tail(std::unique_ptr<char[]>& window, std::size_t& capacity, st
   return kept;
 }
 
+// Where the line from pos ends among bytes: at its CR or LF; npos when they hold neither
+// after pos. next_lf keeps the first LF at or after pos between calls (the size when there is
+// none), so that a CR-only text is not searched to its end for each line.
+std::size_t line_end_in(std::string_view bytes, std::size_t pos, std::size_t& next_lf)
+{
+  const char* data = bytes.data();
+  if (next_lf <= pos) {
+    const void* lf = std::memchr(data + pos, '\n', bytes.size() - pos);
+    next_lf = lf ? std::size_t(static_cast<const char*>(lf) - data) : bytes.size();
+  }
+  // A CR before the line feed ends the line first (CRLF and CR-only files).
+  if (const void* cr = std::memchr(data + pos, '\r', next_lf - pos))
+    return std::size_t(static_cast<const char*>(cr) - data);
+  return next_lf < bytes.size() ? next_lf : std::string_view::npos;
+}
+
 bool is_skipped_line(std::string_view text)
 {
   return text.empty() || text[0] == ';' || text[0] == '#';
@@ -375,15 +391,9 @@ class FileLines {
   std::size_t line_end(std::size_t& pos)
   {
     for (;;) {
-      const char* data = m_window.get();
-      if (m_next_lf <= pos) {
-        const void* lf = std::memchr(data + pos, '\n', m_size - pos);
-        m_next_lf = lf ? std::size_t(static_cast<const char*>(lf) - data) : m_size;
-      }
-      // A CR before the line feed ends the line first (CRLF and CR-only files).
-      const void* cr = std::memchr(data + pos, '\r', m_next_lf - pos);
-      if (cr) return std::size_t(static_cast<const char*>(cr) - data);
-      if (m_next_lf < m_size || !refill(pos)) return m_next_lf;
+      const std::size_t end = line_end_in({m_window.get(), m_size}, pos, m_next_lf);
+      if (end != std::string_view::npos) return end;
+      if (!refill(pos)) return m_size;
     }
   }
 
@@ -512,17 +522,11 @@ void LineReader::advance()
     return;
   }
   while (true) {
-    const char* data = m_bytes.data();
-    const std::size_t size = m_bytes.size();
-    if (m_next_lf <= pos) {
-      const void* lf = std::memchr(data + pos, '\n', size - pos);
-      m_next_lf = lf ? std::size_t(static_cast<const char*>(lf) - data) : size;
-    }
-    // A CR before the line feed ends the line first (CRLF and CR-only files).
-    const void* cr = std::memchr(data + pos, '\r', m_next_lf - pos);
-    if (cr || m_next_lf < size || !refill(pos)) {
+    const std::size_t end = line_end_in(m_bytes, pos, m_next_lf);
+    if (end != npos || !refill(pos)) {
       m_begin = pos;
-      m_end = cr ? std::size_t(static_cast<const char*>(cr) - data) : m_next_lf;
+      // Without an end in the text, the line runs to its end (where refill leaves m_next_lf).
+      m_end = end != npos ? end : m_next_lf;
       return;
     }
   }
