@@ -315,6 +315,12 @@ bool is_section_line(std::string_view text)
   return text.size() > 1 && text[0] == '~';
 }
 
+// The value, or NaN when it stands for a missing one: within NullTolerance of null.
+double or_missing(double value, double null)
+{
+  return std::fabs(value - null) < NullTolerance ? gx::NaN : value;
+}
+
 // Reads the numbers of a data line, as far as there are columns: put(column, value) for each,
 // values within NullTolerance of null as NaN. A piece that is no plain number (a sign, a
 // letter, another blank) is valued by other(column, piece). The count of pieces; only the
@@ -336,7 +342,7 @@ std::size_t read_line(std::string_view text, std::size_t columns, double null, P
         while (last != end && !is_data_separator(*last)) ++last;
         value = other(count, std::string_view(p, std::size_t(last - p)));
       }
-      put(count, std::fabs(value - null) < NullTolerance ? gx::NaN : value);
+      put(count, or_missing(value, null));
       p = last;
     } else {
       while (p != end && !is_data_separator(*p)) ++p;
@@ -620,12 +626,17 @@ std::size_t LineReader::read_numbers(DataColumns& data, double null) const
       line(), columns.size(), null,
       [&](std::size_t column, double value) { columns[column].push_back(value); },
       [&](std::size_t column, std::string_view bytes) {
-        std::wstring piece = decode(bytes);
-        const double value = io::Str::to_double(piece, gx::NaN);
-        if (std::isnan(value))
-          data.unread.add({m_index, row, static_cast<unsigned>(column), std::move(piece)});
-        return value;
+        return read_piece(bytes, m_index, row, column, data.unread);
       });
+}
+
+double LineReader::read_piece(std::string_view bytes, unsigned line, std::size_t row,
+                              std::size_t column, Unread& unread) const
+{
+  std::wstring piece = decode(bytes);
+  const double value = io::Str::to_double(piece, gx::NaN);
+  if (std::isnan(value)) unread.add({line, row, static_cast<unsigned>(column), std::move(piece)});
+  return value;
 }
 
 namespace {
@@ -737,13 +748,10 @@ bool LineReader::read_data_on_every_core(DataColumns& data, double null)
                                                   static_cast<long long>(s.bad_count)));
   }
   // The pieces that are no plain numbers, valued here in the order a line at a time meets them.
-  for (DataStretch& s : stretches) {
-    for (RawPiece& p : s.pieces) {
-      std::wstring piece = decode(p.bytes);
-      const double value = io::Str::to_double(piece, gx::NaN);
-      if (std::isnan(value)) data.unread.add({p.line, p.row, p.column, std::move(piece)});
-      columns[p.column][p.row] = std::fabs(value - null) < NullTolerance ? gx::NaN : value;
-    }
+  for (const DataStretch& s : stretches) {
+    for (const RawPiece& p : s.pieces)
+      columns[p.column][p.row] =
+          or_missing(read_piece(p.bytes, p.line, p.row, p.column, data.unread), null);
   }
   // The reader goes on from the section line that ends the data, or stands past the end.
   m_index = index;

@@ -84,6 +84,10 @@ class LineReader {
   // values within 0.001 of null as NaN and pieces that are no numbers as NaN told in
   // data.unread; the count of pieces.
   std::size_t read_numbers(DataColumns& data, double null) const;
+  // The value of a piece of a data line that is no plain number, by the text routine: NaN,
+  // told in unread at its line, row and column, when it is no number.
+  double read_piece(std::string_view bytes, unsigned line, std::size_t row, std::size_t column,
+                    Unread& unread) const;
   // read_data from the current line, the first data line, to the end of the section on every
   // core, the reader left as read_data leaves it; false, with nothing read, when the section
   // is too short for it.
