@@ -618,3 +618,106 @@ TEST(GraphicsDC, DashedPathsKeepEveryPoint)
   screen.g.draw_polygon(path, false);
   EXPECT_EQ(GraphicsDC::device_points().size(), path.size());
 }
+
+// What a layer lays over its surface is what the surface would have drawn: the same clip on
+// pixel centres (whole, or cut by the surface's edges), the same stroke, the same smoothing.
+TEST(GraphicsDC, ALayerLaysOverWhatTheSurfaceWouldHaveDrawn)
+{
+  const double mm = 25.4 / 96;
+  // A zigzag over the whole height and beyond it, and a 3 px one across it.
+  gx::Points2 zigzag, across;
+  for (int i = 0; i <= 60; ++i)
+    zigzag.push_back({(100 + (i % 2 ? 90 : 0)) * mm, (i * 5 - 20) * mm});
+  for (int i = 0; i <= 10; ++i) across.push_back({(i * 33 - 10) * mm, (100 + (i % 2) * 40) * mm});
+  struct Case {
+    const char* what;
+    gx::Rect clip;  // px
+    gx::Pen pen;
+    const gx::Points2* line;
+  };
+  const Case cases[] = {
+      {"clip inside, 1 px",
+       {95.3, 10.6, 100.2, 150.4},
+       {gx::Color::BLUE, -1, gx::Pen::Solid},
+       &zigzag},
+      {"clip cut at top and bottom",
+       {95.3, -50, 100.2, 400},
+       {gx::Color::RED, -1, gx::Pen::Solid},
+       &zigzag},
+      {"clip cut at the right",
+       {120, -50, 400, 400},
+       {gx::Color(0x2080C0), -3, gx::Pen::Solid},
+       &across},
+      {"clip cut at the left, dashed",
+       {-40, 20, 200, 150},
+       {gx::Color::BLACK, -2, gx::Pen::Dash},
+       &across},
+  };
+  for (const Case& c : cases) {
+    const gx::Points2 box{{c.clip.x * mm, c.clip.y * mm},
+                          {(c.clip.x + c.clip.w) * mm, c.clip.y * mm},
+                          {(c.clip.x + c.clip.w) * mm, (c.clip.y + c.clip.h) * mm},
+                          {c.clip.x * mm, (c.clip.y + c.clip.h) * mm}};
+    const auto draw = [&](GraphicsDC& g) {
+      g.clip(box);
+      g.set_pen(c.pen);
+      g.draw_polyline(*c.line, false);
+    };
+    Screen direct, layered;
+    direct.g.set_antialias(true);
+    layered.g.set_antialias(true);
+    draw(direct.g);
+    direct.g.clip({});
+    const int left = std::max(0, int(std::floor(c.clip.x)) - 1);
+    const int right = int(std::ceil(c.clip.x + c.clip.w)) + 2;
+    std::unique_ptr<GraphicsDC> layer = layered.g.layer(left, right);
+    ASSERT_TRUE(layer) << c.what;
+    draw(*layer);
+    layered.g.draw_layer(*layer);
+    const auto expected = pixels(direct.g);
+    const auto drawn = pixels(layered.g);
+    std::size_t differ = 0, lit = 0;
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+      differ += drawn[i] != expected[i];
+      lit += drawn[i] != 0xFFFFFF;
+    }
+    EXPECT_EQ(differ, 0u) << c.what;
+    EXPECT_GT(lit, 100u) << c.what;
+  }
+}
+
+// A surface its owner moved, scaled or clipped, or one that is no image, takes no layers: they
+// would not lie over its pixels.
+TEST(GraphicsDC, NoLayerOverASurfaceItsOwnerMovedScaledOrClipped)
+{
+  const Transform t = Screen::at_96_dpi();
+  const auto image = [] { return cairo_image_surface_create(CAIRO_FORMAT_RGB24, 300, 200); };
+  struct Case {
+    const char* what;
+    void (*set)(cairo_t*);
+    bool layers;
+  };
+  const Case cases[] = {
+      {"as made", [](cairo_t*) {}, true},
+      {"moved", [](cairo_t* cr) { cairo_translate(cr, 10, 0); }, false},
+      {"scaled", [](cairo_t* cr) { cairo_scale(cr, 2, 2); }, false},
+      {"clipped",
+       [](cairo_t* cr) {
+         cairo_rectangle(cr, 0, 0, 100, 100);
+         cairo_clip(cr);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    cairo_surface_t* surface = image();
+    cairo_t* cr = cairo_create(surface);
+    cairo_surface_destroy(surface);
+    c.set(cr);
+    GraphicsDC g(cr, t, true);
+    EXPECT_EQ(bool(g.layer(0, 100)), c.layers) << c.what;
+  }
+  cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+  GraphicsDC g(cairo_create(recording), t, true);
+  cairo_surface_destroy(recording);
+  EXPECT_FALSE(g.layer(0, 100));
+}

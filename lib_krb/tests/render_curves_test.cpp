@@ -14,14 +14,17 @@
 #include <string>
 #include <vector>
 
+#include <gx/gui/graphics_dc.h>
 #include <gx/gui/recording_graphics.h>
 
+#include <krb/block/body.h>
 #include <krb/block/body_curves.h>
 #include <krb/curve/ruller.h>
 #include <krb/depth_mark.h>
 #include <krb/gui/render.h>
 #include <krb/range/curve_range.h>
 
+#include "block_samples.h"
 #include "curve_samples.h"
 
 namespace {
@@ -629,4 +632,76 @@ TEST_F(RenderCurves, RullersStayInsideTheirTrackAndPrintTheValuesDrawnThere)
                 << RecordingGraphics::str(z.right_label().text) << " for " << high << ": " << what;
           }
         }
+}
+
+// Long curves drawn ahead on layers, on every core, give the frame drawn in one pass: where
+// their strokes meet, the blending may round apart by one level, nowhere more. What is laid
+// over is what was drawn ahead.
+TEST_F(RenderCurves, LinesDrawnAheadGiveTheFrameOfOnePass)
+{
+  krb::Document doc;
+  auto& body = samples::add<krb::Body>(doc);
+  body.set_scale(200);
+  std::uint32_t seed = 7;
+  const gx::Pen pens[] = {{gx::Color::RED, -1, gx::Pen::Solid},
+                          {gx::Color::BLUE, -2, gx::Pen::Dash},
+                          {gx::Color(0x208040), 0.3, gx::Pen::Solid}};
+  for (int t = 0; t < 3; ++t) {
+    auto& track = samples::add<krb::BodyCurves>(body);
+    for (int k = 0; k < 2; ++k) {
+      // Noise past both sides of the scale, so the line wraps into many short ones.
+      auto& c =
+          samples::add_curve<krb::curve::SDiagramm>(track, L"C" + std::to_wstring(2 * t + k), 0.01);
+      gx::SDiagrammData& data = c.edit_data();
+      data.resize({0, 199.99});
+      for (std::size_t i = 0; i < data.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        data[i] = 50 + 90 * ((seed >> 8) / double(1 << 24) - 0.5) + 20 * k;
+      }
+      c.set_pen(pens[(t + k) % 3]);
+      c.set_ruller(nullptr);  // a ruler is drawn in the pen too
+    }
+  }
+  doc.update();
+  gx::gui::Transform transform(gx::Point2{600, 400});
+  transform.ppm = gx::gui::get_screen_ppm();
+  const auto frame = [&](const bool ahead, const gx::Pen* then) {
+    gx::gui::GraphicsBitmap bitmap(transform, 600, 400);
+    krb::gui::Render render(bitmap);
+    if (ahead) render.draw_curve_lines_ahead(doc);
+    const std::vector<gx::Pen> before = [&] {
+      std::vector<gx::Pen> p;
+      for (const krb::Block& track : body)
+        for (const krb::curve::Curve& c : static_cast<const krb::BodyCurves&>(track).curves())
+          p.push_back(c.pen());
+      return p;
+    }();
+    std::size_t i = 0;
+    if (then)
+      for (krb::Block& track : body)
+        for (krb::curve::Curve& c : static_cast<krb::BodyCurves&>(track).curves()) c.set_pen(*then);
+    render.block(doc);
+    for (krb::Block& track : body)
+      for (krb::curve::Curve& c : static_cast<krb::BodyCurves&>(track).curves())
+        c.set_pen(before[i++]);
+    return bitmap.get_bitmap();
+  };
+  const gx::Pen none(gx::Color(0), 0, gx::Pen::Transparent);
+  const gx::Bitmap bare = frame(false, &none);
+  const gx::Bitmap one_pass = frame(false, nullptr);
+  const gx::Bitmap drawn_ahead = frame(true, nullptr);
+  int most = 0;
+  std::size_t lined = 0, apart = 0;
+  for (unsigned y = 0; y < one_pass.height; ++y)
+    for (unsigned x = 0; x < one_pass.width; ++x) {
+      const gx::Bitmap::Pixel a = one_pass.get_pixel(x, y), b = drawn_ahead.get_pixel(x, y);
+      most = std::max({most, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      lined += a.value() != bare.get_pixel(x, y).value();
+      apart += a.value() != b.value();
+    }
+  EXPECT_LE(most, 1);
+  EXPECT_GT(lined, 20000u);
+  EXPECT_LT(apart, lined / 100);
+  // Pens changed after the lines were drawn ahead do not reach the lines of the frame.
+  EXPECT_TRUE(frame(true, &none).pixels == drawn_ahead.pixels);
 }

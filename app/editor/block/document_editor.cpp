@@ -107,6 +107,7 @@ void DocumentEditor::paint(gx::gui::Graphics& g)
     return;
   }
   krb::gui::Render render(g);
+  render.draw_curve_lines_ahead(*document);
   const double gap = krb::options().print.doc_gap + PaperMarginMm;
   const gx::Rect& bounds = document->bounds();
   const gx::Rect paper{bounds.x - gap, bounds.y - gap, bounds.w + 2 * gap, bounds.h + 2 * gap};

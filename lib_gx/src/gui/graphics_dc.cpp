@@ -23,9 +23,61 @@
 
 namespace gx::gui {
 
-std::vector<GraphicsDC::DevicePoint> GraphicsDC::m_points;
+thread_local std::vector<GraphicsDC::DevicePoint> GraphicsDC::m_points;
 
 namespace {
+
+// The pixels of layers, kept for the layers of the next frame: fresh memory costs more to map
+// than to clear. Taken and given back on the thread of the surfaces the layers are of.
+struct LayerPixels {
+  std::unique_ptr<unsigned char[]> bytes;
+  std::size_t size = 0;
+  bool taken = false;
+};
+
+std::vector<LayerPixels>& layer_pixels()
+{
+  static auto* pixels = new std::vector<LayerPixels>;
+  return *pixels;
+}
+
+// A free buffer of at least size bytes, the smallest that fits; a new one when none does.
+std::size_t take_layer_pixels(const std::size_t size)
+{
+  std::vector<LayerPixels>& pixels = layer_pixels();
+  std::size_t best = pixels.size();
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    if (!pixels[i].taken && pixels[i].size >= size &&
+        (best == pixels.size() || pixels[i].size < pixels[best].size))
+      best = i;
+  if (best == pixels.size()) {
+    pixels.push_back({std::unique_ptr<unsigned char[]>(new unsigned char[size]), size, false});
+    io::map_huge(pixels.back().bytes.get(), size);
+  }
+  pixels[best].taken = true;
+  return best;
+}
+
+// A layer: a cleared image over device columns of its surface, drawn in that surface's device
+// coordinates.
+class GraphicsLayer : public GraphicsDC {
+ public:
+  GraphicsLayer(cairo_t* cr, const Transform& transform, const gx::Point2& dpi,
+                detail::CairoSurfacePtr surface, int left, std::size_t pixels)
+      : GraphicsDC(cr, transform, true, dpi),
+        surface(std::move(surface)),
+        left(left),
+        m_pixels(pixels)
+  {
+  }
+  ~GraphicsLayer() override { layer_pixels()[m_pixels].taken = false; }
+
+  const detail::CairoSurfacePtr surface;
+  const int left;
+
+ private:
+  std::size_t m_pixels;
+};
 
 constexpr std::size_t StrokeRun = 256;  // points per stroke of a long solid polyline
 // A reduced solid polyline up to this many points is stroked whole: the round ends of runs
@@ -200,6 +252,61 @@ void GraphicsDC::set_antialias(bool on)
 {
   m_antialias = on;
   cairo_set_antialias(m_cr, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+}
+
+std::unique_ptr<GraphicsDC> GraphicsDC::layer(int left, int right) const
+{
+  cairo_surface_t* target = cairo_get_target(m_cr);
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return nullptr;
+  const cairo_format_t format = cairo_image_surface_get_format(target);
+  if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32) return nullptr;
+  const int width = cairo_image_surface_get_width(target);
+  const int height = cairo_image_surface_get_height(target);
+  double dx, dy;
+  cairo_surface_get_device_offset(target, &dx, &dy);
+  cairo_matrix_t m;
+  cairo_get_matrix(m_cr, &m);
+  double x1, y1, x2, y2;
+  cairo_clip_extents(m_cr, &x1, &y1, &x2, &y2);
+  if (dx != 0 || dy != 0 || m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || m.x0 != 0 ||
+      m.y0 != 0 || x1 != 0 || y1 != 0 || x2 != width || y2 != height)
+    return nullptr;
+  left = std::clamp(left, 0, width);
+  right = std::clamp(right, left, width);
+  if (right == left || height <= 0) return nullptr;
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, right - left);
+  const std::size_t size = std::size_t(stride) * std::size_t(height);
+  const std::size_t pixels = take_layer_pixels(size);
+  unsigned char* bytes = layer_pixels()[pixels].bytes.get();
+  std::memset(bytes, 0, size);
+  detail::CairoSurfacePtr surface(cairo_image_surface_create_for_data(
+      bytes, CAIRO_FORMAT_ARGB32, right - left, height, stride));
+  cairo_t* cr = cairo_create(surface.get());
+  cairo_translate(cr, -left, 0);
+  cairo_set_antialias(cr, cairo_get_antialias(m_cr));
+  auto layer =
+      std::make_unique<GraphicsLayer>(cr, m_transform, m_dpi, std::move(surface), left, pixels);
+  layer->m_antialias = m_antialias;
+  layer->m_translation = m_translation;
+  return layer;
+}
+
+void GraphicsDC::draw_layer(const GraphicsDC& layer)
+{
+  const auto* drawn = dynamic_cast<const GraphicsLayer*>(&layer);
+  if (!drawn) return;
+  cairo_surface_t* surface = drawn->surface.get();
+  cairo_surface_flush(surface);
+  const cairo_antialias_t antialias = cairo_get_antialias(m_cr);
+  cairo_restore(m_cr);
+  cairo_save(m_cr);
+  cairo_set_source_surface(m_cr, surface, drawn->left, 0);
+  cairo_rectangle(m_cr, drawn->left, 0, cairo_image_surface_get_width(surface),
+                  cairo_image_surface_get_height(surface));
+  cairo_fill(m_cr);
+  cairo_restore(m_cr);
+  cairo_save(m_cr);
+  cairo_set_antialias(m_cr, antialias);
 }
 
 void GraphicsDC::set_points(const gx::Points2& points)

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include <gx/core/parallel.h>
 #include <gx/floating/ranges.h>
 #include <gx/gui/formated_text.h>
 #include <gx/gui/render.h>
@@ -50,13 +51,98 @@ void Render::curves(const BodyCurves& track)
   }
   end_clip();
   for (const curve::Curve& c : track.curves()) {
-    begin_clip(track);
-    curve_line(c.view().lines, c.pen());
+    const auto ahead = std::find_if(m_drawn_ahead.begin(), m_drawn_ahead.end(),
+                                    [&c](const auto& drawn) { return drawn.first == &c; });
+    if (ahead != m_drawn_ahead.end()) {
+      static_cast<gx::gui::GraphicsDC*>(m_graphics)->draw_layer(*ahead->second);
+    } else {
+      begin_clip(track);
+      curve_line(c.view().lines, c.pen());
+    }
     end_clip();
     curve_label(c.label());
     curve_ruller(c, track.bounds());
   }
   for (const DepthMark& mark : track.marks()) depth_mark(track, mark);
+}
+
+namespace {
+
+// Below this many points in view a curve's line costs less than a layer's clearing and
+// laying over.
+constexpr std::size_t LinePointsAhead = 1000;
+// Layers together at most as wide as this many windows.
+constexpr double LayerWindows = 4;
+
+// The points of the lines between depths top and bottom (page mm): the lines run down the
+// page, each point at or below the one before.
+std::size_t points_between(const curve::Polylines& lines, const double top, const double bottom)
+{
+  if (lines.empty()) return 0;
+  const gx::Points2& points = lines.points();
+  const auto first = std::partition_point(points.begin(), points.end(),
+                                          [top](const gx::Point2& p) { return p.y < top; });
+  const auto end = std::partition_point(first, points.end(),
+                                        [bottom](const gx::Point2& p) { return p.y <= bottom; });
+  return std::size_t(end - first);
+}
+
+}  // namespace
+
+void Render::draw_curve_lines_ahead(const Block& root)
+{
+  m_drawn_ahead.clear();
+  auto* surface = dynamic_cast<gx::gui::GraphicsDC*>(m_graphics);
+  if (!surface) return;
+  struct Line {
+    const BodyCurves* track;
+    const curve::Curve* curve;
+    std::size_t points;
+  };
+  std::vector<Line> lines;
+  const gx::Rect area = m_graphics->bounds();
+  const auto find = [&](const Block& block, const auto& find_below) -> void {
+    if (const auto* track = dynamic_cast<const BodyCurves*>(&block)) {
+      if (!visible(*track)) return;
+      for (const curve::Curve& c : track->curves()) {
+        if (!draws_line(c.pen())) continue;
+        const std::size_t n = points_between(c.view().lines, area.y, area.y + area.h);
+        if (n >= LinePointsAhead) lines.push_back({track, &c, n});
+      }
+    }
+    for (const Block& child : block) find_below(child, find_below);
+  };
+  find(root, find);
+  // One line alone is drawn as fast in its turn, without a layer.
+  if (lines.size() < 2) return;
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const Line& a, const Line& b) { return a.points > b.points; });
+  // The layers' memory is held to a few times the window's: the shorter lines beyond it are
+  // drawn in their turn.
+  const double most_columns = LayerWindows * surface->transform().window.w;
+  double columns = 0;
+  std::vector<std::unique_ptr<gx::gui::GraphicsDC>> layers;
+  for (const Line& line : lines) {
+    // The device columns of the track's clip, which lies on pixel centres, and one more on
+    // each side.
+    const gx::Rect& b = line.track->bounds();
+    const int x1 = surface->device({b.x, b.y}).x, x2 = surface->device({b.x + b.w, b.y}).x;
+    const int left = std::min(x1, x2) - 1, right = std::max(x1, x2) + 2;
+    columns += right - left;
+    if (columns > most_columns) break;
+    layers.push_back(surface->layer(left, right));
+    if (!layers.back()) return;
+  }
+  if (layers.size() < 2) return;
+  lines.resize(layers.size());
+  gx::parallel_for(lines.size(), [&](const std::size_t i) {
+    Render render(*layers[i]);
+    render.begin_clip(*lines[i].track);
+    render.curve_line(lines[i].curve->view().lines, lines[i].curve->pen());
+    render.end_clip();
+  });
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    m_drawn_ahead.emplace_back(lines[i].curve, std::move(layers[i]));
 }
 
 void Render::curve_fill(const std::vector<gx::Points2>& polygons, const gx::Brush& brush,

@@ -8,6 +8,7 @@
 // scaled to the device and rounded to whole pixels; measure() gives that width.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,19 @@ class GraphicsDC : public ScreenGraphics {
   // Smooth edges for the screen (the default); pixel-exact output with it off.
   void set_antialias(bool on);
 
+  // A surface apart from this one for what this one would draw in its device columns
+  // [left, right): drawn on a thread of its own, then laid over this one by draw_layer. It
+  // covers those columns at this surface's whole height, cleared, with this surface's
+  // transform, resolution and smoothing, so its edges cut a clip or a stroke where this one's
+  // edges cut it. Where no two strokes drawn on it meet, what it lays over gives the pixels
+  // drawing here would have; where they meet, the blending of the two may round apart by one
+  // level. Null where this surface takes no layers: it is no image, or its owner moved, scaled
+  // or clipped it; ask before clipping it here. Made, laid over and destroyed on this
+  // surface's thread; its pixels' memory is kept for the next layer.
+  std::unique_ptr<GraphicsDC> layer(int left, int right) const;
+  // Lays what a layer of this surface drew over it, and leaves it clipped as it was given.
+  void draw_layer(const GraphicsDC& layer);
+
   const gx::Font& font() const { return m_font; }
   const DevicePen& device_pen() const { return m_pen; }
 
@@ -134,9 +148,9 @@ class GraphicsDC : public ScreenGraphics {
   bool m_in_path = false;
   bool m_antialias = true;
 
-  // One buffer for every surface: converting point lists allocates nothing once it is large
-  // enough. GUI thread only.
-  static std::vector<DevicePoint> m_points;
+  // One buffer for every surface of a thread: converting point lists allocates nothing once it
+  // is large enough, and layers draw on other threads.
+  static thread_local std::vector<DevicePoint> m_points;
 };
 
 // A surface over its own RGB24 image of width x height pixels, at the screen's resolution.

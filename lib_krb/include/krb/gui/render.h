@@ -2,8 +2,10 @@
 // The renderer of a document tree: every picture of a document (canvas, printed pages, PDF,
 // block pictures) goes through one Render made on the caller's stack over a surface. It keeps
 // no state between passes but the visible depth range of the last body drawn, which the track
-// operations read to skip what lies outside. Lengths in page mm.
+// operations read to skip what lies outside, and the curve lines drawn ahead. Lengths in page mm.
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include <gx/core/geometry.h>
@@ -11,6 +13,7 @@
 #include <gx/core/style.h>
 #include <gx/floating/ranges.h>
 #include <gx/gui/graphics.h>
+#include <gx/gui/graphics_dc.h>
 #include <gx/shape2/shape.h>
 
 #include <krb/sizes.h>
@@ -90,8 +93,12 @@ class Render {
   // What a curves track shows of its curves after its ranges, grid and edges: the fills and
   // fill lines of the curves with a fill value, then each curve's line, label and ruler, then
   // the depth marks. Fills and lines are clipped to the track's bounds; labels, rulers and
-  // marks are not.
+  // marks are not. A line drawn ahead is laid over the surface in its turn.
   void curves(const BodyCurves& track);
+  // On a raster surface, draws the lines of the long curves in the visible curves tracks under
+  // root ahead, on every core, each on a layer of its own, before the tree is drawn: a long
+  // log's frame is mostly stroking them. Call before anything is drawn.
+  void draw_curve_lines_ahead(const Block& root);
   // Fill polygons in the pen and brush; polygons wholly above or below the visible area (by
   // their first and last points) are skipped.
   void curve_fill(const std::vector<gx::Points2>& polygons, const gx::Brush& brush,
@@ -161,6 +168,8 @@ class Render {
   gx::gui::Graphics* m_graphics;
   gx::Pen m_default_pen;
   gx::Range m_visible_range;
+  // The curves whose lines were drawn ahead, with the layers they were drawn on.
+  std::vector<std::pair<const curve::Curve*, std::unique_ptr<gx::gui::GraphicsDC>>> m_drawn_ahead;
 };
 
 // Sends each block kind to its drawing operation of the Render that made it.
