@@ -70,7 +70,7 @@ namespace {
 
 // Below this many points in view a curve's line costs less than a layer's clearing and
 // laying over.
-constexpr std::size_t LinePointsAhead = 1000;
+constexpr std::size_t LinePointsAhead = 500;
 // Layers together at most as wide as this many windows.
 constexpr double LayerWindows = 4;
 
