@@ -524,6 +524,22 @@ std::vector<std::uint32_t> pixels(const GraphicsDC& g)
   return v;
 }
 
+struct Compared {
+  std::size_t differ = 0;  // pixels that differ
+  std::size_t lit = 0;     // pixels of drawn that are not white
+};
+
+Compared compare(const std::vector<std::uint32_t>& drawn,
+                 const std::vector<std::uint32_t>& expected)
+{
+  Compared c;
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    c.differ += drawn[i] != expected[i];
+    c.lit += drawn[i] != 0xFFFFFF;
+  }
+  return c;
+}
+
 // 200,000 points (mm) wandering across the picture from 30 px above its top to 30 px below
 // its bottom: many on each row, back and forth, and runs beyond both edges.
 gx::Points2 wandering()
@@ -593,15 +609,9 @@ TEST(GraphicsDC, LongPathsLeaveOutPointsWithoutChangingAPixel)
     else
       g.draw_polyline(*c.points, false);
     EXPECT_LT(GraphicsDC::device_points().size(), c.points->size() / 4) << c.what;
-    const auto expected = every_point(g, *c.points, c.polygon, c.brush);
-    const auto drawn = pixels(g);
-    std::size_t differ = 0, lit = 0;
-    for (std::size_t i = 0; i < drawn.size(); ++i) {
-      differ += drawn[i] != expected[i];
-      lit += drawn[i] != 0xFFFFFF;
-    }
-    EXPECT_EQ(differ, 0u) << c.what;
-    EXPECT_GT(lit, 0u) << c.what;
+    const Compared compared = compare(pixels(g), every_point(g, *c.points, c.polygon, c.brush));
+    EXPECT_EQ(compared.differ, 0u) << c.what;
+    EXPECT_GT(compared.lit, 0u) << c.what;
     if (c.points == &top) {
       EXPECT_FALSE(screen.lit_in_row(0).empty()) << c.what;
     }
@@ -674,15 +684,9 @@ TEST(GraphicsDC, ALayerLaysOverWhatTheSurfaceWouldHaveDrawn)
     ASSERT_TRUE(layer) << c.what;
     draw(*layer);
     layered.g.draw_layer(*layer);
-    const auto expected = pixels(direct.g);
-    const auto drawn = pixels(layered.g);
-    std::size_t differ = 0, lit = 0;
-    for (std::size_t i = 0; i < drawn.size(); ++i) {
-      differ += drawn[i] != expected[i];
-      lit += drawn[i] != 0xFFFFFF;
-    }
-    EXPECT_EQ(differ, 0u) << c.what;
-    EXPECT_GT(lit, 100u) << c.what;
+    const Compared compared = compare(pixels(layered.g), pixels(direct.g));
+    EXPECT_EQ(compared.differ, 0u) << c.what;
+    EXPECT_GT(compared.lit, 100u) << c.what;
   }
 }
 
