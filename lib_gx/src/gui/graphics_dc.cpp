@@ -41,18 +41,26 @@ std::vector<LayerPixels>& layer_pixels()
   return *pixels;
 }
 
-// A free buffer of at least size bytes, the smallest that fits; a new one when none does.
+// A free buffer of at least size bytes, the smallest that fits. When none fits, a free one
+// too small is made anew at the size, so that there are never more buffers than layers at
+// once (layers grow as the view is zoomed in); a new one only when none is free.
 std::size_t take_layer_pixels(const std::size_t size)
 {
   std::vector<LayerPixels>& pixels = layer_pixels();
-  std::size_t best = pixels.size();
-  for (std::size_t i = 0; i < pixels.size(); ++i)
-    if (!pixels[i].taken && pixels[i].size >= size &&
-        (best == pixels.size() || pixels[i].size < pixels[best].size))
+  std::size_t best = pixels.size(), free = pixels.size();
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    if (pixels[i].taken) continue;
+    free = i;
+    if (pixels[i].size >= size && (best == pixels.size() || pixels[i].size < pixels[best].size))
       best = i;
+  }
   if (best == pixels.size()) {
-    pixels.push_back({std::unique_ptr<unsigned char[]>(new unsigned char[size]), size, false});
-    io::map_huge(pixels.back().bytes.get(), size);
+    if (free == pixels.size()) pixels.emplace_back();
+    best = free;
+    pixels[best].bytes.reset();  // given back before the larger one is taken
+    pixels[best].bytes.reset(new unsigned char[size]);
+    pixels[best].size = size;
+    io::map_huge(pixels[best].bytes.get(), size);
   }
   pixels[best].taken = true;
   return best;
