@@ -139,7 +139,6 @@ void Render::draw_curve_lines_ahead(const Block& root)
     Render render(*layers[i]);
     render.begin_clip(*lines[i].track);
     render.curve_line(lines[i].curve->view().lines, lines[i].curve->pen());
-    render.end_clip();
   });
   for (std::size_t i = 0; i < lines.size(); ++i)
     m_drawn_ahead.emplace_back(lines[i].curve, std::move(layers[i]));
